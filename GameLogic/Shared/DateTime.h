@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <ctime>
+
+class ISync;
+
+// A calendar time read as local standard time. The server clock it reads is
+// one pointer for the whole library, set by whichever module initialises first.
+struct stDateTime
+{
+    int nYear = 0;
+    int nMon = 0;
+    int nDay = 0;
+    int nHour = 0;
+    int nMin = 0;
+    int nSec = 0;
+
+    // Stores the library-wide server clock; always true.
+    static bool SetClock(ISync* pClock);
+
+    void Clear() { *this = stDateTime(); }
+    // The server clock's local date and time; false (unchanged) without a clock.
+    bool SetNow();
+    // As SetNow at 00:00:00.
+    bool SetToday();
+    bool FromTime(int32_t nSeconds);
+    bool FromTimeKey(int nKey);
+    // (year - 2000) * 100000000 + month * 1000000 + day * 10000 + hour * 100 + minute, wrapped to 32 bits.
+    int MakeTimeKey() const;
+    // Seconds since 1970 of the fields; 4294967295 for a date that cannot be converted.
+    uint32_t ToTime() const;
+    std::tm ToTm() const;
+    bool IsEarlierThan(const stDateTime& other) const { return ToTime() < other.ToTime(); }
+    bool IsLaterThan(const stDateTime& other) const { return other.ToTime() < ToTime(); }
+    uint32_t DiffSeconds(const stDateTime& other) const;
+    // This date moved by n days at 00:00:00, into out.
+    void AddDays(int nDays, stDateTime& out) const;
+    stDateTime AddDaysCopy(int nDays) const;
+    stDateTime& AddDaysAssign(int nDays);
+    stDateTime SubDays(int nDays) const { return AddDaysCopy(-nDays); }
+    // The first day of the clock's month with weekday w (0 = Sunday).
+    bool SetFirstWeekdayOfMonth(int nWeekday);
+};
+
+constexpr uint32_t kInvalidTime = 4294967295u;

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include "IGameUI.h"
+
+// One Lua C function a module offers to the UI scripts.
+struct LuaFunctionRow
+{
+    const char* szName;
+    lua_CFunction pfn;
+};
+
+// One UI callback: its kind, the function and the widget, container or control
+// id it listens to (0: every call of the kind).
+struct UICallbackRow
+{
+    int nKind;
+    UICallback pfn;
+    int nFilter;
+};
+
+// Registers the rows in table order under the module id; a row with a null
+// name or function ends the table. Nothing happens without a UI module.
+void RegisterLuaFunctions(IGameUI* pGameUI, int nModuleId, const LuaFunctionRow* pRows, size_t nCount);
+// Registers the rows in table order as RegisterCallback(kind, pfn, id, filter, 0, 0, 0);
+// a row with a null function ends the table. Nothing happens without a UI module.
+void RegisterUICallbacks(IGameUI* pGameUI, int nModuleId, const UICallbackRow* pRows, size_t nCount);
+
+template <size_t N>
+void RegisterLuaFunctions(IGameUI* pGameUI, int nModuleId, const LuaFunctionRow (&rows)[N])
+{
+    RegisterLuaFunctions(pGameUI, nModuleId, rows, N);
+}
+
+template <size_t N>
+void RegisterUICallbacks(IGameUI* pGameUI, int nModuleId, const UICallbackRow (&rows)[N])
+{
+    RegisterUICallbacks(pGameUI, nModuleId, rows, N);
+}

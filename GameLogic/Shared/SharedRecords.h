@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include "UITypes.h"
+
+// A 32-bit colour read as 0xAARRGGBB.
+struct stColor
+{
+    uint32_t uValue = 0;
+
+    stColor() = default;
+    stColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+        : uValue(uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b))
+    {
+    }
+    uint32_t GetValue() const { return uValue; }
+};
+
+struct stIntPair
+{
+    int x = 0;
+    int y = 0;
+
+    stIntPair() = default;
+    stIntPair(int nX, int nY) : x(nX), y(nY) {}
+};
+
+// The first argument of a custom-buffer callback.
+struct stCustomBufferItem
+{
+    int nCtrlId;
+
+    int GetCtrlId() const { return nCtrlId; }
+};
+
+// A 64-bit character or family id as decimal text; ids reach the scripts as text.
+std::string Int64ToString(int64_t nValue);
+// Text that does not begin with a number gives 0.
+int64_t StrToInt64(std::string strText);
+
+// The group a map belongs to; map ids up to 10000 are group 0.
+inline int MapGroupOf(int nMapId)
+{
+    return nMapId <= 10000 ? 0 : nMapId / 10000;
+}

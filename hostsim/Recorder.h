@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A request that crossed to the server: the whole send buffer at send time.
+struct SentMessage
+{
+    int nMsgId = 0;
+    int nKind = -1;  // the second sender's kind; -1 for ILoginMgr::SendMessage
+    std::vector<uint8_t> body;
+
+    // Lower-case hex pairs up to the last non-zero byte.
+    std::string Hex() const;
+};
+
+struct FiredUIEvent
+{
+    int nId = 0;
+    std::string strName;
+    std::string strText;
+};
+
+struct ShownTip
+{
+    bool bText = false;  // ShowTipText rather than ShowTip
+    int nType = 0;
+    int nStringId = 0;
+    std::string strText;
+};
+
+struct RaisedEvent
+{
+    bool bPosted = false;
+    int nSender = 0;
+    int nCategory = 0;
+    int nEventId = 0;
+    intptr_t nParam[4] = {};
+};
+
+struct LogLine
+{
+    std::string strCategory;
+    std::string strText;
+};
+
+// Everything that crossed the host boundary, in order.
+class Recorder
+{
+public:
+    std::vector<SentMessage> sent;
+    std::vector<FiredUIEvent> ui;
+    std::vector<ShownTip> tips;
+    std::vector<RaisedEvent> raised;
+    std::vector<LogLine> logs;
+    std::vector<std::string> lines;  // the transcript, texts as the host got them (GBK)
+
+    // Called with every transcript line as it is recorded.
+    std::function<void(const std::string&)> sink;
+
+    void Line(std::string strLine);
+    void Clear();
+};
+
+std::string HexBytes(const uint8_t* pBytes, size_t nCount);

@@ -1,0 +1,95 @@
+#include "hostsim/ScenarioApi.h"
+
+#include <lua.hpp>
+#include "hostsim/SimHost.h"
+
+namespace {
+SimHost& Host(lua_State* L)
+{
+    return *static_cast<SimHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+intptr_t Arg(lua_State* L, int nIndex)
+{
+    return static_cast<intptr_t>(luaL_optnumber(L, nIndex, 0));
+}
+
+int host_event(lua_State* L)
+{
+    const int nResult = Host(L).Event(int(Arg(L, 1)), int(Arg(L, 2)), Arg(L, 3), Arg(L, 4), Arg(L, 5), Arg(L, 6));
+    lua_pushinteger(L, nResult);
+    return 1;
+}
+
+int host_message(lua_State* L)
+{
+    size_t nLen = 0;
+    const char* pBody = luaL_optlstring(L, 2, "", &nLen);
+    lua_pushinteger(L, Host(L).Message(int(Arg(L, 1)), pBody, nLen));
+    return 1;
+}
+
+int host_frames(lua_State* L)
+{
+    Host(L).Frames(int(Arg(L, 1)), int(luaL_optnumber(L, 2, 16)));
+    return 0;
+}
+
+int host_enter_map(lua_State* L)
+{
+    Host(L).EnterMap(int(Arg(L, 1)));
+    return 0;
+}
+
+int host_leave_map(lua_State* L)
+{
+    Host(L).LeaveMap(int(Arg(L, 1)));
+    return 0;
+}
+
+int host_server_time(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetServerTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, static_cast<lua_Number>(Host(L).ServerTime()));
+    return 1;
+}
+
+int host_tick(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, Host(L).Tick());
+    return 1;
+}
+
+int host_ui_state(lua_State* L)
+{
+    Host(L).gameUI.SetState(luaL_checkstring(L, 1));
+    return 0;
+}
+
+const luaL_Reg kHostFunctions[] = {
+    {"event", host_event},
+    {"message", host_message},
+    {"frames", host_frames},
+    {"enter_map", host_enter_map},
+    {"leave_map", host_leave_map},
+    {"server_time", host_server_time},
+    {"tick", host_tick},
+    {"ui_state", host_ui_state},
+    {nullptr, nullptr},
+};
+}  // namespace
+
+void RegisterScenarioApi(SimHost& host)
+{
+    lua_State* L = host.gameUI.Lua();
+    lua_newtable(L);
+    for (const luaL_Reg* pRow = kHostFunctions; pRow->name != nullptr; ++pRow) {
+        lua_pushlightuserdata(L, &host);
+        lua_pushcclosure(L, pRow->func, 1);
+        lua_setfield(L, -2, pRow->name);
+    }
+    lua_setglobal(L, "host");
+}

@@ -1,0 +1,119 @@
+#pragma once
+#include <cstdarg>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "IGameUI.h"
+#include "hostsim/Recorder.h"
+#include "hostsim/SimModule.h"
+
+// A window: its properties by id and its rectangle.
+class SimWindow : public IUIWindow
+{
+public:
+    std::map<int, stUIVar> vars;
+    stUIRect rect;
+
+    void SetVar(const stUIVar& var) override { vars[var.nVarId] = var; }
+    void GetVar(stUIVar& var) override;
+    void GetRect(stUIRect& out) override { out = rect; }
+    void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;
+};
+
+// The script service: fills tables in the UI's Lua state.
+class SimScript : public TSimModule<IScript>
+{
+public:
+    explicit SimScript(lua_State* L) : TSimModule<IScript>("Script"), m_L(L) {}
+    lua_State* GetLuaState() override { return m_L; }
+    void SetNumberField(lua_State* L, const char* szKey, int nValue, int nIndex) override;
+    void SetStringField(lua_State* L, const char* szKey, const char* szValue, int nIndex) override;
+    void SetDoubleField(lua_State* L, const char* szKey, double dValue, int nIndex) override;
+
+private:
+    lua_State* m_L;
+};
+
+// The UI module: a real Lua 5.1 state, registrations by module id, callbacks
+// by kind and filter, and UI events delivered to script handlers.
+class SimGameUI : public TSimModule<IGameUI>
+{
+public:
+    struct Callback
+    {
+        int nKind;
+        UICallback pfn;
+        int nModuleId;
+        int nFilter;
+    };
+    struct MessageBoxCall
+    {
+        std::string strText;
+        int nBoxId;
+        int nValue1;
+        int nValue2;
+    };
+
+    explicit SimGameUI(Recorder& recorder);
+    ~SimGameUI() override;
+
+    void RegisterLuaFunction(const char* szName, lua_CFunction pfn, int nModuleId) override;
+    void RegisterCallback(int nKind, UICallback pfn, int nModuleId, int nFilter, int a, int b, int c) override;
+    void UnregisterAll(int nModuleId) override;
+    void FireEvent(int nEventId, const char* szFormat, ...) override;
+    IUIWindow* FindWindow(const char* szPath) override;
+    const char* GetStateName() override { return m_strState.c_str(); }
+    IScript* GetScript() override { return m_pScriptAvailable ? &m_script : nullptr; }
+    int MessageBox(const char* szText, const char* szCaption, int nType, int nBoxId, int nBoxId2, int nValue1, int nValue2, int nZero, const char* szCheck) override;
+    void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
+
+    // Calls the callbacks of that kind whose filter is 0 or the id, until one answers 1.
+    int InvokeCallback(int nKind, int nId, void* pContext, IUIWindow* pWindow, intptr_t v1 = 0, intptr_t v2 = 0);
+    bool HasCallback(int nKind, int nFilter) const;
+    // The Lua names registered under a module id, in registration order.
+    std::vector<std::string> LuaNamesOf(int nModuleId) const;
+    // Every window the modules looked up, by path.
+    SimWindow& Window(const std::string& strPath);
+    bool HasWindow(const std::string& strPath) const { return m_windows.count(strPath) != 0; }
+
+    lua_State* Lua() { return m_L; }
+    SimScript& Script() { return m_script; }
+    void SetState(const std::string& strState) { m_strState = strState; }
+    void SetScriptAvailable(bool bOn) { m_pScriptAvailable = bOn; }
+    // FindWindow answers null for unknown paths when off.
+    void SetAutoWindows(bool bOn) { m_bAutoWindows = bOn; }
+    bool AlwaysUpdate() const { return m_bAlwaysUpdate; }
+    const std::vector<Callback>& Callbacks() const { return m_callbacks; }
+    const std::vector<MessageBoxCall>& MessageBoxes() const { return m_boxes; }
+    int LuaErrors() const { return m_nLuaErrors; }
+    // Records a Lua error of the scenario or of a handler.
+    void ReportLuaError(const std::string& strWhere, const std::string& strMessage);
+
+private:
+    struct Registration
+    {
+        std::string strName;
+        int nModuleId;
+    };
+    void DeliverToScript(const std::string& strName, const std::string& strArgs);
+
+    Recorder& m_recorder;
+    lua_State* m_L;
+    SimScript m_script;
+    bool m_pScriptAvailable = true;
+    bool m_bAutoWindows = true;
+    bool m_bAlwaysUpdate = false;
+    int m_nLuaErrors = 0;
+    std::string m_strState = "gameui";
+    std::vector<Registration> m_registrations;
+    std::vector<Callback> m_callbacks;
+    std::vector<MessageBoxCall> m_boxes;
+    std::map<std::string, std::unique_ptr<SimWindow>> m_windows;
+};
+
+// The handler name of a UI event id, or "" for an unknown id.
+const char* UIEventName(int nEventId);
+// printf-style formatting into a string.
+std::string FormatV(const char* szFormat, va_list args);
+std::string Format(const char* szFormat, ...);

@@ -1,0 +1,219 @@
+#include "hostsim/SimHost.h"
+
+#include <cassert>
+#include <lua.hpp>
+#include "platform/Platform.h"
+
+extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
+{
+    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState};
+    return &kHooks;
+}
+
+SimHost::SimHost()
+    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder)
+{
+    assert(s_pCurrent == nullptr);
+    s_pCurrent = this;
+    manager.AddHostModule("GameUI", &gameUI);
+    manager.AddHostModule("Script", &gameUI.Script());
+    manager.AddHostModule("LoginMgr", &loginMgr);
+    manager.AddHostModule("NetSender", netSender.AsModule());
+    manager.AddHostModule("RemindSystem", &remind);
+    manager.AddHostModule("Sync", sync.AsModule());
+}
+
+SimHost::~SimHost()
+{
+    ReleaseAll();
+    s_pCurrent = nullptr;
+}
+
+uint32_t SimHost::HookTickCount()
+{
+    return s_pCurrent ? s_pCurrent->m_uTick : 0;
+}
+
+bool SimHost::HookCursorPos(int* pnX, int* pnY)
+{
+    if (s_pCurrent == nullptr || !s_pCurrent->m_bCursorKnown)
+        return false;
+    *pnX = s_pCurrent->m_nCursorX;
+    *pnY = s_pCurrent->m_nCursorY;
+    return true;
+}
+
+short SimHost::HookKeyState(int nVirtualKey)
+{
+    if (s_pCurrent == nullptr)
+        return 0;
+    auto it = s_pCurrent->m_keys.find(nVirtualKey);
+    return (it != s_pCurrent->m_keys.end() && it->second) ? short(0x8000) : short(0);
+}
+
+IModule* SimHost::Load(ModuleFactory pfnFactory, const char* szName)
+{
+    IModule* pModule = pfnFactory(&kernel, &manager, szName);
+    if (pModule == nullptr) {
+        recorder.Line(std::string("module - ") + szName + " failed");
+        return nullptr;
+    }
+    const int nId = m_nNextId++;
+    pModule->SetId(nId);
+    manager.AddGameModule(szName, pModule, nId);
+    recorder.Line("module " + std::to_string(nId) + " " + szName + " created");
+    ListenerOf(pModule)->RegisterEvents(&manager);
+    return pModule;
+}
+
+int SimHost::RaiseOn(IModule* pModule, int nCategory, int nEventId)
+{
+    const stEvent event = MakeEvent(nCategory, nEventId);
+    return ListenerOf(pModule)->OnEvent(&event);
+}
+
+int SimHost::Init(IModule* pModule)
+{
+    recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " init");
+    return RaiseOn(pModule, kEvtCatLifeCycle, kEvtLifeInit);
+}
+
+void SimHost::InitAll()
+{
+    const auto games = manager.GameModules();
+    for (const auto& game : games)
+        Init(game.pModule);
+}
+
+void SimHost::Release(IModule* pModule)
+{
+    recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " release");
+    RaiseOn(pModule, kEvtCatLifeCycle, kEvtLifeRelease);
+    ListenerOf(pModule)->UnregisterEvents(&manager);
+    pModule->Release();
+}
+
+void SimHost::ReleaseAll()
+{
+    while (!manager.GameModules().empty())
+        Release(manager.GameModules().back().pModule);
+}
+
+int SimHost::Event(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
+{
+    return manager.Deliver(MakeEvent(nCategory, nEventId, p1, p2, p3, p4));
+}
+
+int SimHost::Message(int nMsgId, const std::vector<uint8_t>& body)
+{
+    return Message(nMsgId, body.data(), body.size());
+}
+
+int SimHost::Message(int nMsgId, const void* pBody, size_t nLen)
+{
+    // An allocation of exactly the received length, so a read past it is caught.
+    std::vector<uint8_t> exact(static_cast<const uint8_t*>(pBody), static_cast<const uint8_t*>(pBody) + nLen);
+    exact.shrink_to_fit();
+    stEvent event = MakeEvent(kEvtCatServerMsg, nMsgId, 0, nLen ? reinterpret_cast<intptr_t>(exact.data()) : 0);
+    event.nBodyLen = nLen;
+    return manager.Deliver(event);
+}
+
+void SimHost::EnterMap(int nMapId)
+{
+    Event(kEvtCatMap, kEvtMapEnter, nMapId);
+}
+
+void SimHost::LeaveMap(int nMapId)
+{
+    Event(kEvtCatMap, kEvtMapLeave, nMapId);
+}
+
+void SimHost::Frames(int nCount, int nMs)
+{
+    for (int i = 0; i < nCount; ++i) {
+        m_uTick += static_cast<uint32_t>(nMs);
+        manager.DeliverPosted();
+        const auto games = manager.GameModules();
+        for (const auto& game : games)
+            UpdateAbleOf(game.pModule)->Update(nMs);
+    }
+}
+
+bool SimHost::RunLua(const std::string& strChunk, const char* szName)
+{
+    lua_State* L = gameUI.Lua();
+    if (luaL_loadbuffer(L, strChunk.data(), strChunk.size(), szName) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        gameUI.ReportLuaError(szName, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+LuaValue ValueAt(lua_State* L, int nIndex)
+{
+    LuaValue value;
+    switch (lua_type(L, nIndex)) {
+    case LUA_TNIL: value.eType = LuaValue::kNil; break;
+    case LUA_TBOOLEAN: value.eType = LuaValue::kBool; value.bValue = lua_toboolean(L, nIndex); break;
+    case LUA_TNUMBER: value.eType = LuaValue::kNumber; value.dNumber = lua_tonumber(L, nIndex); break;
+    case LUA_TSTRING: {
+        value.eType = LuaValue::kText;
+        size_t nLen = 0;
+        const char* sz = lua_tolstring(L, nIndex, &nLen);
+        value.strText.assign(sz, nLen);
+        break;
+    }
+    case LUA_TTABLE: value.eType = LuaValue::kTable; break;
+    default: value.eType = LuaValue::kOther; break;
+    }
+    return value;
+}
+
+void PushArg(lua_State* L, const LuaArg& arg)
+{
+    switch (arg.eType) {
+    case LuaArg::kNil: lua_pushnil(L); break;
+    case LuaArg::kBool: lua_pushboolean(L, arg.bValue); break;
+    case LuaArg::kNumber: lua_pushnumber(L, arg.dNumber); break;
+    case LuaArg::kText: lua_pushlstring(L, arg.strText.data(), arg.strText.size()); break;
+    }
+}
+}  // namespace
+
+LuaValue SimHost::CallPushed(int nBase, int nArgs, const char* szWhere)
+{
+    lua_State* L = gameUI.Lua();
+    LuaValue value;
+    if (lua_pcall(L, nArgs, 1, 0) != 0)
+        gameUI.ReportLuaError(szWhere, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+    else
+        value = ValueAt(L, -1);
+    lua_settop(L, nBase);
+    return value;
+}
+
+LuaValue SimHost::EvalLua(const std::string& strExpression)
+{
+    lua_State* L = gameUI.Lua();
+    const int nBase = lua_gettop(L);
+    const std::string strChunk = "return " + strExpression;
+    if (luaL_loadbuffer(L, strChunk.data(), strChunk.size(), "eval") != 0) {
+        gameUI.ReportLuaError("eval", lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_settop(L, nBase);
+        return LuaValue();
+    }
+    return CallPushed(nBase, 0, "eval");
+}
+
+LuaValue SimHost::CallLua(const char* szName, std::initializer_list<LuaArg> args)
+{
+    lua_State* L = gameUI.Lua();
+    const int nBase = lua_gettop(L);
+    lua_getglobal(L, szName);
+    for (const LuaArg& arg : args)
+        PushArg(L, arg);
+    return CallPushed(nBase, static_cast<int>(args.size()), szName);
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+#include "hostsim/Recorder.h"
+#include "hostsim/SimClocks.h"
+#include "hostsim/SimGameUI.h"
+#include "hostsim/SimKernel.h"
+#include "hostsim/SimModuleManager.h"
+#include "hostsim/SimNetwork.h"
+#include "hostsim/SimRemindSystem.h"
+
+// A value a Lua call returned, for tests.
+struct LuaValue
+{
+    enum Type { kNil, kBool, kNumber, kText, kTable, kOther } eType = kNil;
+    bool bValue = false;
+    double dNumber = 0;
+    std::string strText;
+};
+
+// An argument of a Lua call made by a test.
+struct LuaArg
+{
+    enum Type { kNil, kBool, kNumber, kText } eType;
+    double dNumber = 0;
+    std::string strText;
+    bool bValue = false;
+
+    LuaArg(std::nullptr_t) : eType(kNil) {}
+    LuaArg(bool b) : eType(kBool), bValue(b) {}
+    LuaArg(int n) : eType(kNumber), dNumber(n) {}
+    LuaArg(double d) : eType(kNumber), dNumber(d) {}
+    LuaArg(const char* sz) : eType(kText), strText(sz) {}
+    LuaArg(const std::string& str) : eType(kText), strText(str) {}
+};
+
+// The stand-in host: every host service, the game modules it loaded, and
+// the clocks. One exists at a time; the platform stand-ins ask it for the
+// tick count, the cursor and the keys.
+class SimHost
+{
+public:
+    SimHost();
+    ~SimHost();
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
+
+    static SimHost* Current() { return s_pCurrent; }
+
+    // Creates a module through its factory, gives it the next id and
+    // subscribes its rows; null when the factory failed.
+    IModule* Load(ModuleFactory pfnFactory, const char* szName);
+    // Raises (2, 1) on the module.
+    int Init(IModule* pModule);
+    void InitAll();
+    // Raises (2, 4), unsubscribes and releases the module.
+    void Release(IModule* pModule);
+    void ReleaseAll();
+
+    // Delivers an event to its subscribers; the last subscriber's result.
+    int Event(int nCategory, int nEventId, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
+    // A server message with exactly these bytes as its body.
+    int Message(int nMsgId, const std::vector<uint8_t>& body);
+    int Message(int nMsgId, const void* pBody, size_t nLen);
+    void EnterMap(int nMapId);
+    void LeaveMap(int nMapId);
+    // Frames of nMs each: the tick count moves, posted events arrive, every module updates.
+    void Frames(int nCount, int nMs);
+
+    // Runs a chunk in the UI's Lua state; false (and a recorded Lua error) on failure.
+    bool RunLua(const std::string& strChunk, const char* szName = "chunk");
+    // The first value of a Lua expression.
+    LuaValue EvalLua(const std::string& strExpression);
+    // Calls a global Lua function as a script would; its first result.
+    LuaValue CallLua(const char* szName, std::initializer_list<LuaArg> args = {});
+
+    uint32_t Tick() const { return m_uTick; }
+    void SetTick(uint32_t uTick) { m_uTick = uTick; }
+    int64_t ServerTime() const { return sync.nSeconds; }
+    void SetServerTime(int64_t nSeconds) { sync.nSeconds = nSeconds; }
+    void SetCursor(int nX, int nY) { m_nCursorX = nX; m_nCursorY = nY; m_bCursorKnown = true; }
+    void SetKeyDown(int nVirtualKey, bool bDown) { m_keys[nVirtualKey] = bDown; }
+
+    Recorder recorder;
+    SimModuleManager manager;
+    SimKernel kernel;
+    SimGameUI gameUI;
+    SimLoginMgr loginMgr;
+    SimNetSender netSender;
+    SimRemindSystem remind;
+    SimSync sync;
+
+    // Platform answers.
+    static uint32_t HookTickCount();
+    static bool HookCursorPos(int* pnX, int* pnY);
+    static short HookKeyState(int nVirtualKey);
+
+private:
+    int RaiseOn(IModule* pModule, int nCategory, int nEventId);
+    // Runs the function and arguments already pushed above nBase; its first result.
+    LuaValue CallPushed(int nBase, int nArgs, const char* szWhere);
+
+    static inline SimHost* s_pCurrent = nullptr;
+    int m_nNextId = 1;
+    uint32_t m_uTick = 1000000;
+    int m_nCursorX = 0;
+    int m_nCursorY = 0;
+    bool m_bCursorKnown = false;
+    std::map<int, bool> m_keys;
+};

@@ -1,0 +1,74 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+#include "IModule.h"
+#include "IModuleManager.h"
+#include "hostsim/Recorder.h"
+
+// The module manager: host modules by name, the loaded game modules, event
+// subscriptions, sent and posted host events.
+class SimModuleManager : public IModuleManager
+{
+public:
+    struct Subscription
+    {
+        int nCategory;
+        int nEventId;
+        int nModuleId;
+        IEventListener* pListener;
+    };
+    struct GameModule
+    {
+        std::string strName;
+        IModule* pModule;
+        int nId;
+    };
+
+    explicit SimModuleManager(Recorder& recorder) : m_recorder(recorder) {}
+
+    IModule* GetModule(const char* szName) override;
+    int Subscribe(int nCategory, int nEventId, int nModuleId, IEventListener* pListener) override;
+    int Unsubscribe(int nCategory, int nEventId, int nModuleId) override;
+    int SendEvent(int nSenderId, int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4, bool bFlag) override;
+    int PostEvent(int nSenderId, int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) override;
+    int UnloadModule(const char* szName, int nModuleId) override;
+    IAvatar* CreateObject(const char* szClassName) override;
+    void DestroyObject(int nFigureId) override;
+
+    // Host side.
+    void AddHostModule(const std::string& strName, IModule* pModule);
+    // The look-up of that name answers null from now on.
+    void HideHostModule(const std::string& strName) { m_hidden[strName] = true; }
+    void AddGameModule(const std::string& strName, IModule* pModule, int nId);
+    // Delivers to every subscriber whose rows match, once per subscriber;
+    // the last subscriber's result.
+    int Deliver(const stEvent& event);
+    // Posted events are delivered before the next frame's updates.
+    void DeliverPosted();
+
+    const std::vector<GameModule>& GameModules() const { return m_games; }
+    const std::vector<Subscription>& Subscriptions() const { return m_subscriptions; }
+    // Every name the modules looked up, in order.
+    const std::vector<std::string>& LookUps() const { return m_lookUps; }
+    void ClearLookUps() { m_lookUps.clear(); }
+    std::vector<std::pair<std::string, int>> unloads;
+
+private:
+    void RecordRaised(bool bPosted, int nSenderId, int nCategory, int nEventId, const intptr_t (&params)[4]);
+
+    Recorder& m_recorder;
+    std::map<std::string, IModule*> m_hostModules;
+    std::map<std::string, bool> m_hidden;
+    std::vector<GameModule> m_games;
+    std::vector<Subscription> m_subscriptions;
+    std::vector<std::string> m_lookUps;
+    std::deque<stEvent> m_posted;
+};
+
+// A game module's other faces: the object begins with its IModule table,
+// then its IEventListener and IUpdateAble tables.
+IEventListener* ListenerOf(IModule* pModule);
+IUpdateAble* UpdateAbleOf(IModule* pModule);
+stEvent MakeEvent(int nCategory, int nEventId, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);

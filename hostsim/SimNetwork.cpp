@@ -1,0 +1,69 @@
+#include "hostsim/SimNetwork.h"
+
+#include "hostsim/SimModuleManager.h"
+
+namespace {
+const char* Lookup(const std::map<int, std::string>& names, int nKey, const char* szMissing)
+{
+    auto it = names.find(nKey);
+    return it == names.end() ? szMissing : it->second.c_str();
+}
+}  // namespace
+
+SimLoginMgr::SimLoginMgr(Recorder& recorder, SimModuleManager& manager)
+    : TSimModule<ILoginMgr>("LoginMgr"), m_recorder(recorder), m_manager(manager)
+{
+}
+
+int SimLoginMgr::SendMessage(int nMsgId, int, int, int)
+{
+    RecordSend(-1, nMsgId, m_buffer);
+    return 1;
+}
+
+void SimLoginMgr::RecordSend(int nKind, int nMsgId, const unsigned char* pBody)
+{
+    SentMessage msg;
+    msg.nMsgId = nMsgId;
+    msg.nKind = nKind;
+    // Bodies travel in the shared buffer; anything else has no known length.
+    if (pBody == m_buffer)
+        msg.body.assign(m_buffer, m_buffer + kSendBufferSize);
+    m_recorder.sent.push_back(msg);
+    const std::string strHex = msg.Hex();
+    if (nKind < 0)
+        m_recorder.Line("send " + std::to_string(nMsgId) + " " + strHex);
+    else
+        m_recorder.Line("send-kind " + std::to_string(nKind) + " " + std::to_string(nMsgId) + " " + strHex);
+}
+
+const char* SimLoginMgr::GetKindName(int nCode, signed char)
+{
+    return Lookup(kindNames, nCode, "");
+}
+
+const char* SimLoginMgr::GetZoneName(int nZoneCode)
+{
+    return Lookup(zoneNames, nZoneCode, nullptr);
+}
+
+const char* SimLoginMgr::GetServerName(int nZoneId)
+{
+    return Lookup(serverNames, nZoneId, nullptr);
+}
+
+int SimLoginMgr::GetItemModel(int nTemplateId)
+{
+    auto it = itemModels.find(nTemplateId);
+    return it == itemModels.end() ? 0 : it->second;
+}
+
+int SimLoginMgr::PostHostEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
+{
+    return m_manager.PostEvent(GetId(), nCategory, nEventId, p1, p2, p3, p4);
+}
+
+const char* SimLoginMgr::GetCodeText(int nCode)
+{
+    return Lookup(codeTexts, nCode, "");
+}

@@ -1,0 +1,21 @@
+#include <dlfcn.h>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+namespace {
+HostHooksGetter LookUpHostHooksGetter()
+{
+    return reinterpret_cast<HostHooksGetter>(dlsym(RTLD_DEFAULT, "HostPlatformHooks"));
+}
+}  // namespace
+
+const HostHooks* GetHostHooks()
+{
+    // Looked up once: a host either exports its hooks from the start or never.
+    static const HostHooksGetter s_pfnGetter = LookUpHostHooksGetter();
+    return s_pfnGetter != nullptr ? s_pfnGetter() : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include "hostsim/SimHost.h"
+
+// A fresh working folder for the test, removed afterwards.
+class ScopedWorkDir
+{
+public:
+    ScopedWorkDir() : m_previous(std::filesystem::current_path())
+    {
+        char szTemplate[] = "/tmp/nimbra-test-XXXXXX";
+        m_path = mkdtemp(szTemplate);
+        std::filesystem::current_path(m_path);
+    }
+    ~ScopedWorkDir()
+    {
+        std::filesystem::current_path(m_previous);
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_path;
+};
+
+// Drives modules the way the host does, in a fresh working folder.
+class HostTest : public ::testing::Test
+{
+protected:
+    // Creates, registers and initialises a module.
+    IModule* LoadAndInit(ModuleFactory pfnFactory, const char* szName)
+    {
+        IModule* pModule = host.Load(pfnFactory, szName);
+        if (pModule != nullptr)
+            host.Init(pModule);
+        return pModule;
+    }
+
+    // The sends recorded so far as "<id> <hex>" lines.
+    std::vector<std::string> SentLines() const
+    {
+        std::vector<std::string> lines;
+        for (const SentMessage& msg : host.recorder.sent)
+            lines.push_back(std::to_string(msg.nMsgId) + " " + msg.Hex());
+        return lines;
+    }
+
+    ScopedWorkDir workDir;
+    SimHost host;
+};

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include "GameLogic/Shared/UIEvent.h"
+#include "HostFace.h"
+#include "HostTest.h"
+#include "ISync.h"
+#include "platform/Platform.h"
+
+namespace {
+
+class SimHostTest : public HostTest
+{
+};
+
+TEST_F(SimHostTest, UIEventsReachTheScriptHandlerNamedByTheTable)
+{
+    ASSERT_TRUE(host.RunLua("function OnBrickDig(a, b, c) got = {a, b, c} end"));
+    host.gameUI.FireEvent(621, "%d,%d,'%s'", 3, -1, "wall");
+    ASSERT_EQ(host.recorder.ui.size(), 1u);
+    EXPECT_EQ(host.recorder.ui[0].strName, "OnBrickDig");
+    EXPECT_EQ(host.recorder.ui[0].strText, "3,-1,'wall'");
+    EXPECT_EQ(host.EvalLua("got[1] + got[2]").dNumber, 2);
+    EXPECT_EQ(host.EvalLua("got[3]").strText, "wall");
+    EXPECT_EQ(host.recorder.lines.back(), "ui 621 OnBrickDig 3,-1,'wall'");
+}
+
+TEST_F(SimHostTest, OutsideTextsReachTheHandlerUnchangedAndCannotRunScript)
+{
+    ASSERT_TRUE(host.RunLua("function OnBrickDig(a, b) got_a, got_b = a, b end"));
+    const char* kNames[] = {"a'b\\c", "\xb5\x5c", "x'); os.exit(1) --", "two\nlines\r\"q\""};
+    for (const char* szName : kNames) {
+        SCOPED_TRACE(szName);
+        FireUIEvent(&host.gameUI, 621, "'%s', \"%s\"", szName, szName);
+        EXPECT_EQ(host.EvalLua("got_a").strText, szName);
+        EXPECT_EQ(host.EvalLua("got_b").strText, szName);
+    }
+    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+}
+
+TEST_F(SimHostTest, ArgumentListsRunInAnEmptyEnvironment)
+{
+    ASSERT_TRUE(host.RunLua("secret = 7; function OnBrickDig(a) got = a end"));
+    host.gameUI.FireEvent(621, "%s", "secret");  // a pre-built list naming a global
+    EXPECT_EQ(host.EvalLua("got").eType, LuaValue::kNil);
+}
+
+TEST_F(SimHostTest, UnregisterAllDropsOnlyThatModulesFunctionsAndCallbacks)
+{
+    auto pfn = [](lua_State* L) { lua_pushinteger(L, 5); return 1; };
+    auto pfnCallback = [](void*, IUIWindow*, intptr_t, intptr_t) { return 1; };
+    host.gameUI.RegisterLuaFunction("lua_A", pfn, 1);
+    host.gameUI.RegisterLuaFunction("lua_B", pfn, 2);
+    host.gameUI.RegisterCallback(17, pfnCallback, 1, 1944, 0, 0, 0);
+    EXPECT_EQ(host.CallLua("lua_A").dNumber, 5);
+    EXPECT_EQ(host.gameUI.InvokeCallback(17, 1944, nullptr, nullptr), 1);
+    EXPECT_EQ(host.gameUI.InvokeCallback(17, 1945, nullptr, nullptr), 0);
+
+    host.gameUI.UnregisterAll(1);
+    EXPECT_EQ(host.EvalLua("lua_A").eType, LuaValue::kNil);
+    EXPECT_EQ(host.CallLua("lua_B").dNumber, 5);
+    EXPECT_EQ(host.gameUI.InvokeCallback(17, 1944, nullptr, nullptr), 0);
+    EXPECT_EQ(host.gameUI.LuaNamesOf(2), std::vector<std::string>{"lua_B"});
+}
+
+TEST_F(SimHostTest, SendsSnapshotTheWholeBufferAndPrintUpToTheLastNonZeroByte)
+{
+    unsigned char* pBuffer = host.loginMgr.GetSendBuffer();
+    pBuffer[0] = 2;
+    pBuffer[1] = 0x88;
+    pBuffer[5] = 0xAB;
+    host.loginMgr.SendMessage(112, 10000, 0, 0);
+    pBuffer[0] = 9;  // later writes do not change what was sent
+    HostFace<INetSender>(host.manager.GetModule("NetSender"))->Send(6, 50, pBuffer, 1, -1, -1);
+
+    ASSERT_EQ(host.recorder.sent.size(), 2u);
+    EXPECT_EQ(host.recorder.sent[0].body.size(), size_t(kSendBufferSize));
+    EXPECT_EQ(host.recorder.sent[0].Hex(), "02 88 00 00 00 ab");
+    EXPECT_EQ(host.recorder.lines[0], "send 112 02 88 00 00 00 ab");
+    EXPECT_EQ(host.recorder.lines[1], "send-kind 6 50 09 88 00 00 00 ab");
+}
+
+TEST_F(SimHostTest, PostedEventsArriveBeforeTheNextFramesUpdates)
+{
+    class Listener : public IEventListener
+    {
+    public:
+        int RegisterEvents(IModuleManager*) override { return 0; }
+        int UnregisterEvents(IModuleManager*) override { return 0; }
+        int OnEvent(const stEvent* pEvent) override { seen.push_back(pEvent->nEventId); return 0; }
+        std::vector<int> seen;
+    } listener;
+    host.manager.Subscribe(3500, 0, 9, &listener);
+    host.manager.PostEvent(9, 3500, 5, 1, 0, 0, 0);
+    host.manager.SendEvent(9, 3500, 6, 0, 0, 0, 0, false);
+    EXPECT_EQ(listener.seen, std::vector<int>{6});
+    host.Frames(1, 16);
+    EXPECT_EQ(listener.seen, (std::vector<int>{6, 5}));
+    EXPECT_EQ(host.recorder.lines[0], "post 3500 5 1 0 0 0");
+    EXPECT_EQ(host.recorder.lines[1], "event 3500 6 0 0 0 0");
+}
+
+TEST_F(SimHostTest, ServerMessagesCarryTheirBodyAndReceivedLength)
+{
+    class Listener : public IEventListener
+    {
+    public:
+        int RegisterEvents(IModuleManager*) override { return 0; }
+        int UnregisterEvents(IModuleManager*) override { return 0; }
+        int OnEvent(const stEvent* pEvent) override
+        {
+            const auto* p = reinterpret_cast<const uint8_t*>(pEvent->nParam2);
+            body.assign(p, p + pEvent->nBodyLen);
+            return 1;
+        }
+        std::vector<uint8_t> body;
+    } listener;
+    host.manager.Subscribe(2700, 112, 9, &listener);
+    EXPECT_EQ(host.Message(112, {4, 0, 0, 0x88, 0}), 1);
+    EXPECT_EQ(listener.body, (std::vector<uint8_t>{4, 0, 0, 0x88, 0}));
+    EXPECT_EQ(host.Message(113, {1}), 0);  // not subscribed
+}
+
+TEST_F(SimHostTest, ClocksAndSecondFacesAnswerAsTheHostSetsThem)
+{
+    host.SetTick(0xFFFFFFF0u);
+    host.Frames(1, 32);
+    EXPECT_EQ(platform::GetTickCount(), 0x10u);  // wraps like the machine's
+
+    host.SetServerTime(1342665015);
+    int nSec = 0, nMicro = 0;
+    ISync* pSync = HostFace<ISync>(host.manager.GetModule("Sync"));
+    ASSERT_NE(pSync, nullptr);
+    pSync->GetServerTime(&nSec, &nMicro);
+    EXPECT_EQ(nSec, 1342665015);
+    EXPECT_EQ(HostFace<ISync>(host.manager.GetModule("NoSuchModule")), nullptr);
+
+    host.manager.HideHostModule("Sync");
+    EXPECT_EQ(host.manager.GetModule("Sync"), nullptr);
+    EXPECT_EQ(host.manager.LookUps().back(), "Sync");
+}
+
+TEST_F(SimHostTest, TipsAndLogLinesAreRecorded)
+{
+    host.remind.ShowTip(21005, 0);
+    host.remind.ShowTipText(0, 53000, "%s!", "hi");
+    host.kernel.GetLogger()->Log("NimbraLog", "Assert File:%s Line:%d", "GameLogic/Orvanet/Orvanet", 12);
+    EXPECT_EQ(host.recorder.lines, (std::vector<std::string>{
+        "tip 21005", "tiptext 0 53000 hi!", "log Assert File:GameLogic/Orvanet/Orvanet Line:12"}));
+    EXPECT_EQ(host.recorder.logs[0].strCategory, "NimbraLog");
+    host.kernel.SetHasLogger(false);
+    EXPECT_EQ(host.kernel.GetLogger(), nullptr);
+}
+
+}  // namespace
