@@ -21,6 +21,12 @@ SimHost::SimHost()
     manager.AddHostModule("NetSender", netSender.AsModule());
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
+    manager.AddHostModule("ActorSystem.ActorMgr", actorMgr.AsModule());
+    manager.AddHostModule("EffectMgr", effectMgr.AsModule());
+    manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
+    manager.AddHostModule("ItemLogic", &itemLogic);
+    manager.AddHostModule("ResourceMgr", &resourceMgr);
+    kept.AddTo(manager);
 }
 
 SimHost::~SimHost()

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 #include "hostsim/Recorder.h"
+#include "hostsim/SimActorSystem.h"
 #include "hostsim/SimClocks.h"
+#include "hostsim/SimEffects.h"
 #include "hostsim/SimGameUI.h"
 #include "hostsim/SimKernel.h"
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -92,6 +95,12 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimActorMgr actorMgr;
+    SimEffectMgr effectMgr;
+    SimEffectBinder effectBinder{recorder, effectMgr};
+    SimItemLogic itemLogic;
+    SimResourceMgr resourceMgr;
+    SimKeptServices kept;
 
     // Platform answers.
     static uint32_t HookTickCount();

@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The 2-D display ("Display").
+class IDisplay : public IModule
+{
+};

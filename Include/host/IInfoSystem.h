@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The text-output module ("InfoSystem").
+class IInfoSystem : public IModule
+{
+};
