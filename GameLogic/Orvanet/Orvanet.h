@@ -147,3 +147,5 @@ private:
     uint8_t m_PWorldTimer[81] = {};
     uint32_t m_dwPWorldTimerStart = 0;
 };
+
+MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner, const char* szName);
