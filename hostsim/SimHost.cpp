@@ -57,9 +57,8 @@ short SimHost::HookKeyState(int nVirtualKey)
     return (it != s_pCurrent->m_keys.end() && it->second) ? short(0x8000) : short(0);
 }
 
-IModule* SimHost::Load(ModuleFactory pfnFactory, const char* szName)
+IModule* SimHost::Adopt(IModule* pModule, const char* szName)
 {
-    IModule* pModule = pfnFactory(&kernel, &manager, szName);
     if (pModule == nullptr) {
         recorder.Line(std::string("module - ") + szName + " failed");
         return nullptr;

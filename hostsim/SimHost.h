@@ -55,7 +55,13 @@ public:
 
     // Creates a module through its factory, gives it the next id and
     // subscribes its rows; null when the factory failed.
-    IModule* Load(ModuleFactory pfnFactory, const char* szName);
+    template <class T>
+    IModule* Load(T* (*pfnFactory)(IKernel*, IModuleManager*, const char*), const char* szName)
+    {
+        return Adopt(pfnFactory(&kernel, &manager, szName), szName);
+    }
+    // Gives a module a factory made the next id and subscribes its rows.
+    IModule* Adopt(IModule* pModule, const char* szName);
     // Raises (2, 1) on the module.
     int Init(IModule* pModule);
     void InitAll();
