@@ -8,11 +8,6 @@
 
 namespace {
 
-IModule* CreateCore(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
-{
-    return CreateOrvanet(pKernel, pOwner, szName);
-}
-
 std::vector<int> TipIds(const Recorder& recorder)
 {
     std::vector<int> ids;
@@ -26,7 +21,7 @@ class OrvanetMessagesTest : public HostTest
 protected:
     void SetUp() override
     {
-        LoadAndInit(&CreateCore, "Orvanet");
+        LoadAndInit(&CreateOrvanet, "Orvanet");
         ClearRecords();  // the init's own lines are not what these tests look at
     }
     COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
@@ -76,7 +71,7 @@ TEST(OrvanetActivityWithoutUITest, ActivityRepliesWithoutUIModuleEndTheWalkWitho
 {
     SimHost host;
     host.manager.HideHostModule("GameUI");
-    host.Init(host.Load(&CreateCore, "Orvanet"));
+    host.Init(host.Load(&CreateOrvanet, "Orvanet"));
     UnreadableBody body;
     ASSERT_TRUE(body.Valid());
     EXPECT_EQ(host.manager.Deliver(body.Event(112)), 1);
@@ -149,7 +144,7 @@ TEST(OrvanetCustomizedReplyTest, WithoutTipModuleTheReplyDoesNothing)
 {
     SimHost host;
     host.manager.HideHostModule("RemindSystem");
-    host.Init(host.Load(&CreateCore, "Orvanet"));
+    host.Init(host.Load(&CreateOrvanet, "Orvanet"));
     EXPECT_EQ(host.Message(160, {0, 0, 1}), 0);
     EXPECT_TRUE(host.recorder.tips.empty());
     EXPECT_TRUE(host.effectBinder.plays.empty());
@@ -222,7 +217,7 @@ TEST(OrvanetRequestsTest, WithoutNetworkOrItemModuleNothingIsSent)
         SCOPED_TRACE(c.szHidden);
         SimHost host;
         host.manager.HideHostModule(c.szHidden);
-        host.Init(host.Load(&CreateCore, "Orvanet"));
+        host.Init(host.Load(&CreateOrvanet, "Orvanet"));
         COrvanet* pCore = COrvanet::GetSingletonPtr();
         EXPECT_FALSE(pCore->SendCustomizedMessage(1, 1));
         EXPECT_EQ(pCore->SendShortRequest(43, {8}), c.bShortSent);

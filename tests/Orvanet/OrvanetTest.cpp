@@ -6,11 +6,6 @@
 
 namespace {
 
-IModule* CreateCore(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
-{
-    return CreateOrvanet(pKernel, pOwner, szName);
-}
-
 std::vector<std::string> LogLines(const Recorder& recorder)
 {
     std::vector<std::string> lines;
@@ -36,7 +31,7 @@ protected:
 
 TEST_F(OrvanetTest, LooksUpItsHostModulesInOrderWithTheirNames)
 {
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(host.manager.LookUps(), (std::vector<std::string>{
         "GameUI", "InfoSystem", "SceneSystem.SceneMgr", "LoginMgr", "ActorSystem.ActorMgr", "ResourceMgr",
         "RemindSystem", "PWorldSystem.Estimation", "Display", "EffectMgr", "EffectSystem.EffectBinder",
@@ -48,7 +43,7 @@ TEST_F(OrvanetTest, LooksUpItsHostModulesInOrderWithTheirNames)
 
 TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
 {
-    host.Load(&CreateCore, "Orvanet");
+    host.Load(&CreateOrvanet, "Orvanet");
     COrvanet* pCore = Core();
     ASSERT_NE(pCore, nullptr);
     EXPECT_EQ(pCore->GetGameUI(), nullptr);
@@ -92,7 +87,7 @@ TEST_F(OrvanetTest, AHiddenHostModuleStaysNullAndItsLookUpStillHappens)
 {
     host.manager.HideHostModule("ActorSystem.ActorMgr");
     host.manager.HideHostModule("Device");
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(Core()->GetActorMgr(), nullptr);
     EXPECT_EQ(Core()->GetDevice(), nullptr);
     EXPECT_EQ(Core()->GetCurMapGroup(), 0);
@@ -101,7 +96,7 @@ TEST_F(OrvanetTest, AHiddenHostModuleStaysNullAndItsLookUpStillHappens)
 
 TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
 {
-    IModule* pCore = host.Load(&CreateCore, "Orvanet");
+    IModule* pCore = host.Load(&CreateOrvanet, "Orvanet");
     std::vector<std::pair<int, int>> rows;
     for (const auto& sub : host.manager.Subscriptions())
         if (sub.nModuleId == pCore->GetId())
@@ -113,7 +108,7 @@ TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
 TEST_F(OrvanetTest, WithEveryHostModuleInitLogsNothing)
 {
     AddVelmark();
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_TRUE(host.recorder.logs.empty()) << host.recorder.logs[0].strText;
 }
 
@@ -122,7 +117,7 @@ TEST_F(OrvanetTest, MissingParticipantAndFamilySourcesEachLeaveTheirLine)
     AddVelmark();
     host.manager.HideHostModule("FamilySystem.Participant");
     host.manager.HideHostModule("FamilySystem.Family");
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(LogLines(host.recorder), (std::vector<std::string>{AssertLine(419), AssertLine(422)}));
 }
 
@@ -140,7 +135,7 @@ TEST(OrvanetRequiredModulesTest, AnyMissingRequiredModuleLeavesOneLineAndInitGoe
         TSimModule<IModule> velmark{"Velmark"};
         host.manager.AddHostModule("Velmark", &velmark);
         host.manager.HideHostModule(szName);
-        IModule* pCore = host.Load(&CreateCore, "Orvanet");
+        IModule* pCore = host.Load(&CreateOrvanet, "Orvanet");
         ASSERT_NE(pCore, nullptr);
         EXPECT_EQ(host.Init(pCore), 0);
         EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(587)});
@@ -152,7 +147,7 @@ TEST_F(OrvanetTest, InitWithoutUIModuleRegistersNothingAndReleasesQuietly)
 {
     AddVelmark();
     host.manager.HideHostModule("GameUI");
-    IModule* pCore = LoadAndInit(&CreateCore, "Orvanet");
+    IModule* pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_TRUE(host.gameUI.LuaNamesOf(pCore->GetId()).empty());
     EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(587)});
     EXPECT_EQ(host.manager.LookUps().size(), 33u);  // the rest is still looked up
@@ -164,7 +159,7 @@ TEST_F(OrvanetTest, InitWithoutUIModuleRegistersNothingAndReleasesQuietly)
 TEST_F(OrvanetTest, InitWithoutModuleManagerLogsAndEndsTheWalk)
 {
     host.kernel.SetHasModuleManager(false);
-    IModule* pCore = host.Load(&CreateCore, "Orvanet");
+    IModule* pCore = host.Load(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(host.Init(pCore), 1);
     EXPECT_TRUE(host.manager.LookUps().empty());
     EXPECT_TRUE(host.gameUI.LuaNamesOf(pCore->GetId()).empty());
@@ -177,7 +172,7 @@ TEST_F(OrvanetTest, InitHandsTheServerClockToTheDateRecords)
     host.SetServerTime(1342665015);  // 2012-07-19 10:30:15 in UTC+8
     stDateTime now;
     EXPECT_FALSE(now.SetNow());
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     ASSERT_TRUE(now.SetNow());
     EXPECT_EQ(now.MakeTimeKey(), 1207191030);
     EXPECT_EQ(now.nSec, 15);
@@ -185,7 +180,7 @@ TEST_F(OrvanetTest, InitHandsTheServerClockToTheDateRecords)
 
 TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
 {
-    IModule* pCore = LoadAndInit(&CreateCore, "Orvanet");
+    IModule* pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
     ASSERT_TRUE(host.RunLua("function OnShowPWorldTimer(a, b, c) got = a .. '|' .. b .. '|' .. c end"));
     EXPECT_EQ(host.gameUI.LuaNamesOf(pCore->GetId()), std::vector<std::string>{"lua_PWorld_ReSetPWorldTimer"});
     host.CallLua("lua_PWorld_ReSetPWorldTimer");
@@ -200,7 +195,7 @@ TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
 
 TEST_F(OrvanetTest, MapGroupIsTheActorManagersMapIdOverTenThousand)
 {
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     IOrvanet* pCore = Core();
     const struct { int nMapId, nGroup; } kCases[] = {
         {40120001, 4012}, {10001, 1}, {10000, 1}, {9999, 0}, {0, 0},
@@ -216,7 +211,7 @@ TEST_F(OrvanetTest, RecordTablesComeFromTheDataTableModuleOnly)
 {
     IDataTable* pTable = reinterpret_cast<IDataTable*>(&host.resourceMgr);  // any address will do
     host.resourceMgr.tables[92] = pTable;
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(Core()->GetRecordTable(92), pTable);
     EXPECT_EQ(Core()->GetRecordTable(93), nullptr);
 }
@@ -225,7 +220,7 @@ TEST_F(OrvanetTest, RecordTablesAreNullWithoutTheDataTableModule)
 {
     host.manager.HideHostModule("ResourceMgr");
     host.resourceMgr.tables[92] = reinterpret_cast<IDataTable*>(&host.resourceMgr);
-    LoadAndInit(&CreateCore, "Orvanet");
+    LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(Core()->GetRecordTable(92), nullptr);
 }
 
