@@ -206,7 +206,10 @@ int CGrowthHelper::SortFightEnhance(int nColumn)
 {
     const int nDirection = StepSortState(m_stEnhanceSort, nColumn);
     const stSortState state = m_stEnhanceSort;
-    std::sort(m_vecFightEnhance.begin(), m_vecFightEnhance.end(),
+    // Sorted through plain pointers: vector iterators compare through a C++20
+    // library variable that the plug-in would export as a unique symbol.
+    stBpGrowDesc* pBegin = m_vecFightEnhance.data();
+    std::sort(pBegin, pBegin + m_vecFightEnhance.size(),
               [&state](const stBpGrowDesc& a, const stBpGrowDesc& b) { return CompareFightEnhance(a, b, state); });
     return nDirection;
 }
