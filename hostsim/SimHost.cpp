@@ -21,6 +21,7 @@ SimHost::SimHost()
     manager.AddHostModule("NetSender", netSender.AsModule());
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
+    manager.AddHostModule("RecordLoader", &recordLoader);
 }
 
 SimHost::~SimHost()

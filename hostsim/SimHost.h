@@ -10,6 +10,7 @@
 #include "hostsim/SimKernel.h"
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
+#include "hostsim/SimRecordLoader.h"
 #include "hostsim/SimRemindSystem.h"
 
 // A value a Lua call returned, for tests.
@@ -98,6 +99,7 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimRecordLoader recordLoader;
 
     // Platform answers.
     static uint32_t HookTickCount();
