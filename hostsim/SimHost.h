@@ -11,6 +11,12 @@
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimActorMgr.h"
+#include "hostsim/SimAutoFight.h"
+#include "hostsim/SimDisplay.h"
+#include "hostsim/SimImage.h"
+#include "hostsim/SimItemLogic.h"
+#include "hostsim/SimResourceMgr.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -92,6 +98,12 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimActorMgr actorMgr;
+    SimItemLogic itemLogic;
+    SimAutoFight autoFight;
+    SimResourceMgr resourceMgr;
+    SimDisplay display;
+    SimImageLibrary images;
 
     // Platform answers.
     static uint32_t HookTickCount();
