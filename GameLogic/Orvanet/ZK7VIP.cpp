@@ -204,7 +204,7 @@ void CZK7VIP::OnVipResultMsg(const BodyReader& payload, int nResult)
 // A negative host value is not stored, but no later row may see the event either.
 int CZK7VIP::OnHostValue1160(const stEvent* pEvent)
 {
-    if (pEvent->nParam1 >= 0) {
+    if (pEvent != nullptr && pEvent->nParam1 >= 0) {
         m_nVitality = static_cast<int>(pEvent->nParam1);
         RefreshVip();
     }
@@ -213,7 +213,7 @@ int CZK7VIP::OnHostValue1160(const stEvent* pEvent)
 
 int CZK7VIP::OnHostValue1161(const stEvent* pEvent)
 {
-    if (pEvent->nParam1 >= 0) {
+    if (pEvent != nullptr && pEvent->nParam1 >= 0) {
         m_nVipEndTime = static_cast<int>(pEvent->nParam1);
         RefreshVip();
     }
@@ -222,7 +222,7 @@ int CZK7VIP::OnHostValue1161(const stEvent* pEvent)
 
 int CZK7VIP::OnHostValue1162(const stEvent* pEvent)
 {
-    if (pEvent->nParam1 >= 0) {
+    if (pEvent != nullptr && pEvent->nParam1 >= 0) {
         m_nCoin = static_cast<int>(pEvent->nParam1);
         FireCoins();
     }
