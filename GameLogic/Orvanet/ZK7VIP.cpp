@@ -82,6 +82,15 @@ int RecordInt(const void* pRecord, size_t nOffset)
     return nValue;
 }
 
+// A negative host value is not stored; its row still ends the walk.
+bool ReadHostValue(const stEvent* pEvent, int& nValue)
+{
+    if (pEvent == nullptr || pEvent->nParam1 < 0)
+        return false;
+    nValue = static_cast<int>(pEvent->nParam1);
+    return true;
+}
+
 // The local midnight after t, in the same seconds; 0 when t has no local date.
 int64_t NextMidnight(int64_t nTime)
 {
@@ -201,31 +210,24 @@ void CZK7VIP::OnVipResultMsg(const BodyReader& payload, int nResult)
     }
 }
 
-// A negative host value is not stored, but no later row may see the event either.
 int CZK7VIP::OnHostValue1160(const stEvent* pEvent)
 {
-    if (pEvent != nullptr && pEvent->nParam1 >= 0) {
-        m_nVitality = static_cast<int>(pEvent->nParam1);
+    if (ReadHostValue(pEvent, m_nVitality))
         RefreshVip();
-    }
     return 1;
 }
 
 int CZK7VIP::OnHostValue1161(const stEvent* pEvent)
 {
-    if (pEvent != nullptr && pEvent->nParam1 >= 0) {
-        m_nVipEndTime = static_cast<int>(pEvent->nParam1);
+    if (ReadHostValue(pEvent, m_nVipEndTime))
         RefreshVip();
-    }
     return 1;
 }
 
 int CZK7VIP::OnHostValue1162(const stEvent* pEvent)
 {
-    if (pEvent != nullptr && pEvent->nParam1 >= 0) {
-        m_nCoin = static_cast<int>(pEvent->nParam1);
+    if (ReadHostValue(pEvent, m_nCoin))
         FireCoins();
-    }
     return 1;
 }
 
