@@ -12,6 +12,12 @@
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRecordLoader.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimActorMgr.h"
+#include "hostsim/SimAutoFight.h"
+#include "hostsim/SimDisplay.h"
+#include "hostsim/SimImage.h"
+#include "hostsim/SimItemLogic.h"
+#include "hostsim/SimResourceMgr.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -100,6 +106,12 @@ public:
     SimRemindSystem remind;
     SimSync sync;
     SimRecordLoader recordLoader;
+    SimActorMgr actorMgr;
+    SimItemLogic itemLogic;
+    SimAutoFight autoFight;
+    SimResourceMgr resourceMgr;
+    SimDisplay display;
+    SimImageLibrary images;
 
     // Platform answers.
     static uint32_t HookTickCount();

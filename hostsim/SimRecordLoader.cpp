@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-const void* SimDataTable::GetByIndex(int nIndex)
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return nullptr;
-    return m_records[static_cast<size_t>(nIndex)].data();
-}
-
 IDataTable* SimRecordLoader::LoadTable(const char* szPath)
 {
     const std::string strPath = szPath ? szPath : "";

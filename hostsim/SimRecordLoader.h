@@ -6,21 +6,8 @@
 #include <string>
 #include <vector>
 #include "IRecordLoader.h"
+#include "hostsim/SimDataTable.h"
 #include "hostsim/SimModule.h"
-
-// A loaded table: each record its own allocation of exactly the record size,
-// so a read past a record's end is caught.
-class SimDataTable : public IDataTable
-{
-public:
-    explicit SimDataTable(const std::vector<std::vector<uint8_t>>& records) : m_records(records) {}
-
-    int GetCount() override { return static_cast<int>(m_records.size()); }
-    const void* GetByIndex(int nIndex) override;
-
-private:
-    std::vector<std::vector<uint8_t>> m_records;
-};
 
 // The record loader: record files by path, filled by tests and scenarios.
 // Loading gives a table that lives until it is unloaded; unloading a table
