@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 #include "hostsim/Recorder.h"
-#include "hostsim/SimActorSystem.h"
 #include "hostsim/SimClocks.h"
-#include "hostsim/SimEffects.h"
 #include "hostsim/SimGameUI.h"
 #include "hostsim/SimKernel.h"
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
+#include "hostsim/SimRecordLoader.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimActorMgr.h"
+#include "hostsim/SimAutoFight.h"
+#include "hostsim/SimDisplay.h"
+#include "hostsim/SimImage.h"
+#include "hostsim/SimItemLogic.h"
+#include "hostsim/SimResourceMgr.h"
+#include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
 
 // A value a Lua call returned, for tests.
@@ -101,11 +107,15 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimRecordLoader recordLoader;
     SimActorMgr actorMgr;
+    SimItemLogic itemLogic;
+    SimAutoFight autoFight;
+    SimResourceMgr resourceMgr;
+    SimDisplay display;
+    SimImageLibrary images;
     SimEffectMgr effectMgr;
     SimEffectBinder effectBinder{recorder, effectMgr};
-    SimItemLogic itemLogic;
-    SimResourceMgr resourceMgr;
     SimKeptServices kept;
 
     // Platform answers.

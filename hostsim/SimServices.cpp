@@ -19,7 +19,7 @@ void SimInputMgr::GetCursorPos(int* pnX, int* pnY)
 void SimKeptServices::AddTo(SimModuleManager& manager)
 {
     IModule* const kModules[] = {
-        &infoSystem, &sceneMgr, &estimation, &display, clock.AsModule(), screenInfo.AsModule(),
+        &infoSystem, &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
         &itemSystem, &pworldNotice, &gameLogic, &teamLogic, &bosomBuddy, &autoNavi, gameMap.AsModule(),
         &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &fileSystem, &family, device.AsModule(),
     };

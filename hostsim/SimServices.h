@@ -1,18 +1,14 @@
 #pragma once
-#include <map>
 #include "IAutoNavi.h"
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
-#include "IDisplay.h"
 #include "IFileSystem.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInfoSystem.h"
 #include "IInputMgr.h"
-#include "IItemLogic.h"
 #include "IItemSystem.h"
-#include "IResourceMgr.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
 #include "ITeamLogic.h"
@@ -20,35 +16,6 @@
 #include "hostsim/SimModule.h"
 
 class SimModuleManager;
-
-// The item data ("ItemLogic").
-class SimItemLogic : public TSimModule<IItemLogic>
-{
-public:
-    SimItemLogic() : TSimModule<IItemLogic>("ItemLogic") {}
-    void GetMessageValues(int* pnFirst, int* pnSecond) override
-    {
-        *pnFirst = nMessageFirst;
-        *pnSecond = nMessageSecond;
-    }
-
-    int nMessageFirst = 0;
-    int nMessageSecond = 0;
-};
-
-// The numbered data tables ("ResourceMgr"): tables a test or scenario puts in.
-class SimResourceMgr : public TSimModule<IResourceMgr>
-{
-public:
-    SimResourceMgr() : TSimModule<IResourceMgr>("ResourceMgr") {}
-    IDataTable* GetTable(int nTableId) override
-    {
-        auto it = tables.find(nTableId);
-        return it == tables.end() ? nullptr : it->second;
-    }
-
-    std::map<int, IDataTable*> tables;
-};
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
 class SimClock : public TSimSecondFace<IClock>
@@ -100,7 +67,6 @@ struct SimKeptServices
     TSimModule<IInfoSystem> infoSystem{"InfoSystem"};
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
     TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
-    TSimModule<IDisplay> display{"Display"};
     SimClock clock;
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};

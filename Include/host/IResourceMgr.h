@@ -1,10 +1,8 @@
 #pragma once
+#include "IDataTable.h"
 #include "IModule.h"
 
-// A numbered data table.
-class IDataTable;
-
-// The numbered data tables ("ResourceMgr").
+// The host's numbered data tables ("ResourceMgr").
 class IResourceMgr : public IModule
 {
 public:

@@ -60,7 +60,7 @@ TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
     EXPECT_EQ(pCore->GetResourceMgr(), &host.resourceMgr);
     EXPECT_EQ(pCore->GetItemLogic(), &host.itemLogic);
     EXPECT_EQ(pCore->GetItemSystem(), &kept.itemSystem);
-    EXPECT_EQ(pCore->GetDisplay(), &kept.display);
+    EXPECT_EQ(pCore->GetDisplay(), &host.display);
     EXPECT_EQ(pCore->GetScript(), &host.gameUI.Script());
     EXPECT_EQ(pCore->GetTeamLogic(), &kept.teamLogic);
     EXPECT_EQ(pCore->GetFileSystem(), &kept.fileSystem);
@@ -209,8 +209,7 @@ TEST_F(OrvanetTest, MapGroupIsTheActorManagersMapIdOverTenThousand)
 
 TEST_F(OrvanetTest, RecordTablesComeFromTheDataTableModuleOnly)
 {
-    IDataTable* pTable = reinterpret_cast<IDataTable*>(&host.resourceMgr);  // any address will do
-    host.resourceMgr.tables[92] = pTable;
+    IDataTable* pTable = &host.resourceMgr.AddTable(92, 42);
     LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(Core()->GetRecordTable(92), pTable);
     EXPECT_EQ(Core()->GetRecordTable(93), nullptr);
@@ -219,7 +218,7 @@ TEST_F(OrvanetTest, RecordTablesComeFromTheDataTableModuleOnly)
 TEST_F(OrvanetTest, RecordTablesAreNullWithoutTheDataTableModule)
 {
     host.manager.HideHostModule("ResourceMgr");
-    host.resourceMgr.tables[92] = reinterpret_cast<IDataTable*>(&host.resourceMgr);
+    host.resourceMgr.AddTable(92, 42);
     LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_EQ(Core()->GetRecordTable(92), nullptr);
 }

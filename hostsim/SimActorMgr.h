@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
@@ -19,24 +20,34 @@ public:
     int nId = 7001;
 };
 
+// The player's character: a settable name, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
 public:
+    const char* GetName() override { return strName.c_str(); }
+    void SetVipLevel(int nLevel) override
+    {
+        nVipLevel = nLevel;
+        ++nVipLevelSets;
+    }
     ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
 
+    std::string strName = "Player";
+    int nVipLevel = -1;     // -1 until a module sets it
+    int nVipLevelSets = 0;  // how often a module set it
     SimSceneObject sceneObject;
     bool bHasSceneObject = true;
 };
 
-// The actor manager ("ActorSystem.ActorMgr"): the map the player is on and the player's actor.
+// The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
 class SimActorMgr : public TSimSecondFace<IActorMgr>
 {
 public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
-    int GetCurMapId() override { return nCurMapId; }
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
+    int GetCurMapId() override { return nCurMapId; }
 
-    int nCurMapId = 0;
     SimActor mainActor;
+    int nCurMapId = 0;
     bool bHasMainActor = true;
 };
