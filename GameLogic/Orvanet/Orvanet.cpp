@@ -17,6 +17,7 @@
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IGameUI.h"
+#include "IImage.h"
 #include "IInfoSystem.h"
 #include "IInputMgr.h"
 #include "IItemLogic.h"
@@ -52,6 +53,7 @@ constexpr const char* kSourceFile = "GameLogic/Orvanet/Orvanet";
 constexpr int kLineNoModuleManager = 397;
 constexpr int kLineNoParticipantInfo = 419;
 constexpr int kLineNoFamilyBattleSource = 422;
+constexpr int kLineNoBadgeImage = 428;
 constexpr int kLineMissingRequired = 587;
 
 int lua_PWorld_ReSetPWorldTimer(lua_State*)
@@ -76,6 +78,7 @@ int COrvanet::OnInit(const stEvent*)
     }
     IModule* pDisplayForEstimation = LookUpHostModules(pManager);
     stDateTime::SetClock(m_pSync);
+    LoadBadgeImages();
     RegisterScriptFunctions();
     CheckRequiredModules(pDisplayForEstimation);
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
@@ -143,6 +146,19 @@ void COrvanet::CheckRequiredModules(IModule* pDisplayForEstimation)
             return;
         }
     }
+}
+
+void COrvanet::LoadBadgeImages()
+{
+    const char* const kPaths[] = {
+        DECODED("res/uires/PWorld/BadgeOneDigit.gsa"),
+        DECODED("res/uires/PWorld/BadgeTwoDigits.gsa"),
+        DECODED("res/uires/PWorld/BadgeMoreDigits.gsa"),
+    };
+    for (int i = 0; i < 3; ++i)
+        m_BadgeImages[i] = CreateIImageByPath(m_pDisplay, kPaths[i], 0, 0, 0);
+    if (m_BadgeImages[0] == nullptr || m_BadgeImages[1] == nullptr || m_BadgeImages[2] == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoBadgeImage);
 }
 
 void COrvanet::RegisterScriptFunctions()

@@ -19,6 +19,7 @@ class IFileSystem;
 class IGameLogic;
 class IGameMap;
 class IGameUI;
+class IImage;
 class IInfoSystem;
 class IInputMgr;
 class IItemLogic;
@@ -106,6 +107,7 @@ private:
 
     IModule* LookUpHostModules(IModuleManager* pManager);
     void CheckRequiredModules(IModule* pDisplayForEstimation);
+    void LoadBadgeImages();
     void RegisterScriptFunctions();
     void PlaySentEffectOnMainActor();
 
@@ -143,6 +145,8 @@ private:
     IModule* m_pPWorldNoticeModule = nullptr;
     IDevice* m_pDevice = nullptr;
 
+    // Backgrounds of one-digit, two-digit and longer count badges.
+    IImage* m_BadgeImages[3] = {};
     // The last personal-world timer record and the tick count of its start.
     uint8_t m_PWorldTimer[81] = {};
     uint32_t m_dwPWorldTimerStart = 0;

@@ -138,9 +138,35 @@ TEST(OrvanetRequiredModulesTest, AnyMissingRequiredModuleLeavesOneLineAndInitGoe
         IModule* pCore = host.Load(&CreateOrvanet, "Orvanet");
         ASSERT_NE(pCore, nullptr);
         EXPECT_EQ(host.Init(pCore), 0);
-        EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(587)});
+        std::vector<std::string> expected{AssertLine(587)};
+        if (std::string(szName) == "Display")
+            expected.insert(expected.begin(), AssertLine(428));  // no display, no badge images
+        EXPECT_EQ(LogLines(host.recorder), expected);
         EXPECT_EQ(host.manager.LookUps().size(), 33u);
     }
+}
+
+TEST_F(OrvanetTest, InitMakesTheThreeBadgeImagesForTheDisplay)
+{
+    AddVelmark();
+    LoadAndInit(&CreateOrvanet, "Orvanet");
+    const auto& images = host.images.Images();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0]->strPath, "res/uires/PWorld/BadgeOneDigit.gsa");
+    EXPECT_EQ(images[1]->strPath, "res/uires/PWorld/BadgeTwoDigits.gsa");
+    EXPECT_EQ(images[2]->strPath, "res/uires/PWorld/BadgeMoreDigits.gsa");
+    for (const auto& pImage : images)
+        EXPECT_EQ(pImage->pDisplay, static_cast<IDisplay*>(&host.display));
+    EXPECT_TRUE(host.recorder.logs.empty());
+}
+
+TEST_F(OrvanetTest, AnyBadgeImageMissingLeavesOneLine)
+{
+    AddVelmark();
+    host.images.missing = {"res/uires/PWorld/BadgeTwoDigits.gsa", "res/uires/PWorld/BadgeMoreDigits.gsa"};
+    LoadAndInit(&CreateOrvanet, "Orvanet");
+    EXPECT_EQ(host.images.Images().size(), 1u);
+    EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(428)});
 }
 
 TEST_F(OrvanetTest, InitWithoutUIModuleRegistersNothingAndReleasesQuietly)
