@@ -1,13 +1,33 @@
 #pragma once
+#include <map>
+#include <memory>
 #include <string>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
+// An effect instance that plays until a test ends it.
+class SimSceneEffect : public ISceneEffect
+{
+public:
+    bool IsPlaying() override { return bPlaying; }
+
+    bool bPlaying = true;
+};
+
 // The face an actor hands out; the id face sits one table pointer before it.
-class SimSceneObjectFace
+class SimSceneObjectFace : public ISceneObject
 {
 public:
     virtual ~SimSceneObjectFace() = default;
+    bool IsInState(int nState) override { return states.count(nState) != 0; }
+    ISceneEffect* GetPlayingEffect(int nHandle) override
+    {
+        auto it = effects.find(nHandle);
+        return it != effects.end() ? &it->second : nullptr;
+    }
+
+    std::map<int, bool> states;                // the states the object is in
+    std::map<int, SimSceneEffect> effects;      // effect instances by play handle
 };
 
 // A scene object with its id face first.
@@ -15,12 +35,13 @@ class SimSceneObject : public ISceneObjectId, public SimSceneObjectFace
 {
 public:
     int GetSceneObjectId() override { return nId; }
-    ISceneObject* AsSceneObject() { return reinterpret_cast<ISceneObject*>(static_cast<SimSceneObjectFace*>(this)); }
+    ISceneObject* AsSceneObject() { return static_cast<SimSceneObjectFace*>(this); }
 
     int nId = 7001;
 };
 
-// The player's character: a settable name, the VIP level the modules set and its scene object.
+// A character: a settable name, the VIP level the modules set, its scene
+// object, kind, template and attributes.
 class SimActor : public IActor
 {
 public:
@@ -31,12 +52,24 @@ public:
         ++nVipLevelSets;
     }
     ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
+    int GetKind() override { return nKind; }
+    bool IsVisible() override { return bVisible; }
+    int GetTemplateId() override { return nTemplateId; }
+    int GetAttr(int nAttr, int) override
+    {
+        auto it = attrs.find(nAttr);
+        return it != attrs.end() ? it->second : 0;
+    }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
     int nVipLevelSets = 0;  // how often a module set it
     SimSceneObject sceneObject;
     bool bHasSceneObject = true;
+    int nKind = 1;
+    bool bVisible = true;
+    int nTemplateId = 0;
+    std::map<int, int> attrs;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -46,8 +79,23 @@ public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     int GetCurMapId() override { return nCurMapId; }
+    IActor* GetActor(int nActorId) override
+    {
+        auto it = actors.find(nActorId);
+        return it != actors.end() ? it->second.get() : nullptr;
+    }
+
+    // A character in the scene under that id (replacing an earlier one).
+    SimActor& AddActor(int nActorId)
+    {
+        actors[nActorId] = std::make_unique<SimActor>();
+        return *actors[nActorId];
+    }
+    // The character leaves the scene.
+    void RemoveActor(int nActorId) { actors.erase(nActorId); }
 
     SimActor mainActor;
     int nCurMapId = 0;
     bool bHasMainActor = true;
+    std::map<int, std::unique_ptr<SimActor>> actors;
 };

@@ -176,8 +176,10 @@ IUIWindow* SimGameUI::FindWindow(const char* szPath)
 SimWindow& SimGameUI::Window(const std::string& strPath)
 {
     std::unique_ptr<SimWindow>& pWindow = m_windows[strPath];
-    if (!pWindow)
+    if (!pWindow) {
         pWindow = std::make_unique<SimWindow>();
+        pWindow->strName = strPath;
+    }
     return *pWindow;
 }
 

@@ -37,6 +37,7 @@ SimHost::SimHost()
     manager.AddHostModule("EffectMgr", effectMgr.AsModule());
     manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
     kept.AddTo(manager);
+    kept.infoSystem.pRecorder = &recorder;
 }
 
 SimHost::~SimHost()

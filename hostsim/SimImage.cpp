@@ -1,10 +1,15 @@
 #include "hostsim/SimImage.h"
 
+void SimImage::Draw(int nX, int nY, int nFrame)
+{
+    m_library.draws.push_back({strPath, nX, nY, nFrame});
+}
+
 IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
 {
     if (szPath != nullptr && missing.count(szPath) != 0)
         return nullptr;
-    m_images.push_back(std::make_unique<SimImage>(pDisplay, szPath ? szPath : ""));
+    m_images.push_back(std::make_unique<SimImage>(*this, pDisplay, szPath ? szPath : ""));
     m_recorder.Line("image " + m_images.back()->strPath);
     return m_images.back().get();
 }

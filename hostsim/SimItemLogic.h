@@ -1,9 +1,30 @@
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
 
-// The item data ("ItemLogic"): a settable gold balance and message values.
+// An item object: its id, icon and description; the host counts its releases.
+class SimItemObject : public IItemObject, public IItemIcon
+{
+public:
+    explicit SimItemObject(int nItemId) : nItemId(nItemId) {}
+    void Release() override { ++nReleases; }
+    IItemIcon* GetIcon() override { return bHasIcon ? this : nullptr; }
+    void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
+    const char* GetTipText(int, int, int) override { return strTip.c_str(); }
+
+    int nItemId;
+    bool bHasIcon = true;
+    std::string strTip;
+    int nIconDraws = 0;
+    int nReleases = 0;
+};
+
+// The item data ("ItemLogic"): a settable gold balance and message values,
+// and the item objects it made.
 class SimItemLogic : public TSimModule<IItemLogic>
 {
 public:
@@ -14,8 +35,18 @@ public:
         *pnFirst = nMessageFirst;
         *pnSecond = nMessageSecond;
     }
+    IItemObject* CreateItemObject(int nItemId) override
+    {
+        if (unknownItems.count(nItemId) != 0)
+            return nullptr;
+        objects.emplace_back(nItemId);
+        objects.back().strTip = "item " + std::to_string(nItemId);
+        return &objects.back();
+    }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
     int nMessageSecond = 0;
+    std::map<int, bool> unknownItems;  // item ids that give no object
+    std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
 };

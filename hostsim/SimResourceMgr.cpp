@@ -14,3 +14,9 @@ SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
     m_tables.erase(nTableId);
     return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
 }
+
+const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
+{
+    auto it = actorTemplates.find(nTemplateId);
+    return it != actorTemplates.end() ? it->second.data() : nullptr;
+}

@@ -13,9 +13,13 @@ public:
     SimResourceMgr() : TSimModule<IResourceMgr>("ResourceMgr") {}
 
     IDataTable* GetTable(int nTableId) override;
+    const void* GetActorTemplate(int nTemplateId) override;
 
     // A new empty table under that number (replacing an earlier one).
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);
+
+    // Actor template records by template id.
+    std::map<int, std::vector<uint8_t>> actorTemplates;
 
 private:
     std::map<int, SimDataTable> m_tables;

@@ -1,4 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include "IAutoNavi.h"
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
@@ -9,6 +14,7 @@
 #include "IInfoSystem.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
+#include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
 #include "ITeamLogic.h"
@@ -16,6 +22,51 @@
 #include "hostsim/SimModule.h"
 
 class SimModuleManager;
+class Recorder;
+
+// The text-output module ("InfoSystem"): printed texts go to the transcript
+// as "info <text>"; roles are known by name or by a pair of values.
+class SimInfoSystem : public TSimModule<IInfoSystem>
+{
+public:
+    SimInfoSystem() : TSimModule<IInfoSystem>("InfoSystem") {}
+    void PrintText(const char* szText) override;
+    void PrintLine(const char* szFormat, ...) override;
+    int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int) override;
+    int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) override;
+
+    Recorder* pRecorder = nullptr;
+    std::vector<std::string> printed;
+    std::map<std::string, int64_t> roleIdsByName;
+    std::map<std::pair<int, int>, int64_t> roleIdsByPair;
+};
+
+// The messenger ("ZephTalkSystem"): the texts offered for sharing.
+class SimZephTalk : public TSimModule<IZephTalkSystem>
+{
+public:
+    SimZephTalk() : TSimModule<IZephTalkSystem>("ZephTalkSystem") {}
+    void ShareText(int, const char* szText, int, const char*, int) override { shared.push_back(szText ? szText : ""); }
+
+    std::vector<std::string> shared;
+};
+
+// The personal-world notice service: the last notice it took.
+class SimPWorldNotice : public TSimModule<IPWorldNotice>
+{
+public:
+    SimPWorldNotice() : TSimModule<IPWorldNotice>("PWorldSystem.PWorldNotice") {}
+    void SetNotice(int nValue, bool bFlag) override
+    {
+        nNoticeValue = nValue;
+        bNoticeFlag = bFlag;
+        ++nNotices;
+    }
+
+    int nNoticeValue = 0;
+    bool bNoticeFlag = false;
+    int nNotices = 0;
+};
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
 class SimClock : public TSimSecondFace<IClock>
@@ -64,13 +115,13 @@ public:
 // only by their role.
 struct SimKeptServices
 {
-    TSimModule<IInfoSystem> infoSystem{"InfoSystem"};
+    SimInfoSystem infoSystem;
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
     TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
     SimClock clock;
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
-    TSimModule<IModule> pworldNotice{"PWorldSystem.PWorldNotice"};
+    SimPWorldNotice pworldNotice;
     TSimModule<IGameLogic> gameLogic{"GameLogic"};
     TSimModule<ITeamLogic> teamLogic{"TeamSystem.TeamLogic"};
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
@@ -79,7 +130,7 @@ struct SimKeptServices
     TSimModule<IModule> participant{"FamilySystem.Participant"};
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
-    TSimModule<IZephTalkSystem> zephTalk{"ZephTalkSystem"};
+    SimZephTalk zephTalk;
     TSimModule<IFileSystem> fileSystem{"FileSystem"};
     TSimModule<IModule> family{"FamilySystem.Family"};
     SimDevice device;

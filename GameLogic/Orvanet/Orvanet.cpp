@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include "GameLogic/Shared/DateTime.h"
-#include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
 #include "IActorMgr.h"
@@ -37,17 +36,6 @@ MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner,
     return CreateModule<COrvanet>(pKernel, pOwner, szName);
 }
 
-// The rows keep the order in which the host's events must reach the core.
-BEGIN_EVENT_MAP(COrvanet)
-    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeInit, OnInit)
-    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeRelease, OnRelease)
-    EVENT_ROW(kEvtCatServerMsg, 15, OnPreffleMsg)
-    EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
-    EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
-    EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
-    EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
-END_EVENT_MAP()
-
 namespace {
 constexpr const char* kSourceFile = "GameLogic/Orvanet/Orvanet";
 constexpr int kLineNoModuleManager = 397;
@@ -56,17 +44,6 @@ constexpr int kLineNoFamilyBattleSource = 422;
 constexpr int kLineNoBadgeImage = 428;
 constexpr int kLineMissingRequired = 587;
 
-int lua_PWorld_ReSetPWorldTimer(lua_State*)
-{
-    if (COrvanet* pCore = COrvanet::GetSingletonPtr())
-        pCore->ResetPWorldTimer();
-    return 0;
-}
-
-// Registered after the UI callbacks, as the last of the core's script functions.
-const LuaFunctionRow kLateLuaFunctions[] = {
-    {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},
-};
 }  // namespace
 
 int COrvanet::OnInit(const stEvent*)
@@ -81,6 +58,7 @@ int COrvanet::OnInit(const stEvent*)
     LoadBadgeImages();
     RegisterScriptFunctions();
     CheckRequiredModules(pDisplayForEstimation);
+    m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
     m_dwPWorldTimerStart = 0;
     return 0;
@@ -161,22 +139,11 @@ void COrvanet::LoadBadgeImages()
         LogAssert(m_pKernel, kSourceFile, kLineNoBadgeImage);
 }
 
-void COrvanet::RegisterScriptFunctions()
-{
-    if (m_pGameUI == nullptr)
-        return;
-    RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
-}
-
 int COrvanet::OnRelease(const stEvent*)
 {
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
-    return 0;
-}
-
-int COrvanet::Update(int)
-{
+    ReleaseHostObjects();
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <unordered_map>
 #include "EventMap.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -13,6 +16,7 @@ class IClock;
 class IDataTable;
 class IDevice;
 class IDisplay;
+class IEffect;
 class IEffectBinder;
 class IEffectMgr;
 class IFileSystem;
@@ -23,6 +27,7 @@ class IImage;
 class IInfoSystem;
 class IInputMgr;
 class IItemLogic;
+class IItemObject;
 class IItemSystem;
 class ILoginMgr;
 class INetSender;
@@ -33,7 +38,12 @@ class IScreenInfo;
 class IScript;
 class ISync;
 class ITeamLogic;
+class IUIWindow;
 class IZephTalkSystem;
+struct stCellDrawCtx;
+struct stCustomBufferItem;
+struct stSlotTipCtx;
+class BodyReader;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
@@ -89,6 +99,34 @@ public:
     IDataTable* GetRecordTable(int nTableId) const;
     // Clears the personal-world timer and tells the script (UI event 424).
     void ResetPWorldTimer();
+    // The value kept from the last instance evaluation.
+    int GetLastEvaluationValue() const { return m_nLastEvalValue; }
+    // The map group entered last; 0 after leaving a map.
+    int GetEnteredMapGroup() const { return m_nCurMapGroup; }
+    // Fires the countdown texts of the personal-world timer (UI event 424).
+    void UpdateCountdownTexts();
+
+    // UI callbacks, registered under the core's id; 1 when handled.
+    static int OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);     // kind 17
+    static int OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);  // kind 22
+    static int OnItemClick(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);      // kind 15
+    static int GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);       // kind 31
+    static int HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);       // kind 10
+    static int OnMsgBoxAnswer(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);   // kind 33
+    static int OnNumberInput(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);    // kind 34
+
+    // The host item object of a generic icon, kept for another minute; null
+    // when the cache is full or the host has none.
+    IItemObject* GetIconItem(int nItemId);
+    // A number on a badge in the cell's bottom-right corner.
+    void DrawCountBadge(const stCellDrawCtx& cell, int nNumber, uint32_t uColor);
+    // The generic item icon slot (widget 1586) and its tip.
+    int DrawIconSlot(stCellDrawCtx* pCell, IUIWindow* pWindow);
+    int GetIconTip(stSlotTipCtx* pTip, IUIWindow* pWindow);
+    // The named screen effect of custom control 116.
+    int OnEffectControl(stCustomBufferItem* pItem, IUIWindow* pWindow);
+    // The tip of the instance evaluation count (widget 1207).
+    int GetEvalCountTip(stSlotTipCtx* pTip) const;
 
     // The core's own requests; each clears the whole send buffer first.
     // A body of a few bytes; false when nothing was sent.
@@ -97,13 +135,79 @@ public:
     bool SendCustomizedMessage(int64_t nTargetGid, int nMessageNo);
 
 private:
+    // The play handle of the effect started on a waiting actor (-1: none).
+    struct stPendingActor
+    {
+        int nHandle = -1;
+    };
+    // An item object of a generic icon and the milliseconds it stays cached.
+    struct stIconItem
+    {
+        IItemObject* pObject = nullptr;
+        uint32_t uRemainingMs = 0;
+    };
+    // A screen effect shown in a named window.
+    struct stEffectTimer
+    {
+        int nOffsetX = 0;
+        int nOffsetY = 0;
+        int nMode = -1;          // the loop value; -1 plays until the effect ends
+        bool bActive = false;    // the window's play flag
+        int nHandle = -1;
+        int nRemainingMs = 0;
+        std::string strFile;
+        IEffect* pEffect = nullptr;
+    };
+
+    // Event handlers, in the order of the event map.
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
+    int OnPWorldMsg(const stEvent* pEvent);
     int OnPreffleMsg(const stEvent* pEvent);
+    int OnPWorldValueChoice(const stEvent* pEvent);
+    int OnPWorldModeChoice(const stEvent* pEvent);
+    int OnOpenPWorldSetting(const stEvent* pEvent);
+    int OnPWorldGradeChoice(const stEvent* pEvent);
+    int OnPWorldRewardChoice(const stEvent* pEvent);
+    int OnEnterMap(const stEvent* pEvent);
+    int OnLeaveMap(const stEvent* pEvent);
+    int OnActorEffectStart(const stEvent* pEvent);
+    int OnPWorldKeyEvent(const stEvent* pEvent);
+    int OnHostStateEvent(const stEvent* pEvent);
+    int OnHideAppendReward(const stEvent* pEvent);
+    int OnPWorldTimerMsg(const stEvent* pEvent);
     int OnActivityMsg(const stEvent* pEvent);
     int OnCustomizedMsgReply(const stEvent* pEvent);
     int OnFamilyBattleMsg(const stEvent* pEvent);
+    int OnCommandEvent(const stEvent* pEvent);
+    int OnShareEvent(const stEvent* pEvent);
+    int OnIgnoredEvent(const stEvent* pEvent);
+    int OnLuckyDrawMsg(const stEvent* pEvent);
+    int OnFirstDaySelectPrize(const stEvent* pEvent);
     int OnSystemTipMsg(const stEvent* pEvent);
+    int OnKovirraMsg(const stEvent* pEvent);
+    int OnUnusedEvent(const stEvent* pEvent);
+
+    // Instance messages.
+    void ShowPWorldResult(int nResult, const BodyReader& body);
+    void OnPWorldReply(const BodyReader& body);
+    void OnEvaluation(const BodyReader& body);
+    void ReadEvalTable(int nLevel, int nFactorA, int nFactorB, int& nArg4, int& nArg7);
+    bool IsPostBoardState() const;
+    void FirePostBoard(const int (&args)[9]);
+
+    // Per-frame work of the core itself.
+    void FireDeferredUIEvent();
+    void ScanPendingActors();
+    void EndActorWaitWhenDone();
+    void RefreshCountdownWhenDue();
+    void CountDownIconItems(int nElapsedMs);
+    void CountDownNamedTimers(int nElapsedMs);
+    bool IsPendingActorKept(int nActorId, int nHandle) const;
+    void StopNamedEffect(stEffectTimer& timer);
+    void ReleaseHostObjects();
+    uint32_t ClockMs() const;
+    void RegisterUICallbacks();
 
     IModule* LookUpHostModules(IModuleManager* pManager);
     void CheckRequiredModules(IModule* pDisplayForEstimation);
@@ -145,8 +249,23 @@ private:
     IModule* m_pPWorldNoticeModule = nullptr;
     IDevice* m_pDevice = nullptr;
 
+    // Actors on which an effect was started, by actor id.
+    std::unordered_map<int, stPendingActor> m_PendingActors;
+    // The wait for them runs from the clock value of the last start; a flag
+    // rather than a non-zero start, since the clock may read 0 or wrap.
+    bool m_bWaitingForActors = false;
+    uint32_t m_uPendingSince = 0;
+    std::map<int, stIconItem> m_IconItems;
     // Backgrounds of one-digit, two-digit and longer count badges.
     IImage* m_BadgeImages[3] = {};
+    std::map<std::string, stEffectTimer> m_NamedTimers;
+    // UI event 240 waiting for the UI state it belongs to.
+    bool m_bPendingUIEvent = false;
+    int m_PendingUIEventArgs[9] = {};
+    int m_nEvalCount = 0;
+    bool m_bEvalCountCapped = false;
+    int m_nLastEvalValue = 0;
+    int m_nCurMapGroup = 0;
     // The last personal-world timer record and the tick count of its start.
     uint8_t m_PWorldTimer[81] = {};
     uint32_t m_dwPWorldTimerStart = 0;

@@ -1,7 +1,16 @@
 #pragma once
 
 // An effect object made by the effect manager.
-class IEffect;
+class IEffect
+{
+public:
+    // Free the effect object.
+    virtual void Release() = 0;
+    // The effect's length in milliseconds.
+    virtual int GetLength() = 0;
+    // True once the effect has played to its end.
+    virtual bool IsFinished() = 0;
+};
 
 // The effect manager ("EffectMgr"), reached through its second face.
 class IEffectMgr
@@ -9,4 +18,10 @@ class IEffectMgr
 public:
     // An effect from an effect file, or null.
     virtual IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) = 0;
+    // Play the effect on the screen; its play handle, -1 when none.
+    virtual int PlayEffect(IEffect* pEffect, int a, int b, int c) = 0;
+    // Move a playing effect to a screen point.
+    virtual void MoveEffect(int nHandle, int nX, int nY) = 0;
+    // Stop and drop a playing effect.
+    virtual void RemoveEffect(int nHandle) = 0;
 };

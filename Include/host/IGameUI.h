@@ -49,6 +49,8 @@ public:
     virtual void GetRect(stUIRect& rect) = 0;
     // Left, top, width and height.
     virtual void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) = 0;
+    // The window's name.
+    virtual const char* GetName() = 0;
 };
 
 // The script service ("Script").

@@ -1,7 +1,17 @@
 #pragma once
+#include <cstdint>
 #include "IModule.h"
 
 // The text-output module ("InfoSystem").
 class IInfoSystem : public IModule
 {
+public:
+    // Print a text in the output window.
+    virtual void PrintText(const char* szText) = 0;
+    // Print a formatted line in the output window.
+    virtual void PrintLine(const char* szFormat, ...) = 0;
+    // The 64-bit id of the role with that name, 0 when unknown; the flag tells whether it is online.
+    virtual int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int nZero) = 0;
+    // The 64-bit id of the role the pair of values names, 0 when unknown.
+    virtual int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) = 0;
 };

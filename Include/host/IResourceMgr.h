@@ -8,4 +8,6 @@ class IResourceMgr : public IModule
 public:
     // The table with that number, or null.
     virtual IDataTable* GetTable(int nTableId) = 0;
+    // The actor template record with that id, or null.
+    virtual const void* GetActorTemplate(int nTemplateId) = 0;
 };

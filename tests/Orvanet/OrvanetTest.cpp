@@ -102,7 +102,10 @@ TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
         if (sub.nModuleId == pCore->GetId())
             rows.emplace_back(sub.nCategory, sub.nEventId);
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
-        {2, 1}, {2, 4}, {2700, 15}, {2700, 112}, {2700, 160}, {2700, 50}, {2700, 32}}));
+        {2, 1}, {2, 4}, {2700, 43}, {2700, 15}, {3100, 2}, {3200, 4}, {4300, 2}, {4300, 3}, {4300, 8},
+        {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {5400, 2}, {5400, 4}, {2700, 118}, {2700, 112},
+        {2700, 160}, {2700, 50}, {3100, 9}, {3100, 21}, {5700, 5705}, {2700, 117}, {4300, 9}, {2700, 32},
+        {2700, 2709}, {3300, 20}}));
 }
 
 TEST_F(OrvanetTest, WithEveryHostModuleInitLogsNothing)
@@ -208,7 +211,7 @@ TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
 {
     IModule* pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
     ASSERT_TRUE(host.RunLua("function OnShowPWorldTimer(a, b, c) got = a .. '|' .. b .. '|' .. c end"));
-    EXPECT_EQ(host.gameUI.LuaNamesOf(pCore->GetId()), std::vector<std::string>{"lua_PWorld_ReSetPWorldTimer"});
+    EXPECT_EQ(host.gameUI.LuaNamesOf(pCore->GetId()).back(), "lua_PWorld_ReSetPWorldTimer");
     host.CallLua("lua_PWorld_ReSetPWorldTimer");
     EXPECT_EQ(host.EvalLua("got").strText, "0||");
     ASSERT_EQ(host.recorder.ui.size(), 1u);

@@ -1,0 +1,379 @@
+// The core's UI callbacks: each finds the owner of the widget, control or box
+// and hands the call on; the core draws the generic icon slot and the named
+// screen effects itself.
+#include "GameLogic/Orvanet/Orvanet.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/UIContexts.h"
+#include "IDisplay.h"
+#include "IEffectMgr.h"
+#include "IGameUI.h"
+#include "IImage.h"
+#include "IItemLogic.h"
+#include "INetwork.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kWidgetEvalCount = 1207;
+constexpr int kWidgetIconSlot = 1586;
+constexpr int kControlNamedEffect = 116;
+constexpr int kBoxUsePVPItem = 35;
+constexpr int kMsgPVP = 49;
+constexpr uint32_t kIconKeepMs = 60000;
+constexpr size_t kMaxIconItems = 200;
+constexpr int kNamedEffectKeepMs = 600000;
+constexpr size_t kEvalTipChars = 100;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+
+enum WindowVar
+{
+    kVarPlayFlag = 301,
+    kVarLoop = 302,        // also the badge flag of the icon slot
+    kVarOffsetY = 303,     // also the count of the icon slot
+    kVarOffsetX = 304,     // also the item id of the icon slot
+    kVarEffectFile = 502,
+};
+
+stUIVar ReadVar(IUIWindow& window, int nVarId)
+{
+    stUIVar var;
+    var.nVarId = nVarId;
+    window.GetVar(var);
+    return var;
+}
+
+int ReadVarInt(IUIWindow& window, int nVarId)
+{
+    return static_cast<int>(ReadVar(window, nVarId).dValue);
+}
+
+COrvanet* Core()
+{
+    return COrvanet::GetSingletonPtr();
+}
+
+// Owner-drawn widgets by id range and who draws them.
+struct DrawRoute
+{
+    int nFirstId;
+    int nLastId;
+    void (*pfnDraw)(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow);
+};
+const DrawRoute kDrawRoutes[] = {
+    {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
+    {0, 0, nullptr},
+};
+
+// Tip texts by widget id; each row gives the callback's result.
+struct TipRoute
+{
+    int nWidgetId;
+    int (*pfnTip)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
+};
+const TipRoute kTipRoutes[] = {
+    {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
+    {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {0, nullptr},
+};
+
+// Widgets whose cells always have a tip.
+const int kWidgetsWithTips[] = {1207, 1581, 1583, 1586, 1688};
+
+// Asked in this order whether a cell has a tip, until one answers 1.
+using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
+const HasTipAsker kHasTipAskers[] = {
+    nullptr,
+};
+
+// Asked in this order to take an item click, until one answers 1.
+using ItemClickAsker = int (*)(COrvanet& core, stItemClickCtx* pClick, IUIWindow* pWindow);
+const ItemClickAsker kItemClickAskers[] = {
+    nullptr,
+};
+
+// Custom controls by id range; the climb and the estimation see every control afterwards.
+struct ControlRoute
+{
+    int nFirstId;
+    int nLastId;
+    void (*pfnControl)(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+};
+const ControlRoute kControlRoutes[] = {
+    {0, 0, nullptr},
+};
+
+// Number inputs by widget id (both widget fields must name it).
+struct NumberInputRoute
+{
+    int nWidgetId;
+    int (*pfnInput)(COrvanet& core, stNumberInputCtx* pInput, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+};
+const NumberInputRoute kNumberInputRoutes[] = {
+    {0, nullptr},
+};
+
+// The host calls each kind for these widget, control or container ids (0: all).
+const UICallbackRow kUICallbacks[] = {
+    {31, &COrvanet::GetSlotTip, 0},
+    {10, &COrvanet::HasSlotTip, 0},
+    {22, &COrvanet::OnCustomControl, 71},  {22, &COrvanet::OnCustomControl, 91},  {22, &COrvanet::OnCustomControl, 92},
+    {22, &COrvanet::OnCustomControl, 93},  {22, &COrvanet::OnCustomControl, 36},  {22, &COrvanet::OnCustomControl, 37},
+    {22, &COrvanet::OnCustomControl, 59},  {22, &COrvanet::OnCustomControl, 60},  {22, &COrvanet::OnCustomControl, 61},
+    {22, &COrvanet::OnCustomControl, 62},  {22, &COrvanet::OnCustomControl, 63},  {22, &COrvanet::OnCustomControl, 64},
+    {22, &COrvanet::OnCustomControl, 65},  {22, &COrvanet::OnCustomControl, 78},  {22, &COrvanet::OnCustomControl, 99},
+    {22, &COrvanet::OnCustomControl, 100}, {22, &COrvanet::OnCustomControl, 107}, {22, &COrvanet::OnCustomControl, 108},
+    {22, &COrvanet::OnCustomControl, 111}, {22, &COrvanet::OnCustomControl, 112}, {22, &COrvanet::OnCustomControl, 116},
+    {17, &COrvanet::OnDrawDialog, 1536}, {17, &COrvanet::OnDrawDialog, 1537}, {17, &COrvanet::OnDrawDialog, 1538},
+    {17, &COrvanet::OnDrawDialog, 1539}, {17, &COrvanet::OnDrawDialog, 1551}, {17, &COrvanet::OnDrawDialog, 1552},
+    {17, &COrvanet::OnDrawDialog, 1053}, {17, &COrvanet::OnDrawDialog, 1651}, {17, &COrvanet::OnDrawDialog, 1656},
+    {17, &COrvanet::OnDrawDialog, 1657}, {17, &COrvanet::OnDrawDialog, 1658}, {17, &COrvanet::OnDrawDialog, 1665},
+    {17, &COrvanet::OnDrawDialog, 1666}, {17, &COrvanet::OnDrawDialog, 1670}, {17, &COrvanet::OnDrawDialog, 1675},
+    {17, &COrvanet::OnDrawDialog, 1676}, {17, &COrvanet::OnDrawDialog, 1672}, {17, &COrvanet::OnDrawDialog, 1673},
+    {17, &COrvanet::OnDrawDialog, 1653}, {17, &COrvanet::OnDrawDialog, 1654}, {17, &COrvanet::OnDrawDialog, 1655},
+    {17, &COrvanet::OnDrawDialog, 1671}, {17, &COrvanet::OnDrawDialog, 1861}, {17, &COrvanet::OnDrawDialog, 1862},
+    {17, &COrvanet::OnDrawDialog, 1901}, {17, &COrvanet::OnDrawDialog, 1680}, {17, &COrvanet::OnDrawDialog, 1682},
+    {17, &COrvanet::OnDrawDialog, 1683}, {17, &COrvanet::OnDrawDialog, 1684}, {17, &COrvanet::OnDrawDialog, 1580},
+    {17, &COrvanet::OnDrawDialog, 1582}, {17, &COrvanet::OnDrawDialog, 1581}, {17, &COrvanet::OnDrawDialog, 1685},
+    {17, &COrvanet::OnDrawDialog, 1860}, {17, &COrvanet::OnDrawDialog, 1920}, {17, &COrvanet::OnDrawDialog, 1921},
+    {17, &COrvanet::OnDrawDialog, 1922}, {17, &COrvanet::OnDrawDialog, 1923}, {17, &COrvanet::OnDrawDialog, 1686},
+    {17, &COrvanet::OnDrawDialog, 1687}, {17, &COrvanet::OnDrawDialog, 1930}, {17, &COrvanet::OnDrawDialog, 1943},
+    {17, &COrvanet::OnDrawDialog, 1583}, {17, &COrvanet::OnDrawDialog, 1942}, {17, &COrvanet::OnDrawDialog, 1586},
+    {17, &COrvanet::OnDrawDialog, 1944}, {17, &COrvanet::OnDrawDialog, 1946}, {17, &COrvanet::OnDrawDialog, 1945},
+    {33, &COrvanet::OnMsgBoxAnswer, 0},
+    {34, &COrvanet::OnNumberInput, 0},
+    {15, &COrvanet::OnItemClick, 36}, {15, &COrvanet::OnItemClick, 1}, {15, &COrvanet::OnItemClick, 2},
+    {15, &COrvanet::OnItemClick, 68},
+};
+}  // namespace
+
+void COrvanet::RegisterUICallbacks()
+{
+    ::RegisterUICallbacks(m_pGameUI, GetId(), kUICallbacks);
+}
+
+int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    auto* pCell = static_cast<stCellDrawCtx*>(pContext);
+    COrvanet* pCore = Core();
+    if (pCell == nullptr || pCore == nullptr)
+        return 0;
+    for (const DrawRoute* pRoute = kDrawRoutes; pRoute->pfnDraw != nullptr; ++pRoute) {
+        if (pCell->nWidgetId >= pRoute->nFirstId && pCell->nWidgetId <= pRoute->nLastId) {
+            pRoute->pfnDraw(*pCore, pCell, pWindow);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2)
+{
+    auto* pItem = static_cast<stCustomBufferItem*>(pContext);
+    COrvanet* pCore = Core();
+    if (pItem == nullptr || pCore == nullptr)
+        return 0;
+    if (pItem->nCtrlId == kControlNamedEffect)
+        return pCore->OnEffectControl(pItem, pWindow);
+    for (const ControlRoute* pRoute = kControlRoutes; pRoute->pfnControl != nullptr; ++pRoute)
+        if (pItem->nCtrlId >= pRoute->nFirstId && pItem->nCtrlId <= pRoute->nLastId)
+            pRoute->pfnControl(*pCore, pItem, pWindow, v1, v2);
+    return 0;
+}
+
+int COrvanet::OnItemClick(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    auto* pClick = static_cast<stItemClickCtx*>(pContext);
+    COrvanet* pCore = Core();
+    if (pClick == nullptr || pCore == nullptr)
+        return 1;
+    for (const ItemClickAsker* pAsk = kItemClickAskers; *pAsk != nullptr; ++pAsk)
+        if ((*pAsk)(*pCore, pClick, pWindow) == 1)
+            return 1;
+    return 0;
+}
+
+int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    COrvanet* pCore = Core();
+    if (pTip == nullptr || pCore == nullptr)
+        return 0;
+    for (int nWidget : kWidgetsWithTips) {
+        if (pTip->nWidgetId == nWidget) {
+            pTip->bHasTip = 1;
+            return 1;
+        }
+    }
+    for (const HasTipAsker* pAsk = kHasTipAskers; *pAsk != nullptr; ++pAsk)
+        if ((*pAsk)(*pCore, pTip, pWindow) == 1)
+            return 1;
+    return 0;
+}
+
+int COrvanet::GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    COrvanet* pCore = Core();
+    if (pTip == nullptr || pCore == nullptr)
+        return 1;
+    for (const TipRoute* pRoute = kTipRoutes; pRoute->pfnTip != nullptr; ++pRoute)
+        if (pTip->nWidgetId == pRoute->nWidgetId)
+            return pRoute->pfnTip(*pCore, pTip, pWindow);
+    return 0;
+}
+
+// Box 35 confirms the use of a PVP item; the two values name it.
+int COrvanet::OnMsgBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    auto* pAnswer = static_cast<stMsgBoxAnswerCtx*>(pContext);
+    COrvanet* pCore = Core();
+    if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed() || pAnswer->nBoxId != kBoxUsePVPItem)
+        return 0;
+    Request req(pCore->GetLoginMgr(), Request::kClearAll);
+    req.U8(14).U8(static_cast<uint8_t>(pAnswer->nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(pAnswer->nValue1)).U8(1);
+    req.Send(kMsgPVP);
+    return 1;
+}
+
+int COrvanet::OnNumberInput(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2)
+{
+    auto* pInput = static_cast<stNumberInputCtx*>(pContext);
+    COrvanet* pCore = Core();
+    if (pInput == nullptr || pCore == nullptr)
+        return 0;
+    for (const NumberInputRoute* pRoute = kNumberInputRoutes; pRoute->pfnInput != nullptr; ++pRoute)
+        if (pInput->IsFor(pRoute->nWidgetId))
+            return pRoute->pfnInput(*pCore, pInput, pWindow, v1, v2);
+    return 0;
+}
+
+// A full cache makes new icons undrawable until old ones expire; a null
+// object stays cached for its minute as well.
+IItemObject* COrvanet::GetIconItem(int nItemId)
+{
+    auto it = m_IconItems.find(nItemId);
+    if (it != m_IconItems.end()) {
+        it->second.uRemainingMs = kIconKeepMs;
+        return it->second.pObject;
+    }
+    if (m_pItemLogic == nullptr || m_IconItems.size() >= kMaxIconItems)
+        return nullptr;
+    IItemObject* pObject = m_pItemLogic->CreateItemObject(nItemId);
+    m_IconItems.emplace(nItemId, stIconItem{pObject, kIconKeepMs});
+    return pObject;
+}
+
+void COrvanet::DrawCountBadge(const stCellDrawCtx& cell, int nNumber, uint32_t uColor)
+{
+    IImage* pImage = m_BadgeImages[nNumber >= 0 && nNumber <= 9 ? 0 : nNumber >= 10 && nNumber <= 99 ? 1 : 2];
+    if (pImage == nullptr)
+        return;
+    char szNumber[16];
+    std::snprintf(szNumber, sizeof(szNumber), "%d", nNumber);
+    const int nWidth = pImage->GetWidth();
+    const int nHeight = pImage->GetHeight();
+    const int nX = cell.rect.x + cell.rect.w - nWidth - 2;
+    const int nY = cell.rect.y + cell.rect.h - nHeight - 2;
+    pImage->Draw(nX, nY, 0);
+    if (m_pDisplay != nullptr)
+        m_pDisplay->DrawText(nX, nY, nWidth, nHeight, szNumber, 12, 0, uColor, 5);
+}
+
+int COrvanet::DrawIconSlot(stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    if (pCell == nullptr || pWindow == nullptr)
+        return 1;
+    if (pCell->nWidgetId != kWidgetIconSlot)
+        return 0;
+    const int nItemId = ReadVarInt(*pWindow, kVarOffsetX);
+    const int nCount = ReadVarInt(*pWindow, kVarOffsetY);
+    const bool bBadge = ReadVar(*pWindow, kVarLoop).dValue != 0.0;
+    IItemObject* pItem = nItemId != 0 ? GetIconItem(nItemId) : nullptr;
+    IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
+    if (pIcon == nullptr)
+        return 0;
+    pIcon->DrawIcon(pCell, 0, 0, 0, 0, 0, 0, 0);
+    if (nCount != 0 || bBadge)
+        DrawCountBadge(*pCell, nCount, kOpaqueWhite);
+    return 0;
+}
+
+int COrvanet::GetIconTip(stSlotTipCtx* pTip, IUIWindow* pWindow)
+{
+    if (pTip == nullptr || pWindow == nullptr)
+        return 1;
+    if (pTip->nWidgetId != kWidgetIconSlot)
+        return 0;
+    const double dItemId = ReadVar(*pWindow, kVarOffsetX).dValue;
+    if (dItemId <= 0.1)
+        return 1;
+    IItemObject* pItem = GetIconItem(static_cast<int>(dItemId));
+    IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
+    if (pIcon != nullptr)
+        SetSlotTipText(*pTip, pIcon->GetTipText(0, 0, 0));
+    return 1;
+}
+
+int COrvanet::GetEvalCountTip(stSlotTipCtx* pTip) const
+{
+    if (pTip == nullptr)
+        return 1;
+    char szText[kEvalTipChars + 1] = "";
+    if (m_nEvalCount > 0 && m_bEvalCountCapped)
+        std::snprintf(szText, sizeof(szText), DECODED("本次评价次数已达上限：%d"), m_nEvalCount);
+    else if (m_nEvalCount > 0)
+        std::snprintf(szText, sizeof(szText), DECODED("本次评价次数：%d"), m_nEvalCount);
+    else if (m_nEvalCount == 0)
+        std::snprintf(szText, sizeof(szText), DECODED("暂无评价次数：%d"), 0);
+    SetSlotTipText(*pTip, szText, kEvalTipChars);
+    return 1;
+}
+
+// The window's properties say which effect to show, where, and for how long;
+// the per-frame update ends it and tells the window.
+int COrvanet::OnEffectControl(stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    if (pItem == nullptr || pWindow == nullptr || m_pEffectMgr == nullptr || pItem->nCtrlId != kControlNamedEffect)
+        return 0;
+    stUIRect rect;
+    pWindow->GetRect(rect);
+    const int nOffsetX = ReadVarInt(*pWindow, kVarOffsetX);
+    const int nOffsetY = ReadVarInt(*pWindow, kVarOffsetY);
+    int nLoop = ReadVarInt(*pWindow, kVarLoop);
+    if (nLoop == 0)
+        nLoop = -1;
+    const bool bPlay = ReadVarInt(*pWindow, kVarPlayFlag) == 1;
+    const std::string strFile = ReadVar(*pWindow, kVarEffectFile).strValue;
+
+    const std::string strWindow = pWindow->GetName() ? pWindow->GetName() : "";
+    auto itTimer = m_NamedTimers.find(strWindow);
+    if (itTimer == m_NamedTimers.end())
+        itTimer = m_NamedTimers.emplace(strWindow, stEffectTimer()).first;
+    stEffectTimer& timer = itTimer->second;
+    if (strFile.empty() || (!timer.strFile.empty() && timer.strFile != strFile) || timer.bActive != bPlay)
+        StopNamedEffect(timer);
+    if (!strFile.empty()) {
+        timer.nOffsetX = nOffsetX;
+        timer.nOffsetY = nOffsetY;
+        timer.nMode = nLoop;
+        timer.bActive = bPlay;
+        timer.strFile = strFile;
+        if (!bPlay)
+            return 1;
+        if (nLoop != -1)
+            timer.nRemainingMs = kNamedEffectKeepMs;
+        if (timer.pEffect == nullptr)
+            timer.pEffect = m_pEffectMgr->CreateEffect(strFile.c_str(), 0, nLoop, 0, 0.0f, 100);
+        if (nLoop == -1 && timer.pEffect != nullptr && (timer.nRemainingMs < 1 || timer.nRemainingMs == kNamedEffectKeepMs))
+            timer.nRemainingMs = timer.pEffect->GetLength();
+        if (timer.nHandle == -1 && timer.pEffect != nullptr)
+            timer.nHandle = m_pEffectMgr->PlayEffect(timer.pEffect, 0, 0, 0);
+    }
+    if (timer.nHandle != -1)
+        m_pEffectMgr->MoveEffect(timer.nHandle, rect.x + rect.w / 2 + timer.nOffsetX, rect.y + rect.h / 2 + timer.nOffsetY);
+    return 1;
+}

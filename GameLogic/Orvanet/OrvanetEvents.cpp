@@ -1,0 +1,238 @@
+// The core's event map and the handlers of its host events.
+#include "GameLogic/Orvanet/Orvanet.h"
+
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "IActorMgr.h"
+#include "IClock.h"
+#include "IEffectBinder.h"
+#include "IEffectMgr.h"
+#include "IGameUI.h"
+#include "INetwork.h"
+#include "IResourceMgr.h"
+#include "IZephTalkSystem.h"
+#include "StringDecoder.h"
+
+// The rows keep the order in which the host's events must reach the core.
+// Members add their rows at their places in this order.
+BEGIN_EVENT_MAP(COrvanet)
+    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeInit, OnInit)
+    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeRelease, OnRelease)
+    EVENT_ROW(kEvtCatServerMsg, 43, OnPWorldMsg)
+    EVENT_ROW(kEvtCatServerMsg, 15, OnPreffleMsg)
+    EVENT_ROW(3100, 2, OnPWorldValueChoice)
+    EVENT_ROW(3200, 4, OnPWorldModeChoice)
+    EVENT_ROW(4300, 2, OnOpenPWorldSetting)
+    EVENT_ROW(4300, 3, OnPWorldGradeChoice)
+    EVENT_ROW(4300, 8, OnPWorldRewardChoice)
+    EVENT_ROW(kEvtCatMap, kEvtMapEnter, OnEnterMap)
+    EVENT_ROW(kEvtCatMap, kEvtMapLeave, OnLeaveMap)
+    EVENT_ROW(2600, 1142, OnActorEffectStart)
+    EVENT_ROW(4300, 5, OnPWorldKeyEvent)
+    EVENT_ROW(5400, 2, OnHostStateEvent)
+    EVENT_ROW(5400, 4, OnHideAppendReward)
+    EVENT_ROW(kEvtCatServerMsg, 118, OnPWorldTimerMsg)
+    EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
+    EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
+    EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
+    EVENT_ROW(3100, 9, OnCommandEvent)
+    EVENT_ROW(3100, 21, OnShareEvent)
+    EVENT_ROW(5700, 5705, OnIgnoredEvent)
+    EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
+    EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
+    EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
+    EVENT_ROW(kEvtCatServerMsg, 2709, OnKovirraMsg)
+    EVENT_ROW(3300, 20, OnUnusedEvent)
+END_EVENT_MAP()
+
+namespace {
+constexpr int kMsgPWorld = 43;
+constexpr int kMsgActivity = 112;
+constexpr int kMapGroupNoPWorldQuery = 4012;
+constexpr int kPlayerLevelAttr = 103;
+constexpr int kActorKindMonster = 5;
+constexpr size_t kTemplateEffectFlag = 156;
+
+bool IsHostStateForEstimation(const stEvent* pEvent)
+{
+    return pEvent != nullptr && pEvent->nParam1 == 6 && pEvent->nParam2 == 1;
+}
+}  // namespace
+
+int COrvanet::OnPWorldValueChoice(const stEvent* pEvent)
+{
+    if (pEvent == nullptr || pEvent->nParam1 != 6 || pEvent->nParam2 != 0)
+        return 0;
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(1).I16(static_cast<int16_t>(pEvent->nParam3));
+    return req.Send(kMsgPWorld) ? 1 : 0;
+}
+
+// Byte 0 stays 0 for other modes; the server still wants the message.
+int COrvanet::OnPWorldModeChoice(const stEvent* pEvent)
+{
+    if (pEvent == nullptr)
+        return 1;
+    const bool bKnownMode = pEvent->nParam1 == 1 || pEvent->nParam1 == 2;
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(bKnownMode ? static_cast<uint8_t>(pEvent->nParam1) : 0).I16(static_cast<int16_t>(pEvent->nParam2));
+    req.Send(kMsgPWorld);
+    return 1;
+}
+
+// The instance setting screen opens here; the event is ours either way.
+int COrvanet::OnOpenPWorldSetting(const stEvent*)
+{
+    return 1;
+}
+
+int COrvanet::OnPWorldGradeChoice(const stEvent* pEvent)
+{
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(6).I32(pEvent ? static_cast<int32_t>(pEvent->nParam1) : 0);
+    req.Send(kMsgPWorld);
+    return 1;
+}
+
+int COrvanet::OnPWorldRewardChoice(const stEvent* pEvent)
+{
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(11).I32(pEvent ? static_cast<int32_t>(pEvent->nParam1) : 0);
+    req.Send(kMsgPWorld);
+    return 1;
+}
+
+int COrvanet::OnEnterMap(const stEvent* pEvent)
+{
+    const int nMapId = pEvent ? static_cast<int>(pEvent->nParam1) : 0;
+    m_nCurMapGroup = MapGroupOf(nMapId);
+    if (m_pLoginMgr != nullptr && m_nCurMapGroup != kMapGroupNoPWorldQuery)
+        SendShortRequest(kMsgPWorld, {8});
+    return 0;
+}
+
+int COrvanet::OnLeaveMap(const stEvent*)
+{
+    m_nCurMapGroup = 0;
+    return 0;
+}
+
+// A monster whose template asks for it gets the waiting effect; the host hears
+// (3500, 5) with 3 now and with 1 when the wait ends (see Update).
+int COrvanet::OnActorEffectStart(const stEvent* pEvent)
+{
+    if (pEvent == nullptr || m_pActorMgr == nullptr || m_pResourceMgr == nullptr)
+        return 0;
+    const int nActorId = static_cast<int>(pEvent->nParam1);
+    IActor* pActor = m_pActorMgr->GetActor(nActorId);
+    if (pActor == nullptr || pActor->GetKind() != kActorKindMonster || !pActor->IsVisible())
+        return 0;
+    const auto* pTemplate = static_cast<const uint8_t*>(m_pResourceMgr->GetActorTemplate(pActor->GetTemplateId()));
+    if (pTemplate == nullptr || pTemplate[kTemplateEffectFlag] == 0)
+        return 0;
+
+    int nHandle = -1;
+    IEffect* pEffect = m_pEffectMgr ? m_pEffectMgr->CreateEffect(DECODED("TX60_31142.eff"), 0, -1, 0, 0.0f, 100) : nullptr;
+    ISceneObjectId* pSceneObject = SceneObjectIdOf(pActor->GetSceneObject());
+    if (pEffect != nullptr && m_pEffectBinder != nullptr && pSceneObject != nullptr)
+        nHandle = m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
+    m_PendingActors.emplace(nActorId, stPendingActor{nHandle});
+    m_bWaitingForActors = true;
+    m_uPendingSince = ClockMs();
+    PostEvent(3500, 5, 3, 0, 0, 0);
+    return 0;
+}
+
+// The personal-world keys are the activity object's; the event is ours either way.
+int COrvanet::OnPWorldKeyEvent(const stEvent*)
+{
+    return 1;
+}
+
+int COrvanet::OnHostStateEvent(const stEvent* pEvent)
+{
+    return IsHostStateForEstimation(pEvent) ? 1 : 0;
+}
+
+int COrvanet::OnHideAppendReward(const stEvent* pEvent)
+{
+    return IsHostStateForEstimation(pEvent) ? 1 : 0;
+}
+
+// The buffer is cleared for every command, also for those that send nothing.
+int COrvanet::OnCommandEvent(const stEvent* pEvent)
+{
+    if (pEvent == nullptr)
+        return 0;
+    Request req(m_pLoginMgr, Request::kClearAll);
+    switch (pEvent->nParam2) {
+    case 94:
+        req.U8(8).Send(kMsgActivity);
+        break;
+    case 103:
+        req.U8(11).U8(5).Send(kMsgActivity);
+        break;
+    case 108:
+        req.U8(12).Send(kMsgPWorld);
+        break;
+    case 122: {
+        IActor* pMain = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+        if (pMain != nullptr && pMain->GetAttr(kPlayerLevelAttr, 0) <= 74)
+            req.U8(15).U8(2).Send(kMsgActivity);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+int COrvanet::OnShareEvent(const stEvent*)
+{
+    if (m_pZephTalkSystem != nullptr)
+        m_pZephTalkSystem->ShareText(0, "我在Soravel，你在哪里？", 100, "", 0);
+    return 0;
+}
+
+int COrvanet::OnIgnoredEvent(const stEvent* pEvent)
+{
+    return pEvent == nullptr ? 1 : 0;
+}
+
+// A prize list (type 5) belongs to the first-day lucky draw and no later row
+// may see it.
+int COrvanet::OnLuckyDrawMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    return body.U8(2) == 5 ? 1 : 0;
+}
+
+int COrvanet::OnFirstDaySelectPrize(const stEvent* pEvent)
+{
+    return pEvent == nullptr ? 0 : 1;
+}
+
+int COrvanet::OnKovirraMsg(const stEvent*)
+{
+    if (m_pGameUI == nullptr)
+        return 0;
+    IUIWindow* pWindow = m_pGameUI->FindWindow("UI.gameui.kovirra");
+    if (pWindow == nullptr)
+        return 0;
+    stUIVar var;
+    var.nVarId = 209;
+    var.dValue = 1.0;
+    pWindow->SetVar(var);
+    return 0;
+}
+
+int COrvanet::OnUnusedEvent(const stEvent*)
+{
+    return 0;
+}
+
+uint32_t COrvanet::ClockMs() const
+{
+    return m_pClock ? static_cast<uint32_t>(m_pClock->GetTimeMs()) : 0;
+}

@@ -1,0 +1,186 @@
+// The core's own Lua C functions and their registration.
+#include "GameLogic/Orvanet/Orvanet.h"
+
+#include <cstdlib>
+#include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "IActorMgr.h"
+#include "IGameUI.h"
+#include "IInfoSystem.h"
+#include "IRemindSystem.h"
+#include "ISync.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kMsgPWorld = 43;
+constexpr int kMsgActivity = 112;
+constexpr int kTipRoleNotFound = 54142;
+
+// The map group of the current map; -1 without an actor manager.
+int CurMapGroup(const COrvanet& core)
+{
+    IActorMgr* pActorMgr = core.GetActorMgr();
+    return pActorMgr ? pActorMgr->GetCurMapId() / 10000 : -1;
+}
+
+int lua_SendActivityQuery8(lua_State*)
+{
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    if (pCore != nullptr)
+        pCore->SendShortRequest(kMsgPWorld, {8});
+    return 0;
+}
+
+int lua_SendActivityQuery10(lua_State*)
+{
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    if (pCore != nullptr)
+        pCore->SendShortRequest(kMsgPWorld, {10});
+    return 0;
+}
+
+// Guild war (4003) and the two arenas forbid reviving teammates.
+int AllowReviveTeammate(lua_State* L)
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    const int nGroup = pCore ? CurMapGroup(*pCore) : -1;
+    const bool bAllowed = nGroup >= 0 && nGroup != 4003 && nGroup != 4010 && nGroup != 4012;
+    lua_pushnumber(L, bAllowed ? 1 : 0);
+    return 1;
+}
+
+int IsInGuildWar(lua_State* L)
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    lua_pushnumber(L, pCore && CurMapGroup(*pCore) == 4003 ? 1 : 0);
+    return 1;
+}
+
+int IsFoolsDay(lua_State* L)
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    ISync* pSync = pCore ? pCore->GetSync() : nullptr;
+    bool bFoolsDay = false;
+    if (pSync != nullptr) {
+        int nSeconds = 0;
+        int nMicroseconds = 0;
+        pSync->GetServerTime(&nSeconds, &nMicroseconds);
+        stDateTime date;
+        bFoolsDay = date.FromTime(nSeconds) && date.nMon == 4 && date.nDay == 1;
+    }
+    lua_pushnumber(L, bFoolsDay ? 1 : 0);
+    return 1;
+}
+
+// Without a server clock every field is 0.
+int lua_GetCurCommDate(lua_State* L)
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    stDateTime now;
+    const bool bKnown = now.SetNow();
+    lua_createtable(L, 0, 0);
+    IScript* pScript = pCore ? pCore->GetScript() : nullptr;
+    if (pScript == nullptr)
+        return 1;
+    pScript->SetNumberField(L, "nYear", now.nYear, -1);
+    pScript->SetNumberField(L, "nMon", now.nMon, -1);
+    pScript->SetNumberField(L, "nDay", now.nDay, -1);
+    pScript->SetNumberField(L, "nHour", now.nHour, -1);
+    pScript->SetNumberField(L, "nMin", now.nMin, -1);
+    pScript->SetNumberField(L, "nSec", now.nSec, -1);
+    pScript->SetNumberField(L, "wDay", bKnown ? now.ToTm().tm_wday : 0, -1);
+    pScript->SetDoubleField(L, "SecFrom1970", bKnown ? static_cast<double>(now.ToTime()) : 0.0, -1);
+    pScript->SetNumberField(L, "TableTime", now.MakeTimeKey(), -1);
+    return 1;
+}
+
+// The role is named by a pair of values or, failing that, by its name.
+int64_t FindMessageTarget(IInfoSystem& info, const char* szName, int nFirst, int nSecond)
+{
+    bool bFlag = false;
+    if (nFirst > 0 && nSecond > 0)
+        return info.GetRoleIdByPair(nFirst, nSecond, &bFlag);
+    if (szName[0] != '\0')
+        return info.GetRoleIdByName(szName, &bFlag, 0);
+    return 0;
+}
+
+int lua_SendCustomizeMessage(lua_State* L)
+{
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    if (pCore == nullptr)
+        return 0;
+    IActorMgr* pActorMgr = pCore->GetActorMgr();
+    IInfoSystem* pInfo = pCore->GetInfoSystem();
+    if (pInfo == nullptr || pCore->GetLoginMgr() == nullptr || pCore->GetItemLogic() == nullptr ||
+        pActorMgr == nullptr || pActorMgr->GetMainActor() == nullptr)
+        return 0;
+    const int nMessageNo = LuaArgInt(L, 1);
+    const int64_t nTarget = FindMessageTarget(*pInfo, LuaArgText(L, 2), std::atoi(LuaArgText(L, 3)), std::atoi(LuaArgText(L, 4)));
+    IRemindSystem* pRemind = pCore->GetRemindSystem();
+    if (nTarget == 0 || nMessageNo < 0) {
+        if (nTarget == 0 && pRemind != nullptr)
+            pRemind->ShowTip(kTipRoleNotFound, 0);
+        return 0;
+    }
+    if (pCore->GetGameUI() != nullptr && pRemind != nullptr) {
+        FireUIEvent(pCore->GetGameUI(), 267, "%d", 0);
+        FireUIEvent(pCore->GetGameUI(), 507, "%d", 0);
+    }
+    pCore->SendCustomizedMessage(nTarget, nMessageNo);
+    return 0;
+}
+
+int SC_AlwaysUpdateDisplayDeque(lua_State* L)
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    IGameUI* pGameUI = pCore ? pCore->GetGameUI() : nullptr;
+    if (pGameUI != nullptr)
+        pGameUI->SetAlwaysUpdate(LuaArgInt(L, 1) != 0);
+    return 0;
+}
+
+// Only a call without arguments asks to enter.
+int lua_AskForEnterPWorld_AirShip(lua_State* L)
+{
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    const bool bSent = lua_gettop(L) == 0 && pCore != nullptr && pCore->SendShortRequest(kMsgActivity, {11, 1});
+    lua_pushboolean(L, bSent ? 1 : 0);
+    return 1;
+}
+
+int lua_PWorld_ReSetPWorldTimer(lua_State*)
+{
+    if (COrvanet* pCore = COrvanet::GetSingletonPtr())
+        pCore->ResetPWorldTimer();
+    return 0;
+}
+}  // namespace
+
+// The host sees the functions in this order: the scrambled names first, then
+// the plain ones, the UI callbacks, and last the timer reset.
+void COrvanet::RegisterScriptFunctions()
+{
+    if (m_pGameUI == nullptr)
+        return;
+    const LuaFunctionRow kLuaFunctions[] = {
+        {DECODED("lua_SendActivityQuery8"), lua_SendActivityQuery8},
+        {DECODED("lua_SendActivityQuery10"), lua_SendActivityQuery10},
+        {"AllowReviveTeammate", AllowReviveTeammate},
+        {"IsInGuildWar", IsInGuildWar},
+        {"IsFoolsDay", IsFoolsDay},
+        {"lua_GetCurCommDate", lua_GetCurCommDate},
+        {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
+        {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque},
+        {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip},
+    };
+    const LuaFunctionRow kLateLuaFunctions[] = {
+        {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},
+    };
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    RegisterUICallbacks();
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
+}
