@@ -81,6 +81,21 @@ int host_add_record(lua_State* L)
     return 0;
 }
 
+// host.draw(widget, cell): 1 when a module drew the cell.
+int host_draw(lua_State* L)
+{
+    lua_pushinteger(L, Host(L).Draw(int(Arg(L, 1)), int(Arg(L, 2))));
+    return 1;
+}
+
+// host.tip(widget, cell): the cell's tip text, "" when it has none.
+int host_tip(lua_State* L)
+{
+    const std::string strText = Host(L).Tip(int(Arg(L, 1)), int(Arg(L, 2)));
+    lua_pushlstring(L, strText.data(), strText.size());
+    return 1;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -91,6 +106,8 @@ const luaL_Reg kHostFunctions[] = {
     {"tick", host_tick},
     {"ui_state", host_ui_state},
     {"add_record", host_add_record},
+    {"draw", host_draw},
+    {"tip", host_tip},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <lua.hpp>
+#include "GameLogic/Shared/UIContexts.h"
 #include "platform/Platform.h"
 
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
@@ -232,4 +233,36 @@ LuaValue SimHost::CallLua(const char* szName, std::initializer_list<LuaArg> args
     for (const LuaArg& arg : args)
         PushArg(L, arg);
     return CallPushed(nBase, static_cast<int>(args.size()), szName);
+}
+
+SimWindow& SimHost::WidgetWindow(int nWidget)
+{
+    return gameUI.Window("widget." + std::to_string(nWidget));
+}
+
+int SimHost::Draw(int nWidget, int nCell)
+{
+    SimWindow& window = WidgetWindow(nWidget);
+    stCellDrawCtx cell{};
+    cell.rect = window.rect;
+    cell.nWidgetId = nWidget;
+    cell.nCellIndex = nCell;
+    return gameUI.InvokeCallback(17, nWidget, &cell, &window);
+}
+
+// The host asks for the text only when a callback said the cell has a tip.
+std::string SimHost::Tip(int nWidget, int nCell)
+{
+    SimWindow& window = WidgetWindow(nWidget);
+    auto pTip = std::make_unique<stSlotTipCtx>();
+    pTip->nWidgetId = nWidget;
+    pTip->nCellIndex = nCell;
+    if (gameUI.InvokeCallback(10, nWidget, pTip.get(), &window) != 1 && pTip->bHasTip == 0)
+        return std::string();
+    pTip->szTip[0] = '\0';
+    gameUI.InvokeCallback(31, nWidget, pTip.get(), &window);
+    const std::string strText(pTip->szTip, strnlen(pTip->szTip, sizeof(pTip->szTip)));
+    if (!strText.empty())
+        recorder.Line("slottip " + std::to_string(nWidget) + " " + std::to_string(nCell) + " " + strText);
+    return strText;
 }

@@ -92,6 +92,13 @@ public:
     // Calls a global Lua function as a script would; its first result.
     LuaValue CallLua(const char* szName, std::initializer_list<LuaArg> args = {});
 
+    // The window the UI callbacks of a widget get ("widget.<id>").
+    SimWindow& WidgetWindow(int nWidget);
+    // Has the owner-draw callbacks draw a cell of the widget; 1 when one drew it.
+    int Draw(int nWidget, int nCell);
+    // Asks whether the cell has a tip and then for its text; "" when it has none.
+    std::string Tip(int nWidget, int nCell);
+
     uint32_t Tick() const { return m_uTick; }
     void SetTick(uint32_t uTick) { m_uTick = uTick; }
     int64_t ServerTime() const { return sync.nSeconds; }

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/UIContexts.h"
+#include "HostTest.h"
+
+namespace {
+
+constexpr int kActorId = 501;
+constexpr int kTemplateId = 77;
+
+class OrvanetUpdateTest : public HostTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadAndInit(&CreateOrvanet, "Orvanet");
+        std::vector<uint8_t> record(160, 0);
+        record[156] = 1;  // the template asks for the waiting effect
+        host.resourceMgr.actorTemplates[kTemplateId] = record;
+    }
+
+    // A monster of that template, in the scene, not yet in the awaited state.
+    SimActor& AddMonster(int nActorId)
+    {
+        SimActor& actor = host.actorMgr.AddActor(nActorId);
+        actor.nKind = 5;
+        actor.nTemplateId = kTemplateId;
+        return actor;
+    }
+
+    void StartEffectOn(int nActorId) { host.Event(2600, 1142, nActorId); }
+
+    // The (3500, 5) events the core posted, by their first parameter.
+    std::vector<intptr_t> WaitPosts() const
+    {
+        std::vector<intptr_t> posts;
+        for (const RaisedEvent& raised : host.recorder.raised)
+            if (raised.bPosted && raised.nCategory == 3500 && raised.nEventId == 5)
+                posts.push_back(raised.nParam[0]);
+        return posts;
+    }
+};
+
+TEST_F(OrvanetUpdateTest, AGoneActorIsErasedAndTheWaitEndsInTheSameFrame)
+{
+    AddMonster(kActorId);
+    StartEffectOn(kActorId);
+    EXPECT_EQ(WaitPosts(), std::vector<intptr_t>{3});
+    ASSERT_EQ(host.effectBinder.plays.size(), 1u);
+
+    host.Frames(3, 16);
+    EXPECT_EQ(WaitPosts(), std::vector<intptr_t>{3});
+
+    host.actorMgr.RemoveActor(kActorId);
+    host.Frames(1, 16);
+    EXPECT_EQ(WaitPosts(), (std::vector<intptr_t>{3, 1}));
+    const RaisedEvent& last = host.recorder.raised.back();
+    EXPECT_EQ(std::vector<intptr_t>(last.nParam, last.nParam + 4), (std::vector<intptr_t>{1, 0, 0, 0}));
+
+    host.Frames(5, 16);
+    EXPECT_EQ(WaitPosts().size(), 2u);
+}
+
+TEST_F(OrvanetUpdateTest, AnEntryStaysUntilItsActorReachedTheStateAndItsEffectEnded)
+{
+    const struct { const char* szWhat; bool bInState, bPlaying, bSceneObject; bool bKept; } kCases[] = {
+        {"not in the awaited state", false, false, true, true},
+        {"in the state, effect still playing", true, true, true, true},
+        {"in the state, effect ended", true, false, true, false},
+        {"scene object gone", false, true, false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        host.recorder.Clear();
+        SimActor& actor = AddMonster(kActorId);
+        StartEffectOn(kActorId);
+        const int nHandle = static_cast<int>(host.effectBinder.plays.size());
+        actor.sceneObject.effects[nHandle].bPlaying = c.bPlaying;
+        if (c.bInState)
+            actor.sceneObject.states[15] = true;
+        actor.bHasSceneObject = c.bSceneObject;
+        host.Frames(1, 16);
+        EXPECT_EQ(WaitPosts().size(), c.bKept ? 1u : 2u);
+        host.actorMgr.RemoveActor(kActorId);
+        host.Frames(1, 16);
+    }
+}
+
+TEST_F(OrvanetUpdateTest, TheWaitEndsTenSecondsAfterTheLastStartEvenWithEntriesLeft)
+{
+    AddMonster(kActorId);
+    AddMonster(kActorId + 1);
+    StartEffectOn(kActorId);
+    host.Frames(1, 4000);
+    StartEffectOn(kActorId + 1);  // a later start moves the end of the wait
+    host.Frames(1, 10000);
+    EXPECT_EQ(WaitPosts(), (std::vector<intptr_t>{3, 3}));
+    host.Frames(1, 1);
+    EXPECT_EQ(WaitPosts(), (std::vector<intptr_t>{3, 3, 1}));
+    host.Frames(10, 1000);
+    EXPECT_EQ(WaitPosts().size(), 3u);
+}
+
+// The clock is an unsigned millisecond count: a start at 0, past 2^31 or
+// just before the wrap must end the wait all the same.
+TEST_F(OrvanetUpdateTest, TheWaitEndsWhereverTheClockStands)
+{
+    const uint32_t kStarts[] = {0u, 0x80000000u, 0xFFFFF000u, 0xFFFFFFFFu};
+    for (uint32_t uStart : kStarts) {
+        SCOPED_TRACE(uStart);
+        host.recorder.Clear();
+        AddMonster(kActorId);
+        host.SetTick(uStart);
+        StartEffectOn(kActorId);
+        host.Frames(2, 5000);
+        EXPECT_EQ(WaitPosts(), std::vector<intptr_t>{3});
+        host.Frames(1, 1);
+        EXPECT_EQ(WaitPosts(), (std::vector<intptr_t>{3, 1}));
+        host.actorMgr.RemoveActor(kActorId);
+        host.Frames(1, 16);
+    }
+}
+
+TEST_F(OrvanetUpdateTest, OnlyAVisibleMonsterWhoseTemplateAsksForItStartsAWait)
+{
+    const struct { const char* szWhat; int nKind; bool bVisible; int nTemplateId; } kCases[] = {
+        {"not a monster", 1, true, kTemplateId},
+        {"hidden", 5, false, kTemplateId},
+        {"unknown template", 5, true, 78},
+    };
+    host.resourceMgr.actorTemplates[79] = std::vector<uint8_t>(160, 0);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        SimActor& actor = AddMonster(kActorId);
+        actor.nKind = c.nKind;
+        actor.bVisible = c.bVisible;
+        actor.nTemplateId = c.nTemplateId;
+        StartEffectOn(kActorId);
+        StartEffectOn(999);  // no such actor
+        EXPECT_TRUE(WaitPosts().empty());
+    }
+    AddMonster(kActorId).nTemplateId = 79;  // its flag byte is 0
+    StartEffectOn(kActorId);
+    EXPECT_TRUE(WaitPosts().empty());
+    EXPECT_TRUE(host.effectBinder.plays.empty());
+}
+
+TEST_F(OrvanetUpdateTest, AnIconItemIsReleasedInTheFrameItsMinuteRunsOut)
+{
+    SimWindow& window = host.WidgetWindow(1586);
+    window.vars[304].dValue = 4711;
+    window.vars[304].nVarId = 304;
+    host.Draw(1586, 0);
+    ASSERT_EQ(host.itemLogic.objects.size(), 1u);
+    host.Frames(1, 59999);
+    EXPECT_EQ(host.itemLogic.objects[0].nReleases, 0);
+    host.Frames(1, 1);
+    EXPECT_EQ(host.itemLogic.objects[0].nReleases, 1);
+    EXPECT_EQ(host.kept.infoSystem.printed,
+              std::vector<std::string>{"\xd7\xd4\xb6\xaf\xca\xcd\xb7\xc5\xcd\xa8\xd3\xc3\xbb\xe6\xd6\xc6\xcd\xbc\xb1\xea\xce\xef\xc6\xb7\xca\xfd\xbe\xdd\xa3\xba" "4711"});
+}
+
+class OrvanetNamedEffectTest : public OrvanetUpdateTest
+{
+protected:
+    // Control 116 in the window "fx" with these properties.
+    int ShowEffect(int nLoop, int nPlay, const char* szFile = "fx/star.eff")
+    {
+        SimWindow& window = host.gameUI.Window("fx");
+        window.rect = {100, 200, 40, 20};
+        auto set = [&](int nId, double dValue) { window.vars[nId].nVarId = nId; window.vars[nId].dValue = dValue; };
+        set(304, 5);
+        set(303, -3);
+        set(302, nLoop);
+        set(301, nPlay);
+        window.vars[502].nVarId = 502;
+        window.vars[502].strValue = szFile;
+        stCustomBufferItem item{116};
+        return host.gameUI.InvokeCallback(22, 116, &item, &window);
+    }
+    double PlayFlag() { return host.gameUI.Window("fx").vars[301].dValue; }
+};
+
+TEST_F(OrvanetNamedEffectTest, AnEffectPlaysInTheMiddleOfItsWindowUntilItEnds)
+{
+    EXPECT_EQ(ShowEffect(0, 1), 1);
+    ASSERT_EQ(host.effectMgr.playing.size(), 1u);
+    const auto& shown = host.effectMgr.playing.begin()->second;
+    EXPECT_EQ(shown.strFile, "fx/star.eff");
+    EXPECT_EQ(shown.nX, 100 + 20 + 5);
+    EXPECT_EQ(shown.nY, 200 + 10 - 3);
+
+    host.Frames(3, 16);
+    EXPECT_EQ(host.effectMgr.playing.size(), 1u);
+    host.effectMgr.effects.back().bFinished = true;
+    host.Frames(1, 16);
+    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
+    EXPECT_EQ(PlayFlag(), 0.0);
+}
+
+TEST_F(OrvanetNamedEffectTest, ALoopOfOneEndsAfterTenMinutesAndOtherLoopsNeverByTime)
+{
+    ShowEffect(1, 1);
+    host.Frames(1, 599984);
+    EXPECT_EQ(host.effectMgr.playing.size(), 1u);
+    host.Frames(1, 16);
+    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_EQ(PlayFlag(), 0.0);
+
+    ShowEffect(2, 1, "fx/moon.eff");
+    host.Frames(2, 600000);
+    EXPECT_EQ(host.effectMgr.playing.size(), 1u);
+}
+
+TEST_F(OrvanetNamedEffectTest, StoppingThePlayFlagRemovesTheEffectWithoutANewOne)
+{
+    ShowEffect(0, 1);
+    EXPECT_EQ(ShowEffect(0, 0), 1);
+    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_EQ(host.effectMgr.effects.size(), 1u);
+    EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
+}
+
+TEST_F(OrvanetNamedEffectTest, ReleaseGivesEffectsAndIconsBackToTheHost)
+{
+    ShowEffect(0, 1);
+    host.WidgetWindow(1586).vars[304] = stUIVar{304, 0, 12.0, ""};
+    host.Draw(1586, 0);
+    host.ReleaseAll();
+    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
+    EXPECT_EQ(host.itemLogic.objects.back().nReleases, 1);
+}
+
+}  // namespace
