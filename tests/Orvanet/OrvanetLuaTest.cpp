@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "HostTest.h"
+
+namespace {
+
+class OrvanetLuaTest : public HostTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadAndInit(&CreateOrvanet, "Orvanet");
+        host.recorder.Clear();
+    }
+    double Number(const std::string& strExpression) { return host.EvalLua(strExpression).dNumber; }
+};
+
+TEST_F(OrvanetLuaTest, TheCommonDateIsTheServerTimeInLocalTime)
+{
+    host.SetServerTime(1342665015);  // 2012-07-19 10:30:15, a Thursday, in UTC+8
+    ASSERT_TRUE(host.RunLua("d = lua_GetCurCommDate()"));
+    const struct { const char* szField; double dValue; } kFields[] = {
+        {"nYear", 2012}, {"nMon", 7}, {"nDay", 19}, {"nHour", 10}, {"nMin", 30}, {"nSec", 15},
+        {"wDay", 4}, {"SecFrom1970", 1342665015}, {"TableTime", 1207191030},
+    };
+    for (const auto& f : kFields) {
+        SCOPED_TRACE(f.szField);
+        EXPECT_EQ(Number(std::string("d.") + f.szField), f.dValue);
+    }
+}
+
+TEST_F(OrvanetLuaTest, TheAirShipIsAskedForOnlyByACallWithoutArguments)
+{
+    EXPECT_TRUE(host.CallLua("lua_AskForEnterPWorld_AirShip").bValue);
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"112 0b 01"});
+    host.recorder.Clear();
+    const LuaValue withArg = host.CallLua("lua_AskForEnterPWorld_AirShip", {1});
+    EXPECT_EQ(withArg.eType, LuaValue::kBool);
+    EXPECT_FALSE(withArg.bValue);
+    EXPECT_TRUE(host.recorder.sent.empty());
+}
+
+TEST_F(OrvanetLuaTest, MapGroupsDecideRevivingAndGuildWar)
+{
+    const struct { int nMapId; double dRevive, dGuildWar; } kCases[] = {
+        {40030001, 0, 1}, {40100001, 0, 0}, {40120001, 0, 0}, {10000, 1, 0}, {40050001, 1, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nMapId);
+        host.actorMgr.nCurMapId = c.nMapId;
+        EXPECT_EQ(host.CallLua("AllowReviveTeammate").dNumber, c.dRevive);
+        EXPECT_EQ(host.CallLua("IsInGuildWar").dNumber, c.dGuildWar);
+    }
+}
+
+TEST_F(OrvanetLuaTest, FoolsDayIsTheFirstOfAprilOfTheServerDate)
+{
+    host.SetServerTime(1333209600);  // 2012-04-01 00:00 in UTC+8
+    EXPECT_EQ(host.CallLua("IsFoolsDay").dNumber, 1);
+    host.SetServerTime(1335801600);  // 2012-05-01
+    EXPECT_EQ(host.CallLua("IsFoolsDay").dNumber, 0);
+}
+
+TEST_F(OrvanetLuaTest, TheInstanceQueriesSendTheirOneByteBodies)
+{
+    host.CallLua("lua_SendActivityQuery8");
+    host.CallLua("lua_SendActivityQuery10");
+    EXPECT_EQ(SentLines(), (std::vector<std::string>{"43 08", "43 0a"}));
+    host.CallLua("SC_AlwaysUpdateDisplayDeque", {1});
+    EXPECT_TRUE(host.gameUI.AlwaysUpdate());
+}
+
+TEST_F(OrvanetLuaTest, ACustomizedMessageGoesToTheRoleNamedByPairOrName)
+{
+    host.kept.infoSystem.roleIdsByName["Bob"] = 0x100000002LL;
+    host.kept.infoSystem.roleIdsByPair[{3, 4}] = 7;
+    host.itemLogic.nMessageFirst = 9;
+    host.itemLogic.nMessageSecond = 8;
+    host.CallLua("lua_SendCustomizeMessage", {5, "Bob", "0", "0"});
+    host.CallLua("lua_SendCustomizeMessage", {6, "", "3", "4"});
+    EXPECT_EQ(SentLines(), (std::vector<std::string>{
+        "160 01 02 00 00 00 01 00 00 00 09 00 08 01 05",
+        "160 01 07 00 00 00 00 00 00 00 09 00 08 01 06"}));
+    ASSERT_EQ(host.recorder.ui.size(), 4u);
+    EXPECT_EQ(host.recorder.ui[0].nId, 267);
+    EXPECT_EQ(host.recorder.ui[1].nId, 507);
+}
+
+// Missing or non-text arguments read as empty texts and zeros.
+TEST_F(OrvanetLuaTest, ACustomizedMessageWithoutATargetShowsTheTipAndSendsNothing)
+{
+    host.kept.infoSystem.roleIdsByName["Bob"] = 2;
+    const struct { const char* szWhat; std::initializer_list<LuaArg> args; std::vector<std::string> lines; } kCases[] = {
+        {"no arguments", {}, {"tip 54142"}},
+        {"no name, tables for values", {1, nullptr, true, false}, {"tip 54142"}},
+        {"unknown name", {1, "Ann"}, {"tip 54142"}},
+        {"negative message number", {-1, "Bob"}, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        host.recorder.Clear();
+        host.CallLua("lua_SendCustomizeMessage", c.args);
+        EXPECT_EQ(host.recorder.lines, c.lines);
+        EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+    }
+}
+
+}  // namespace
