@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
@@ -31,12 +32,14 @@ public:
         ++nVipLevelSets;
     }
     ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
+    int64_t GetGid() override { return nGid; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
     int nVipLevelSets = 0;  // how often a module set it
     SimSceneObject sceneObject;
     bool bHasSceneObject = true;
+    int64_t nGid = 0;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

@@ -5,16 +5,84 @@ IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, in
     if (!bCanCreate)
         return nullptr;
     created.push_back(szFile ? szFile : "");
+    funcs.emplace_back();
     // A deque keeps its elements in place, so the address stays the effect's.
     return reinterpret_cast<IEffect*>(&created.back());
 }
 
 std::string SimEffectMgr::FileOf(const IEffect* pEffect) const
 {
-    for (const std::string& strFile : created)
-        if (reinterpret_cast<const IEffect*>(&strFile) == pEffect)
-            return strFile;
-    return std::string();
+    const int nIndex = IndexOf(pEffect);
+    return nIndex < 0 ? std::string() : created[static_cast<size_t>(nIndex)];
+}
+
+int SimEffectMgr::IndexOf(const IEffect* pEffect) const
+{
+    for (size_t i = 0; i < created.size(); ++i)
+        if (reinterpret_cast<const IEffect*>(&created[i]) == pEffect)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int)
+{
+    if (IndexOf(pEffect) < 0)
+        return -1;
+    Shown effect;
+    effect.strFile = FileOf(pEffect);
+    effect.nHandle = static_cast<int>(shown.size()) + 1;
+    effect.nX = nX;
+    effect.nY = nY;
+    shown.push_back(effect);
+    if (m_pRecorder != nullptr)
+        m_pRecorder->Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
+    return effect.nHandle;
+}
+
+SimEffectMgr::Shown* SimEffectMgr::Find(int nHandle)
+{
+    if (nHandle < 1 || static_cast<size_t>(nHandle) > shown.size())
+        return nullptr;
+    return &shown[static_cast<size_t>(nHandle) - 1];
+}
+
+const SimEffectMgr::Shown* SimEffectMgr::ShownAs(int nHandle) const
+{
+    return const_cast<SimEffectMgr*>(this)->Find(nHandle);
+}
+
+void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
+{
+    if (Shown* pEffect = Find(nHandle)) {
+        pEffect->nX = nX;
+        pEffect->nY = nY;
+        ++pEffect->nMoves;
+    }
+}
+
+void SimEffectMgr::RemoveEffect(int nHandle)
+{
+    Shown* pEffect = Find(nHandle);
+    if (pEffect == nullptr || pEffect->bRemoved)
+        return;
+    pEffect->bRemoved = true;
+    if (m_pRecorder != nullptr)
+        m_pRecorder->Line("effect remove " + std::to_string(nHandle));
+}
+
+IEffectFunc* SimEffectMgr::GetEffectFunc(IEffect* pEffect)
+{
+    const int nIndex = IndexOf(pEffect);
+    return nIndex < 0 ? nullptr : &funcs[static_cast<size_t>(nIndex)];
+}
+
+std::vector<SimEffectMgr::Shown> SimEffectMgr::OnScreen() const
+{
+    std::vector<Shown> live;
+    for (const Shown& effect : shown)
+        if (!effect.bRemoved)
+            live.push_back(effect);
+    return live;
 }
 
 int SimEffectBinder::PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int, int, int)

@@ -7,18 +7,57 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
+// The playing face of an effect: whether it was started.
+class SimEffectFunc : public IEffectFunc
+{
+public:
+    void Start() override { ++nStarts; }
+
+    int nStarts = 0;
+};
+
 // The effect manager ("EffectMgr"): an effect is the file it was made from.
+// Shown effects get handles from 1 on; a transcript line "effect play <file>
+// as <handle>" and "effect remove <handle>" for each change on the screen.
 class SimEffectMgr : public TSimSecondFace<IEffectMgr>
 {
 public:
+    // An effect on the screen.
+    struct Shown
+    {
+        std::string strFile;
+        int nHandle = -1;
+        int nX = 0;
+        int nY = 0;
+        int nMoves = 0;
+        bool bRemoved = false;
+    };
+
     SimEffectMgr() : TSimSecondFace<IEffectMgr>("EffectMgr") {}
+    explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_pRecorder(&recorder) {}
     IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) override;
+    int PlayEffect(IEffect* pEffect, int nX, int nY, int nLayer) override;
+    void MoveEffect(int nHandle, int nX, int nY) override;
+    void RemoveEffect(int nHandle) override;
+    IEffectFunc* GetEffectFunc(IEffect* pEffect) override;
 
     // The file of an effect this manager made; empty for any other pointer.
     std::string FileOf(const IEffect* pEffect) const;
+    // The effect shown under a handle, or null.
+    const Shown* ShownAs(int nHandle) const;
+    // The effects still on the screen.
+    std::vector<Shown> OnScreen() const;
 
     bool bCanCreate = true;
     std::deque<std::string> created;  // files, in creation order
+    std::deque<SimEffectFunc> funcs;  // the playing face of each created effect
+    std::vector<Shown> shown;         // every effect shown, in order
+
+private:
+    int IndexOf(const IEffect* pEffect) const;
+    Shown* Find(int nHandle);
+
+    Recorder* m_pRecorder = nullptr;
 };
 
 // The effect binder ("EffectSystem.EffectBinder"): every effect played on a

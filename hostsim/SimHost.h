@@ -114,7 +114,7 @@ public:
     SimResourceMgr resourceMgr;
     SimDisplay display;
     SimImageLibrary images;
-    SimEffectMgr effectMgr;
+    SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
     SimKeptServices kept;
 

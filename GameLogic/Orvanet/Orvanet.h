@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include "EventMap.h"
+#include "GameLogic/Orvanet/BrickDig.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -109,6 +110,8 @@ private:
     void CheckRequiredModules(IModule* pDisplayForEstimation);
     void LoadBadgeImages();
     void RegisterScriptFunctions();
+    void InitMembers();
+    void ReleaseMembers();
     void PlaySentEffectOnMainActor();
 
     // Borrowed from the host, never released; in the order of the object.
@@ -150,6 +153,9 @@ private:
     // The last personal-world timer record and the tick count of its start.
     uint8_t m_PWorldTimer[81] = {};
     uint32_t m_dwPWorldTimerStart = 0;
+
+    // Member components, constructed in this order and destroyed in reverse.
+    CBrickDig m_BrickDig;
 };
 
 MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

@@ -1,7 +1,13 @@
 #pragma once
+#include <cstdint>
 #include "IModule.h"
 
 // The host's 2-D display ("Display"); images are made for it by the image library.
 class IDisplay : public IModule
 {
+public:
+    // A text inside the box (x, y, w, h) in a font size, colour 0xAARRGGBB and alignment.
+    virtual void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) = 0;
+    // Fill the box (x, y, w, h) with a colour 0xAARRGGBB.
+    virtual void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) = 0;
 };

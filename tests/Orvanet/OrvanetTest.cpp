@@ -208,7 +208,9 @@ TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
 {
     IModule* pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
     ASSERT_TRUE(host.RunLua("function OnShowPWorldTimer(a, b, c) got = a .. '|' .. b .. '|' .. c end"));
-    EXPECT_EQ(host.gameUI.LuaNamesOf(pCore->GetId()), std::vector<std::string>{"lua_PWorld_ReSetPWorldTimer"});
+    // The core's own function comes before those of its members.
+    ASSERT_FALSE(host.gameUI.LuaNamesOf(pCore->GetId()).empty());
+    EXPECT_EQ(host.gameUI.LuaNamesOf(pCore->GetId()).front(), "lua_PWorld_ReSetPWorldTimer");
     host.CallLua("lua_PWorld_ReSetPWorldTimer");
     EXPECT_EQ(host.EvalLua("got").strText, "0||");
     ASSERT_EQ(host.recorder.ui.size(), 1u);
