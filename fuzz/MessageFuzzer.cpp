@@ -8,18 +8,33 @@
 
 namespace {
 // Modules may write their state files: keep them out of the caller's folder.
+char s_szScratch[] = "/tmp/nimbra-fuzz-XXXXXX";
+
+void RemoveScratchFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(s_szScratch, ec);
+}
+
 void EnterScratchFolder()
 {
-    char szTemplate[] = "/tmp/nimbra-fuzz-XXXXXX";
-    if (const char* szPath = mkdtemp(szTemplate))
-        std::filesystem::current_path(szPath);
+    if (mkdtemp(s_szScratch) == nullptr)
+        return;
+    std::filesystem::current_path(s_szScratch);
+    std::atexit(RemoveScratchFolder);
 }
 }  // namespace
 
+// The plug-ins open before the first input, so their coverage counts from the start.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    EnterScratchFolder();
+    BuiltPlugins();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    static const bool s_bEntered = (EnterScratchFolder(), true);
-    (void)s_bEntered;
     SimHost host;
     SetUpAllModules(host, BuiltPlugins());
     DeliverFuzzInput(host, pData, nSize);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize);
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         for (auto& input : InputsOf(path))
             inputs.push_back(std::move(input));
     }
+    LLVMFuzzerInitialize(&argc, &argv);
     for (const auto& input : inputs) {
         // Named before it runs, so a sanitizer report says which input it was.
         std::printf("replay %s\n", input.filename().c_str());
