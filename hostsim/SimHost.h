@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 #include "hostsim/Recorder.h"
+#include "hostsim/SimActorMgr.h"
 #include "hostsim/SimClocks.h"
+#include "hostsim/SimFamily.h"
 #include "hostsim/SimGameUI.h"
 #include "hostsim/SimKernel.h"
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimRecordLoader.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -92,6 +96,10 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimActorMgr actorMgr;
+    SimFamily family;
+    SimInfoSystem infoSystem;
+    SimRecordLoader recordLoader;
 
     // Platform answers.
     static uint32_t HookTickCount();
