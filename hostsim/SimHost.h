@@ -5,16 +5,21 @@
 #include <string>
 #include <vector>
 #include "hostsim/Recorder.h"
-#include "hostsim/SimActorMgr.h"
 #include "hostsim/SimClocks.h"
-#include "hostsim/SimFamily.h"
 #include "hostsim/SimGameUI.h"
 #include "hostsim/SimKernel.h"
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
-#include "hostsim/SimRemindSystem.h"
-#include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimRecordLoader.h"
+#include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimActorMgr.h"
+#include "hostsim/SimAutoFight.h"
+#include "hostsim/SimDisplay.h"
+#include "hostsim/SimFamily.h"
+#include "hostsim/SimImage.h"
+#include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimItemLogic.h"
+#include "hostsim/SimResourceMgr.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -56,7 +61,13 @@ public:
 
     // Creates a module through its factory, gives it the next id and
     // subscribes its rows; null when the factory failed.
-    IModule* Load(ModuleFactory pfnFactory, const char* szName);
+    template <class T>
+    IModule* Load(T* (*pfnFactory)(IKernel*, IModuleManager*, const char*), const char* szName)
+    {
+        return Adopt(pfnFactory(&kernel, &manager, szName), szName);
+    }
+    // Gives a module a factory made the next id and subscribes its rows.
+    IModule* Adopt(IModule* pModule, const char* szName);
     // Raises (2, 1) on the module.
     int Init(IModule* pModule);
     void InitAll();
@@ -96,10 +107,15 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimRecordLoader recordLoader;
     SimActorMgr actorMgr;
+    SimItemLogic itemLogic;
+    SimAutoFight autoFight;
+    SimResourceMgr resourceMgr;
+    SimDisplay display;
+    SimImageLibrary images;
     SimFamily family;
     SimInfoSystem infoSystem;
-    SimRecordLoader recordLoader;
 
     // Platform answers.
     static uint32_t HookTickCount();

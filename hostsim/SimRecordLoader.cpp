@@ -1,31 +1,34 @@
 #include "hostsim/SimRecordLoader.h"
 
-const void* SimDataTable::Find(int nKey, int nKeySize)
+#include <algorithm>
+#include <cstring>
+
+IDataTable* SimRecordLoader::LoadTable(const char* szPath)
 {
-    if (nKeySize < 1 || nKeySize > 4)
+    const std::string strPath = szPath ? szPath : "";
+    calls.push_back("load " + strPath);
+    auto itLoaded = m_loaded.find(strPath);
+    if (itLoaded != m_loaded.end())
+        return itLoaded->second.get();
+    auto itFile = m_files.find(strPath);
+    if (itFile == m_files.end())
         return nullptr;
-    for (const auto& record : records) {
-        if (record.size() < static_cast<size_t>(nKeySize))
-            continue;
-        uint32_t uKey = 0;
-        for (int i = 0; i < nKeySize; ++i)
-            uKey |= static_cast<uint32_t>(record[static_cast<size_t>(i)]) << (8 * i);
-        const uint32_t uWanted = nKeySize == 4 ? static_cast<uint32_t>(nKey) : static_cast<uint32_t>(nKey) & ((1u << (8 * nKeySize)) - 1);
-        if (uKey == uWanted)
-            return record.data();
-    }
-    return nullptr;
+    std::unique_ptr<SimDataTable>& pTable = m_loaded[strPath];
+    pTable = std::make_unique<SimDataTable>(itFile->second);
+    return pTable.get();
 }
 
-const void* SimDataTable::GetByIndex(int nIndex)
+void SimRecordLoader::UnloadTable(const char* szPath)
 {
-    if (nIndex < 0 || nIndex >= GetCount())
-        return nullptr;
-    return records[static_cast<size_t>(nIndex)].data();
+    const std::string strPath = szPath ? szPath : "";
+    calls.push_back("unload " + strPath);
+    m_loaded.erase(strPath);
 }
 
-IDataTable* SimRecordLoader::LoadTable(const char* szName)
+void SimRecordLoader::AddRecord(const std::string& strPath, size_t nRecordSize, const void* pBytes, size_t nLen)
 {
-    auto it = tables.find(szName ? szName : "");
-    return it == tables.end() ? nullptr : &it->second;
+    std::vector<uint8_t> record(nRecordSize, 0);
+    if (pBytes != nullptr)
+        std::memcpy(record.data(), pBytes, std::min(nLen, nRecordSize));
+    m_files[strPath].push_back(std::move(record));
 }

@@ -149,7 +149,8 @@ const void* CTitle::GetTitleRecord(int nTitleId)
 {
     if (nTitleId <= 0 || m_pTitleTable == nullptr)
         return nullptr;
-    return m_pTitleTable->Find(nTitleId, 2);
+    const uint16_t uKey = static_cast<uint16_t>(nTitleId);
+    return m_pTitleTable->Find(&uKey, sizeof(uKey));
 }
 
 const char* CTitle::GetCurTitleName()

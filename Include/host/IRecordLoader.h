@@ -1,12 +1,13 @@
 #pragma once
+#include "IDataTable.h"
 #include "IModule.h"
 
-class IDataTable;
-
-// The host's record-file loader.
+// The host's loader of record files ("RecordLoader").
 class IRecordLoader : public IModule
 {
 public:
-    // The named record file as a table, or null.
-    virtual IDataTable* LoadTable(const char* szName) = 0;
+    // The table of a record file by its resource path, or null; the host owns it.
+    virtual IDataTable* LoadTable(const char* szPath) = 0;
+    // Frees the table of that path; its records are gone afterwards.
+    virtual void UnloadTable(const char* szPath) = 0;
 };

@@ -37,7 +37,7 @@ std::vector<uint8_t> MakeRecord(const TitleConfig& c)
 class TitleTabTest : public VelmarkHostTest
 {
 protected:
-    void AddTitle(const TitleConfig& c) { host.recordLoader.tables[kTitleTableName].records.push_back(MakeRecord(c)); }
+    void AddTitle(const TitleConfig& c) { host.recordLoader.AddRecord(kTitleTableName, 1234, MakeRecord(c)); }
     CTitle& Tab() { return Module().GetTitleTab(); }
     ISync* Sync() { return HostFace<ISync>(host.sync.AsModule()); }
 

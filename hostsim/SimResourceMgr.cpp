@@ -1,0 +1,16 @@
+#include "hostsim/SimResourceMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+IDataTable* SimResourceMgr::GetTable(int nTableId)
+{
+    auto it = m_tables.find(nTableId);
+    return it != m_tables.end() ? &it->second : nullptr;
+}
+
+SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
+{
+    m_tables.erase(nTableId);
+    return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
+}

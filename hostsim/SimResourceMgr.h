@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+#include "IResourceMgr.h"
+#include "hostsim/SimDataTable.h"
+#include "hostsim/SimModule.h"
+
+// The numbered data tables ("ResourceMgr"); tests and scenarios add tables.
+class SimResourceMgr : public TSimModule<IResourceMgr>
+{
+public:
+    SimResourceMgr() : TSimModule<IResourceMgr>("ResourceMgr") {}
+
+    IDataTable* GetTable(int nTableId) override;
+
+    // A new empty table under that number (replacing an earlier one).
+    SimDataTable& AddTable(int nTableId, size_t nRecordSize);
+
+private:
+    std::map<int, SimDataTable> m_tables;
+};
