@@ -12,6 +12,7 @@
 #include "IInfoSystem.h"
 #include "INetwork.h"
 #include "IRemindSystem.h"
+#include "IResourceMgr.h"
 #include "StringDecoder.h"
 #include "platform/Platform.h"
 
@@ -118,7 +119,7 @@ void CRankingLogic::Init(CVelmark& module)
     m_pLoginMgr = module.GetLoginMgr();
     m_pRemindSystem = module.GetRemindSystem();
     if (IModuleManager* pManager = module.GetKernel()->GetModuleManager()) {
-        m_pResourceMgr = pManager->GetModule("ResourceMgr");
+        m_pResourceMgr = static_cast<IResourceMgr*>(pManager->GetModule("ResourceMgr"));
         m_pFamily = static_cast<IFamily*>(pManager->GetModule("FamilySystem.Family"));
         m_pInfoSystem = static_cast<IInfoSystem*>(pManager->GetModule("InfoSystem"));
     }

@@ -13,8 +13,8 @@ class IFamily;
 class IGameUI;
 class IInfoSystem;
 class ILoginMgr;
-class IModule;
 class IRemindSystem;
+class IResourceMgr;
 
 // One ranked row in memory.
 struct stRankEntry
@@ -87,7 +87,7 @@ private:
     IActorMgr* m_pActorMgr = nullptr;
     ILoginMgr* m_pLoginMgr = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;
-    IModule* m_pResourceMgr = nullptr;   // kept as the host gives it
+    IResourceMgr* m_pResourceMgr = nullptr;
     IFamily* m_pFamily = nullptr;
     IInfoSystem* m_pInfoSystem = nullptr;
 

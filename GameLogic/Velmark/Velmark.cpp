@@ -5,6 +5,7 @@
 #include "HostFace.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
+#include "IDisplay.h"
 #include "IGameUI.h"
 #include "INetwork.h"
 #include "IRecordLoader.h"
@@ -76,7 +77,7 @@ void CVelmark::LookUpHostModules(IModuleManager* pManager)
     m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule(DECODED("ActorSystem.ActorMgr")));
     m_pGameUI = static_cast<IGameUI*>(pManager->GetModule(DECODED("GameUI")));
     m_pRepuSource = pManager->GetModule(DECODED("ActorSystem.RoleData"));
-    m_pDisplay = pManager->GetModule(DECODED("Display"));
+    m_pDisplay = static_cast<IDisplay*>(pManager->GetModule(DECODED("Display")));
     m_pObjFactory = pManager->GetModule(DECODED("ActorSystem.ObjFactory"));
     m_pScript = static_cast<IScript*>(pManager->GetModule(DECODED("Script")));
     m_pPopupHold = pManager->GetModule(DECODED("UISystem.PopupHold"));

@@ -11,6 +11,7 @@
 
 class IActorMgr;
 class IDataTable;
+class IDisplay;
 class IGameUI;
 class ILoginMgr;
 class IRemindSystem;
@@ -89,7 +90,7 @@ private:
     // The modules whose operations only the reputation tab and the title
     // effects call are kept as the host gives them.
     IModule* m_pRepuSource = nullptr;
-    IModule* m_pDisplay = nullptr;
+    IDisplay* m_pDisplay = nullptr;
     IScript* m_pScript = nullptr;
     IModule* m_pObjFactory = nullptr;
     IModule* m_pPopupHold = nullptr;
