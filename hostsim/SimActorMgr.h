@@ -4,7 +4,24 @@
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
-// The player's character: a settable name and GID, and the VIP level the modules set.
+// The face an actor hands out; the id face sits one table pointer before it.
+class SimSceneObjectFace
+{
+public:
+    virtual ~SimSceneObjectFace() = default;
+};
+
+// A scene object with its id face first.
+class SimSceneObject : public ISceneObjectId, public SimSceneObjectFace
+{
+public:
+    int GetSceneObjectId() override { return nId; }
+    ISceneObject* AsSceneObject() { return reinterpret_cast<ISceneObject*>(static_cast<SimSceneObjectFace*>(this)); }
+
+    int nId = 7001;
+};
+
+// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
 public:
@@ -14,11 +31,14 @@ public:
         nVipLevel = nLevel;
         ++nVipLevelSets;
     }
+    ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
     int64_t GetGid() override { return nGid; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
     int nVipLevelSets = 0;  // how often a module set it
+    SimSceneObject sceneObject;
+    bool bHasSceneObject = true;
     int64_t nGid = 0;
 };
 
@@ -28,7 +48,9 @@ class SimActorMgr : public TSimSecondFace<IActorMgr>
 public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
+    int GetCurMapId() override { return nCurMapId; }
 
     SimActor mainActor;
+    int nCurMapId = 0;
     bool bHasMainActor = true;
 };

@@ -18,7 +18,7 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath
 }
 
 SimHost::SimHost()
-    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
+    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder)
 {
     assert(s_pCurrent == nullptr);
     s_pCurrent = this;
@@ -34,8 +34,10 @@ SimHost::SimHost()
     manager.AddHostModule("ActorSystem.AutoFight", &autoFight);
     manager.AddHostModule("ResourceMgr", &resourceMgr);
     manager.AddHostModule("Display", &display);
-    manager.AddHostModule("FamilySystem.Family", &family);
-    manager.AddHostModule("InfoSystem", &infoSystem);
+    manager.AddHostModule("EffectMgr", effectMgr.AsModule());
+    manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
+    kept.infoSystem.RecordTo(recorder);
+    kept.AddTo(manager);
 }
 
 SimHost::~SimHost()

@@ -15,11 +15,11 @@
 #include "hostsim/SimActorMgr.h"
 #include "hostsim/SimAutoFight.h"
 #include "hostsim/SimDisplay.h"
-#include "hostsim/SimFamily.h"
 #include "hostsim/SimImage.h"
-#include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimItemLogic.h"
 #include "hostsim/SimResourceMgr.h"
+#include "hostsim/SimEffects.h"
+#include "hostsim/SimServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -114,8 +114,9 @@ public:
     SimResourceMgr resourceMgr;
     SimDisplay display;
     SimImageLibrary images;
-    SimFamily family;
-    SimInfoSystem infoSystem;
+    SimEffectMgr effectMgr;
+    SimEffectBinder effectBinder{recorder, effectMgr};
+    SimKeptServices kept;
 
     // Platform answers.
     static uint32_t HookTickCount();

@@ -9,11 +9,13 @@
 class SimInfoSystem : public TSimModule<IInfoSystem>
 {
 public:
-    explicit SimInfoSystem(Recorder& recorder) : TSimModule<IInfoSystem>("InfoSystem"), m_recorder(recorder) {}
+    SimInfoSystem() : TSimModule<IInfoSystem>("InfoSystem") {}
     void Print(const char* szFormat, ...) override;
+    // Lines also go to the host's transcript from now on.
+    void RecordTo(Recorder& recorder) { m_pRecorder = &recorder; }
 
     std::vector<std::string> printed;
 
 private:
-    Recorder& m_recorder;
+    Recorder* m_pRecorder = nullptr;
 };

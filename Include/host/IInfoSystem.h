@@ -1,7 +1,7 @@
 #pragma once
 #include "IModule.h"
 
-// The host's text-output window ("InfoSystem").
+// The text-output module ("InfoSystem").
 class IInfoSystem : public IModule
 {
 public:

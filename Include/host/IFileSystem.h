@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The host file system ("FileSystem").
+class IFileSystem : public IModule
+{
+};
