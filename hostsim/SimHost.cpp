@@ -11,7 +11,7 @@ extern "C" __attribute__((visibility("default"))) const platform::HostHooks* Hos
 }
 
 SimHost::SimHost()
-    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder)
+    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), infoSystem(recorder)
 {
     assert(s_pCurrent == nullptr);
     s_pCurrent = this;
@@ -21,6 +21,11 @@ SimHost::SimHost()
     manager.AddHostModule("NetSender", netSender.AsModule());
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
+    manager.AddHostModule("FileSystem", &fileSystem);
+    manager.AddHostModule("InfoSystem", &infoSystem);
+    manager.AddHostModule("ActorSystem.ActorMgr", actorMgr.AsModule());
+    manager.AddHostModule("PositionQuery", &positionQuery);
+    manager.AddHostModule("ResourceMgr", &resourceMgr);
 }
 
 SimHost::~SimHost()

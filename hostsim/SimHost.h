@@ -11,6 +11,11 @@
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimFileSystem.h"
+#include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimActorMgr.h"
+#include "hostsim/SimPositionQuery.h"
+#include "hostsim/SimResourceMgr.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -92,6 +97,11 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimFileSystem fileSystem;
+    SimInfoSystem infoSystem;
+    SimActorMgr actorMgr;
+    SimPositionQuery positionQuery;
+    SimResourceMgr resourceMgr;
 
     // Platform answers.
     static uint32_t HookTickCount();
