@@ -129,6 +129,9 @@ protected:
         host.Frames(1, 2000);
     }
 
+    // One update that does its work at the current server time.
+    void Scan() { host.Frames(1, 2000); }
+
     int UIEvents(int nId) const
     {
         int nCount = 0;
