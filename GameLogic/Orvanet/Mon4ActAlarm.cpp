@@ -341,11 +341,13 @@ void CMon4Act::ScanAlarms()
     s_nLastWeekday = nWeekday;
 }
 
+// Queued before it is shown, so a script that closes the dialog at once
+// drops this reminder and not the next one.
 void CMon4Act::QueueReminder(stAlarmUnit* pUnit)
 {
-    if (m_ReminderQueue.empty())
-        ShowReminder(*pUnit);
     m_ReminderQueue.push_back(pUnit);
+    if (m_ReminderQueue.size() == 1)
+        ShowReminder(*pUnit);
 }
 
 void CMon4Act::ShowReminder(const stAlarmUnit& unit)
