@@ -69,6 +69,18 @@ int host_ui_state(lua_State* L)
     return 0;
 }
 
+// host.add_record(path, record_size, bytes): one more record of a host record file.
+int host_add_record(lua_State* L)
+{
+    size_t nLen = 0;
+    const char* szPath = luaL_checkstring(L, 1);
+    const lua_Number dSize = luaL_checknumber(L, 2);
+    luaL_argcheck(L, dSize >= 0 && dSize <= 0x100000, 2, "record size out of range");
+    const char* pBytes = luaL_checklstring(L, 3, &nLen);
+    Host(L).recordLoader.AddRecord(szPath, static_cast<size_t>(dSize), pBytes, nLen);
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -78,6 +90,7 @@ const luaL_Reg kHostFunctions[] = {
     {"server_time", host_server_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
+    {"add_record", host_add_record},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -1,12 +1,20 @@
 #pragma once
 #include <map>
+#include <string>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
-// The player's character: attributes, position and busy state the test sets.
+// The player's character: a settable name and the VIP level the modules set;
+// attributes, position and busy state the test sets.
 class SimActor : public IActor
 {
 public:
+    const char* GetName() override { return strName.c_str(); }
+    void SetVipLevel(int nLevel) override
+    {
+        nVipLevel = nLevel;
+        ++nVipLevelSets;
+    }
     int GetAttr(int nAttr, int) override
     {
         auto it = attrs.find(nAttr);
@@ -19,6 +27,9 @@ public:
     }
     bool IsBusy() override { return bBusy; }
 
+    std::string strName = "Player";
+    int nVipLevel = -1;     // -1 until a module sets it
+    int nVipLevelSets = 0;  // how often a module set it
     std::map<int, int> attrs{{103, 30}};  // level 30
     int nX = 0;
     int nY = 0;
@@ -30,7 +41,6 @@ class SimActorMgr : public TSimSecondFace<IActorMgr>
 {
 public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
-
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     unsigned char GetActorFlag() override { return cFlag; }
     bool IsInNormalScene() override { return bNormalScene; }

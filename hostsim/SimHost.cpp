@@ -10,8 +10,15 @@ extern "C" __attribute__((visibility("default"))) const platform::HostHooks* Hos
     return &kHooks;
 }
 
+// What the image library's stand-in (platform/ImageLibrary.cpp) calls.
+extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath(IDisplay* pDisplay, const char* szPath, int, int, int)
+{
+    SimHost* pHost = SimHost::Current();
+    return pHost ? pHost->images.Create(pDisplay, szPath) : nullptr;
+}
+
 SimHost::SimHost()
-    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), infoSystem(recorder)
+    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
 {
     assert(s_pCurrent == nullptr);
     s_pCurrent = this;
@@ -21,11 +28,15 @@ SimHost::SimHost()
     manager.AddHostModule("NetSender", netSender.AsModule());
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
+    manager.AddHostModule("RecordLoader", &recordLoader);
+    manager.AddHostModule("ActorSystem.ActorMgr", actorMgr.AsModule());
+    manager.AddHostModule("ItemLogic", &itemLogic);
+    manager.AddHostModule("ActorSystem.AutoFight", &autoFight);
+    manager.AddHostModule("ResourceMgr", &resourceMgr);
+    manager.AddHostModule("Display", &display);
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
-    manager.AddHostModule("ActorSystem.ActorMgr", actorMgr.AsModule());
     manager.AddHostModule("PositionQuery", &positionQuery);
-    manager.AddHostModule("ResourceMgr", &resourceMgr);
 }
 
 SimHost::~SimHost()
@@ -56,9 +67,8 @@ short SimHost::HookKeyState(int nVirtualKey)
     return (it != s_pCurrent->m_keys.end() && it->second) ? short(0x8000) : short(0);
 }
 
-IModule* SimHost::Load(ModuleFactory pfnFactory, const char* szName)
+IModule* SimHost::Adopt(IModule* pModule, const char* szName)
 {
-    IModule* pModule = pfnFactory(&kernel, &manager, szName);
     if (pModule == nullptr) {
         recorder.Line(std::string("module - ") + szName + " failed");
         return nullptr;

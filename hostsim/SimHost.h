@@ -10,10 +10,15 @@
 #include "hostsim/SimKernel.h"
 #include "hostsim/SimModuleManager.h"
 #include "hostsim/SimNetwork.h"
+#include "hostsim/SimRecordLoader.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimActorMgr.h"
+#include "hostsim/SimAutoFight.h"
+#include "hostsim/SimDisplay.h"
+#include "hostsim/SimImage.h"
+#include "hostsim/SimItemLogic.h"
 #include "hostsim/SimFileSystem.h"
 #include "hostsim/SimInfoSystem.h"
-#include "hostsim/SimActorMgr.h"
 #include "hostsim/SimPositionQuery.h"
 #include "hostsim/SimResourceMgr.h"
 
@@ -57,7 +62,13 @@ public:
 
     // Creates a module through its factory, gives it the next id and
     // subscribes its rows; null when the factory failed.
-    IModule* Load(ModuleFactory pfnFactory, const char* szName);
+    template <class T>
+    IModule* Load(T* (*pfnFactory)(IKernel*, IModuleManager*, const char*), const char* szName)
+    {
+        return Adopt(pfnFactory(&kernel, &manager, szName), szName);
+    }
+    // Gives a module a factory made the next id and subscribes its rows.
+    IModule* Adopt(IModule* pModule, const char* szName);
     // Raises (2, 1) on the module.
     int Init(IModule* pModule);
     void InitAll();
@@ -97,11 +108,16 @@ public:
     SimNetSender netSender;
     SimRemindSystem remind;
     SimSync sync;
+    SimRecordLoader recordLoader;
+    SimActorMgr actorMgr;
+    SimItemLogic itemLogic;
+    SimAutoFight autoFight;
+    SimResourceMgr resourceMgr;
+    SimDisplay display;
+    SimImageLibrary images;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
-    SimActorMgr actorMgr;
     SimPositionQuery positionQuery;
-    SimResourceMgr resourceMgr;
 
     // Platform answers.
     static uint32_t HookTickCount();

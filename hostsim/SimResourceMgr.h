@@ -3,27 +3,19 @@
 #include <map>
 #include <vector>
 #include "IResourceMgr.h"
+#include "hostsim/SimDataTable.h"
 #include "hostsim/SimModule.h"
 
-// A numbered table: records the test or scenario adds, in index order.
-class SimDataTable : public IDataTable
-{
-public:
-    int GetCount() override { return static_cast<int>(records.size()); }
-    const void* GetByIndex(int nIndex) override;
-    const void* Find(int nKey, int nKeySize) override;
-
-    std::vector<std::vector<uint8_t>> records;
-};
-
-// The numbered data tables ("ResourceMgr"); a table exists once a test asks for it.
+// The numbered data tables ("ResourceMgr"); tests and scenarios add tables.
 class SimResourceMgr : public TSimModule<IResourceMgr>
 {
 public:
     SimResourceMgr() : TSimModule<IResourceMgr>("ResourceMgr") {}
 
     IDataTable* GetTable(int nTableId) override;
-    SimDataTable& Table(int nTableId) { return m_tables[nTableId]; }
+
+    // A new empty table under that number (replacing an earlier one).
+    SimDataTable& AddTable(int nTableId, size_t nRecordSize);
 
 private:
     std::map<int, SimDataTable> m_tables;

@@ -35,7 +35,8 @@ class HostTest : public ::testing::Test
 {
 protected:
     // Creates, registers and initialises a module.
-    IModule* LoadAndInit(ModuleFactory pfnFactory, const char* szName)
+    template <class T>
+    IModule* LoadAndInit(T* (*pfnFactory)(IKernel*, IModuleManager*, const char*), const char* szName)
     {
         IModule* pModule = host.Load(pfnFactory, szName);
         if (pModule != nullptr)

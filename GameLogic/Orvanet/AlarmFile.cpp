@@ -26,6 +26,16 @@ bool ReadInt(IFileStream* pStream, int& nValue)
     return true;
 }
 
+// Appended through plain memory: the iterator form of insert pulls in a C++20
+// library variable that the plug-in would export.
+void AppendBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount)
+{
+    const size_t nOld = image.size();
+    image.resize(nOld + nCount);
+    if (pBytes != nullptr)
+        std::memcpy(image.data() + nOld, pBytes, nCount);
+}
+
 void AppendInt(std::vector<uint8_t>& image, int32_t nValue)
 {
     const uint32_t uValue = static_cast<uint32_t>(nValue);
@@ -37,8 +47,8 @@ void AppendInt(std::vector<uint8_t>& image, int32_t nValue)
 void AppendText(std::vector<uint8_t>& image, const char (&szText)[kAlarmTextSize])
 {
     const size_t nLen = strnlen(szText, kAlarmTextSize - 1);
-    image.insert(image.end(), szText, szText + nLen);
-    image.insert(image.end(), kAlarmTextSize - nLen, 0);
+    AppendBytes(image, szText, nLen);
+    AppendBytes(image, nullptr, kAlarmTextSize - nLen);
 }
 }  // namespace
 
@@ -80,7 +90,7 @@ bool ReadAlarmRecord(IFileStream* pStream, int nVersion, stAlarmUnit& unit)
 
 void AppendAlarmFileHeader(std::vector<uint8_t>& image, int nSwitch, int nCount, int nMaxIndex)
 {
-    image.insert(image.end(), kMagic, kMagic + kMagicSize);
+    AppendBytes(image, kMagic, kMagicSize);
     AppendInt(image, kWrittenVersion);
     AppendInt(image, nSwitch);
     AppendInt(image, nCount);

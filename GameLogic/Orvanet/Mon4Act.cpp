@@ -302,10 +302,12 @@ void CMon4Act::RunTestCommand(int nCode)
             m_pRemind->ShowTipText(0, 46183, "%s %d %d %d", strName.c_str(), nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
         break;
     }
-    case 9562:
+    case 9562: {
+        const int32_t nKey = 1821;
         if (m_pQuestionTable != nullptr)
-            m_pQuestionTable->Find(1821, 4);
+            m_pQuestionTable->Find(&nKey, 4);
         break;
+    }
     default:
         if (nCode < 0)
             break;

@@ -14,6 +14,7 @@ class Mon4ActFixture : public HostTest
 protected:
     static constexpr int64_t kWednesday1000 = 1715738400;
     static constexpr int kMinute = 60;
+    static constexpr size_t kScheduleRecordSize = 161;
     static constexpr const char* kAlarmFile = "Config/Original/Alarm.dat";
 
     static IModule* Factory(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
@@ -24,8 +25,9 @@ protected:
     void SetUp() override
     {
         host.SetServerTime(kWednesday1000);
-        for (int nTable : {1, 97, 72, 104})
-            host.resourceMgr.Table(nTable);
+        for (int nTable : {1, 97, 72})
+            host.resourceMgr.AddTable(nTable, 16);
+        host.resourceMgr.AddTable(104, kScheduleRecordSize);
     }
 
     CMon4Act* Start()
@@ -58,7 +60,7 @@ protected:
                                                uint8_t nRepeat = 3, uint8_t nInterval = 5, int nMinLevel = 1,
                                                uint8_t bEnabled = 1, const char* szText2 = "")
     {
-        std::vector<uint8_t> record(164, 0);
+        std::vector<uint8_t> record(kScheduleRecordSize, 0);
         std::memcpy(record.data(), &nId, 4);
         std::memcpy(record.data() + 4, szText, std::strlen(szText));
         std::memcpy(record.data() + 68, szDays, std::strlen(szDays));
@@ -72,7 +74,7 @@ protected:
         return record;
     }
 
-    void AddSchedule(const std::vector<uint8_t>& record) { host.resourceMgr.Table(104).records.push_back(record); }
+    void AddSchedule(const std::vector<uint8_t>& record) { static_cast<SimDataTable*>(host.resourceMgr.GetTable(104))->AddRecord(record); }
 
     static std::vector<uint8_t> ReadFile(const char* szPath)
     {

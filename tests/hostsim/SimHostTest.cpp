@@ -13,6 +13,24 @@ class SimHostTest : public HostTest
 {
 };
 
+// Keeps what reaches it: the event ids and the last body.
+class RecordingListener : public IEventListener
+{
+public:
+    int RegisterEvents(IModuleManager*) override { return 0; }
+    int UnregisterEvents(IModuleManager*) override { return 0; }
+    int OnEvent(const stEvent* pEvent) override
+    {
+        seen.push_back(pEvent->nEventId);
+        const auto* p = reinterpret_cast<const uint8_t*>(pEvent->nParam2);
+        body.assign(p, p + (p ? pEvent->nBodyLen : 0));
+        return nResult;
+    }
+    std::vector<int> seen;
+    std::vector<uint8_t> body;
+    int nResult = 0;
+};
+
 TEST_F(SimHostTest, UIEventsReachTheScriptHandlerNamedByTheTable)
 {
     ASSERT_TRUE(host.RunLua("function OnBrickDig(a, b, c) got = {a, b, c} end"));
@@ -82,14 +100,7 @@ TEST_F(SimHostTest, SendsSnapshotTheWholeBufferAndPrintUpToTheLastNonZeroByte)
 
 TEST_F(SimHostTest, PostedEventsArriveBeforeTheNextFramesUpdates)
 {
-    class Listener : public IEventListener
-    {
-    public:
-        int RegisterEvents(IModuleManager*) override { return 0; }
-        int UnregisterEvents(IModuleManager*) override { return 0; }
-        int OnEvent(const stEvent* pEvent) override { seen.push_back(pEvent->nEventId); return 0; }
-        std::vector<int> seen;
-    } listener;
+    RecordingListener listener;
     host.manager.Subscribe(3500, 0, 9, &listener);
     host.manager.PostEvent(9, 3500, 5, 1, 0, 0, 0);
     host.manager.SendEvent(9, 3500, 6, 0, 0, 0, 0, false);
@@ -102,19 +113,8 @@ TEST_F(SimHostTest, PostedEventsArriveBeforeTheNextFramesUpdates)
 
 TEST_F(SimHostTest, ServerMessagesCarryTheirBodyAndReceivedLength)
 {
-    class Listener : public IEventListener
-    {
-    public:
-        int RegisterEvents(IModuleManager*) override { return 0; }
-        int UnregisterEvents(IModuleManager*) override { return 0; }
-        int OnEvent(const stEvent* pEvent) override
-        {
-            const auto* p = reinterpret_cast<const uint8_t*>(pEvent->nParam2);
-            body.assign(p, p + pEvent->nBodyLen);
-            return 1;
-        }
-        std::vector<uint8_t> body;
-    } listener;
+    RecordingListener listener;
+    listener.nResult = 1;
     host.manager.Subscribe(2700, 112, 9, &listener);
     EXPECT_EQ(host.Message(112, {4, 0, 0, 0x88, 0}), 1);
     EXPECT_EQ(listener.body, (std::vector<uint8_t>{4, 0, 0, 0x88, 0}));

@@ -1,0 +1,239 @@
+#include "GameLogic/Orvanet/GrowthHelper.h"
+
+#include <algorithm>
+#include <lua.hpp>
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Registration.h"
+#include "HostFace.h"
+#include "StringDecoder.h"
+
+namespace {
+// Every Lua function answers nothing without a Lua state or a module.
+using LuaBody = int (*)(lua_State* L, CGrowthHelper& helper);
+
+template <LuaBody Body>
+int LuaEntry(lua_State* L)
+{
+    CGrowthHelper* pHelper = CGrowthHelper::GetSingletonPtr();
+    if (L == nullptr || pHelper == nullptr)
+        return 0;
+    return Body(L, *pHelper);
+}
+
+int PushNumber(lua_State* L, int nValue)
+{
+    lua_pushnumber(L, nValue);
+    return 1;
+}
+
+int FightRecordCount(lua_State* L, CGrowthHelper& helper)
+{
+    return PushNumber(L, helper.GetFightRecordCount());
+}
+
+// A new table with the record's thirteen fields; empty without the record
+// or the script module.
+int FightEnhanceDesc(lua_State* L, CGrowthHelper& helper)
+{
+    const stBpGrowDesc* pDesc = helper.GetFightEnhance(LuaArgInt(L, 1));
+    IScript* pScript = helper.GetScript();
+    lua_createtable(L, 0, 0);
+    if (pDesc == nullptr || pScript == nullptr)
+        return 1;
+    const BodyReader record = pDesc->Reader();
+    for (const stRecordField& field : kFightEnhanceFields) {
+        if (field.eKind == stRecordField::kText)
+            pScript->SetStringField(L, field.szKey, field.Text(record).c_str(), -1);
+        else
+            pScript->SetNumberField(L, field.szKey, field.Number(record), -1);
+    }
+    return 1;
+}
+
+int ObtainMethodDesc(lua_State* L, CGrowthHelper& helper)
+{
+    const std::vector<stObtainMethod>* pEntries = helper.GetObtainMethods(LuaArgInt(L, 1));
+    const int nIndex = LuaArgInt(L, 2);
+    IScript* pScript = helper.GetScript();
+    lua_createtable(L, 0, 0);
+    if (pEntries == nullptr || pScript == nullptr || nIndex < 0 || nIndex >= static_cast<int>(pEntries->size()))
+        return 1;
+    const stObtainMethod& entry = (*pEntries)[static_cast<size_t>(nIndex)];
+    pScript->SetStringField(L, "name", entry.strName.c_str(), -1);
+    pScript->SetNumberField(L, "act_id", entry.nActId, -1);
+    pScript->SetStringField(L, "act_name", entry.strActName.c_str(), -1);
+    return 1;
+}
+
+int ObtainMethodCount(lua_State* L, CGrowthHelper& helper)
+{
+    const std::vector<stObtainMethod>* pEntries = helper.GetObtainMethods(LuaArgInt(L, 1));
+    return PushNumber(L, pEntries ? static_cast<int>(pEntries->size()) : 0);
+}
+
+int AssistCount(lua_State* L, CGrowthHelper& helper)
+{
+    return PushNumber(L, helper.GetAssistCount(LuaArgInt(L, 1)));
+}
+
+int AssistDesc(lua_State* L, CGrowthHelper& helper)
+{
+    const std::string strText = helper.GetAssistDesc(LuaArgInt(L, 1), LuaArgInt(L, 2));
+    lua_pushlstring(L, strText.data(), strText.size());
+    return 1;
+}
+
+int SortFightEnhance(lua_State* L, CGrowthHelper& helper)
+{
+    return PushNumber(L, helper.SortFightEnhance(LuaArgInt(L, 1)));
+}
+
+const LuaFunctionRow kLuaFunctions[] = {
+    {"lua_GetFightRecordCount", LuaEntry<FightRecordCount>},
+    {"lua_GetFightEnhanceDesc", LuaEntry<FightEnhanceDesc>},
+    {"lua_GetObtainMethodDesc", LuaEntry<ObtainMethodDesc>},
+    {"lua_GetObtainMethodCount", LuaEntry<ObtainMethodCount>},
+    {"lua_GetAssistCount", LuaEntry<AssistCount>},
+    {"lua_GetAssistDesc", LuaEntry<AssistDesc>},
+    {"lua_SortFightEnhance", LuaEntry<SortFightEnhance>},
+};
+
+// Visits the records of a table in index order; missing records are skipped.
+template <class Visit>
+void ForEachRecord(IDataTable* pTable, Visit visit)
+{
+    if (pTable == nullptr)
+        return;
+    const int nCount = pTable->GetCount();
+    for (int i = 0; i < nCount; ++i)
+        if (const void* pRecord = pTable->GetByIndex(i))
+            visit(pRecord);
+}
+}  // namespace
+
+MODULE_FACTORY IGrowthHelper* CreateGrowthHelper(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
+{
+    return CreateModule<CGrowthHelper>(pKernel, pOwner, szName);
+}
+
+BEGIN_EVENT_MAP(CGrowthHelper)
+    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeRelease, OnRelease)
+    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeInit, OnInit)
+END_EVENT_MAP()
+
+CGrowthHelper::CGrowthHelper() = default;
+
+int CGrowthHelper::Update(int)
+{
+    return 0;
+}
+
+int CGrowthHelper::OnInit(const stEvent*)
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    if (pManager == nullptr)
+        return 0;
+    m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
+    m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    LoadTables();
+    return 0;
+}
+
+int CGrowthHelper::OnRelease(const stEvent*)
+{
+    if (m_pGameUI != nullptr)
+        m_pGameUI->UnregisterAll(GetId());
+    // Row 0 is unloaded again although init did it; the loader allows that.
+    if (IRecordLoader* pLoader = FindRecordLoader())
+        for (const stGrowthDataFile& file : kGrowthDataFiles)
+            pLoader->UnloadTable(file.szPath);
+    std::fill(std::begin(m_apTable), std::end(m_apTable), nullptr);
+    return 0;
+}
+
+IRecordLoader* CGrowthHelper::FindRecordLoader() const
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    return pManager ? HostFace<IRecordLoader>(pManager->GetModule("RecordLoader")) : nullptr;
+}
+
+void CGrowthHelper::LoadTables()
+{
+    IRecordLoader* pLoader = FindRecordLoader();
+    if (pLoader != nullptr)
+        for (int i = 0; i < kGrowthDataFileCount; ++i)
+            m_apTable[i] = pLoader->LoadTable(kGrowthDataFiles[i].szPath);
+    BuildObtainMethods(m_apTable[kFileItemGainWayDesc]);
+    BuildFightEnhance(m_apTable[kFileBpGrowDesc]);
+    if (pLoader != nullptr) {
+        // Every record is copied; the handle dies with the table.
+        pLoader->UnloadTable(kGrowthDataFiles[kFileBpGrowDesc].szPath);
+        m_apTable[kFileBpGrowDesc] = nullptr;
+    }
+}
+
+void CGrowthHelper::BuildObtainMethods(IDataTable* pTable)
+{
+    ForEachRecord(pTable, [this](const void* pRecord) {
+        const BodyReader record(pRecord, kItemGainWayReadSize);
+        std::vector<stObtainMethod> entries = ReadObtainMethods(record);
+        if (!entries.empty())
+            m_mapObtainMethod.emplace(ObtainItemId(record), std::move(entries));  // the first record of an id stays
+    });
+}
+
+void CGrowthHelper::BuildFightEnhance(IDataTable* pTable)
+{
+    ForEachRecord(pTable, [this](const void* pRecord) { m_vecFightEnhance.emplace_back(pRecord); });
+}
+
+IDataTable* CGrowthHelper::GetDataTable(int nRow) const
+{
+    if (nRow < 0 || nRow >= kGrowthDataFileCount)
+        return nullptr;
+    return m_apTable[nRow];
+}
+
+const stBpGrowDesc* CGrowthHelper::GetFightEnhance(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetFightRecordCount())
+        return nullptr;
+    return &m_vecFightEnhance[static_cast<size_t>(nIndex)];
+}
+
+int CGrowthHelper::SortFightEnhance(int nColumn)
+{
+    const int nDirection = StepSortState(m_stEnhanceSort, nColumn);
+    const stSortState state = m_stEnhanceSort;
+    // Sorted through plain pointers: vector iterators compare through a C++20
+    // library variable that the plug-in would export as a unique symbol.
+    stBpGrowDesc* pBegin = m_vecFightEnhance.data();
+    std::sort(pBegin, pBegin + m_vecFightEnhance.size(),
+              [&state](const stBpGrowDesc& a, const stBpGrowDesc& b) { return CompareFightEnhance(a, b, state); });
+    return nDirection;
+}
+
+const std::vector<stObtainMethod>* CGrowthHelper::GetObtainMethods(int nItemId) const
+{
+    auto it = m_mapObtainMethod.find(nItemId);
+    return it != m_mapObtainMethod.end() ? &it->second : nullptr;
+}
+
+BodyReader CGrowthHelper::BriefRecord(int nRecord) const
+{
+    IDataTable* pTable = m_apTable[kFileSysBriefDesc];
+    if (pTable == nullptr || nRecord < 0 || nRecord >= pTable->GetCount())
+        return BodyReader();
+    return BodyReader(pTable->GetByIndex(nRecord), kSysBriefDescSize);
+}
+
+int CGrowthHelper::GetAssistCount(int nRecord) const
+{
+    return CountBriefTexts(BriefRecord(nRecord));
+}
+
+std::string CGrowthHelper::GetAssistDesc(int nRecord, int nText) const
+{
+    return BriefText(BriefRecord(nRecord), nText);
+}

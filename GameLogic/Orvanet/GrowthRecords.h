@@ -1,0 +1,99 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "GameLogic/Shared/BodyReader.h"
+
+// The growth guide's host record files. Records are raw host bytes with
+// fixed-width fields; a text may fill its whole field without a terminating
+// zero, so every field is read through a reader bounded by its width.
+
+// Rows of the data-file table; the row is the index of the loaded table.
+enum eGrowthDataFile
+{
+    kFileBpGrowDesc = 0,
+    kFileItemGainWayDesc = 1,
+    kFileActListDesc = 2,
+    kFileSysBriefDesc = 3,
+    kGrowthDataFileCount = 4,
+};
+
+struct stGrowthDataFile
+{
+    int nId;
+    const char* szPath;
+};
+
+extern const stGrowthDataFile kGrowthDataFiles[kGrowthDataFileCount];
+
+// Bytes of a fight-enhancement record.
+constexpr size_t kBpGrowDescSize = 813;
+// Bytes of an item-gain-way record that are read.
+constexpr size_t kItemGainWayReadSize = 170;
+// A system-brief record: a 33-byte head and fourteen texts of 1024 bytes.
+constexpr int kSysBriefTextCount = 14;
+constexpr size_t kSysBriefTextWidth = 1024;
+constexpr size_t kSysBriefHeadSize = 33;
+constexpr size_t kSysBriefDescSize = kSysBriefHeadSize + kSysBriefTextCount * kSysBriefTextWidth;
+
+// One field of a record as the scripts see it.
+struct stRecordField
+{
+    enum eFieldKind { kText, kUnsigned, kSigned };
+    const char* szKey;
+    size_t nOffset;
+    size_t nWidth;
+    eFieldKind eKind;
+
+    std::string Text(const BodyReader& record) const { return record.Text(nOffset, nWidth); }
+    int Number(const BodyReader& record) const;
+};
+
+// The thirteen script fields of a fight-enhancement record, in the order
+// the table is filled.
+extern const stRecordField kFightEnhanceFields[13];
+
+// One way to raise battle power: a whole copy of its host record.
+struct stBpGrowDesc
+{
+    uint8_t abyData[kBpGrowDescSize];
+
+    explicit stBpGrowDesc(const void* pRecord);
+    BodyReader Reader() const { return BodyReader(abyData, sizeof(abyData)); }
+    // Higher values come first in the default order.
+    int OrderValue() const { return abyData[0]; }
+};
+
+// Sort state of a list: a column and a direction 0 (default order),
+// 1 (ascending) or 2 (descending).
+struct stSortState
+{
+    int nColumn = 0;
+    int nDirection = 0;
+};
+
+// The same column steps the direction 0 -> 1 -> 2 -> 0; another column
+// starts ascending. Returns the new direction.
+int StepSortState(stSortState& state, int nColumn);
+
+// Whether a goes before b under the sort state.
+bool CompareFightEnhance(const stBpGrowDesc& a, const stBpGrowDesc& b, const stSortState& state);
+
+// One way to obtain an item.
+struct stObtainMethod
+{
+    std::string strName;
+    int nActId = 0;
+    std::string strActName;
+};
+
+// The item id an item-gain-way record is keyed by.
+int ObtainItemId(const BodyReader& record);
+// The entries of an item-gain-way record; they end at the first empty activity name.
+std::vector<stObtainMethod> ReadObtainMethods(const BodyReader& record);
+
+// Text n of a system-brief record; "" outside 0..13.
+std::string BriefText(const BodyReader& record, int nText);
+// The number of non-empty texts of a system-brief record.
+int CountBriefTexts(const BodyReader& record);

@@ -1,0 +1,406 @@
+#include "GameLogic/Orvanet/ZK7VIP.h"
+
+#include <cstdio>
+#include <cstring>
+#include <lua.hpp>
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "HostFace.h"
+#include "IActorMgr.h"
+#include "IAutoFight.h"
+#include "IDisplay.h"
+#include "IGameUI.h"
+#include "IImage.h"
+#include "IItemLogic.h"
+#include "INetwork.h"
+#include "IRemindSystem.h"
+#include "IResourceMgr.h"
+#include "ISync.h"
+
+namespace {
+constexpr int kVipMsg = 162;
+constexpr int kVipTextEvent = 482;  // "OnSetVipText"
+constexpr int kVipTable = 73;
+constexpr int kViewTable = 100;
+constexpr int kThresholdKey = 3128;
+constexpr int kLevelCount = 150;
+constexpr int kViewTextCount = 6;
+constexpr size_t kViewTextSize = 1024;
+constexpr int kSecondsPerDay = 86400;
+constexpr int kDailyDecay = 10;
+constexpr int kMaxVipDays = 32767;  // the request carries the days in 16 bits
+constexpr int kGoldPerDay = 100;
+constexpr int kTipTextId = 53000;
+
+// Reply types of message 162 handled here.
+constexpr int kReplyVipPurchase = 4;
+// Request groups of message 162.
+constexpr uint8_t kGroupProxy = 1;
+constexpr uint8_t kGroupVip = 4;
+constexpr uint8_t kOpStopAutoFight = 6;
+
+int lua_GetVipLevelData(lua_State* L);
+int lua_OpenVip(lua_State* L);
+int lua_GetVipViewData(lua_State* L);
+
+const LuaFunctionRow kLuaFunctions[] = {
+    {"lua_GetVipLevelData", lua_GetVipLevelData},
+    {"lua_OpenVip", lua_OpenVip},
+    {"lua_GetVipViewData", lua_GetVipViewData},
+};
+
+int lua_GetVipLevelData(lua_State* L)
+{
+    CZK7VIP* pVip = CZK7VIP::GetSingletonPtr();
+    return pVip ? pVip->PushVipLevelData(L) : 0;
+}
+
+int lua_OpenVip(lua_State* L)
+{
+    if (CZK7VIP* pVip = CZK7VIP::GetSingletonPtr())
+        pVip->OpenVip(LuaArgInt(L, 1));
+    return 0;
+}
+
+int lua_GetVipViewData(lua_State* L)
+{
+    CZK7VIP* pVip = CZK7VIP::GetSingletonPtr();
+    if (pVip == nullptr || lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TNUMBER)
+        return 0;
+    return pVip->PushVipViewData(L, LuaArgInt(L, 1));
+}
+
+// Host records are unaligned byte images.
+int RecordInt(const void* pRecord, size_t nOffset)
+{
+    int nValue = 0;
+    std::memcpy(&nValue, static_cast<const uint8_t*>(pRecord) + nOffset, sizeof(nValue));
+    return nValue;
+}
+
+// A negative host value is not stored; its row still ends the walk.
+bool ReadHostValue(const stEvent* pEvent, int& nValue)
+{
+    if (pEvent == nullptr || pEvent->nParam1 < 0)
+        return false;
+    nValue = static_cast<int>(pEvent->nParam1);
+    return true;
+}
+
+// The local midnight after t, in the same seconds; 0 when t has no local date.
+int64_t NextMidnight(int64_t nTime)
+{
+    stDateTime date;
+    date.FromTime(static_cast<int32_t>(nTime));
+    date.nHour = 23;
+    date.nMin = 59;
+    date.nSec = 59;
+    const uint32_t uLastSecond = date.ToTime();
+    return uLastSecond == kInvalidTime ? 0 : int64_t(uLastSecond) + 1;
+}
+}  // namespace
+
+BEGIN_EVENT_MAP(CZK7VIP)
+EVENT_ROW(2, 1, OnInit)
+EVENT_ROW(2, 4, OnRelease)
+EVENT_ROW(2700, 162, OnVipMsg)
+EVENT_ROW(2600, 1160, OnHostValue1160)
+EVENT_ROW(2600, 1161, OnHostValue1161)
+EVENT_ROW(2600, 1162, OnHostValue1162)
+EVENT_ROW(2900, 21, OnRefreshEvent)
+EVENT_ROW(2700, 3, OnRoleDataReady)
+EVENT_ROW(3500, 101, OnSceneEvent101)
+EVENT_ROW(2600, 1163, OnHostValue1163)
+END_EVENT_MAP()
+
+MODULE_FACTORY IZK7VIP* CreateZK7VIP(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
+{
+    return CreateModule<CZK7VIP>(pKernel, pOwner, szName);
+}
+
+int CZK7VIP::OnInit(const stEvent*)
+{
+    LookUpHostModules();
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    if (m_pDisplay != nullptr)
+        m_pItemFrame = CreateIImageByPath(m_pDisplay, "res/uires/TypeUI/ItemFrame/Item_40_40.gsa", 0, 0, 0);
+    LoadViewRecord();
+    if (m_pSync != nullptr)
+        m_nNextMidnight = NextMidnight(GetServerTime());
+    return 0;
+}
+
+void CZK7VIP::LookUpHostModules()
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    if (pManager == nullptr)
+        return;
+    m_pGameUI = HostFace<IGameUI>(pManager->GetModule("GameUI"));
+    m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule("ActorSystem.ActorMgr"));
+    m_pItemLogic = HostFace<IItemLogic>(pManager->GetModule("ItemLogic"));
+    m_pRemindSystem = HostFace<IRemindSystem>(pManager->GetModule("RemindSystem"));
+    m_pResourceMgr = HostFace<IResourceMgr>(pManager->GetModule("ResourceMgr"));
+    m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule("LoginMgr"));
+    m_pDisplay = HostFace<IDisplay>(pManager->GetModule("Display"));
+    m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
+    m_pSync = HostFace<ISync>(pManager->GetModule("Sync"));
+    m_pAutoFight = HostFace<IAutoFight>(pManager->GetModule("ActorSystem.AutoFight"));
+}
+
+void CZK7VIP::LoadViewRecord()
+{
+    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kViewTable) : nullptr;
+    m_pViewRecord = nullptr;
+    if (pTable != nullptr && pTable->GetCount() > 0)
+        m_pViewRecord = static_cast<const uint8_t*>(pTable->GetByIndex(0));
+}
+
+int CZK7VIP::OnRelease(const stEvent*)
+{
+    if (m_pGameUI != nullptr)
+        m_pGameUI->UnregisterAll(GetId());
+    return 0;
+}
+
+int CZK7VIP::GetServerTime()
+{
+    if (m_pSync == nullptr)
+        return 0;
+    int nSeconds = 0;
+    int nMicroseconds = 0;
+    m_pSync->GetServerTime(&nSeconds, &nMicroseconds);
+    return nSeconds;
+}
+
+void CZK7VIP::ShowTipText(const char* szText)
+{
+    if (m_pRemindSystem != nullptr)
+        m_pRemindSystem->ShowTipText(0, kTipTextId, "%s", szText);
+}
+
+void CZK7VIP::FireCoins()
+{
+    FireUIEvent(m_pGameUI, kVipTextEvent, "%d, %d", 5, m_nCoin);
+}
+
+int CZK7VIP::OnVipMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    const int nResult = body.I16(0);
+    if (nResult != 0 && m_pRemindSystem != nullptr)
+        m_pRemindSystem->ShowTip(nResult, 0);
+    if (body.I8(2) == kReplyVipPurchase)
+        OnVipResultMsg(body.From(3), nResult);
+    return 0;
+}
+
+void CZK7VIP::OnVipResultMsg(const BodyReader& payload, int nResult)
+{
+    if (nResult != 0 || m_pRemindSystem == nullptr)
+        return;
+    switch (payload.U8(0)) {
+    case 1: m_pRemindSystem->ShowTip(55377, 0); break;
+    case 2: m_pRemindSystem->ShowTip(55376, 0); break;
+    }
+}
+
+int CZK7VIP::OnHostValue1160(const stEvent* pEvent)
+{
+    if (ReadHostValue(pEvent, m_nVitality))
+        RefreshVip();
+    return 1;
+}
+
+int CZK7VIP::OnHostValue1161(const stEvent* pEvent)
+{
+    if (ReadHostValue(pEvent, m_nVipEndTime))
+        RefreshVip();
+    return 1;
+}
+
+int CZK7VIP::OnHostValue1162(const stEvent* pEvent)
+{
+    if (ReadHostValue(pEvent, m_nCoin))
+        FireCoins();
+    return 1;
+}
+
+int CZK7VIP::OnRefreshEvent(const stEvent*)
+{
+    m_nCoin = 0;
+    FireCoins();
+    return 0;
+}
+
+int CZK7VIP::OnRoleDataReady(const stEvent*)
+{
+    StopRunningAutoFight();
+    return 0;
+}
+
+int CZK7VIP::OnSceneEvent101(const stEvent*)
+{
+    StopRunningAutoFight();
+    return 0;
+}
+
+int CZK7VIP::OnHostValue1163(const stEvent*)
+{
+    SendStopAutoFight();
+    return 0;
+}
+
+void CZK7VIP::StopRunningAutoFight()
+{
+    if (m_pAutoFight == nullptr || !m_pAutoFight->IsRunning())
+        return;
+    PostEvent(4500, 3, 0, 0, 0, 0);
+    SendStopAutoFight();
+}
+
+void CZK7VIP::SendStopAutoFight()
+{
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(kGroupProxy).U8(kOpStopAutoFight);
+    req.Send(kVipMsg);
+}
+
+int CZK7VIP::GetVipLevelInfo(int nKind, int nValue)
+{
+    if (nKind != kInfoLevel && nKind != kInfoPayDays && nKind != kInfoVitalityLevel)
+        return 0;
+    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kVipTable) : nullptr;
+    const void* pRecord = pTable ? pTable->Find(&kThresholdKey, sizeof(kThresholdKey)) : nullptr;
+    if (pRecord == nullptr)
+        return 0;
+    // The level is the number of thresholds the value has reached.
+    int nLevel = 0;
+    int64_t nMissing = 0;
+    for (; nLevel < kLevelCount; ++nLevel) {
+        const int nThreshold = RecordInt(pRecord, 8 + 4 * size_t(nLevel));
+        if (nThreshold > nValue) {
+            nMissing = int64_t(nThreshold) - nValue;
+            break;
+        }
+    }
+    switch (nKind) {
+    case kInfoLevel: return GetServerTime() >= m_nVipEndTime ? 0 : nLevel;
+    case kInfoPayDays: return static_cast<int>(nMissing / 10);
+    default: return nLevel;
+    }
+}
+
+void CZK7VIP::RefreshVip()
+{
+    m_nVipLevel = GetVipLevelInfo(kInfoLevel, m_nVitality);
+    if (IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr)
+        pActor->SetVipLevel(m_nVipLevel);
+    FireUIEvent(m_pGameUI, kVipTextEvent, "%d", 0);
+    const int64_t nNow = GetServerTime();
+    m_nLapsedDays = nNow > m_nVipEndTime ? (nNow - m_nVipEndTime) / kSecondsPerDay : 0;
+}
+
+void CZK7VIP::OpenVip(int nDays)
+{
+    if (nDays < 1 || nDays > kMaxVipDays)
+        return;
+    if (m_pItemLogic != nullptr && m_pItemLogic->GetGold() < uint32_t(nDays) * kGoldPerDay) {
+        ShowTipText("金子不足，无法开通MeruviaVIP");
+        return;
+    }
+    const int64_t nNow = GetServerTime();
+    const int64_t nBase = m_nVipEndTime > nNow ? m_nVipEndTime : nNow;
+    if (nBase + int64_t(nDays) * kSecondsPerDay > INT32_MAX) {
+        ShowTipText("VIP续期超出上限，续费失败");
+        return;
+    }
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(kGroupVip).I16(static_cast<int16_t>(nDays));
+    req.Send(kVipMsg);
+}
+
+int CZK7VIP::PushVipLevelData(lua_State* L)
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    if (pActor == nullptr || m_pScript == nullptr)
+        return 0;
+    // Built from the fields: the text is GBK whatever the C library's locale.
+    stDateTime end;
+    end.FromTime(m_nVipEndTime);
+    char szEndTime[64];
+    std::snprintf(szEndTime, sizeof(szEndTime), "%d年%02d月%02d日%02d时%02d分", end.nYear, end.nMon, end.nDay, end.nHour,
+                  end.nMin);
+    const char* szName = pActor->GetName();
+    lua_createtable(L, 0, 7);
+    m_pScript->SetStringField(L, "szName", szName ? szName : "", -1);
+    m_pScript->SetNumberField(L, "nVitality", m_nVitality, -1);
+    m_pScript->SetStringField(L, "szEndTime", szEndTime, -1);
+    m_pScript->SetNumberField(L, "szPayDay", GetVipLevelInfo(kInfoPayDays, m_nVitality), -1);
+    m_pScript->SetNumberField(L, "bDue", GetServerTime() >= m_nVipEndTime ? 1 : 0, -1);
+    m_pScript->SetNumberField(L, "nVipLevel", GetVipLevelInfo(kInfoLevel, m_nVitality), -1);
+    m_pScript->SetNumberField(L, "nVipVitalityLevel", GetVipLevelInfo(kInfoVitalityLevel, m_nVitality), -1);
+    return 1;
+}
+
+int CZK7VIP::PushVipViewData(lua_State* L, int nIndex)
+{
+    if (m_pScript == nullptr || m_pViewRecord == nullptr || nIndex < 0 || nIndex >= kViewTextCount)
+        return 0;
+    // A text filling its whole field has no terminator in the record.
+    const char* pText = reinterpret_cast<const char*>(m_pViewRecord + 1 + kViewTextSize * size_t(nIndex));
+    char szView[kViewTextSize + 1];
+    const size_t nLen = strnlen(pText, kViewTextSize);
+    std::memcpy(szView, pText, nLen);
+    szView[nLen] = '\0';
+    lua_createtable(L, 0, 1);
+    m_pScript->SetStringField(L, "szView", szView, -1);
+    return 1;
+}
+
+int CZK7VIP::Update(int)
+{
+    UpdateVip();
+    // The day boundary; the auto-fight day reset hangs on it.
+    if (CheckNewDay(GetServerTime()))
+        PostEvent(4500, 3, 0, 0, 0, 0);
+    return 0;
+}
+
+void CZK7VIP::UpdateVip()
+{
+    const int64_t nNow = GetServerTime();
+    if (m_nVipLevel > 0) {
+        if (m_nVipEndTime - nNow < 0)
+            RefreshVip();
+        return;
+    }
+    DecayLapsedVitality(nNow);
+}
+
+// Before the end date the day count is negative and must never decay; after
+// it each lapsed day removes the vitality once.
+void CZK7VIP::DecayLapsedVitality(int64_t nNow)
+{
+    if (m_nVitality <= 0 || nNow <= m_nVipEndTime)
+        return;
+    const int64_t nDays = (nNow - m_nVipEndTime) / kSecondsPerDay;
+    if (nDays <= m_nLapsedDays)
+        return;
+    const int64_t nDecay = (nDays - m_nLapsedDays) * kDailyDecay;
+    m_nVitality = nDecay >= m_nVitality ? 0 : static_cast<int>(m_nVitality - nDecay);
+    RefreshVip();
+}
+
+bool CZK7VIP::CheckNewDay(int64_t nNow)
+{
+    if (nNow <= m_nNextMidnight)
+        return false;
+    m_nNextMidnight = NextMidnight(nNow);
+    return true;
+}

@@ -1,0 +1,29 @@
+#include "hostsim/SimDataTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+const void* SimDataTable::Find(const void* pKey, int nKeySize)
+{
+    if (pKey == nullptr || nKeySize <= 0 || static_cast<size_t>(nKeySize) > m_nRecordSize)
+        return nullptr;
+    for (const std::vector<uint8_t>& record : m_records)
+        if (std::memcmp(record.data(), pKey, static_cast<size_t>(nKeySize)) == 0)
+            return record.data();
+    return nullptr;
+}
+
+const void* SimDataTable::GetByIndex(int nIndex)
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_records.size())
+        return nullptr;
+    return m_records[static_cast<size_t>(nIndex)].data();
+}
+
+uint8_t* SimDataTable::AddRecord(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> record(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), m_nRecordSize)));
+    record.resize(m_nRecordSize, 0);
+    m_records.push_back(std::move(record));
+    return m_records.back().data();
+}

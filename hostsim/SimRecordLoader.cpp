@@ -1,0 +1,34 @@
+#include "hostsim/SimRecordLoader.h"
+
+#include <algorithm>
+#include <cstring>
+
+IDataTable* SimRecordLoader::LoadTable(const char* szPath)
+{
+    const std::string strPath = szPath ? szPath : "";
+    calls.push_back("load " + strPath);
+    auto itLoaded = m_loaded.find(strPath);
+    if (itLoaded != m_loaded.end())
+        return itLoaded->second.get();
+    auto itFile = m_files.find(strPath);
+    if (itFile == m_files.end())
+        return nullptr;
+    std::unique_ptr<SimDataTable>& pTable = m_loaded[strPath];
+    pTable = std::make_unique<SimDataTable>(itFile->second);
+    return pTable.get();
+}
+
+void SimRecordLoader::UnloadTable(const char* szPath)
+{
+    const std::string strPath = szPath ? szPath : "";
+    calls.push_back("unload " + strPath);
+    m_loaded.erase(strPath);
+}
+
+void SimRecordLoader::AddRecord(const std::string& strPath, size_t nRecordSize, const void* pBytes, size_t nLen)
+{
+    std::vector<uint8_t> record(nRecordSize, 0);
+    if (pBytes != nullptr)
+        std::memcpy(record.data(), pBytes, std::min(nLen, nRecordSize));
+    m_files[strPath].push_back(std::move(record));
+}
