@@ -74,31 +74,29 @@ int lua_Mon4Act_EmptyAction(lua_State*)
     return 0;
 }
 
-int lua_Mon4Act_GetActorFlag(lua_State* L)
+// Pushes what one of the module's queries answers.
+int PushModuleAnswer(lua_State* L, int (CMon4Act::*pfnQuery)())
 {
     CMon4Act* pModule = Module();
     if (pModule == nullptr)
         return 0;
-    lua_pushinteger(L, pModule->GetActorFlag());
+    lua_pushinteger(L, (pModule->*pfnQuery)());
     return 1;
+}
+
+int lua_Mon4Act_GetActorFlag(lua_State* L)
+{
+    return PushModuleAnswer(L, &CMon4Act::GetActorFlag);
 }
 
 int lua_Mon4Act_GetLevelGate(lua_State* L)
 {
-    CMon4Act* pModule = Module();
-    if (pModule == nullptr)
-        return 0;
-    lua_pushinteger(L, pModule->GetLevelGate());
-    return 1;
+    return PushModuleAnswer(L, &CMon4Act::GetLevelGate);
 }
 
 int lua_Mon4Act_CanOperate(lua_State* L)
 {
-    CMon4Act* pModule = Module();
-    if (pModule == nullptr)
-        return 0;
-    lua_pushinteger(L, pModule->CanOperate());
-    return 1;
+    return PushModuleAnswer(L, &CMon4Act::CanOperate);
 }
 
 int lua_RefreshBtnInCpp(lua_State*)

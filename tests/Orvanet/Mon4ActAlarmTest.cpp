@@ -23,6 +23,14 @@ protected:
         Int(out, nScheduleId);
         Text64(out, strText2);
     }
+    // Two alarms due at 10:03, seen pending by a scan, then the scan at 10:03.
+    void TwoAlarmsPassTogether(const char* szFirst, const char* szSecond)
+    {
+        AddAlarm(3, 10, 3, szFirst);
+        AddAlarm(3, 10, 3, szSecond);
+        Scan();
+        At(kWednesday1000 + 3 * kMinute);
+    }
     std::vector<int> ScheduleIds() const
     {
         std::vector<int> ids;
@@ -287,10 +295,7 @@ TEST_F(Mon4ActAlarmTest, NoReminderWhenAcknowledgedTodayOrSwitchedOffOrBeforeThe
 TEST_F(Mon4ActAlarmTest, TwoRemindersInOneScanShowOneAfterTheOther)
 {
     StartWithRoleData();
-    AddAlarm(3, 10, 3, "first");
-    AddAlarm(3, 10, 3, "second");
-    Scan();
-    At(kWednesday1000 + 3 * kMinute);
+    TwoAlarmsPassTogether("first", "second");
     ASSERT_EQ(UIEvents(584), 1);
     EXPECT_NE(host.recorder.ui.back().strText.find("'first'"), std::string::npos);
     Alarm({7});
@@ -301,10 +306,7 @@ TEST_F(Mon4ActAlarmTest, TwoRemindersInOneScanShowOneAfterTheOther)
 TEST_F(Mon4ActAlarmTest, ADeletedAlarmLeavesTheReminderQueue)
 {
     StartWithRoleData();
-    AddAlarm(3, 10, 3, "first");
-    AddAlarm(3, 10, 3, "deleted");
-    Scan();
-    At(kWednesday1000 + 3 * kMinute);
+    TwoAlarmsPassTogether("first", "deleted");
     Alarm({3, Alarms().back()->nIndex});
     AddAlarm(3, 20, 0, "reuses the unit");
     Alarm({7});
