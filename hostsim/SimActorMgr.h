@@ -4,8 +4,24 @@
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
-// The player's character: a settable name and the VIP level the modules set;
-// attributes, position and busy state the test sets.
+// The face an actor hands out; the id face sits one table pointer before it.
+class SimSceneObjectFace
+{
+public:
+    virtual ~SimSceneObjectFace() = default;
+};
+
+// A scene object with its id face first.
+class SimSceneObject : public ISceneObjectId, public SimSceneObjectFace
+{
+public:
+    int GetSceneObjectId() override { return nId; }
+    ISceneObject* AsSceneObject() { return reinterpret_cast<ISceneObject*>(static_cast<SimSceneObjectFace*>(this)); }
+
+    int nId = 7001;
+};
+
+// The player's character: a settable name, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
 public:
@@ -15,6 +31,7 @@ public:
         nVipLevel = nLevel;
         ++nVipLevelSets;
     }
+    ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
     int GetAttr(int nAttr, int) override
     {
         auto it = attrs.find(nAttr);
@@ -30,6 +47,8 @@ public:
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
     int nVipLevelSets = 0;  // how often a module set it
+    SimSceneObject sceneObject;
+    bool bHasSceneObject = true;
     std::map<int, int> attrs{{103, 30}};  // level 30
     int nX = 0;
     int nY = 0;
@@ -42,10 +61,12 @@ class SimActorMgr : public TSimSecondFace<IActorMgr>
 public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
+    int GetCurMapId() override { return nCurMapId; }
     unsigned char GetActorFlag() override { return cFlag; }
     bool IsInNormalScene() override { return bNormalScene; }
 
     SimActor mainActor;
+    int nCurMapId = 0;
     bool bHasMainActor = true;
     unsigned char cFlag = 0;
     bool bNormalScene = true;

@@ -34,6 +34,9 @@ SimHost::SimHost()
     manager.AddHostModule("ActorSystem.AutoFight", &autoFight);
     manager.AddHostModule("ResourceMgr", &resourceMgr);
     manager.AddHostModule("Display", &display);
+    manager.AddHostModule("EffectMgr", effectMgr.AsModule());
+    manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
+    kept.AddTo(manager);
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);

@@ -21,6 +21,8 @@
 #include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimPositionQuery.h"
 #include "hostsim/SimResourceMgr.h"
+#include "hostsim/SimEffects.h"
+#include "hostsim/SimServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -115,6 +117,9 @@ public:
     SimResourceMgr resourceMgr;
     SimDisplay display;
     SimImageLibrary images;
+    SimEffectMgr effectMgr;
+    SimEffectBinder effectBinder{recorder, effectMgr};
+    SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
