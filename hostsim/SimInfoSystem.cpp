@@ -9,6 +9,5 @@ void SimInfoSystem::Print(const char* szFormat, ...)
     va_start(args, szFormat);
     printed.push_back(szFormat ? FormatV(szFormat, args) : std::string());
     va_end(args);
-    if (m_pRecorder != nullptr)
-        m_pRecorder->Line("info " + printed.back());
+    m_recorder.Line("info " + printed.back());
 }

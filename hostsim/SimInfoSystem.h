@@ -5,17 +5,22 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// The text-output window ("InfoSystem"): every line is recorded.
+// The text-output window ("InfoSystem"): every line and notice is recorded.
 class SimInfoSystem : public TSimModule<IInfoSystem>
 {
 public:
-    SimInfoSystem() : TSimModule<IInfoSystem>("InfoSystem") {}
+    explicit SimInfoSystem(Recorder& recorder) : TSimModule<IInfoSystem>("InfoSystem"), m_recorder(recorder) {}
+
     void Print(const char* szFormat, ...) override;
-    // Lines also go to the host's transcript from now on.
-    void RecordTo(Recorder& recorder) { m_pRecorder = &recorder; }
+    void PrintNotice(const char* szText) override
+    {
+        notices.push_back(szText ? szText : "");
+        m_recorder.Line("notice " + notices.back());
+    }
 
     std::vector<std::string> printed;
+    std::vector<std::string> notices;
 
 private:
-    Recorder* m_pRecorder = nullptr;
+    Recorder& m_recorder;
 };

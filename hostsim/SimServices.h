@@ -3,10 +3,8 @@
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
-#include "IFileSystem.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
-#include "IInfoSystem.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
 #include "IRideSystem.h"
@@ -66,7 +64,6 @@ public:
 // only by their role.
 struct SimKeptServices
 {
-    SimInfoSystem infoSystem;
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
     TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
     SimClock clock;
@@ -82,7 +79,6 @@ struct SimKeptServices
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
     TSimModule<IZephTalkSystem> zephTalk{"ZephTalkSystem"};
-    TSimModule<IFileSystem> fileSystem{"FileSystem"};
     SimFamily family;
     SimDevice device;
 

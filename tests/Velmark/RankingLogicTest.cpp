@@ -119,7 +119,7 @@ TEST_F(RankingLogicTest, AnOwnRankWithoutItsRowIsReportedAndTheListKeepsServerOr
     host.Message(157, body.Bytes());
     EXPECT_EQ(Ranks(3), (std::vector<int>{21, 1, 2}));
     EXPECT_EQ(Ranks(8), (std::vector<int>{1, 2}));
-    EXPECT_EQ(host.kept.infoSystem.printed, std::vector<std::string>{
+    EXPECT_EQ(host.infoSystem.printed, std::vector<std::string>{
         "\xcb\xe4\xc8\xbb\xd4\xda\xd3\xd0\xd0\xa7\xc5\xc5\xc3\xfb\xd6\xd0\xa3\xac\xb5\xab\xca\xc7\xc1\xd0\xb1\xed"
         "\xd6\xd0\xc3\xbb\xd3\xd0\xd7\xd4\xbc\xba\xb5\xc4\xcf\xee\xa3\xac\xc1\xd0\xb1\xed\xc0\xe0\xd0\xcd\xa3\xba" "8"});
 }
@@ -260,11 +260,11 @@ TEST_F(RankingLogicTest, ARefreshGoesOutAtMostOncePerSecondWithItsElevenRequests
     EXPECT_EQ(SentLines(), kRequests);
 
     host.recorder.Clear();
-    host.kept.infoSystem.printed.clear();
+    host.infoSystem.printed.clear();
     host.SetTick(51000);
     Ranking().RequestRefresh();
     EXPECT_TRUE(host.recorder.sent.empty());
-    EXPECT_EQ(host.kept.infoSystem.printed, std::vector<std::string>{"\xb8\xfc\xd0\xc2\xcc\xab\xc6\xb5\xb7\xb1\xa3\xac\xc6\xc1\xb1\xce\xb5\xf4"});
+    EXPECT_EQ(host.infoSystem.printed, std::vector<std::string>{"\xb8\xfc\xd0\xc2\xcc\xab\xc6\xb5\xb7\xb1\xa3\xac\xc6\xc1\xb1\xce\xb5\xf4"});
 
     host.SetTick(51001);
     Ranking().RequestRefresh();
