@@ -18,7 +18,7 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath
 }
 
 SimHost::SimHost()
-    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder)
+    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
 {
     assert(s_pCurrent == nullptr);
     s_pCurrent = this;
@@ -34,6 +34,12 @@ SimHost::SimHost()
     manager.AddHostModule("ActorSystem.AutoFight", &autoFight);
     manager.AddHostModule("ResourceMgr", &resourceMgr);
     manager.AddHostModule("Display", &display);
+    manager.AddHostModule("EffectMgr", effectMgr.AsModule());
+    manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
+    kept.AddTo(manager);
+    manager.AddHostModule("FileSystem", &fileSystem);
+    manager.AddHostModule("InfoSystem", &infoSystem);
+    manager.AddHostModule("PositionQuery", &positionQuery);
 }
 
 SimHost::~SimHost()

@@ -17,7 +17,12 @@
 #include "hostsim/SimDisplay.h"
 #include "hostsim/SimImage.h"
 #include "hostsim/SimItemLogic.h"
+#include "hostsim/SimFileSystem.h"
+#include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimPositionQuery.h"
 #include "hostsim/SimResourceMgr.h"
+#include "hostsim/SimEffects.h"
+#include "hostsim/SimServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -112,6 +117,12 @@ public:
     SimResourceMgr resourceMgr;
     SimDisplay display;
     SimImageLibrary images;
+    SimEffectMgr effectMgr;
+    SimEffectBinder effectBinder{recorder, effectMgr};
+    SimKeptServices kept;
+    SimFileSystem fileSystem;
+    SimInfoSystem infoSystem;
+    SimPositionQuery positionQuery;
 
     // Platform answers.
     static uint32_t HookTickCount();

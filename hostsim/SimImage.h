@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "IImage.h"
@@ -25,6 +26,8 @@ public:
 
     IImage* Create(IDisplay* pDisplay, const char* szPath);
     const std::vector<std::unique_ptr<SimImage>>& Images() const { return m_images; }
+    // Paths whose image files the library cannot load.
+    std::set<std::string> missing;
 
 private:
     Recorder& m_recorder;

@@ -14,6 +14,7 @@ namespace {
 // Every local file a module reads: one row each (path, module, magic, width
 // of the magic field).
 const std::vector<StateFileRow> kStateFiles = {
+    {"./Config/Original/Alarm.dat", "Mon4Act", "Zk7Alarm", 9},
 };
 
 class EveryModuleTest : public HostTest

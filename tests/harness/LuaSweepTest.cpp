@@ -20,6 +20,7 @@ TEST_F(LuaSweepTest, FindsEveryFunctionTheModulesRegisteredInRegistrationOrder)
 
 TEST_F(LuaSweepTest, CallsEachFunctionBareAndWithEveryHostileValueAtEveryPosition)
 {
+    const int nScenarioErrors = host.gameUI.LuaErrors();  // the default scenario expects the core
     int nCalls = 0;
     for (const std::string& strName : RegisteredLuaFunctions(host)) {
         const LuaSweepResult result = SweepLuaFunction(host, strName);
@@ -29,7 +30,7 @@ TEST_F(LuaSweepTest, CallsEachFunctionBareAndWithEveryHostileValueAtEveryPositio
     }
     // Every call reached the probe: its own count, taken by one more call.
     EXPECT_EQ(host.CallLua("lua_ProbeLuaCalls").dNumber, nCalls + 1);
-    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+    EXPECT_EQ(host.gameUI.LuaErrors(), nScenarioErrors);
 }
 
 TEST_F(LuaSweepTest, CountsTheLuaErrorsAFunctionRaises)

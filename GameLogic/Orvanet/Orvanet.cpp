@@ -1,0 +1,221 @@
+#include "GameLogic/Orvanet/Orvanet.h"
+
+#include <cstring>
+#include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "HostFace.h"
+#include "IActorMgr.h"
+#include "IAutoNavi.h"
+#include "IBosomBuddyUILogic.h"
+#include "IClock.h"
+#include "IDevice.h"
+#include "IDisplay.h"
+#include "IEffectBinder.h"
+#include "IEffectMgr.h"
+#include "IFileSystem.h"
+#include "IGameLogic.h"
+#include "IGameMap.h"
+#include "IGameUI.h"
+#include "IImage.h"
+#include "IInfoSystem.h"
+#include "IInputMgr.h"
+#include "IItemLogic.h"
+#include "IItemSystem.h"
+#include "INetwork.h"
+#include "IRemindSystem.h"
+#include "IResourceMgr.h"
+#include "IRideSystem.h"
+#include "IScreenInfo.h"
+#include "ISync.h"
+#include "ITeamLogic.h"
+#include "IZephTalkSystem.h"
+#include "StringDecoder.h"
+
+MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
+{
+    return CreateModule<COrvanet>(pKernel, pOwner, szName);
+}
+
+// The rows keep the order in which the host's events must reach the core.
+BEGIN_EVENT_MAP(COrvanet)
+    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeInit, OnInit)
+    EVENT_ROW(kEvtCatLifeCycle, kEvtLifeRelease, OnRelease)
+    EVENT_ROW(kEvtCatServerMsg, 15, OnPreffleMsg)
+    EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
+    EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
+    EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
+    EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
+END_EVENT_MAP()
+
+namespace {
+constexpr const char* kSourceFile = "GameLogic/Orvanet/Orvanet";
+constexpr int kLineNoModuleManager = 397;
+constexpr int kLineNoParticipantInfo = 419;
+constexpr int kLineNoFamilyBattleSource = 422;
+constexpr int kLineNoBadgeImage = 428;
+constexpr int kLineMissingRequired = 587;
+
+int lua_PWorld_ReSetPWorldTimer(lua_State*)
+{
+    if (COrvanet* pCore = COrvanet::GetSingletonPtr())
+        pCore->ResetPWorldTimer();
+    return 0;
+}
+
+// Registered after the UI callbacks, as the last of the core's script functions.
+const LuaFunctionRow kLateLuaFunctions[] = {
+    {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},
+};
+}  // namespace
+
+int COrvanet::OnInit(const stEvent*)
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    if (pManager == nullptr) {
+        LogAssert(m_pKernel, kSourceFile, kLineNoModuleManager);
+        return 1;
+    }
+    IModule* pDisplayForEstimation = LookUpHostModules(pManager);
+    stDateTime::SetClock(m_pSync);
+    LoadBadgeImages();
+    RegisterScriptFunctions();
+    CheckRequiredModules(pDisplayForEstimation);
+    std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
+    m_dwPWorldTimerStart = 0;
+    return 0;
+}
+
+// The order of the look-ups is the host's to see. The display is asked for
+// twice; the first answer only counts for the required-module check.
+IModule* COrvanet::LookUpHostModules(IModuleManager* pManager)
+{
+    auto find = [pManager](const char* szName) { return pManager->GetModule(szName); };
+    m_pGameUI = HostFace<IGameUI>(find(DECODED("GameUI")));
+    m_pInfoSystem = HostFace<IInfoSystem>(find(DECODED("InfoSystem")));
+    m_pRequiredModule = find(DECODED("SceneSystem.SceneMgr"));
+    m_pLoginMgr = HostFace<ILoginMgr>(find(DECODED("LoginMgr")));
+    m_pActorMgr = HostFace<IActorMgr>(find(DECODED("ActorSystem.ActorMgr")));
+    m_pResourceMgr = HostFace<IResourceMgr>(find(DECODED("ResourceMgr")));
+    m_pRemindSystem = HostFace<IRemindSystem>(find(DECODED("RemindSystem")));
+    m_pEstimationHelperModule = find(DECODED("PWorldSystem.Estimation"));
+    IModule* pDisplayForEstimation = find(DECODED("Display"));
+    m_pEffectMgr = HostFace<IEffectMgr>(find(DECODED("EffectMgr")));
+    m_pEffectBinder = HostFace<IEffectBinder>(find(DECODED("EffectSystem.EffectBinder")));
+    m_pClock = HostFace<IClock>(find(DECODED("TimeSystem.Clock")));
+    m_pDisplay = HostFace<IDisplay>(find(DECODED("Display")));
+    m_pScreenInfoModule = HostFace<IScreenInfo>(find(DECODED("ScreenInfo")));
+    m_pItemSystem = HostFace<IItemSystem>(find("ItemSystem"));
+    m_pItemLogic = HostFace<IItemLogic>(find(DECODED("ItemLogic")));
+    m_pSync = HostFace<ISync>(find(DECODED("Sync")));
+    m_pNetSender = HostFace<INetSender>(find(DECODED("NetSender")));
+    m_pPWorldNoticeModule = find(DECODED("PWorldSystem.PWorldNotice"));
+    m_pGameLogic = HostFace<IGameLogic>(find("GameLogic"));
+    m_pTeamLogic = HostFace<ITeamLogic>(find("TeamSystem.TeamLogic"));
+    m_pBosomBuddyUILogic = HostFace<IBosomBuddyUILogic>(find("RelationSystem.BosomBuddyUILogic"));
+    m_pAutoNavi = HostFace<IAutoNavi>(find("AutoNavi"));
+    m_pGameMap = HostFace<IGameMap>(find("GameMap"));
+    m_pParticipantInfoModule = find(DECODED("FamilySystem.Participant"));
+    m_pRideSystem = HostFace<IRideSystem>(find("RideSystem"));
+    m_pInputMgr = HostFace<IInputMgr>(find("InputMgr"));
+    m_pScript = HostFace<IScript>(find("Script"));
+    m_pZephTalkSystem = HostFace<IZephTalkSystem>(find("ZephTalkSystem"));
+    m_pFileSystem = HostFace<IFileSystem>(find(DECODED("FileSystem")));
+    if (m_pParticipantInfoModule == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoParticipantInfo);
+    m_pFamilyBattleSource = find(DECODED("FamilySystem.Family"));
+    m_pVelmark = find("Velmark");
+    if (m_pFamilyBattleSource == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoFamilyBattleSource);
+    m_pDevice = HostFace<IDevice>(find("Device"));
+    return pDisplayForEstimation;
+}
+
+// A missing module is never fatal; the check only leaves a line in the host's log.
+void COrvanet::CheckRequiredModules(IModule* pDisplayForEstimation)
+{
+    const void* const kRequired[] = {
+        m_pGameUI, m_pInfoSystem, m_pRequiredModule, m_pEffectMgr, m_pEffectBinder, m_pClock,
+        m_pLoginMgr, m_pEstimationHelperModule, m_pActorMgr, m_pResourceMgr, pDisplayForEstimation,
+        m_pRemindSystem, m_pDisplay, m_pScreenInfoModule, m_pItemLogic, m_pSync, m_pVelmark,
+        m_pZephTalkSystem,
+    };
+    for (const void* pModule : kRequired) {
+        if (pModule == nullptr) {
+            LogAssert(m_pKernel, kSourceFile, kLineMissingRequired);
+            return;
+        }
+    }
+}
+
+void COrvanet::LoadBadgeImages()
+{
+    const char* const kPaths[] = {
+        DECODED("res/uires/PWorld/BadgeOneDigit.gsa"),
+        DECODED("res/uires/PWorld/BadgeTwoDigits.gsa"),
+        DECODED("res/uires/PWorld/BadgeMoreDigits.gsa"),
+    };
+    for (int i = 0; i < 3; ++i)
+        m_BadgeImages[i] = CreateIImageByPath(m_pDisplay, kPaths[i], 0, 0, 0);
+    if (m_BadgeImages[0] == nullptr || m_BadgeImages[1] == nullptr || m_BadgeImages[2] == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoBadgeImage);
+}
+
+void COrvanet::RegisterScriptFunctions()
+{
+    if (m_pGameUI == nullptr)
+        return;
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
+}
+
+int COrvanet::OnRelease(const stEvent*)
+{
+    if (m_pGameUI != nullptr)
+        m_pGameUI->UnregisterAll(GetId());
+    return 0;
+}
+
+int COrvanet::Update(int)
+{
+    return 0;
+}
+
+int COrvanet::GetCurMapGroup()
+{
+    return m_pActorMgr ? m_pActorMgr->GetCurMapId() / 10000 : 0;
+}
+
+// No marriage component lives in this library yet, so nobody is married.
+bool COrvanet::IsMarried()
+{
+    return false;
+}
+
+// The activity preview board that shows these states is not part of this library yet.
+void COrvanet::UpdatePreffleState(int, int)
+{
+}
+
+// Without a chaos battlefield there are no score entries to copy.
+int COrvanet::GetChaosBattleEntries(void*, int)
+{
+    return 0;
+}
+
+// Without a pulse-training component its state is the initial 0.
+int COrvanet::GetPulseTrainState()
+{
+    return 0;
+}
+
+IDataTable* COrvanet::GetRecordTable(int nTableId) const
+{
+    return m_pResourceMgr ? m_pResourceMgr->GetTable(nTableId) : nullptr;
+}
+
+void COrvanet::ResetPWorldTimer()
+{
+    std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
+    m_dwPWorldTimerStart = 0;
+    FireUIEvent(m_pGameUI, 424, "%d, '%s', '%s'", 0, "", "");
+}

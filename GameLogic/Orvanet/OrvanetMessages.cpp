@@ -1,0 +1,133 @@
+// The core's server messages: the routers of the channels it owns and the
+// requests it sends itself.
+#include "GameLogic/Orvanet/Orvanet.h"
+
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/Request.h"
+#include "IActorMgr.h"
+#include "IEffectBinder.h"
+#include "IEffectMgr.h"
+#include "IGameUI.h"
+#include "IItemLogic.h"
+#include "INetwork.h"
+#include "IRemindSystem.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kTipCustomizedMsgSent = 54143;
+constexpr int kTipFamilyBattleNotice = 54147;
+constexpr int kFamilyBattleChannel = 28;
+constexpr int kCustomizedMsgSent = 1;
+constexpr int kCustomizedMsgId = 160;
+}  // namespace
+
+// Message 15: the sub-command byte tells whose reply it is. The components
+// that read these replies join the core later; the walk ends where their
+// replies must not reach later rows.
+int COrvanet::OnPreffleMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    switch (body.U8(0)) {
+    case 47:  // recharge lucky draw
+    case 48:  // New-Year prayer tree
+    case 56:  // pulse training
+    case 58:  // pulse training
+        return 1;
+    default:  // 51 activity preview, 31 brick dig, anything else: later rows may see it
+        return 0;
+    }
+}
+
+// Message 112: replies go by category (and, for category 4, by activity id)
+// to the component that owns them; the result code is theirs to read. No
+// owner has joined the core yet, so every reply is dropped.
+int COrvanet::OnActivityMsg(const stEvent* pEvent)
+{
+    if (m_pGameUI == nullptr)
+        return 1;
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 1;
+    return 0;
+}
+
+// Message 160: the reply to our customized message. An arrived message
+// (type 2) and every other reply belong to components outside the core.
+int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty() || m_pRemindSystem == nullptr)
+        return 0;
+    if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
+        m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
+        PlaySentEffectOnMainActor();
+    }
+    return 0;
+}
+
+// The handle is not kept: the effect ends by itself.
+void COrvanet::PlaySentEffectOnMainActor()
+{
+    if (m_pEffectMgr == nullptr || m_pEffectBinder == nullptr || m_pActorMgr == nullptr)
+        return;
+    IActor* pActor = m_pActorMgr->GetMainActor();
+    if (pActor == nullptr)
+        return;
+    IEffect* pEffect = m_pEffectMgr->CreateEffect(DECODED("TX60_31160.eff"), 0, -1, 0, 0.0f, 100);
+    ISceneObjectId* pSceneObject = SceneObjectIdOf(pActor->GetSceneObject());
+    if (pEffect == nullptr || pSceneObject == nullptr)
+        return;
+    m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
+}
+
+// Message 50: family-battle notices. The core shows the plain notices itself;
+// the lists and settlements belong to the family battle component.
+int COrvanet::OnFamilyBattleMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty() || body.I16(0) != 0 || body.U8(2) != kFamilyBattleChannel || m_pRemindSystem == nullptr)
+        return 0;
+    switch (body.U8(3)) {
+    case 1:
+        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice, 0);
+        break;
+    case 13: {
+        const uint8_t uReason = body.U8(4);
+        if (uReason >= 1 && uReason <= 3)
+            m_pRemindSystem->ShowTip(kTipFamilyBattleNotice + uReason, 0);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+// Message 32 of kind 27 carries tips for the finance plan, the fairy call and
+// the carnival, which join the core later; the core shows none of its own.
+int COrvanet::OnSystemTipMsg(const stEvent*)
+{
+    return 0;
+}
+
+bool COrvanet::SendShortRequest(int nMsgId, std::initializer_list<uint8_t> body)
+{
+    Request req(m_pLoginMgr, Request::kClearAll);
+    for (uint8_t uByte : body)
+        req.U8(uByte);
+    return req.Send(nMsgId);
+}
+
+bool COrvanet::SendCustomizedMessage(int64_t nTargetGid, int nMessageNo)
+{
+    if (m_pItemLogic == nullptr)
+        return false;
+    int nFirst = 0;
+    int nSecond = 0;
+    m_pItemLogic->GetMessageValues(&nFirst, &nSecond);
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(1).I64(nTargetGid).U8(static_cast<uint8_t>(nFirst)).U8(0).U8(static_cast<uint8_t>(nSecond)).U8(1).I32(nMessageNo);
+    return req.Send(kCustomizedMsgId);
+}

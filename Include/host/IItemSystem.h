@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The item containers ("ItemSystem").
+class IItemSystem : public IModule
+{
+};

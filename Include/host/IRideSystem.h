@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The mounts ("RideSystem").
+class IRideSystem : public IModule
+{
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The team logic ("TeamSystem.TeamLogic").
+class ITeamLogic : public IModule
+{
+};

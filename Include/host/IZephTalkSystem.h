@@ -1,0 +1,7 @@
+#pragma once
+#include "IModule.h"
+
+// The messenger ("ZephTalkSystem").
+class IZephTalkSystem : public IModule
+{
+};

@@ -1,0 +1,28 @@
+#include "hostsim/SimServices.h"
+
+#include "hostsim/SimHost.h"
+#include "hostsim/SimModuleManager.h"
+
+int SimClock::GetTimeMs()
+{
+    return static_cast<int>(SimHost::HookTickCount());
+}
+
+void SimInputMgr::GetCursorPos(int* pnX, int* pnY)
+{
+    if (!SimHost::HookCursorPos(pnX, pnY)) {
+        *pnX = 0;
+        *pnY = 0;
+    }
+}
+
+void SimKeptServices::AddTo(SimModuleManager& manager)
+{
+    IModule* const kModules[] = {
+        &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
+        &itemSystem, &pworldNotice, &gameLogic, &teamLogic, &bosomBuddy, &autoNavi, gameMap.AsModule(),
+        &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(),
+    };
+    for (IModule* pModule : kModules)
+        manager.AddHostModule(pModule->GetName(), pModule);
+}
