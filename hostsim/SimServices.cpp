@@ -21,7 +21,7 @@ void SimKeptServices::AddTo(SimModuleManager& manager)
     IModule* const kModules[] = {
         &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
         &itemSystem, &pworldNotice, &gameLogic, &teamLogic, &bosomBuddy, &autoNavi, gameMap.AsModule(),
-        &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(),
+        &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(), &examNotifier,
     };
     for (IModule* pModule : kModules)
         manager.AddHostModule(pModule->GetName(), pModule);

@@ -81,6 +81,7 @@ struct SimKeptServices
     TSimModule<IZephTalkSystem> zephTalk{"ZephTalkSystem"};
     SimFamily family;
     SimDevice device;
+    TSimModule<IModule> examNotifier{"ExamNotifier"};
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);
