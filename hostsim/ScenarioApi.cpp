@@ -106,3 +106,14 @@ void RegisterScenarioApi(SimHost& host)
     }
     lua_setglobal(L, "host");
 }
+
+bool RunScenarioFile(SimHost& host, const char* szPath)
+{
+    lua_State* L = host.gameUI.Lua();
+    if (luaL_loadfile(L, szPath) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        host.gameUI.ReportLuaError(szPath, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}

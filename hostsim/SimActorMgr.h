@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
@@ -21,7 +22,7 @@ public:
     int nId = 7001;
 };
 
-// The player's character: a settable name, the VIP level the modules set and its scene object.
+// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
 public:
@@ -33,6 +34,17 @@ public:
     }
     ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
     int64_t GetGid() override { return nGid; }
+    int GetAttr(int nAttr, int) override
+    {
+        auto it = attrs.find(nAttr);
+        return it == attrs.end() ? 0 : it->second;
+    }
+    void GetPosition(int& nOutX, int& nOutY) override
+    {
+        nOutX = nX;
+        nOutY = nY;
+    }
+    bool IsBusy() override { return bBusy; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -40,6 +52,10 @@ public:
     SimSceneObject sceneObject;
     bool bHasSceneObject = true;
     int64_t nGid = 0;
+    std::map<int, int> attrs{{103, 30}};  // level 30
+    int nX = 0;
+    int nY = 0;
+    bool bBusy = false;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -49,8 +65,12 @@ public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     int GetCurMapId() override { return nCurMapId; }
+    unsigned char GetActorFlag() override { return cFlag; }
+    bool IsInNormalScene() override { return bNormalScene; }
 
     SimActor mainActor;
     int nCurMapId = 0;
     bool bHasMainActor = true;
+    unsigned char cFlag = 0;
+    bool bNormalScene = true;
 };

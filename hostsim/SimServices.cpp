@@ -19,9 +19,9 @@ void SimInputMgr::GetCursorPos(int* pnX, int* pnY)
 void SimKeptServices::AddTo(SimModuleManager& manager)
 {
     IModule* const kModules[] = {
-        &infoSystem, &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
+        &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
         &itemSystem, &pworldNotice, &gameLogic, &teamLogic, &bosomBuddy, &autoNavi, gameMap.AsModule(),
-        &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &fileSystem, &family, device.AsModule(),
+        &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(), &examNotifier,
     };
     for (IModule* pModule : kModules)
         manager.AddHostModule(pModule->GetName(), pModule);

@@ -3,16 +3,16 @@
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
-#include "IFileSystem.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
-#include "IInfoSystem.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
 #include "ITeamLogic.h"
 #include "IZephTalkSystem.h"
+#include "hostsim/SimFamily.h"
+#include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimModule.h"
 
 class SimModuleManager;
@@ -64,7 +64,6 @@ public:
 // only by their role.
 struct SimKeptServices
 {
-    TSimModule<IInfoSystem> infoSystem{"InfoSystem"};
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
     TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
     SimClock clock;
@@ -80,9 +79,9 @@ struct SimKeptServices
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
     TSimModule<IZephTalkSystem> zephTalk{"ZephTalkSystem"};
-    TSimModule<IFileSystem> fileSystem{"FileSystem"};
-    TSimModule<IModule> family{"FamilySystem.Family"};
+    SimFamily family;
     SimDevice device;
+    TSimModule<IModule> examNotifier{"ExamNotifier"};
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);

@@ -54,7 +54,7 @@ TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
     host.Init(pCore);
     auto& kept = host.kept;
     EXPECT_EQ(pCore->GetGameUI(), &host.gameUI);
-    EXPECT_EQ(pCore->GetInfoSystem(), &kept.infoSystem);
+    EXPECT_EQ(pCore->GetInfoSystem(), &host.infoSystem);
     EXPECT_EQ(pCore->GetLoginMgr(), &host.loginMgr);
     EXPECT_EQ(pCore->GetRemindSystem(), &host.remind);
     EXPECT_EQ(pCore->GetResourceMgr(), &host.resourceMgr);
@@ -63,7 +63,7 @@ TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
     EXPECT_EQ(pCore->GetDisplay(), &host.display);
     EXPECT_EQ(pCore->GetScript(), &host.gameUI.Script());
     EXPECT_EQ(pCore->GetTeamLogic(), &kept.teamLogic);
-    EXPECT_EQ(pCore->GetFileSystem(), &kept.fileSystem);
+    EXPECT_EQ(pCore->GetFileSystem(), &host.fileSystem);
     EXPECT_EQ(pCore->GetRideSystem(), &kept.rideSystem);
     EXPECT_EQ(pCore->GetGameLogic(), &kept.gameLogic);
     EXPECT_EQ(pCore->GetBosomBuddyUILogic(), &kept.bosomBuddy);
