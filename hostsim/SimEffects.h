@@ -36,7 +36,7 @@ public:
     SimEffectMgr() : TSimSecondFace<IEffectMgr>("EffectMgr") {}
     explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_pRecorder(&recorder) {}
     IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) override;
-    int PlayEffect(IEffect* pEffect, int nX, int nY, int nLayer) override;
+    int PlayEffect(IEffect* pEffect, int a, int b, int c) override;
     void MoveEffect(int nHandle, int nX, int nY) override;
     void RemoveEffect(int nHandle) override;
     IEffectFunc* GetEffectFunc(IEffect* pEffect) override;

@@ -6,31 +6,25 @@
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
 
-// An item object with its view: the type id it was made from, its tip text,
-// how often its icon was drawn and whether the module released it.
-class SimItem : public IItem, public IItemView
+// An item object: its id, icon and description; the host counts its releases.
+class SimItemObject : public IItemObject, public IItemIcon
 {
 public:
-    IItemView* GetView() override { return bHasView ? this : nullptr; }
-    void Release() override { bReleased = true; }
-    void Draw(void* pDrawCtx, int, int, int, int, int, int, int) override
-    {
-        ++nDraws;
-        pLastDrawCtx = pDrawCtx;
-    }
-    const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
+    explicit SimItemObject(int nItemId) : nItemId(nItemId) {}
+    void Release() override { ++nReleases; }
+    IItemIcon* GetIcon() override { return bHasIcon ? this : nullptr; }
+    void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
+    const char* GetTipText(int, int, int) override { return strTip.c_str(); }
 
-    int nTypeId = 0;
+    int nItemId;
+    bool bHasIcon = true;
     std::string strTip;
-    bool bHasView = true;
-    bool bHasTip = true;
-    bool bReleased = false;
-    int nDraws = 0;
-    void* pLastDrawCtx = nullptr;
+    int nIconDraws = 0;
+    int nReleases = 0;
 };
 
 // The item data ("ItemLogic"): a settable gold balance and message values,
-// and item objects made by type id (tip "item <id>" unless set in tipTexts).
+// and the item objects it made.
 class SimItemLogic : public TSimModule<IItemLogic>
 {
 public:
@@ -41,30 +35,18 @@ public:
         *pnFirst = nMessageFirst;
         *pnSecond = nMessageSecond;
     }
-    IItem* CreateItem(int nTypeId) override
+    IItemObject* CreateItemObject(int nItemId) override
     {
-        if (!bCanCreate)
+        if (unknownItems.count(nItemId) != 0)
             return nullptr;
-        SimItem& item = items.emplace_back();
-        item.nTypeId = nTypeId;
-        auto it = tipTexts.find(nTypeId);
-        item.strTip = it != tipTexts.end() ? it->second : "item " + std::to_string(nTypeId);
-        return &item;
-    }
-
-    // The items made and not released.
-    int LiveItems() const
-    {
-        int nCount = 0;
-        for (const SimItem& item : items)
-            nCount += item.bReleased ? 0 : 1;
-        return nCount;
+        objects.emplace_back(nItemId);
+        objects.back().strTip = "item " + std::to_string(nItemId);
+        return &objects.back();
     }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
     int nMessageSecond = 0;
-    bool bCanCreate = true;
-    std::map<int, std::string> tipTexts;
-    std::deque<SimItem> items;  // every item made, in order; a deque keeps them in place
+    std::map<int, bool> unknownItems;  // item ids that give no object
+    std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
 };

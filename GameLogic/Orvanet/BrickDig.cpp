@@ -201,7 +201,7 @@ void CBrickDig::OpenDialog()
     if (IItemLogic* pItemLogic = Core()->GetItemLogic()) {
         for (int i = 0; i < kAwardCount; ++i)
             if (m_AwardItems[i] == nullptr)
-                m_AwardItems[i] = pItemLogic->CreateItem(m_AwardTypeIds[i]);
+                m_AwardItems[i] = pItemLogic->CreateItemObject(m_AwardTypeIds[i]);
     }
     // An image still held from an open without a close is given back, not lost.
     for (int i = 0; i < 6; ++i) {
@@ -228,7 +228,7 @@ void CBrickDig::CloseDialog()
 
 void CBrickDig::ReleaseDialogResources()
 {
-    for (IItem*& pItem : m_AwardItems) {
+    for (IItemObject*& pItem : m_AwardItems) {
         if (pItem != nullptr)
             pItem->Release();
         pItem = nullptr;

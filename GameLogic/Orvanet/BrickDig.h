@@ -10,9 +10,10 @@ class IDevice;
 class IDisplay;
 class IGameUI;
 class IImage;
-class IItem;
+class IItemObject;
 class IUIWindow;
 class Request;
+struct stCellDrawCtx;
 struct stEvent;
 
 // The brick-dig activity (activity 136): a wall of 4 x 4 bricks broken with
@@ -79,7 +80,7 @@ public:
     // Widget 1945: one rank row; the row's window gets the server text.
     void DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow);
     // Widget 1946: an award's icon, greyed once exchanged.
-    void DrawAwardSlot(void* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot);
+    void DrawAwardSlot(const stCellDrawCtx* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot);
     // An award slot has a tip when it has an item.
     bool HasAwardTip(int nSlot) const;
     // The award's tip text into the buffer; false when the slot has no item.
@@ -142,7 +143,7 @@ private:
     IDisplay* m_pDisplay = nullptr;
     IDevice* m_pDevice = nullptr;
     int m_AwardTypeIds[kAwardCount] = {};
-    IItem* m_AwardItems[kAwardCount] = {};
+    IItemObject* m_AwardItems[kAwardCount] = {};
     int m_AwardCounts[kAwardCount] = {};
     IImage* m_Images[6] = {};
     int m_nSilverCount = 0;

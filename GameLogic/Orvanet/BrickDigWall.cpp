@@ -12,7 +12,7 @@
 #include "IEffectMgr.h"
 #include "IGameUI.h"
 #include "IImage.h"
-#include "IItem.h"
+#include "IItemLogic.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -241,13 +241,13 @@ void CBrickDig::DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow
 
 // ---- Widget 1946: the award slots ----
 
-void CBrickDig::DrawAwardSlot(void* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot)
+void CBrickDig::DrawAwardSlot(const stCellDrawCtx* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot)
 {
     if (nSlot < 0 || nSlot >= kAwardCount)
         return;
-    if (IItem* pItem = m_AwardItems[nSlot]) {
-        if (IItemView* pView = pItem->GetView())
-            pView->Draw(pDrawCtx, 0, 0, 0, 0, 0, 0, 0);
+    if (IItemObject* pItem = m_AwardItems[nSlot]) {
+        if (IItemIcon* pIcon = pItem->GetIcon())
+            pIcon->DrawIcon(pDrawCtx, 0, 0, 0, 0, 0, 0, 0);
     }
     if (GetExchangeStat(nSlot) != 0 && m_pDisplay != nullptr)
         m_pDisplay->FillRect(nLeft, nTop, nWidth, nHeight, 0x80808080);
@@ -258,14 +258,14 @@ bool CBrickDig::HasAwardTip(int nSlot) const
     return nSlot >= 0 && nSlot < kAwardCount && m_AwardItems[nSlot] != nullptr;
 }
 
-// The text is cut at 1280 characters (and at the buffer); an item without a
-// view or text leaves the buffer as it was.
+// The text is cut at 1280 characters (and at the buffer); an item without an
+// icon or text leaves the buffer as it was.
 bool CBrickDig::CopyAwardTip(int nSlot, char* szText, size_t nSize) const
 {
     if (!HasAwardTip(nSlot))
         return false;
-    IItemView* pView = m_AwardItems[nSlot]->GetView();
-    const char* szTip = pView ? pView->GetTipText(0, 0, 0) : nullptr;
+    IItemIcon* pIcon = m_AwardItems[nSlot]->GetIcon();
+    const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr;
     if (szTip == nullptr || szText == nullptr || nSize == 0)
         return true;
     const size_t nCount = std::min({std::strlen(szTip), static_cast<size_t>(kTipTextLimit), nSize - 1});

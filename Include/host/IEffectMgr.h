@@ -17,11 +17,11 @@ class IEffectMgr
 public:
     // An effect from an effect file, or null.
     virtual IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) = 0;
-    // Show an effect on the screen; its handle, or -1 when it is not shown.
-    virtual int PlayEffect(IEffect* pEffect, int nX, int nY, int nLayer) = 0;
-    // Move a shown effect to a screen position.
+    // Play the effect on the screen; its play handle, -1 when none.
+    virtual int PlayEffect(IEffect* pEffect, int a, int b, int c) = 0;
+    // Move a playing effect to a screen point.
     virtual void MoveEffect(int nHandle, int nX, int nY) = 0;
-    // Take a shown effect off the screen; unknown handles are ignored.
+    // Stop and drop a playing effect.
     virtual void RemoveEffect(int nHandle) = 0;
     // The effect's playing face, or null when it has none.
     virtual IEffectFunc* GetEffectFunc(IEffect* pEffect) = 0;

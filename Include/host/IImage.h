@@ -6,11 +6,11 @@ class IDisplay;
 class IImage
 {
 public:
-    // Width in pixels.
+    // The image's width in pixels.
     virtual int GetWidth() = 0;
-    // Height in pixels.
+    // The image's height in pixels.
     virtual int GetHeight() = 0;
-    // Draw a frame with its top-left corner at (x, y).
+    // Draw one frame of the image with its top-left corner at (x, y).
     virtual void Draw(int nX, int nY, int nFrame) = 0;
     // Give the image back to the library; the pointer is dead afterwards.
     virtual void Release() = 0;

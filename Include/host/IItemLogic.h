@@ -1,7 +1,28 @@
 #pragma once
 #include <cstdint>
-#include "IItem.h"
 #include "IModule.h"
+
+struct stCellDrawCtx;
+
+// The picture and the description of an item.
+class IItemIcon
+{
+public:
+    // Draw the item's icon into an owner-drawn cell.
+    virtual void DrawIcon(const stCellDrawCtx* pCell, int a, int b, int c, int d, int e, int f, int g) = 0;
+    // The item's description text.
+    virtual const char* GetTipText(int a, int b, int c) = 0;
+};
+
+// An item object the item data made; the caller releases it.
+class IItemObject
+{
+public:
+    // Free the item object.
+    virtual void Release() = 0;
+    // The item's icon and description, or null.
+    virtual IItemIcon* GetIcon() = 0;
+};
 
 // The host's item data ("ItemLogic").
 class IItemLogic : public IModule
@@ -11,6 +32,6 @@ public:
     virtual uint32_t GetGold() = 0;
     // The two small values of the player that a customized message carries.
     virtual void GetMessageValues(int* pnFirst, int* pnSecond) = 0;
-    // A new item object of that type id, or null; the caller releases it.
-    virtual IItem* CreateItem(int nTypeId) = 0;
+    // A new item object for the item id, or null.
+    virtual IItemObject* CreateItemObject(int nItemId) = 0;
 };

@@ -132,6 +132,13 @@ protected:
     }
 
     CBrickDig& Dig() { return *CBrickDig::GetSingletonPtr(); }
+    int LiveItems() const
+    {
+        int nCount = 0;
+        for (const SimItemObject& item : host.itemLogic.objects)
+            nCount += item.nReleases == 0 ? 1 : 0;
+        return nCount;
+    }
     void Lua(const char* szName, std::initializer_list<LuaArg> args = {}) { host.CallLua(szName, args); }
 
     void OpenDialog(const Info& info = Info())
@@ -204,9 +211,9 @@ TEST_F(BrickDigTest, AwardIdsAndCountsComeFromTable92AndOtherIndexesGiveZero)
         EXPECT_EQ(host.CallLua("lua_GetAwardCount", {c.nIndex}).dNumber, c.nCount);
     }
     Lua("lua_OnShowBrickDigDlg", {1});
-    ASSERT_EQ(host.itemLogic.items.size(), 10u);
-    EXPECT_EQ(host.itemLogic.items[0].nTypeId, 5001);
-    EXPECT_EQ(host.itemLogic.items[9].nTypeId, 5010);
+    ASSERT_EQ(host.itemLogic.objects.size(), 10u);
+    EXPECT_EQ(host.itemLogic.objects[0].nItemId, 5001);
+    EXPECT_EQ(host.itemLogic.objects[9].nItemId, 5010);
 }
 
 TEST(BrickDigWithoutTableTest, WithoutTable92TheAwardsStayZero)
@@ -223,13 +230,13 @@ TEST_F(BrickDigTest, OpeningAsksForInfoThenShowsTheDialogAndAsksForPrestigeAndCl
     EXPECT_EQ(Fired621(), std::vector<std::string>{"0,10"});
     for (const char* szPath : {kBrickImage, kDugImage, kSilverImage, kNextImage, kLastImage})
         EXPECT_EQ(host.images.LiveCount(szPath), 1) << szPath;
-    EXPECT_EQ(host.itemLogic.LiveItems(), 10);
+    EXPECT_EQ(LiveItems(), 10);
 
     Lua("lua_DoBrickOp", {1});
     Lua("lua_OnShowBrickDigDlg", {0});
     for (const char* szPath : {kBrickImage, kDugImage, kSilverImage, kNextImage, kLastImage})
         EXPECT_EQ(host.images.LiveCount(szPath), 0) << szPath;
-    EXPECT_EQ(host.itemLogic.LiveItems(), 0);
+    EXPECT_EQ(LiveItems(), 0);
     EXPECT_EQ(host.gameUI.CursorMode(), 1);
     host.recorder.Clear();
     Lua("lua_DoDig", {10, 10});  // closed: no wall to hit
@@ -609,15 +616,14 @@ TEST_F(BrickDigRankTest, ALocalListOverwritesAllTenRowsWhateverItsCount)
 
 TEST_F(BrickDigTest, AwardSlotsDrawTheirItemsGreyOnceExchangedAndGiveTheirTips)
 {
-    host.itemLogic.tipTexts[5002] = "Award two";
-    host.itemLogic.tipTexts[5003] = std::string(2000, 'T');
     OpenDialog(Info{0, 0, 0, 0, 0, 0x2, 0});
-    int nCtx = 0;
-    Dig().DrawAwardSlot(&nCtx, 1, 2, 30, 40, 1);
-    Dig().DrawAwardSlot(&nCtx, 1, 2, 30, 40, 0);
-    Dig().DrawAwardSlot(&nCtx, 1, 2, 30, 40, 10);
-    EXPECT_EQ(host.itemLogic.items[1].nDraws, 1);
-    EXPECT_EQ(host.itemLogic.items[1].pLastDrawCtx, &nCtx);
+    host.itemLogic.objects.at(1).strTip = "Award two";
+    host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
+    Dig().DrawAwardSlot(nullptr, 1, 2, 30, 40, 1);
+    Dig().DrawAwardSlot(nullptr, 1, 2, 30, 40, 0);
+    Dig().DrawAwardSlot(nullptr, 1, 2, 30, 40, 10);
+    EXPECT_EQ(host.itemLogic.objects[1].nIconDraws, 1);
+    EXPECT_EQ(host.itemLogic.objects[0].nIconDraws, 1);
     ASSERT_EQ(host.display.fills.size(), 1u);
     EXPECT_EQ(host.display.fills[0].uColor, 0x80808080u);
     EXPECT_EQ(host.display.fills[0].nWidth, 30);
