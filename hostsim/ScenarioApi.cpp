@@ -1,5 +1,6 @@
 #include "hostsim/ScenarioApi.h"
 
+#include <vector>
 #include <lua.hpp>
 #include "hostsim/SimHost.h"
 
@@ -96,6 +97,28 @@ int host_tip(lua_State* L)
     return 1;
 }
 
+// host.add_table_record(table, record_size, bytes): one more record of a numbered
+// data table (the table is made with that record size when it does not exist).
+int host_add_table_record(lua_State* L)
+{
+    size_t nLen = 0;
+    const int nTableId = static_cast<int>(luaL_checknumber(L, 1));
+    const lua_Number dSize = luaL_checknumber(L, 2);
+    luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
+    const char* pBytes = luaL_checklstring(L, 3, &nLen);
+    const uint8_t* pFirst = reinterpret_cast<const uint8_t*>(pBytes);
+    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(std::vector<uint8_t>(pFirst, pFirst + nLen));
+    return 0;
+}
+
+// host.image_size(path, width, height): the size of the images made from that file.
+int host_image_size(lua_State* L)
+{
+    const char* szPath = luaL_checkstring(L, 1);
+    Host(L).images.sizes[szPath] = {static_cast<int>(luaL_checknumber(L, 2)), static_cast<int>(luaL_checknumber(L, 3))};
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -106,6 +129,8 @@ const luaL_Reg kHostFunctions[] = {
     {"tick", host_tick},
     {"ui_state", host_ui_state},
     {"add_record", host_add_record},
+    {"add_table_record", host_add_table_record},
+    {"image_size", host_image_size},
     {"draw", host_draw},
     {"tip", host_tip},
     {nullptr, nullptr},
@@ -122,4 +147,15 @@ void RegisterScenarioApi(SimHost& host)
         lua_setfield(L, -2, pRow->name);
     }
     lua_setglobal(L, "host");
+}
+
+bool RunScenarioFile(SimHost& host, const char* szPath)
+{
+    lua_State* L = host.gameUI.Lua();
+    if (luaL_loadfile(L, szPath) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        host.gameUI.ReportLuaError(szPath, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +27,8 @@ public:
         return it != effects.end() ? &it->second : nullptr;
     }
 
-    std::map<int, bool> states;                // the states the object is in
-    std::map<int, SimSceneEffect> effects;      // effect instances by play handle
+    std::map<int, bool> states;            // the states the object is in
+    std::map<int, SimSceneEffect> effects;  // effect instances by play handle
 };
 
 // A scene object with its id face first.
@@ -40,8 +41,7 @@ public:
     int nId = 7001;
 };
 
-// A character: a settable name, the VIP level the modules set, its scene
-// object, kind, template and attributes.
+// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
 public:
@@ -52,24 +52,35 @@ public:
         ++nVipLevelSets;
     }
     ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
-    int GetKind() override { return nKind; }
-    bool IsVisible() override { return bVisible; }
-    int GetTemplateId() override { return nTemplateId; }
+    int64_t GetGid() override { return nGid; }
     int GetAttr(int nAttr, int) override
     {
         auto it = attrs.find(nAttr);
-        return it != attrs.end() ? it->second : 0;
+        return it == attrs.end() ? 0 : it->second;
     }
+    void GetPosition(int& nOutX, int& nOutY) override
+    {
+        nOutX = nX;
+        nOutY = nY;
+    }
+    bool IsBusy() override { return bBusy; }
+    int GetKind() override { return nKind; }
+    bool IsVisible() override { return bVisible; }
+    int GetTemplateId() override { return nTemplateId; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
     int nVipLevelSets = 0;  // how often a module set it
     SimSceneObject sceneObject;
     bool bHasSceneObject = true;
+    int64_t nGid = 0;
+    std::map<int, int> attrs{{103, 30}};  // level 30
+    int nX = 0;
+    int nY = 0;
+    bool bBusy = false;
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
-    std::map<int, int> attrs;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -79,6 +90,8 @@ public:
     SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     int GetCurMapId() override { return nCurMapId; }
+    unsigned char GetActorFlag() override { return cFlag; }
+    bool IsInNormalScene() override { return bNormalScene; }
     IActor* GetActor(int nActorId) override
     {
         auto it = actors.find(nActorId);
@@ -97,5 +110,7 @@ public:
     SimActor mainActor;
     int nCurMapId = 0;
     bool bHasMainActor = true;
+    unsigned char cFlag = 0;
+    bool bNormalScene = true;
     std::map<int, std::unique_ptr<SimActor>> actors;
 };

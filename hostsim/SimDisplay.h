@@ -5,22 +5,34 @@
 #include "IDisplay.h"
 #include "hostsim/SimModule.h"
 
-// The 2-D display ("Display"): the texts drawn on it.
+// The 2-D display ("Display"): the texts and filled boxes the modules draw, in order.
 class SimDisplay : public TSimModule<IDisplay>
 {
 public:
-    struct DrawnText
+    struct Text
     {
         int nX, nY, nWidth, nHeight;
         std::string strText;
+        int nFontSize, nStyle;
+        uint32_t uColor;
+        int nAlign;
+    };
+    struct Fill
+    {
+        int nX, nY, nWidth, nHeight;
         uint32_t uColor;
     };
 
     SimDisplay() : TSimModule<IDisplay>("Display") {}
-    void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int, int, uint32_t uColor, int) override
+    void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
     {
-        texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", uColor});
+        texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
+    }
+    void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
+    {
+        fills.push_back({nX, nY, nWidth, nHeight, uColor});
     }
 
-    std::vector<DrawnText> texts;
+    std::vector<Text> texts;
+    std::vector<Fill> fills;
 };

@@ -5,40 +5,85 @@ IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, in
     if (!bCanCreate)
         return nullptr;
     created.push_back(szFile ? szFile : "");
+    funcs.emplace_back();
     // A deque keeps its elements in place, so the address stays the effect's.
-    effects.emplace_back(created.back());
+    effects.emplace_back();
     return &effects.back();
-}
-
-int SimEffectMgr::PlayEffect(IEffect* pEffect, int, int, int)
-{
-    if (pEffect == nullptr)
-        return -1;
-    const int nHandle = m_nNextHandle++;
-    playing[nHandle] = {FileOf(pEffect), 0, 0};
-    return nHandle;
-}
-
-void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
-{
-    auto it = playing.find(nHandle);
-    if (it == playing.end())
-        return;
-    it->second.nX = nX;
-    it->second.nY = nY;
-}
-
-void SimEffectMgr::RemoveEffect(int nHandle)
-{
-    playing.erase(nHandle);
 }
 
 std::string SimEffectMgr::FileOf(const IEffect* pEffect) const
 {
-    for (const SimEffect& effect : effects)
-        if (&effect == pEffect)
-            return effect.strFile;
-    return std::string();
+    const int nIndex = IndexOf(pEffect);
+    return nIndex < 0 ? std::string() : created[static_cast<size_t>(nIndex)];
+}
+
+int SimEffectMgr::IndexOf(const IEffect* pEffect) const
+{
+    for (size_t i = 0; i < effects.size(); ++i)
+        if (&effects[i] == pEffect)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int)
+{
+    if (IndexOf(pEffect) < 0)
+        return -1;
+    Shown effect;
+    effect.strFile = FileOf(pEffect);
+    effect.nHandle = static_cast<int>(shown.size()) + 1;
+    effect.nX = nX;
+    effect.nY = nY;
+    shown.push_back(effect);
+    if (m_pRecorder != nullptr)
+        m_pRecorder->Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
+    return effect.nHandle;
+}
+
+SimEffectMgr::Shown* SimEffectMgr::Find(int nHandle)
+{
+    if (nHandle < 1 || static_cast<size_t>(nHandle) > shown.size())
+        return nullptr;
+    return &shown[static_cast<size_t>(nHandle) - 1];
+}
+
+const SimEffectMgr::Shown* SimEffectMgr::ShownAs(int nHandle) const
+{
+    return const_cast<SimEffectMgr*>(this)->Find(nHandle);
+}
+
+void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
+{
+    if (Shown* pEffect = Find(nHandle)) {
+        pEffect->nX = nX;
+        pEffect->nY = nY;
+        ++pEffect->nMoves;
+    }
+}
+
+void SimEffectMgr::RemoveEffect(int nHandle)
+{
+    Shown* pEffect = Find(nHandle);
+    if (pEffect == nullptr || pEffect->bRemoved)
+        return;
+    pEffect->bRemoved = true;
+    if (m_pRecorder != nullptr)
+        m_pRecorder->Line("effect remove " + std::to_string(nHandle));
+}
+
+IEffectFunc* SimEffectMgr::GetEffectFunc(IEffect* pEffect)
+{
+    const int nIndex = IndexOf(pEffect);
+    return nIndex < 0 ? nullptr : &funcs[static_cast<size_t>(nIndex)];
+}
+
+std::vector<SimEffectMgr::Shown> SimEffectMgr::OnScreen() const
+{
+    std::vector<Shown> live;
+    for (const Shown& effect : shown)
+        if (!effect.bRemoved)
+            live.push_back(effect);
+    return live;
 }
 
 int SimEffectBinder::PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int, int, int)

@@ -1,6 +1,5 @@
 #pragma once
 #include <deque>
-#include <map>
 #include <string>
 #include <vector>
 #include "IEffectBinder.h"
@@ -8,48 +7,71 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// An effect object: the file it was made from, a settable length and end.
+// An effect object: a settable length and end; the module releases it.
 class SimEffect : public IEffect
 {
 public:
-    explicit SimEffect(std::string strFile) : strFile(std::move(strFile)) {}
     void Release() override { bReleased = true; }
     int GetLength() override { return nLengthMs; }
     bool IsFinished() override { return bFinished; }
 
-    std::string strFile;
     int nLengthMs = 1000;
     bool bFinished = false;
     bool bReleased = false;
 };
 
+// The playing face of an effect: whether it was started.
+class SimEffectFunc : public IEffectFunc
+{
+public:
+    void Start() override { ++nStarts; }
+
+    int nStarts = 0;
+};
+
 // The effect manager ("EffectMgr"): an effect is the file it was made from.
+// Shown effects get handles from 1 on; a transcript line "effect play <file>
+// as <handle>" and "effect remove <handle>" for each change on the screen.
 class SimEffectMgr : public TSimSecondFace<IEffectMgr>
 {
 public:
-    struct ScreenEffect
+    // An effect on the screen.
+    struct Shown
     {
         std::string strFile;
+        int nHandle = -1;
         int nX = 0;
         int nY = 0;
+        int nMoves = 0;
+        bool bRemoved = false;
     };
 
     SimEffectMgr() : TSimSecondFace<IEffectMgr>("EffectMgr") {}
+    explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_pRecorder(&recorder) {}
     IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) override;
     int PlayEffect(IEffect* pEffect, int a, int b, int c) override;
     void MoveEffect(int nHandle, int nX, int nY) override;
     void RemoveEffect(int nHandle) override;
+    IEffectFunc* GetEffectFunc(IEffect* pEffect) override;
 
     // The file of an effect this manager made; empty for any other pointer.
     std::string FileOf(const IEffect* pEffect) const;
+    // The effect shown under a handle, or null.
+    const Shown* ShownAs(int nHandle) const;
+    // The effects still on the screen.
+    std::vector<Shown> OnScreen() const;
 
     bool bCanCreate = true;
     std::deque<std::string> created;  // files, in creation order
-    std::deque<SimEffect> effects;    // the objects, in creation order (kept in place)
-    std::map<int, ScreenEffect> playing;  // effects on the screen by play handle
+    std::deque<SimEffectFunc> funcs;  // the playing face of each created effect
+    std::deque<SimEffect> effects;    // the effect objects, in creation order (kept in place)
+    std::vector<Shown> shown;         // every effect shown, in order
 
 private:
-    int m_nNextHandle = 501;
+    int IndexOf(const IEffect* pEffect) const;
+    Shown* Find(int nHandle);
+
+    Recorder* m_pRecorder = nullptr;
 };
 
 // The effect binder ("EffectSystem.EffectBinder"): every effect played on a

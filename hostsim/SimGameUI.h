@@ -69,6 +69,7 @@ public:
     IScript* GetScript() override { return m_pScriptAvailable ? &m_script : nullptr; }
     int MessageBox(const char* szText, const char* szCaption, int nType, int nBoxId, int nBoxId2, int nValue1, int nValue2, int nZero, const char* szCheck) override;
     void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
+    void SetCursorMode(int nMode) override { m_nCursorMode = nMode; }
 
     // Calls the callbacks of that kind whose filter is 0 or the id, until one answers 1.
     int InvokeCallback(int nKind, int nId, void* pContext, IUIWindow* pWindow, intptr_t v1 = 0, intptr_t v2 = 0);
@@ -86,6 +87,8 @@ public:
     // FindWindow answers null for unknown paths when off.
     void SetAutoWindows(bool bOn) { m_bAutoWindows = bOn; }
     bool AlwaysUpdate() const { return m_bAlwaysUpdate; }
+    // The last cursor mode a module set: 1 system cursor shown, 0 hidden.
+    int CursorMode() const { return m_nCursorMode; }
     const std::vector<Callback>& Callbacks() const { return m_callbacks; }
     const std::vector<MessageBoxCall>& MessageBoxes() const { return m_boxes; }
     int LuaErrors() const { return m_nLuaErrors; }
@@ -106,6 +109,7 @@ private:
     bool m_pScriptAvailable = true;
     bool m_bAutoWindows = true;
     bool m_bAlwaysUpdate = false;
+    int m_nCursorMode = 1;
     int m_nLuaErrors = 0;
     std::string m_strState = "gameui";
     std::vector<Registration> m_registrations;

@@ -19,7 +19,7 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath
 }
 
 SimHost::SimHost()
-    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder)
+    : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
 {
     assert(s_pCurrent == nullptr);
     s_pCurrent = this;
@@ -38,7 +38,9 @@ SimHost::SimHost()
     manager.AddHostModule("EffectMgr", effectMgr.AsModule());
     manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
     kept.AddTo(manager);
-    kept.infoSystem.pRecorder = &recorder;
+    manager.AddHostModule("FileSystem", &fileSystem);
+    manager.AddHostModule("InfoSystem", &infoSystem);
+    manager.AddHostModule("PositionQuery", &positionQuery);
 }
 
 SimHost::~SimHost()

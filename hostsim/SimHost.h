@@ -17,6 +17,9 @@
 #include "hostsim/SimDisplay.h"
 #include "hostsim/SimImage.h"
 #include "hostsim/SimItemLogic.h"
+#include "hostsim/SimFileSystem.h"
+#include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimPositionQuery.h"
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
@@ -121,9 +124,12 @@ public:
     SimResourceMgr resourceMgr;
     SimDisplay display;
     SimImageLibrary images;
-    SimEffectMgr effectMgr;
+    SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
     SimKeptServices kept;
+    SimFileSystem fileSystem;
+    SimInfoSystem infoSystem;
+    SimPositionQuery positionQuery;
 
     // Platform answers.
     static uint32_t HookTickCount();

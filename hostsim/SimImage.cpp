@@ -1,15 +1,26 @@
 #include "hostsim/SimImage.h"
 
-void SimImage::Draw(int nX, int nY, int nFrame)
-{
-    m_library.draws.push_back({strPath, nX, nY, nFrame});
-}
-
 IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
 {
     if (szPath != nullptr && missing.count(szPath) != 0)
         return nullptr;
-    m_images.push_back(std::make_unique<SimImage>(*this, pDisplay, szPath ? szPath : ""));
-    m_recorder.Line("image " + m_images.back()->strPath);
-    return m_images.back().get();
+    m_images.push_back(std::make_unique<SimImage>(pDisplay, szPath ? szPath : ""));
+    SimImage& image = *m_images.back();
+    auto it = sizes.find(image.strPath);
+    if (it != sizes.end()) {
+        image.nWidth = it->second.first;
+        image.nHeight = it->second.second;
+    }
+    image.pDraws = &draws;
+    m_recorder.Line("image " + image.strPath);
+    return &image;
+}
+
+int SimImageLibrary::LiveCount(const std::string& strPath) const
+{
+    int nCount = 0;
+    for (const auto& pImage : m_images)
+        if (pImage->strPath == strPath && !pImage->bReleased)
+            ++nCount;
+    return nCount;
 }

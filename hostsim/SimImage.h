@@ -1,53 +1,64 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IImage.h"
 #include "hostsim/Recorder.h"
 
 class IDisplay;
-class SimImageLibrary;
 
-// An image the image library made: the display and path it was made with.
+// A draw of an image: its path, position and frame.
+struct ImageDraw
+{
+    std::string strPath;
+    int nX = 0;
+    int nY = 0;
+    int nFrame = 0;
+};
+
+// An image the image library made: the display and path it was made with,
+// the size the library gave it, and whether the module released it.
 class SimImage : public IImage
 {
 public:
-    SimImage(SimImageLibrary& library, IDisplay* pDisplay, std::string strPath)
-        : pDisplay(pDisplay), strPath(std::move(strPath)), m_library(library)
-    {
-    }
+    SimImage(IDisplay* pDisplay, std::string strPath) : pDisplay(pDisplay), strPath(std::move(strPath)) {}
+
     int GetWidth() override { return nWidth; }
     int GetHeight() override { return nHeight; }
-    void Draw(int nX, int nY, int nFrame) override;
+    void Draw(int nX, int nY, int nFrame) override
+    {
+        if (pDraws != nullptr)
+            pDraws->push_back({strPath, nX, nY, nFrame});
+    }
+    void Release() override { bReleased = true; }
 
     IDisplay* pDisplay;
     std::string strPath;
-    int nWidth = 16;
-    int nHeight = 12;
-
-private:
-    SimImageLibrary& m_library;
+    int nWidth = 0;
+    int nHeight = 0;
+    bool bReleased = false;
+    std::vector<ImageDraw>* pDraws = nullptr;
 };
 
-// The image library: every image made, kept until the host ends, and every draw.
+// The image library: every image made, kept until the host ends.
 class SimImageLibrary
 {
 public:
-    struct Drawn
-    {
-        std::string strPath;
-        int nX, nY, nFrame;
-    };
-
     explicit SimImageLibrary(Recorder& recorder) : m_recorder(recorder) {}
 
     IImage* Create(IDisplay* pDisplay, const char* szPath);
     const std::vector<std::unique_ptr<SimImage>>& Images() const { return m_images; }
     // Paths whose image files the library cannot load.
     std::set<std::string> missing;
-    // Images drawn, in order.
-    std::vector<Drawn> draws;
+    // Width and height of the image files by path; other files are 0 x 0.
+    std::map<std::string, std::pair<int, int>> sizes;
+    // Every draw of an image, in order.
+    std::vector<ImageDraw> draws;
+    // The images made from a path that the module has not released.
+    int LiveCount(const std::string& strPath) const;
 
 private:
     Recorder& m_recorder;

@@ -134,6 +134,8 @@ int SimModuleManager::Deliver(const stEvent& event)
 
 void SimModuleManager::DeliverPosted()
 {
+    if (m_posted.empty())
+        return;  // an idle frame allocates nothing here
     std::deque<stEvent> posted;
     posted.swap(m_posted);
     for (const stEvent& event : posted)

@@ -9,6 +9,12 @@ IDataTable* SimResourceMgr::GetTable(int nTableId)
     return it != m_tables.end() ? &it->second : nullptr;
 }
 
+SimDataTable& SimResourceMgr::Table(int nTableId, size_t nRecordSize)
+{
+    auto it = m_tables.find(nTableId);
+    return it != m_tables.end() ? it->second : AddTable(nTableId, nRecordSize);
+}
+
 SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
 {
     m_tables.erase(nTableId);

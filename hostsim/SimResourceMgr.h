@@ -17,6 +17,8 @@ public:
 
     // A new empty table under that number (replacing an earlier one).
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);
+    // The table under that number, made empty with that record size when there is none.
+    SimDataTable& Table(int nTableId, size_t nRecordSize);
 
     // Actor template records by template id.
     std::map<int, std::vector<uint8_t>> actorTemplates;

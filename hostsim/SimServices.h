@@ -1,17 +1,12 @@
 #pragma once
-#include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 #include "IAutoNavi.h"
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
-#include "IFileSystem.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
-#include "IInfoSystem.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
 #include "IPWorldNotice.h"
@@ -19,27 +14,11 @@
 #include "IScreenInfo.h"
 #include "ITeamLogic.h"
 #include "IZephTalkSystem.h"
+#include "hostsim/SimFamily.h"
+#include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimModule.h"
 
 class SimModuleManager;
-class Recorder;
-
-// The text-output module ("InfoSystem"): printed texts go to the transcript
-// as "info <text>"; roles are known by name or by a pair of values.
-class SimInfoSystem : public TSimModule<IInfoSystem>
-{
-public:
-    SimInfoSystem() : TSimModule<IInfoSystem>("InfoSystem") {}
-    void PrintText(const char* szText) override;
-    void PrintLine(const char* szFormat, ...) override;
-    int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int) override;
-    int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) override;
-
-    Recorder* pRecorder = nullptr;
-    std::vector<std::string> printed;
-    std::map<std::string, int64_t> roleIdsByName;
-    std::map<std::pair<int, int>, int64_t> roleIdsByPair;
-};
 
 // The messenger ("ZephTalkSystem"): the texts offered for sharing.
 class SimZephTalk : public TSimModule<IZephTalkSystem>
@@ -60,12 +39,10 @@ public:
     {
         nNoticeValue = nValue;
         bNoticeFlag = bFlag;
-        ++nNotices;
     }
 
     int nNoticeValue = 0;
     bool bNoticeFlag = false;
-    int nNotices = 0;
 };
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
@@ -115,7 +92,6 @@ public:
 // only by their role.
 struct SimKeptServices
 {
-    SimInfoSystem infoSystem;
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
     TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
     SimClock clock;
@@ -131,9 +107,9 @@ struct SimKeptServices
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
     SimZephTalk zephTalk;
-    TSimModule<IFileSystem> fileSystem{"FileSystem"};
-    TSimModule<IModule> family{"FamilySystem.Family"};
+    SimFamily family;
     SimDevice device;
+    TSimModule<IModule> examNotifier{"ExamNotifier"};
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);

@@ -1,6 +1,5 @@
 // hostsim: loads the plug-ins, creates every module whose factory exists,
 // runs a scenario in the UI's Lua state and prints every boundary crossing.
-#include <dlfcn.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -8,28 +7,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <lua.hpp>
+#include "hostsim/PluginLoader.h"
 #include "hostsim/ScenarioApi.h"
 #include "hostsim/SimHost.h"
 
 namespace {
-struct FactoryRow
-{
-    const char* szLibrary;
-    const char* szModule;
-};
-
-// Velmark first, then the core, then the stand-alone modules.
-const FactoryRow kFactories[] = {
-    {"libVelmark.so", "Velmark"},       {"libOrvanet.so", "Orvanet"},
-    {"libOrvanet.so", "TianYuan"},      {"libOrvanet.so", "Survivor"},
-    {"libOrvanet.so", "SiZiLianZhu"},   {"libOrvanet.so", "ShiTuTongLe"},
-    {"libOrvanet.so", "Mon4Act"},       {"libOrvanet.so", "HuShenTai"},
-    {"libOrvanet.so", "PHorseRace"},    {"libOrvanet.so", "PChallengeDemons"},
-    {"libOrvanet.so", "PBufActivities"}, {"libOrvanet.so", "GrowthHelper"},
-    {"libOrvanet.so", "ZK7VIP"},
-};
-
 std::string GbkToUtf8(const std::string& strGbk)
 {
     iconv_t cd = iconv_open("UTF-8", "GBK");
@@ -86,42 +68,21 @@ int main(int argc, char** argv)
     if (szScenario == nullptr)
         return Usage();
 
-    std::vector<void*> libraries;
     int nLuaErrors = 0;
+    PluginLoader loader(strLibDir);
+    for (const std::string& strError : loader.Errors())
+        std::fprintf(stderr, "hostsim: %s\n", strError.c_str());
     {
         SimHost host;
         host.recorder.sink = [](const std::string& strLine) { std::printf("%s\n", GbkToUtf8(strLine).c_str()); };
-        std::string strOpened;
-        void* hLibrary = nullptr;
-        for (const FactoryRow& row : kFactories) {
-            if (strOpened != row.szLibrary) {
-                strOpened = row.szLibrary;
-                const std::string strPath = strLibDir + "/" + row.szLibrary;
-                hLibrary = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-                if (hLibrary == nullptr)
-                    std::fprintf(stderr, "hostsim: %s\n", dlerror());
-                else
-                    libraries.push_back(hLibrary);
-            }
-            if (hLibrary == nullptr)
-                continue;
-            const std::string strFactory = std::string("Create") + row.szModule;
-            if (auto pfn = reinterpret_cast<ModuleFactory>(dlsym(hLibrary, strFactory.c_str())))
-                host.Load(pfn, row.szModule);
-        }
+        loader.LoadAll(host);
         host.InitAll();
         RegisterScenarioApi(host);
 
-        lua_State* L = host.gameUI.Lua();
-        if (luaL_loadfile(L, szScenario) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-            host.gameUI.ReportLuaError(szScenario, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-            lua_pop(L, 1);
-        }
+        RunScenarioFile(host, szScenario);
         host.ReleaseAll();
         nLuaErrors = host.gameUI.LuaErrors();
     }
-    for (void* hLibrary : libraries)
-        dlclose(hLibrary);
     std::fflush(stdout);
     return nLuaErrors == 0 ? 0 : 1;
 }

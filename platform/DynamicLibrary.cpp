@@ -27,4 +27,17 @@ void FreeLibrary(void* hLibrary)
         dlclose(hLibrary);
 }
 
+std::string LibraryFolderOf(const void* pAddress)
+{
+    Dl_info info{};
+    if (pAddress == nullptr || dladdr(pAddress, &info) == 0 || info.dli_fname == nullptr)
+        return std::string();
+    // a relative name would be read against whatever the working folder is now
+    const std::string strPath = info.dli_fname;
+    const size_t nSlash = strPath.rfind('/');
+    if (strPath[0] != '/' || nSlash == std::string::npos)
+        return std::string();
+    return nSlash == 0 ? std::string("/") : strPath.substr(0, nSlash);
+}
+
 }  // namespace platform

@@ -74,4 +74,8 @@ private:
     int m_nFd = -1;
 };
 
+// The folder (without a trailing slash) of the shared object or program that
+// holds the address; "" when unknown or not known by an absolute path.
+std::string LibraryFolderOf(const void* pAddress);
+
 }  // namespace platform

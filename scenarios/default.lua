@@ -16,3 +16,46 @@ host.leave_map(40050001)
 -- on the player; the script resets the personal-world timer.
 host.message(160, "\0\0\1")
 lua_PWorld_ReSetPWorldTimer()
+
+-- The brick dig, the road of one request: the script opens the dialog, the
+-- info reply arrives, the script chooses the silver hammer and digs, the
+-- reply comes back to the script's OnBrickDig, and the last dig clears the
+-- wall, whose animation plays over the next frames.
+local function le(nValue, nBytes)
+    local s = ""
+    for _ = 1, nBytes do
+        s = s .. string.char(nValue % 256)
+        nValue = math.floor(nValue / 256)
+    end
+    return s
+end
+local function text(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+local function mask(bricks)
+    local n = 0
+    for _, b in ipairs(bricks) do n = n + 2 ^ b end
+    return n
+end
+local function reply(op) return "\4" .. le(0, 2) .. le(136, 2) .. string.char(op) end
+
+host.image_size("Res\\UIRes\\Activities\\BrickDig\\brick.gsa", 50, 50)  -- cells of 65 x 50
+host.add_table_record(89, 66, "\3\7" .. text("East", 32) .. text("Harbor", 32))
+
+function OnBrickDig(...)
+    print("script OnBrickDig " .. table.concat({...}, ","))
+end
+
+lua_OnShowBrickDigDlg(1)
+lua_SetDigRankType(2)  -- the server list
+host.message(112, reply(1) .. le(mask({0, 4, 8, 12, 13}), 8) .. le(120, 4)
+    .. "\1" .. le(3, 4) .. "\0" .. "\2" .. le(0, 4) .. "\0" .. le(0, 4) .. "\0")
+host.message(112, reply(5) .. "\2\1" .. le(900, 4) .. string.rep("\0", 12) .. le(4242, 8) .. le(3, 4) .. le(7, 4)
+    .. string.rep("\0", 9) .. text("Digger", 64))
+
+lua_DoBrickOp(1)
+lua_DoDig(2 * 65 + 10, 3 * 50 + 10)  -- brick 14
+host.message(112, reply(2) .. "\1" .. le(2, 4) .. le(mask({0, 4, 8, 12, 13, 14}), 8) .. le(130, 4))
+lua_DoDig(3 * 65 + 10, 3 * 50 + 10)  -- brick 15, the last
+host.message(112, reply(2) .. "\1" .. le(1, 4) .. le(0, 8) .. le(150, 4))
+lua_DoDig(10, 10)  -- ignored while the wall comes down
+host.frames(22, 100)
+lua_DoDig(10, 10)  -- a fresh wall: brick 0

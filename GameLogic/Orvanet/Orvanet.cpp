@@ -61,7 +61,18 @@ int COrvanet::OnInit(const stEvent*)
     m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
     m_dwPWorldTimerStart = 0;
+    InitMembers();
     return 0;
+}
+
+// The members start in a fixed order once the host modules are known: family
+// battle, marriage, first-day draw, hero team, prayer tree, recharge draw,
+// New-Year climb, carnival, mutual help, milky-way dating, chaos battlefield,
+// mid-autumn, finance plan, fairy call, spring, coloured balls, anniversary,
+// school activity, brick dig (nineteenth), koi share, pulse training.
+void COrvanet::InitMembers()
+{
+    m_BrickDig.Init();
 }
 
 // The order of the look-ups is the host's to see. The display is asked for
@@ -144,7 +155,14 @@ int COrvanet::OnRelease(const stEvent*)
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
     ReleaseHostObjects();
+    ReleaseMembers();
     return 0;
+}
+
+// In the members' fixed release order the brick dig comes last.
+void COrvanet::ReleaseMembers()
+{
+    m_BrickDig.Release();
 }
 
 int COrvanet::GetCurMapGroup()

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include "EventMap.h"
+#include "GameLogic/Orvanet/BrickDig.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -175,6 +176,7 @@ private:
     int OnPWorldKeyEvent(const stEvent* pEvent);
     int OnHostStateEvent(const stEvent* pEvent);
     int OnHideAppendReward(const stEvent* pEvent);
+    int OnRefreshEvent(const stEvent* pEvent);
     int OnPWorldTimerMsg(const stEvent* pEvent);
     int OnActivityMsg(const stEvent* pEvent);
     int OnCustomizedMsgReply(const stEvent* pEvent);
@@ -185,6 +187,7 @@ private:
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
     int OnSystemTipMsg(const stEvent* pEvent);
+    int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
 
@@ -213,6 +216,8 @@ private:
     void CheckRequiredModules(IModule* pDisplayForEstimation);
     void LoadBadgeImages();
     void RegisterScriptFunctions();
+    void InitMembers();
+    void ReleaseMembers();
     void PlaySentEffectOnMainActor();
 
     // Borrowed from the host, never released; in the order of the object.
@@ -269,6 +274,9 @@ private:
     // The last personal-world timer record and the tick count of its start.
     uint8_t m_PWorldTimer[81] = {};
     uint32_t m_dwPWorldTimerStart = 0;
+
+    // Member components, constructed in this order and destroyed in reverse.
+    CBrickDig m_BrickDig;
 };
 
 MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

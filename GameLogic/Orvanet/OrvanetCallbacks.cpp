@@ -3,6 +3,7 @@
 // screen effects itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/BrickDig.h"
 #include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Shared/Registration.h"
@@ -56,6 +57,50 @@ COrvanet* Core()
     return COrvanet::GetSingletonPtr();
 }
 
+constexpr int kWidgetBrickWall = 1944;
+constexpr int kWidgetBrickRank = 1945;
+constexpr int kWidgetBrickAward = 1946;
+
+// The brick dig's dialog: the wall, a rank row per cell, an award per cell.
+void DrawBrickDig(COrvanet&, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    CBrickDig* pDig = CBrickDig::GetSingletonPtr();
+    if (pDig == nullptr)
+        return;
+    const stUIRect& rect = pCell->rect;
+    if (pCell->nWidgetId == kWidgetBrickWall)
+        pDig->DrawWall(rect.x, rect.y);
+    else if (pCell->nWidgetId == kWidgetBrickRank)
+        pDig->DrawRankRow(rect.x, rect.y, pCell->nCellIndex, pWindow);
+    else
+        pDig->DrawAwardSlot(pCell, rect.x, rect.y, rect.w, rect.h, pCell->nCellIndex);
+}
+
+int HasBrickDigTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CBrickDig* pDig = CBrickDig::GetSingletonPtr();
+    if (pDig == nullptr || pTip->nWidgetId != kWidgetBrickAward || !pDig->HasAwardTip(pTip->nCellIndex))
+        return 0;
+    pTip->bHasTip = 1;
+    return 1;
+}
+
+int GetBrickDigTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CBrickDig* pDig = CBrickDig::GetSingletonPtr();
+    return pDig && pDig->CopyAwardTip(pTip->nCellIndex, pTip->szTip, sizeof(pTip->szTip)) ? 1 : 0;
+}
+
+// The caller value of the input is the hammer kind being bought.
+int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
+{
+    CBrickDig* pDig = CBrickDig::GetSingletonPtr();
+    if (pDig == nullptr)
+        return 0;
+    pDig->OnNumberInput(pInput->nNumber, pInput->nCallerValue);
+    return 1;
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -65,6 +110,7 @@ struct DrawRoute
 };
 const DrawRoute kDrawRoutes[] = {
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
+    {kWidgetBrickWall, kWidgetBrickAward, DrawBrickDig},
     {0, 0, nullptr},
 };
 
@@ -77,6 +123,7 @@ struct TipRoute
 const TipRoute kTipRoutes[] = {
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {kWidgetBrickAward, GetBrickDigTip},
     {0, nullptr},
 };
 
@@ -86,6 +133,7 @@ const int kWidgetsWithTips[] = {1207, 1581, 1583, 1586, 1688};
 // Asked in this order whether a cell has a tip, until one answers 1.
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
+    HasBrickDigTip,
     nullptr,
 };
 
@@ -113,6 +161,7 @@ struct NumberInputRoute
     int (*pfnInput)(COrvanet& core, stNumberInputCtx* pInput, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 };
 const NumberInputRoute kNumberInputRoutes[] = {
+    {kWidgetBrickWall, OnBrickDigNumber},
     {0, nullptr},
 };
 

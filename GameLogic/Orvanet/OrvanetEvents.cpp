@@ -32,6 +32,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(4300, 5, OnPWorldKeyEvent)
     EVENT_ROW(5400, 2, OnHostStateEvent)
     EVENT_ROW(5400, 4, OnHideAppendReward)
+    EVENT_ROW(3500, 6, OnRefreshEvent)
     EVENT_ROW(kEvtCatServerMsg, 118, OnPWorldTimerMsg)
     EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
     EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
@@ -42,6 +43,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
     EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
+    EVENT_ROW(2900, 21, OnQueryAllEvent)
     EVENT_ROW(kEvtCatServerMsg, 2709, OnKovirraMsg)
     EVENT_ROW(3300, 20, OnUnusedEvent)
 END_EVENT_MAP()
@@ -109,6 +111,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     m_nCurMapGroup = MapGroupOf(nMapId);
     if (m_pLoginMgr != nullptr && m_nCurMapGroup != kMapGroupNoPWorldQuery)
         SendShortRequest(kMsgPWorld, {8});
+    m_BrickDig.QueryState();
     return 0;
 }
 
@@ -185,6 +188,18 @@ int COrvanet::OnCommandEvent(const stEvent* pEvent)
     default:
         break;
     }
+    return 0;
+}
+
+int COrvanet::OnRefreshEvent(const stEvent*)
+{
+    m_BrickDig.QueryState();
+    return 0;
+}
+
+int COrvanet::OnQueryAllEvent(const stEvent*)
+{
+    m_BrickDig.QueryAll();
     return 0;
 }
 

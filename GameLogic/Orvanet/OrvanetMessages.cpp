@@ -19,6 +19,10 @@ constexpr int kTipFamilyBattleNotice = 54147;
 constexpr int kFamilyBattleChannel = 28;
 constexpr int kCustomizedMsgSent = 1;
 constexpr int kCustomizedMsgId = 160;
+constexpr int kMiscBrickDig = 31;
+constexpr int kCategoryActivity = 4;
+constexpr int kCategoryOpenStates = 26;
+constexpr int kActivityBrickDig = 136;
 }  // namespace
 
 // Message 15: the sub-command byte tells whose reply it is. The components
@@ -35,14 +39,17 @@ int COrvanet::OnPreffleMsg(const stEvent* pEvent)
     case 56:  // pulse training
     case 58:  // pulse training
         return 1;
-    default:  // 51 activity preview, 31 brick dig, anything else: later rows may see it
+    case kMiscBrickDig:
+        m_BrickDig.OnMiscMsg(pEvent);
+        return 0;
+    default:  // 51 activity preview, anything else: later rows may see it
         return 0;
     }
 }
 
 // Message 112: replies go by category (and, for category 4, by activity id)
-// to the component that owns them; the result code is theirs to read. No
-// owner has joined the core yet, so every reply is dropped.
+// to the component that owns them; the result code is theirs to read.
+// Replies nobody here owns are dropped.
 int COrvanet::OnActivityMsg(const stEvent* pEvent)
 {
     if (m_pGameUI == nullptr)
@@ -50,6 +57,17 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 1;
+    switch (body.U8(0)) {
+    case kCategoryActivity:
+        if (body.U16(3) == kActivityBrickDig)
+            m_BrickDig.OnActivityMsg(body);
+        break;
+    case kCategoryOpenStates:
+        m_BrickDig.OnActivityMsg(body);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

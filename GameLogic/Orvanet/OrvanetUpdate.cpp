@@ -34,6 +34,7 @@ int COrvanet::Update(int nElapsedMs)
     ScanPendingActors();
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
+    m_BrickDig.Update(nElapsedMs);
     CountDownIconItems(nElapsedMs);
     CountDownNamedTimers(nElapsedMs);
     return 0;
@@ -110,7 +111,7 @@ void COrvanet::CountDownIconItems(int nElapsedMs)
             continue;
         }
         if (m_pInfoSystem != nullptr)
-            m_pInfoSystem->PrintLine("自动释放通用绘制图标物品数据：%d", it->first);
+            m_pInfoSystem->Print("自动释放通用绘制图标物品数据：%d", it->first);
         if (it->second.pObject != nullptr)
             it->second.pObject->Release();
         it = m_IconItems.erase(it);

@@ -8,4 +8,6 @@ class IDisplay : public IModule
 public:
     // Draw a text into a box with a font size, a style, a colour (0xAARRGGBB) and an alignment.
     virtual void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nSize, int nStyle, uint32_t uColor, int nAlign) = 0;
+    // Fill the box (x, y, w, h) with a colour 0xAARRGGBB.
+    virtual void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) = 0;
 };

@@ -12,6 +12,14 @@ public:
     virtual bool IsFinished() = 0;
 };
 
+// The playing face some effects have.
+class IEffectFunc
+{
+public:
+    // Start the effect's animation from its first frame.
+    virtual void Start() = 0;
+};
+
 // The effect manager ("EffectMgr"), reached through its second face.
 class IEffectMgr
 {
@@ -24,4 +32,6 @@ public:
     virtual void MoveEffect(int nHandle, int nX, int nY) = 0;
     // Stop and drop a playing effect.
     virtual void RemoveEffect(int nHandle) = 0;
+    // The effect's playing face, or null when it has none.
+    virtual IEffectFunc* GetEffectFunc(IEffect* pEffect) = 0;
 };

@@ -35,6 +35,8 @@ public:
     virtual int MessageBox(const char* szText, const char* szCaption, int nType, int nBoxId, int nBoxId2, int nValue1, int nValue2, int nZero, const char* szCheck) = 0;
     // Switch the UI's continuous redraw on or off.
     virtual void SetAlwaysUpdate(bool bOn) = 0;
+    // 1 shows the system cursor, 0 hides it (a widget draws its own).
+    virtual void SetCursorMode(int nMode) = 0;
 };
 
 // A window from FindWindow, or the one handed to a callback.

@@ -12,6 +12,8 @@ public:
     virtual int GetHeight() = 0;
     // Draw one frame of the image with its top-left corner at (x, y).
     virtual void Draw(int nX, int nY, int nFrame) = 0;
+    // Give the image back to the library; the pointer is dead afterwards.
+    virtual void Release() = 0;
 };
 
 // The image library's loader: the image file at the path for the display, or null.

@@ -2,14 +2,16 @@
 #include <cstdint>
 #include "IModule.h"
 
-// The text-output module ("InfoSystem").
+// The host's text-output window ("InfoSystem").
 class IInfoSystem : public IModule
 {
 public:
+    // One printf-style line in the window.
+    virtual void Print(const char* szFormat, ...) = 0;
+    // Show a text in the notice line.
+    virtual void PrintNotice(const char* szText) = 0;
     // Print a text in the output window.
     virtual void PrintText(const char* szText) = 0;
-    // Print a formatted line in the output window.
-    virtual void PrintLine(const char* szFormat, ...) = 0;
     // The 64-bit id of the role with that name, 0 when unknown; the flag tells whether it is online.
     virtual int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int nZero) = 0;
     // The 64-bit id of the role the pair of values names, 0 when unknown.

@@ -14,6 +14,9 @@ class OrvanetCallbacksTest : public HostTest
 protected:
     void SetUp() override
     {
+        for (const char* szBadge : {"res/uires/PWorld/BadgeOneDigit.gsa", "res/uires/PWorld/BadgeTwoDigits.gsa",
+                                    "res/uires/PWorld/BadgeMoreDigits.gsa"})
+            host.images.sizes[szBadge] = {16, 12};
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
         SimWindow& window = host.WidgetWindow(kIconSlot);

@@ -58,6 +58,7 @@ TEST_F(OrvanetEventsTest, CommandsSendTheirRequestsAndLevel75IsTooHighForTheTria
     }
 }
 
+// The brick dig asks for its open state on every map.
 TEST_F(OrvanetEventsTest, EnteringAMapAsksForThePersonalWorldOutsideGroup4012)
 {
     const struct { int nMapId; int nGroup; bool bAsks; } kCases[] = {
@@ -69,7 +70,9 @@ TEST_F(OrvanetEventsTest, EnteringAMapAsksForThePersonalWorldOutsideGroup4012)
         host.recorder.Clear();
         host.EnterMap(c.nMapId);
         EXPECT_EQ(pCore->GetEnteredMapGroup(), c.nGroup);
-        EXPECT_EQ(SentLines(), c.bAsks ? std::vector<std::string>{"43 08"} : std::vector<std::string>{});
+        const std::vector<std::string> kWithQuery = {"43 08", "112 1a 01 88"};
+        const std::vector<std::string> kWithout = {"112 1a 01 88"};
+        EXPECT_EQ(SentLines(), c.bAsks ? kWithQuery : kWithout);
         host.LeaveMap(c.nMapId);
         EXPECT_EQ(pCore->GetEnteredMapGroup(), 0);
     }

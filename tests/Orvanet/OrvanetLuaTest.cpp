@@ -73,8 +73,8 @@ TEST_F(OrvanetLuaTest, TheInstanceQueriesSendTheirOneByteBodies)
 
 TEST_F(OrvanetLuaTest, ACustomizedMessageGoesToTheRoleNamedByPairOrName)
 {
-    host.kept.infoSystem.roleIdsByName["Bob"] = 0x100000002LL;
-    host.kept.infoSystem.roleIdsByPair[{3, 4}] = 7;
+    host.infoSystem.roleIdsByName["Bob"] = 0x100000002LL;
+    host.infoSystem.roleIdsByPair[{3, 4}] = 7;
     host.itemLogic.nMessageFirst = 9;
     host.itemLogic.nMessageSecond = 8;
     host.CallLua("lua_SendCustomizeMessage", {5, "Bob", "0", "0"});
@@ -90,7 +90,7 @@ TEST_F(OrvanetLuaTest, ACustomizedMessageGoesToTheRoleNamedByPairOrName)
 // Missing or non-text arguments read as empty texts and zeros.
 TEST_F(OrvanetLuaTest, ACustomizedMessageWithoutATargetShowsTheTipAndSendsNothing)
 {
-    host.kept.infoSystem.roleIdsByName["Bob"] = 2;
+    host.infoSystem.roleIdsByName["Bob"] = 2;
     const struct { const char* szWhat; std::initializer_list<LuaArg> args; std::vector<std::string> lines; } kCases[] = {
         {"no arguments", {}, {"tip 54142"}},
         {"no name, tables for values", {1, nullptr, true, false}, {"tip 54142"}},

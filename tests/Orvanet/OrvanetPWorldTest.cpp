@@ -105,7 +105,7 @@ TEST_F(OrvanetPWorldTest, InstanceResultsShowTheirTipsExceptTheQuietOnes)
 TEST_F(OrvanetPWorldTest, SuccessfulRepliesReachTheServicesTheyBelongTo)
 {
     host.Message(43, {0, 0, 0});
-    EXPECT_EQ(host.kept.infoSystem.printed.size(), 1u);
+    EXPECT_EQ(host.infoSystem.printed.size(), 1u);
     host.Message(43, {0, 0, 12, 4, 0});
     ASSERT_EQ(host.recorder.tips.size(), 1u);
     EXPECT_EQ(host.recorder.tips[0].nStringId, 21392);

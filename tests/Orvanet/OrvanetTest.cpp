@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "HostTest.h"
@@ -54,7 +56,7 @@ TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
     host.Init(pCore);
     auto& kept = host.kept;
     EXPECT_EQ(pCore->GetGameUI(), &host.gameUI);
-    EXPECT_EQ(pCore->GetInfoSystem(), &kept.infoSystem);
+    EXPECT_EQ(pCore->GetInfoSystem(), &host.infoSystem);
     EXPECT_EQ(pCore->GetLoginMgr(), &host.loginMgr);
     EXPECT_EQ(pCore->GetRemindSystem(), &host.remind);
     EXPECT_EQ(pCore->GetResourceMgr(), &host.resourceMgr);
@@ -63,7 +65,7 @@ TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
     EXPECT_EQ(pCore->GetDisplay(), &host.display);
     EXPECT_EQ(pCore->GetScript(), &host.gameUI.Script());
     EXPECT_EQ(pCore->GetTeamLogic(), &kept.teamLogic);
-    EXPECT_EQ(pCore->GetFileSystem(), &kept.fileSystem);
+    EXPECT_EQ(pCore->GetFileSystem(), &host.fileSystem);
     EXPECT_EQ(pCore->GetRideSystem(), &kept.rideSystem);
     EXPECT_EQ(pCore->GetGameLogic(), &kept.gameLogic);
     EXPECT_EQ(pCore->GetBosomBuddyUILogic(), &kept.bosomBuddy);
@@ -103,9 +105,9 @@ TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
             rows.emplace_back(sub.nCategory, sub.nEventId);
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
         {2, 1}, {2, 4}, {2700, 43}, {2700, 15}, {3100, 2}, {3200, 4}, {4300, 2}, {4300, 3}, {4300, 8},
-        {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {5400, 2}, {5400, 4}, {2700, 118}, {2700, 112},
+        {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {5400, 2}, {5400, 4}, {3500, 6}, {2700, 118}, {2700, 112},
         {2700, 160}, {2700, 50}, {3100, 9}, {3100, 21}, {5700, 5705}, {2700, 117}, {4300, 9}, {2700, 32},
-        {2700, 2709}, {3300, 20}}));
+        {2900, 21}, {2700, 2709}, {3300, 20}}));
 }
 
 TEST_F(OrvanetTest, WithEveryHostModuleInitLogsNothing)
@@ -211,7 +213,11 @@ TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
 {
     IModule* pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
     ASSERT_TRUE(host.RunLua("function OnShowPWorldTimer(a, b, c) got = a .. '|' .. b .. '|' .. c end"));
-    EXPECT_EQ(host.gameUI.LuaNamesOf(pCore->GetId()).back(), "lua_PWorld_ReSetPWorldTimer");
+    // The timer reset is the last of the core's own functions, before those of its members.
+    const std::vector<std::string> names = host.gameUI.LuaNamesOf(pCore->GetId());
+    const auto itReset = std::find(names.begin(), names.end(), "lua_PWorld_ReSetPWorldTimer");
+    ASSERT_NE(itReset, names.end());
+    EXPECT_EQ(*(itReset - 1), "lua_AskForEnterPWorld_AirShip");
     host.CallLua("lua_PWorld_ReSetPWorldTimer");
     EXPECT_EQ(host.EvalLua("got").strText, "0||");
     ASSERT_EQ(host.recorder.ui.size(), 1u);

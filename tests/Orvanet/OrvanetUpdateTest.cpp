@@ -158,7 +158,7 @@ TEST_F(OrvanetUpdateTest, AnIconItemIsReleasedInTheFrameItsMinuteRunsOut)
     EXPECT_EQ(host.itemLogic.objects[0].nReleases, 0);
     host.Frames(1, 1);
     EXPECT_EQ(host.itemLogic.objects[0].nReleases, 1);
-    EXPECT_EQ(host.kept.infoSystem.printed,
+    EXPECT_EQ(host.infoSystem.printed,
               std::vector<std::string>{"\xd7\xd4\xb6\xaf\xca\xcd\xb7\xc5\xcd\xa8\xd3\xc3\xbb\xe6\xd6\xc6\xcd\xbc\xb1\xea\xce\xef\xc6\xb7\xca\xfd\xbe\xdd\xa3\xba" "4711"});
 }
 
@@ -186,17 +186,17 @@ protected:
 TEST_F(OrvanetNamedEffectTest, AnEffectPlaysInTheMiddleOfItsWindowUntilItEnds)
 {
     EXPECT_EQ(ShowEffect(0, 1), 1);
-    ASSERT_EQ(host.effectMgr.playing.size(), 1u);
-    const auto& shown = host.effectMgr.playing.begin()->second;
+    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
+    const auto shown = host.effectMgr.OnScreen()[0];
     EXPECT_EQ(shown.strFile, "fx/star.eff");
     EXPECT_EQ(shown.nX, 100 + 20 + 5);
     EXPECT_EQ(shown.nY, 200 + 10 - 3);
 
     host.Frames(3, 16);
-    EXPECT_EQ(host.effectMgr.playing.size(), 1u);
+    EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
     host.effectMgr.effects.back().bFinished = true;
     host.Frames(1, 16);
-    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
     EXPECT_EQ(PlayFlag(), 0.0);
 }
@@ -205,21 +205,21 @@ TEST_F(OrvanetNamedEffectTest, ALoopOfOneEndsAfterTenMinutesAndOtherLoopsNeverBy
 {
     ShowEffect(1, 1);
     host.Frames(1, 599984);
-    EXPECT_EQ(host.effectMgr.playing.size(), 1u);
+    EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
     host.Frames(1, 16);
-    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
     EXPECT_EQ(PlayFlag(), 0.0);
 
     ShowEffect(2, 1, "fx/moon.eff");
     host.Frames(2, 600000);
-    EXPECT_EQ(host.effectMgr.playing.size(), 1u);
+    EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
 }
 
 TEST_F(OrvanetNamedEffectTest, StoppingThePlayFlagRemovesTheEffectWithoutANewOne)
 {
     ShowEffect(0, 1);
     EXPECT_EQ(ShowEffect(0, 0), 1);
-    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
     EXPECT_EQ(host.effectMgr.effects.size(), 1u);
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
 }
@@ -230,7 +230,7 @@ TEST_F(OrvanetNamedEffectTest, ReleaseGivesEffectsAndIconsBackToTheHost)
     host.WidgetWindow(1586).vars[304] = stUIVar{304, 0, 12.0, ""};
     host.Draw(1586, 0);
     host.ReleaseAll();
-    EXPECT_TRUE(host.effectMgr.playing.empty());
+    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
     EXPECT_EQ(host.itemLogic.objects.back().nReleases, 1);
 }

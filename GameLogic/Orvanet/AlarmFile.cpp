@@ -1,0 +1,125 @@
+#include "GameLogic/Orvanet/AlarmFile.h"
+
+#include <cstring>
+#include <string>
+#include "IFileSystem.h"
+
+namespace {
+const char kMagic[] = "Zk7Alarm";
+constexpr int kMagicSize = 9;  // with its NUL
+constexpr int kWrittenVersion = 4;
+constexpr int kOldRecordSize = 88;
+constexpr int kRecordSize = 156;
+
+int32_t IntAt(const uint8_t* pBytes)
+{
+    return static_cast<int32_t>(uint32_t(pBytes[0]) | uint32_t(pBytes[1]) << 8 | uint32_t(pBytes[2]) << 16 |
+                                uint32_t(pBytes[3]) << 24);
+}
+
+bool ReadInt(IFileStream* pStream, int& nValue)
+{
+    uint8_t bytes[4] = {};
+    if (pStream->Read(bytes, 4) != 4)
+        return false;
+    nValue = IntAt(bytes);
+    return true;
+}
+
+// Appended through plain memory: the iterator form of insert pulls in a C++20
+// library variable that the plug-in would export.
+void AppendBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount)
+{
+    const size_t nOld = image.size();
+    image.resize(nOld + nCount);
+    if (pBytes != nullptr)
+        std::memcpy(image.data() + nOld, pBytes, nCount);
+}
+
+void AppendInt(std::vector<uint8_t>& image, int32_t nValue)
+{
+    const uint32_t uValue = static_cast<uint32_t>(nValue);
+    for (int i = 0; i < 4; ++i)
+        image.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
+}
+
+// The text up to its NUL (at most 63 bytes), then zeros to the field's width.
+void AppendText(std::vector<uint8_t>& image, const char (&szText)[kAlarmTextSize])
+{
+    const size_t nLen = strnlen(szText, kAlarmTextSize - 1);
+    AppendBytes(image, szText, nLen);
+    AppendBytes(image, nullptr, kAlarmTextSize - nLen);
+}
+}  // namespace
+
+bool ReadAlarmFileHeader(IFileStream* pStream, stAlarmFileHeader& header)
+{
+    char szMagic[32] = {};
+    if (pStream->Read(szMagic, kMagicSize) != kMagicSize || std::strcmp(szMagic, kMagic) != 0)
+        return false;
+    if (!ReadInt(pStream, header.nVersion) || header.nVersion < 1 || header.nVersion > kWrittenVersion)
+        return false;
+    header.bHasSwitch = header.nVersion >= 2;
+    header.bHasMaxIndex = header.nVersion >= 3;
+    if (header.bHasSwitch && !ReadInt(pStream, header.nSwitch))
+        return false;
+    if (!ReadInt(pStream, header.nCount))
+        return false;
+    return !header.bHasMaxIndex || ReadInt(pStream, header.nMaxIndex);
+}
+
+bool ReadAlarmRecord(IFileStream* pStream, int nVersion, stAlarmUnit& unit)
+{
+    uint8_t record[kRecordSize] = {};
+    const int nSize = nVersion >= 4 ? kRecordSize : kOldRecordSize;
+    if (pStream->Read(record, nSize) != nSize)
+        return false;
+    unit.nWeekday = IntAt(record + 0);
+    unit.nTime = IntAt(record + 4);
+    CopyAlarmText(unit.szText, reinterpret_cast<const char*>(record + 8), kAlarmTextSize);
+    unit.nRepeat = IntAt(record + 72);
+    unit.nInterval = IntAt(record + 76);
+    unit.nMinLevel = IntAt(record + 80);
+    unit.nAckDate = IntAt(record + 84);
+    if (nVersion >= 4) {
+        unit.nScheduleId = IntAt(record + 88);
+        CopyAlarmText(unit.szText2, reinterpret_cast<const char*>(record + 92), kAlarmTextSize);
+    }
+    return true;
+}
+
+void AppendAlarmFileHeader(std::vector<uint8_t>& image, int nSwitch, int nCount, int nMaxIndex)
+{
+    AppendBytes(image, kMagic, kMagicSize);
+    AppendInt(image, kWrittenVersion);
+    AppendInt(image, nSwitch);
+    AppendInt(image, nCount);
+    AppendInt(image, nMaxIndex);
+}
+
+void AppendAlarmRecord(std::vector<uint8_t>& image, const stAlarmUnit& unit)
+{
+    AppendInt(image, unit.nWeekday);
+    AppendInt(image, unit.nTime);
+    AppendText(image, unit.szText);
+    AppendInt(image, unit.nRepeat);
+    AppendInt(image, unit.nInterval);
+    AppendInt(image, unit.nMinLevel);
+    AppendInt(image, unit.nAckDate);
+    AppendInt(image, unit.nScheduleId);
+    AppendText(image, unit.szText2);
+}
+
+bool WriteFileReplacing(IFileSystem* pFileSystem, const char* szPath, const std::vector<uint8_t>& image)
+{
+    if (pFileSystem == nullptr)
+        return false;
+    const std::string strNewPath = std::string(szPath) + ".new";
+    IFileStream* pStream = pFileSystem->Open(strNewPath.c_str(), 2);
+    if (pStream == nullptr)
+        return false;
+    const int nSize = static_cast<int>(image.size());
+    const bool bWhole = pStream->Write(image.data(), nSize) == nSize;
+    pStream->Close();
+    return bWhole && pFileSystem->Replace(strNewPath.c_str(), szPath);
+}

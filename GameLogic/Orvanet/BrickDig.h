@@ -1,0 +1,172 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include "kernel.h"
+
+class BodyReader;
+class IDevice;
+class IDisplay;
+class IGameUI;
+class IImage;
+class IItemObject;
+class IUIWindow;
+class Request;
+struct stCellDrawCtx;
+struct stEvent;
+
+// The brick-dig activity (activity 136): a wall of 4 x 4 bricks broken with
+// silver or gold hammers from the top-left brick towards the bottom-right
+// one, with hammer purchase and free hammers, ten awards to exchange and two
+// rank lists. A member of the core; its script functions reach it through
+// the singleton.
+class CBrickDig : public CSingleton<CBrickDig>
+{
+public:
+    static constexpr int kBrickCount = 16;
+    static constexpr int kAwardCount = 10;
+    static constexpr int kRankRows = 10;
+    static constexpr int kNoHammer = -1;
+    static constexpr int kSilverHammer = 1;
+    static constexpr int kGoldHammer = 2;
+
+    CBrickDig();
+    ~CBrickDig() = default;
+
+    // Called by the core.
+    // Takes the host modules it draws with, registers the script functions, reads the awards.
+    void Init();
+    // Runs the board-clear animation.
+    void Update(int nElapsedMs);
+    // Nothing to give back: the core drops the script functions itself.
+    void Release();
+    // Message 112 replies: category 4 for activity 136, and every category 26.
+    void OnActivityMsg(const BodyReader& body);
+    // Message 15 replies with sub-command 31 (the prestige).
+    void OnMiscMsg(const stEvent* pEvent);
+    // Asks whether the activity is open.
+    void QueryState();
+    // Asks for the info, the open state and the prestige.
+    void QueryAll();
+
+    // What the script functions do.
+    // Opens (info request first) or closes the dialog.
+    void ShowDialog(bool bOpen);
+    void ExchangeAward(int nIndex);
+    // 0 outside 0..9.
+    int GetAwardCount(int nIndex) const;
+    // Digs the brick under a point relative to the wall's top-left corner.
+    void DigAt(int nX, int nY);
+    // Auto dig, hammer choice, purchase, free hammer and cursor keeping.
+    void DoOp(int nOp);
+    // 1 when that award was already exchanged.
+    int GetExchangeStat(int nIndex) const;
+    bool IsActOpen() const { return m_bActOpen; }
+    // A purchase through the second sender.
+    void BuyHammers(int nKind, int nCount);
+    // 1 shows the local list, anything else the server list.
+    void SetRankType(int nType);
+
+    // The wall.
+    // The brick under the point, or -1 (outside the wall, in a gap, dialog closed).
+    int BrickAt(int nX, int nY) const;
+    // The brick the auto dig takes next, or -1 at the end of the path.
+    int NextPathBrick() const;
+
+    // Drawing and tips of the dialog's widgets; the core hands the host's calls on.
+    // Widget 1944: the wall and the hammer under the cursor.
+    void DrawWall(int nLeft, int nTop);
+    // Widget 1945: one rank row; the row's window gets the server text.
+    void DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow);
+    // Widget 1946: an award's icon, greyed once exchanged.
+    void DrawAwardSlot(const stCellDrawCtx* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot);
+    // An award slot has a tip when it has an item.
+    bool HasAwardTip(int nSlot) const;
+    // The award's tip text into the buffer; false when the slot has no item.
+    bool CopyAwardTip(int nSlot, char* szText, size_t nSize) const;
+    // The number entered for buying hammers of a kind: tells the script the price.
+    void OnNumberInput(int nNumber, int nKind);
+
+private:
+    // A row of the server list as kept.
+    struct stServerRankRow
+    {
+        std::string strName;
+        int64_t nGid = 0;
+        int nValue = 0;
+        std::string strServer;
+    };
+
+    void LoadAwardTable();
+    void OpenDialog();
+    void CloseDialog();
+    void ReleaseDialogResources();
+    void TryDig(int nBrick);
+    void TakeFreeHammer();
+    void ChooseHammer(int nKind);
+    void DigNextOnPath();
+
+    // Requests.
+    void SendOp(int nOp, std::initializer_list<int> values = {});
+    void SendHammerOp(int nKind, int nWay, int nCount);
+    void SendInfoQuery() { SendOp(kOpInfo); }
+    void SendRankQueries();
+    void SendPrestigeQuery();
+
+    // Replies.
+    void ReadOpenStates(const BodyReader& body);
+    void ReadActivityReply(const BodyReader& body);
+    void ReadInfo(const BodyReader& body);
+    void ReadDigResult(const BodyReader& body);
+    void ReadRankList(const BodyReader& body);
+    std::string ServerTextOf(int nZoneId, int nServerId) const;
+
+    // UI event 621.
+    void FireHammers();
+    void FireDialogShown();
+    void FireRankList();
+    int OwnPosition() const;
+    void ShowTipText(const char* szText) const;
+
+    // The board-clear animation.
+    void StartBoardClear();
+    void PlayStage(int& nHandle, const char* szFile, int nScale);
+    void RemoveStageEffect(int& nHandle);
+    void MoveStageEffect(int nLeft, int nTop);
+    void DrawHammerCursor(int nLeft, int nTop);
+    bool IsDug(int nBrick) const { return (m_uCellMask >> nBrick) & 1; }
+
+    static constexpr int kOpInfo = 1;
+
+    IGameUI* m_pGameUI = nullptr;
+    IDisplay* m_pDisplay = nullptr;
+    IDevice* m_pDevice = nullptr;
+    int m_AwardTypeIds[kAwardCount] = {};
+    IItemObject* m_AwardItems[kAwardCount] = {};
+    int m_AwardCounts[kAwardCount] = {};
+    IImage* m_Images[6] = {};
+    int m_nSilverCount = 0;
+    int m_nGoldCount = 0;
+    int m_nGoldExtra = 0;
+    uint64_t m_uCellMask = 0;
+    int m_nOwnScore = 0;
+    int m_nExchangeMask = 0;
+    int m_nFreeHammerState = 0;
+    int m_nRankType = 1;
+    int m_nLocalCount = 0;
+    uint8_t m_LocalRows[kRankRows][44] = {};  // {GID, name[32], value} as received
+    int m_nServerCount = 0;
+    stServerRankRow m_ServerRows[kRankRows];
+    int m_EffectHandles[2] = {-1, -1};
+    int m_nEffectStage = -1;
+    int m_nPrestige = 0;
+
+    int m_nHammerKind = kNoHammer;
+    bool m_bAutoDig = false;
+    bool m_bActOpen = false;
+    bool m_bKeepCursor = false;
+    uint32_t m_StageElapsed[2] = {};
+    int m_nCellWidth = 0;
+    int m_nCellHeight = 0;
+};

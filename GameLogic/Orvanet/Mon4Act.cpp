@@ -1,0 +1,338 @@
+#include "GameLogic/Orvanet/Mon4Act.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "HostFace.h"
+#include "IActorMgr.h"
+#include "IFileSystem.h"
+#include "IGameUI.h"
+#include "IInfoSystem.h"
+#include "INetwork.h"
+#include "IPositionQuery.h"
+#include "IRemindSystem.h"
+#include "IResourceMgr.h"
+#include "ISync.h"
+#include "StringDecoder.h"
+#include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "platform/Platform.h"
+
+namespace {
+const char kSourcePath[] = "GameLogic/Orvanet/Mon4Act";
+constexpr int kPlainTipId = 53000;
+constexpr int kLevelAttr = 103;
+constexpr int kSignUIEvent = 574;
+constexpr int kUpdateGateMs = 2000;
+const char kNoArgs[] = "";
+
+// Once per load of the library, whichever module object sees it first.
+bool s_bAlarmLoadPending = true;
+// The tick of the last update that did its work.
+bool s_bUpdateTickSet = false;
+uint32_t s_uUpdateTick = 0;
+
+// The seven panel widgets hidden before every refresh; the last two are the ones message 19 hides.
+const char* const kPanelWidgets[] = {
+    DECODED("UI.gameui.AllGetSomethingDlg.btnLotteryEnter"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnExamEnter"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnSummerGift"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnAutumnGift"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnRankEnter"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnStageEnter"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnStageAward"),
+};
+const char* const kVoteLotteryEntry = kPanelWidgets[0];
+const char* const kExamEntry = kPanelWidgets[1];
+const char* const kSummerGift = kPanelWidgets[2];
+const char* const kAutumnGift = kPanelWidgets[3];
+const char* const kGorfinButton = "UI.gameui.AllGetSomethingDlg.btnGorfinAct";
+
+CMon4Act* Module()
+{
+    return CMon4Act::GetSingletonPtr();
+}
+
+int lua_Mon4Act_TestEvent(lua_State* L)
+{
+    if (CMon4Act* pModule = Module())
+        pModule->RunTestCommand(LuaArgInt(L, 1));
+    return 0;
+}
+
+int lua_Mon4Act_ShowTip(lua_State* L)
+{
+    if (CMon4Act* pModule = Module())
+        pModule->ShowPlainTip(LuaArgText(L, 1));
+    return 0;
+}
+
+int lua_Mon4Act_EmptyAction(lua_State*)
+{
+    return 0;
+}
+
+// Pushes what one of the module's queries answers.
+int PushModuleAnswer(lua_State* L, int (CMon4Act::*pfnQuery)())
+{
+    CMon4Act* pModule = Module();
+    if (pModule == nullptr)
+        return 0;
+    lua_pushinteger(L, (pModule->*pfnQuery)());
+    return 1;
+}
+
+int lua_Mon4Act_GetActorFlag(lua_State* L)
+{
+    return PushModuleAnswer(L, &CMon4Act::GetActorFlag);
+}
+
+int lua_Mon4Act_GetLevelGate(lua_State* L)
+{
+    return PushModuleAnswer(L, &CMon4Act::GetLevelGate);
+}
+
+int lua_Mon4Act_CanOperate(lua_State* L)
+{
+    return PushModuleAnswer(L, &CMon4Act::CanOperate);
+}
+
+int lua_RefreshBtnInCpp(lua_State*)
+{
+    if (CMon4Act* pModule = Module())
+        pModule->RefreshButtons();
+    return 0;
+}
+
+const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Mon4Act_TestEvent"), lua_Mon4Act_TestEvent},
+    {DECODED("lua_Mon4Act_ShowTip"), lua_Mon4Act_ShowTip},
+    {DECODED("lua_Mon4Act_EmptyAction"), lua_Mon4Act_EmptyAction},
+    {DECODED("lua_Mon4Act_GetActorFlag"), lua_Mon4Act_GetActorFlag},
+    {DECODED("lua_Mon4Act_GetLevelGate"), lua_Mon4Act_GetLevelGate},
+    {DECODED("lua_Mon4Act_CanOperate"), lua_Mon4Act_CanOperate},
+    {DECODED("lua_Mon4Act_AlarmCommand"), lua_Mon4Act_AlarmCommand},
+    {"lua_RefreshBtnInCpp", lua_RefreshBtnInCpp},
+    {"lua_ResetAlarmInfo", lua_ResetAlarmInfo},
+};
+
+bool IsWithin(const stDateTime& now, const stDateTime& from, const stDateTime& to)
+{
+    return !now.IsEarlierThan(from) && !now.IsLaterThan(to);
+}
+}  // namespace
+
+BEGIN_EVENT_MAP(CMon4Act)
+    EVENT_ROW(2, 1, OnInit)
+    EVENT_ROW(2, 4, OnRelease)
+    EVENT_ROW(2700, 3, OnRoleDataReady)
+    EVENT_ROW(2700, 19, OnStageMsg)
+END_EVENT_MAP()
+
+MODULE_FACTORY IMon4Act* CreateMon4Act(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
+{
+    return CreateModule<CMon4Act>(pKernel, pOwner, szName);
+}
+
+CMon4Act::CMon4Act() : m_ActiveAlarms(kAlarmSlots, nullptr), m_FreeAlarms(kAlarmSlots, nullptr)
+{
+    for (stAlarmUnit*& pUnit : m_FreeAlarms)
+        pUnit = new stAlarmUnit();
+}
+
+// The units are freed by the release handler.
+CMon4Act::~CMon4Act() = default;
+
+IModule* CMon4Act::LookUp(const char* szName)
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    return pManager ? pManager->GetModule(szName) : nullptr;
+}
+
+void CMon4Act::LookUpHostModules()
+{
+    m_pGameUI = HostFace<IGameUI>(LookUp(DECODED("GameUI")));
+    m_pLoginMgr = HostFace<ILoginMgr>(LookUp(DECODED("LoginMgr")));
+    IModule* pItemLogic = LookUp(DECODED("ItemLogic"));
+    m_pRemind = HostFace<IRemindSystem>(LookUp(DECODED("RemindSystem")));
+    IModule* pGameLogic = LookUp(DECODED("GameLogic"));
+    m_pActorMgr = HostFace<IActorMgr>(LookUp(DECODED("ActorSystem.ActorMgr")));
+    m_pInfoSystem = HostFace<IInfoSystem>(LookUp(DECODED("InfoSystem")));
+    m_pNetSender = HostFace<INetSender>(LookUp(DECODED("NetSender")));
+    IModule* pDisplay = LookUp(DECODED("Display"));
+    ISync* pSync = HostFace<ISync>(LookUp(DECODED("Sync")));
+    m_pResourceMgr = HostFace<IResourceMgr>(LookUp(DECODED("ResourceMgr")));
+    m_pPositionQuery = HostFace<IPositionQuery>(LookUp(DECODED("PositionQuery")));
+    m_pFileSystem = HostFace<IFileSystem>(LookUp(DECODED("FileSystem")));
+    IModule* pExamNotifier = LookUp(DECODED("ExamNotifier"));
+
+    // The second sender is optional.
+    if (!m_pGameUI || !m_pLoginMgr || !pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
+        !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !pExamNotifier)
+        LogAssert(m_pKernel, kSourcePath, 175);
+    stDateTime::SetClock(pSync);
+}
+
+void CMon4Act::FetchTables()
+{
+    if (m_pResourceMgr == nullptr)
+        return;
+    m_pNpcTable = m_pResourceMgr->GetTable(1);
+    m_pPeriodTable = m_pResourceMgr->GetTable(97);
+    m_pQuestionTable = m_pResourceMgr->GetTable(72);
+    m_pAlarmTable = m_pResourceMgr->GetTable(104);
+    if (!m_pNpcTable || !m_pPeriodTable || !m_pQuestionTable || !m_pAlarmTable)
+        LogAssert(m_pKernel, kSourcePath, 451);
+}
+
+int CMon4Act::OnInit(const stEvent*)
+{
+    LookUpHostModules();
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    FetchTables();
+    return 0;
+}
+
+int CMon4Act::OnRelease(const stEvent*)
+{
+    if (m_pGameUI != nullptr)
+        m_pGameUI->UnregisterAll(GetId());
+    FreeAllAlarms();
+    return 0;
+}
+
+int CMon4Act::OnRoleDataReady(const stEvent*)
+{
+    if (s_bAlarmLoadPending) {
+        s_bAlarmLoadPending = false;
+        LoadAlarmsAtRoleReady();
+    }
+    RefreshButtons();
+    return 0;
+}
+
+int CMon4Act::OnStageMsg(const stEvent*)
+{
+    ShowWindow(kPanelWidgets[5], false);
+    ShowWindow(kPanelWidgets[6], false);
+    return 0;
+}
+
+int CMon4Act::Update(int)
+{
+    const uint32_t uNow = platform::GetTickCount();
+    if (!s_bUpdateTickSet) {
+        s_bUpdateTickSet = true;
+        s_uUpdateTick = uNow;
+    }
+    if (uNow - s_uUpdateTick < kUpdateGateMs)
+        return 0;
+    s_uUpdateTick = uNow;
+    ScanAlarms();
+    return 0;
+}
+
+bool CMon4Act::IsActorBusy()
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    return pActor != nullptr && pActor->IsBusy();
+}
+
+bool CMon4Act::IsActorFree()
+{
+    return m_pActorMgr == nullptr || m_pActorMgr->IsInNormalScene();
+}
+
+void CMon4Act::ShowIfActorAvailable(const char* szPath)
+{
+    if (IsActorBusy() || !IsActorFree())
+        ShowWindow(szPath, false);
+}
+
+void CMon4Act::RefreshButtons()
+{
+    for (const char* szPath : kPanelWidgets)
+        ShowWindow(szPath, false);
+    stDateTime today;
+    stDateTime now;
+    today.SetToday();
+    now.SetNow();
+
+    ShowIfActorAvailable(kVoteLotteryEntry);
+
+    const bool bExamDays = !today.IsEarlierThan({2012, 7, 19}) && today.IsEarlierThan({2012, 8, 31});
+    ShowWindow(kExamEntry, bExamDays && !IsActorBusy() && IsActorFree());
+
+    ShowWindow(kSummerGift, IsWithin(now, {2012, 8, 6}, {2012, 8, 13}));
+    ShowWindow(kAutumnGift, IsWithin(now, {2012, 8, 23}, {2012, 9, 21}));
+    ShowWindow(kGorfinButton, IsWithin(now, {2012, 11, 15}, {2012, 12, 1}));
+}
+
+void CMon4Act::ShowWindow(const char* szPath, bool bShown)
+{
+    IUIWindow* pWindow = m_pGameUI ? m_pGameUI->FindWindow(szPath) : nullptr;
+    if (pWindow == nullptr)
+        return;
+    stUIVar var;
+    var.nVarId = 209;
+    var.dValue = bShown ? 1.0 : 0.0;
+    pWindow->SetVar(var);
+}
+
+void CMon4Act::ShowPlainTip(const char* szText)
+{
+    // Script text is an argument, never the format.
+    if (m_pRemind != nullptr)
+        m_pRemind->ShowTipText(0, kPlainTipId, "%s", szText);
+}
+
+void CMon4Act::RunTestCommand(int nCode)
+{
+    switch (nCode) {
+    case 9561: {
+        const char szSample[] = "Hello 856";
+        const char* pBlank = std::strchr(szSample, ' ');
+        const std::string strName(szSample, pBlank);
+        const int nSeconds = std::atoi(pBlank + 1);
+        if (m_pRemind != nullptr)
+            m_pRemind->ShowTipText(0, 46183, "%s %d %d %d", strName.c_str(), nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
+        break;
+    }
+    case 9562: {
+        const int32_t nKey = 1821;
+        if (m_pQuestionTable != nullptr)
+            m_pQuestionTable->Find(&nKey, 4);
+        break;
+    }
+    default:
+        if (nCode < 0)
+            break;
+        m_nSignMask = static_cast<uint32_t>(nCode);
+        FireUIEvent(m_pGameUI, kSignUIEvent, "%s", kNoArgs);  // no arguments
+        break;
+    }
+}
+
+int CMon4Act::GetActorFlag()
+{
+    return m_pActorMgr ? m_pActorMgr->GetActorFlag() : 0;
+}
+
+int CMon4Act::GetLevelGate()
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    return pActor ? pActor->GetAttr(kLevelAttr, 0) : 1;
+}
+
+int CMon4Act::CanOperate()
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    if (pActor == nullptr || m_pPositionQuery == nullptr)
+        return 1;
+    int nX = 0;
+    int nY = 0;
+    pActor->GetPosition(nX, nY);
+    return m_pPositionQuery->Query(nX, nY) == 18 ? 0 : 1;
+}

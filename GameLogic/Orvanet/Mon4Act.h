@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+#include "EventMap.h"
+#include "IMon4Act.h"
+#include "ModuleHelper.h"
+#include "kernel.h"
+#include "GameLogic/Orvanet/Mon4ActAlarm.h"
+
+class IActorMgr;
+class IDataTable;
+class IFileSystem;
+class IGameUI;
+class IInfoSystem;
+class ILoginMgr;
+class INetSender;
+class IPositionQuery;
+class IRemindSystem;
+class IResourceMgr;
+
+// The activity panel ("AllGetSomethingDlg") and its weekly activity alarms.
+class CMon4Act : public TModuleHelper<IMon4Act>, public CSingleton<CMon4Act>
+{
+    DECLARE_EVENT_MAP(CMon4Act)
+
+public:
+    CMon4Act();
+    ~CMon4Act() override;
+
+    int Update(int nElapsedMs) override;
+
+    // Panel.
+    void RefreshButtons();
+    void ShowWindow(const char* szPath, bool bShown);
+    void ShowPlainTip(const char* szText);
+    void RunTestCommand(int nCode);
+    int GetActorFlag();
+    int GetLevelGate();
+    int CanOperate();
+
+    // Alarm list and file.
+    int LoadAlarmFile();
+    int SaveAlarmFile();
+    bool AlarmFileExists();
+    int AddAlarm(const stAlarmUnit& source);
+    int RemoveAlarm(int nSlot);
+    int CountAlarms() const;
+    void FreeAllAlarms();
+    bool IsAlarmActive(const stAlarmUnit& unit);
+    void MergeAlarmSchedule(int nMinId);
+    void ComputeAlarmTimes(stAlarmUnit& unit);
+    void LoadAlarmsAtRoleReady();
+    void ResetAlarms();
+    void ScanAlarms();
+
+    // Reminders.
+    void QueueReminder(stAlarmUnit* pUnit);
+    void ShowReminder(const stAlarmUnit& unit);
+    void NextReminder();
+
+    // Script commands of the alarm list; each returns what it pushed.
+    int RunAlarmCommand(lua_State* L);
+    int PushNowTable(lua_State* L);
+    int ListAlarms(lua_State* L, int nWeekday);
+    void DeleteAlarm(int nSlot);
+    void ShiftAlarm(int nSlot, bool bLater);
+    void AddAlarmsFromUI(lua_State* L);
+    void AckAlarm(int nSlot, int nSerial);
+    void SetAlarmSwitch(int nSwitch);
+
+    const stAlarmUnit* AlarmAt(int nSlot) const;
+    int AlarmSwitch() const { return m_nAlarmSwitch; }
+    int MaxScheduleId() const { return m_nMaxIndex; }
+    size_t QueuedReminders() const { return m_ReminderQueue.size(); }
+
+private:
+    int OnInit(const stEvent* pEvent);
+    int OnRelease(const stEvent* pEvent);
+    int OnRoleDataReady(const stEvent* pEvent);
+    int OnStageMsg(const stEvent* pEvent);
+
+    stAlarmUnit* UnitAt(int nSlot);
+    IModule* LookUp(const char* szName);
+    void LookUpHostModules();
+    void FetchTables();
+    bool IsActorBusy();
+    bool IsActorFree();
+    void ShowIfActorAvailable(const char* szPath);
+    void ForgetQueuedReminders(const stAlarmUnit* pUnit);
+    bool FindWeekDate(int nWeekday, stDateTime& date);
+    void AddScheduleRecord(const uint8_t* pRecord, int nId);
+    int CountActiveOnWeekday(int nWeekday);
+
+    IGameUI* m_pGameUI = nullptr;
+    ILoginMgr* m_pLoginMgr = nullptr;
+    IRemindSystem* m_pRemind = nullptr;
+    IActorMgr* m_pActorMgr = nullptr;
+    IInfoSystem* m_pInfoSystem = nullptr;
+    INetSender* m_pNetSender = nullptr;
+    IResourceMgr* m_pResourceMgr = nullptr;
+    IPositionQuery* m_pPositionQuery = nullptr;
+    IFileSystem* m_pFileSystem = nullptr;
+
+    uint64_t m_nSignMask = 0;
+    std::vector<stAlarmUnit*> m_ActiveAlarms;
+    std::vector<stAlarmUnit*> m_FreeAlarms;
+    std::deque<stAlarmUnit*> m_ReminderQueue;
+    int m_nAlarmSwitch = 1;
+    int m_nMaxIndex = 0;
+    IDataTable* m_pNpcTable = nullptr;
+    IDataTable* m_pPeriodTable = nullptr;
+    IDataTable* m_pQuestionTable = nullptr;
+    IDataTable* m_pAlarmTable = nullptr;
+};
+
+MODULE_FACTORY IMon4Act* CreateMon4Act(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

@@ -1,0 +1,372 @@
+#include "GameLogic/Orvanet/Mon4Act.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include "IActorMgr.h"
+#include "IFileSystem.h"
+#include "IGameUI.h"
+#include "IInfoSystem.h"
+#include "IRemindSystem.h"
+#include "IResourceMgr.h"
+#include "StringDecoder.h"
+#include "GameLogic/Orvanet/AlarmFile.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/UIEvent.h"
+
+namespace {
+constexpr int kAlarmUIEvent = 584;
+constexpr int kLevelAttr = 103;
+constexpr int kSunday = 0;
+constexpr int kMonday = 1;
+constexpr intptr_t kReminderEventParam = static_cast<intptr_t>(0xa631be58u);
+const char* const kAlarmNoticeWidget = DECODED("UI.gameui.AllGetSomethingDlg.AlarmNotice");
+
+// Serials stay unique for the whole load; the scan remembers the weekday across module objects.
+int s_nNextSerial = 1;
+int s_nLastWeekday = -1;
+
+int DayKey(const stDateTime& date)
+{
+    return date.nYear * 10000 + date.nMon * 100 + date.nDay;
+}
+
+// Record fields of host table 104.
+int16_t Int16At(const uint8_t* p)
+{
+    return static_cast<int16_t>(uint16_t(p[0]) | uint16_t(p[1]) << 8);
+}
+
+int32_t Int32At(const uint8_t* p)
+{
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+std::string TextField(const uint8_t* p, size_t nWidth)
+{
+    const char* sz = reinterpret_cast<const char*>(p);
+    return std::string(sz, strnlen(sz, nWidth));
+}
+}  // namespace
+
+int stAlarmUnit::Reminders() const
+{
+    return std::clamp(nRepeat, 0, kMaxReminders);
+}
+
+void CopyAlarmText(char (&szDest)[kAlarmTextSize], const char* pSource, size_t nSourceSize)
+{
+    // The source may lack a terminator: never read past its size or 63 bytes.
+    const size_t nLen = strnlen(pSource, std::min<size_t>(nSourceSize, kAlarmTextSize - 1));
+    std::memset(szDest, 0, kAlarmTextSize);
+    std::memcpy(szDest, pSource, nLen);
+}
+
+int lua_Mon4Act_AlarmCommand(lua_State* L)
+{
+    CMon4Act* pModule = CMon4Act::GetSingletonPtr();
+    return pModule ? pModule->RunAlarmCommand(L) : 0;
+}
+
+int lua_ResetAlarmInfo(lua_State*)
+{
+    if (CMon4Act* pModule = CMon4Act::GetSingletonPtr())
+        pModule->ResetAlarms();
+    return 0;
+}
+
+const stAlarmUnit* CMon4Act::AlarmAt(int nSlot) const
+{
+    return nSlot >= 0 && nSlot < kAlarmSlots ? m_ActiveAlarms[nSlot] : nullptr;
+}
+
+stAlarmUnit* CMon4Act::UnitAt(int nSlot)
+{
+    return nSlot >= 0 && nSlot < kAlarmSlots ? m_ActiveAlarms[nSlot] : nullptr;
+}
+
+int CMon4Act::AddAlarm(const stAlarmUnit& source)
+{
+    auto itFree = std::find_if(m_FreeAlarms.begin(), m_FreeAlarms.end(), [](stAlarmUnit* p) { return p != nullptr; });
+    if (itFree == m_FreeAlarms.end())
+        return -1;
+    stAlarmUnit* pUnit = *itFree;
+    *pUnit = source;
+    auto itSlot = std::find(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), nullptr);
+    if (itSlot == m_ActiveAlarms.end())
+        return -1;
+    *itSlot = pUnit;
+    *itFree = nullptr;
+    pUnit->nIndex = static_cast<int>(itSlot - m_ActiveAlarms.begin());
+    pUnit->nSerial = s_nNextSerial++;
+    ComputeAlarmTimes(*pUnit);
+    return pUnit->nIndex;
+}
+
+int CMon4Act::RemoveAlarm(int nSlot)
+{
+    stAlarmUnit* pUnit = UnitAt(nSlot);
+    if (pUnit == nullptr)
+        return -1;
+    m_ActiveAlarms[nSlot] = nullptr;
+    ForgetQueuedReminders(pUnit);
+    auto itFree = std::find(m_FreeAlarms.begin(), m_FreeAlarms.end(), nullptr);
+    if (itFree == m_FreeAlarms.end())
+        return -1;
+    *itFree = pUnit;
+    return static_cast<int>(itFree - m_FreeAlarms.begin());
+}
+
+// A removed unit goes back to the pool and may carry another alarm soon, so
+// its waiting reminders go with it. The front is already on screen; closing
+// the dialog drops it.
+void CMon4Act::ForgetQueuedReminders(const stAlarmUnit* pUnit)
+{
+    if (m_ReminderQueue.size() < 2)
+        return;
+    m_ReminderQueue.erase(std::remove(m_ReminderQueue.begin() + 1, m_ReminderQueue.end(), pUnit), m_ReminderQueue.end());
+}
+
+int CMon4Act::CountAlarms() const
+{
+    return static_cast<int>(std::count_if(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), [](stAlarmUnit* p) { return p != nullptr; }));
+}
+
+void CMon4Act::FreeAllAlarms()
+{
+    m_ReminderQueue.clear();
+    for (std::vector<stAlarmUnit*>* pUnits : {&m_ActiveAlarms, &m_FreeAlarms}) {
+        for (stAlarmUnit*& pUnit : *pUnits) {
+            delete pUnit;
+            pUnit = nullptr;
+        }
+    }
+}
+
+bool CMon4Act::IsAlarmActive(const stAlarmUnit& unit)
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    return pActor != nullptr && pActor->GetAttr(kLevelAttr, 0) >= unit.nMinLevel && unit.bEnabled == 1;
+}
+
+// The date of the weekday in the current week, which runs from Monday to Sunday.
+bool CMon4Act::FindWeekDate(int nWeekday, stDateTime& date)
+{
+    if (nWeekday < 0 || nWeekday > 6)
+        return false;
+    stDateTime today;
+    if (!today.SetToday())
+        return false;
+    for (int nBack = 0; nBack < 7; ++nBack) {
+        const stDateTime monday = today.SubDays(nBack);
+        if (monday.ToTm().tm_wday == kMonday) {
+            date = monday.AddDaysCopy((nWeekday + 6) % 7);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMon4Act::ComputeAlarmTimes(stAlarmUnit& unit)
+{
+    stDateTime day;
+    if (!FindWeekDate(unit.nWeekday, day))
+        return;
+    day.nHour = unit.nTime / 100;
+    day.nMin = unit.nTime % 100;
+    const int64_t nFirst = day.ToTime();
+    for (int k = 0; k < unit.Reminders(); ++k) {
+        // Intervals come from the file or the table: keep the sum in 64 bits and in the clock's range.
+        const int64_t nInstant = nFirst + int64_t(k) * unit.nInterval * 60;
+        unit.stTimes[k].FromTime(static_cast<int32_t>(std::clamp<int64_t>(nInstant, 0, INT32_MAX)));
+    }
+}
+
+void CMon4Act::AddScheduleRecord(const uint8_t* pRecord, int nId)
+{
+    const std::string strWeekdays = TextField(pRecord + 68, 16);
+    const std::string strTime = TextField(pRecord + 84, 8);
+    size_t nStart = 0;
+    while (nStart <= strWeekdays.size()) {
+        size_t nEnd = strWeekdays.find(',', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strWeekdays.size();
+        const int nWeekday = std::atoi(strWeekdays.substr(nStart, nEnd - nStart).c_str());
+        nStart = nEnd + 1;
+        int nHour = 0;
+        int nMinute = 0;
+        if (nWeekday < 0 || nWeekday > 6 || std::sscanf(strTime.c_str(), "%d:%d", &nHour, &nMinute) != 2 ||
+            nHour < 0 || nHour > 23 || nMinute < 0 || nMinute > 59)
+            continue;
+        stAlarmUnit unit;
+        unit.nScheduleId = nId;
+        unit.bEnabled = pRecord[92];
+        unit.nRepeat = pRecord[93];
+        unit.nInterval = pRecord[94];
+        unit.nMinLevel = Int16At(pRecord + 95);
+        CopyAlarmText(unit.szText, reinterpret_cast<const char*>(pRecord + 4), kAlarmTextSize);
+        CopyAlarmText(unit.szText2, reinterpret_cast<const char*>(pRecord + 97), kAlarmTextSize);
+        unit.nWeekday = nWeekday;
+        unit.nTime = nHour * 100 + nMinute;
+        if (unit.bEnabled == 1)
+            AddAlarm(unit);
+    }
+}
+
+void CMon4Act::MergeAlarmSchedule(int nMinId)
+{
+    if (m_pAlarmTable == nullptr)
+        return;
+    for (int i = 0; i < m_pAlarmTable->GetCount(); ++i) {
+        const uint8_t* pRecord = static_cast<const uint8_t*>(m_pAlarmTable->GetByIndex(i));
+        if (pRecord == nullptr)
+            continue;
+        const int nId = Int32At(pRecord);
+        if (nId < nMinId)
+            continue;
+        m_nMaxIndex = std::max(m_nMaxIndex, nId);
+        AddScheduleRecord(pRecord, nId);
+    }
+}
+
+bool CMon4Act::AlarmFileExists()
+{
+    return m_pFileSystem != nullptr && m_pFileSystem->Exists(kAlarmFilePath, 3);
+}
+
+int CMon4Act::LoadAlarmFile()
+{
+    if (!AlarmFileExists())
+        return -1;
+    IFileStream* pStream = m_pFileSystem->Open(kAlarmFilePath, 1);
+    if (pStream == nullptr)
+        return -1;
+    stAlarmFileHeader header;
+    if (!ReadAlarmFileHeader(pStream, header)) {
+        pStream->Close();
+        return -1;
+    }
+    if (header.bHasSwitch)
+        m_nAlarmSwitch = header.nSwitch;
+    for (int i = 0; i < header.nCount; ++i) {
+        stAlarmUnit unit;
+        if (!ReadAlarmRecord(pStream, header.nVersion, unit))
+            break;
+        AddAlarm(unit);
+    }
+    pStream->Close();
+    if (header.bHasMaxIndex) {
+        m_nMaxIndex = header.nMaxIndex;
+        MergeAlarmSchedule(header.nMaxIndex + 1);
+    } else {
+        MergeAlarmSchedule(33);
+    }
+    return 0;
+}
+
+int CMon4Act::SaveAlarmFile()
+{
+    if (m_pFileSystem == nullptr)
+        return -1;
+    std::vector<const stAlarmUnit*> saved;
+    for (const stAlarmUnit* pUnit : m_ActiveAlarms)
+        if (pUnit != nullptr && IsAlarmActive(*pUnit))
+            saved.push_back(pUnit);
+    std::vector<uint8_t> image;
+    AppendAlarmFileHeader(image, m_nAlarmSwitch, static_cast<int>(saved.size()), m_nMaxIndex);
+    for (const stAlarmUnit* pUnit : saved)
+        AppendAlarmRecord(image, *pUnit);
+    return WriteFileReplacing(m_pFileSystem, kAlarmFilePath, image) ? 0 : -1;
+}
+
+void CMon4Act::LoadAlarmsAtRoleReady()
+{
+    if (AlarmFileExists() && LoadAlarmFile() == 0 && CountAlarms() > 0)
+        return;
+    MergeAlarmSchedule(0);
+    SaveAlarmFile();
+    ShowWindow(kAlarmNoticeWidget, true);
+}
+
+void CMon4Act::ResetAlarms()
+{
+    for (int nSlot = 0; nSlot < kAlarmSlots; ++nSlot)
+        RemoveAlarm(nSlot);
+    MergeAlarmSchedule(0);
+    SaveAlarmFile();
+    ShowWindow(kAlarmNoticeWidget, true);
+}
+
+void CMon4Act::ScanAlarms()
+{
+    stDateTime now;
+    now.SetNow();
+    for (stAlarmUnit* pUnit : m_ActiveAlarms) {
+        if (pUnit == nullptr || !IsAlarmActive(*pUnit))
+            continue;
+        const int nReminders = pUnit->Reminders();
+        for (int k = 0; k < nReminders; ++k) {
+            if (now.IsEarlierThan(pUnit->stTimes[k])) {
+                pUnit->nState[k] = 1;
+                continue;
+            }
+            if (pUnit->nState[k] == 1 && pUnit->nAckDate != DayKey(now) && m_nAlarmSwitch == 1)
+                QueueReminder(pUnit);
+            pUnit->nState[k] = 2;
+        }
+        if (nReminders >= 1) {
+            if (now.IsEarlierThan(pUnit->stTimes[0]))
+                pUnit->nStatus = 1;
+            else if (now.IsEarlierThan(pUnit->stTimes[nReminders - 1]))
+                pUnit->nStatus = 0;
+            else
+                pUnit->nStatus = 2;
+        }
+    }
+
+    const int nWeekday = now.ToTm().tm_wday;
+    if (nWeekday == kMonday && s_nLastWeekday == kSunday) {
+        for (stAlarmUnit* pUnit : m_ActiveAlarms) {
+            if (pUnit == nullptr)
+                continue;
+            ComputeAlarmTimes(*pUnit);
+            // Monday 00:00 has passed before any scan of the new week could see it pending.
+            if (pUnit->nWeekday == kMonday && pUnit->nTime == 0) {
+                QueueReminder(pUnit);
+                pUnit->nState[0] = 2;
+            }
+        }
+    }
+    s_nLastWeekday = nWeekday;
+}
+
+// Queued before it is shown, so a script that closes the dialog at once
+// drops this reminder and not the next one.
+void CMon4Act::QueueReminder(stAlarmUnit* pUnit)
+{
+    m_ReminderQueue.push_back(pUnit);
+    if (m_ReminderQueue.size() == 1)
+        ShowReminder(*pUnit);
+}
+
+void CMon4Act::ShowReminder(const stAlarmUnit& unit)
+{
+    SendEvent(4200, 16, kReminderEventParam, 0, 0, 0, false);
+    if (m_pGameUI == nullptr)
+        return;
+    FireUIEvent(m_pGameUI, kAlarmUIEvent, "%d,%d,%d,'%s','%s'", 1, unit.nIndex, unit.nSerial, unit.szText, unit.szText2);
+    char szNotice[260];
+    std::snprintf(szNotice, sizeof(szNotice), "小闹钟提示：%s", unit.szText);
+    if (m_pInfoSystem != nullptr)
+        m_pInfoSystem->PrintNotice(szNotice);
+}
+
+void CMon4Act::NextReminder()
+{
+    if (m_ReminderQueue.empty())
+        return;
+    m_ReminderQueue.pop_front();
+    if (!m_ReminderQueue.empty())
+        ShowReminder(*m_ReminderQueue.front());
+}

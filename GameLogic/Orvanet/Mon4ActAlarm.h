@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include "GameLogic/Shared/DateTime.h"
+
+struct lua_State;
+
+constexpr int kAlarmSlots = 1000;
+constexpr int kMaxReminders = 5;
+constexpr int kAlarmTextSize = 64;
+
+// One weekly alarm: a weekday, a time of day and up to five reminders.
+struct stAlarmUnit
+{
+    int nScheduleId = -1;  // the table-104 schedule it came from; -1 for a player alarm
+    int nWeekday = 0;      // 0 Sunday ... 6 Saturday
+    int nTime = 0;         // hour * 100 + minute
+    char szText[kAlarmTextSize] = {};
+    int nRepeat = 3;
+    int nInterval = 5;  // minutes between reminders
+    unsigned char bEnabled = 1;
+    int nMinLevel = 1;
+    int nAckDate = 0;  // year * 10000 + month * 100 + day of the last acknowledgement
+    int nState[kMaxReminders] = {};  // 0 not evaluated, 1 pending, 2 passed
+    stDateTime stTimes[kMaxReminders];
+    int nStatus = 3;  // 1 before the first reminder, 0 between, 2 after the last, 3 not evaluated
+    int nIndex = -1;
+    int nSerial = 0;
+    char szText2[kAlarmTextSize] = {};
+
+    // The reminders in use: nRepeat limited to 0..5.
+    int Reminders() const;
+};
+
+// Copies at most 63 bytes of a text that need not be terminated, zero-filled.
+void CopyAlarmText(char (&szDest)[kAlarmTextSize], const char* pSource, size_t nSourceSize);
+
+// Script functions of the alarm list.
+int lua_Mon4Act_AlarmCommand(lua_State* L);
+int lua_ResetAlarmInfo(lua_State* L);

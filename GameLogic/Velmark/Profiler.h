@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+// The object the profiler library's DecleareProfile gives: marks named sections.
+class IProfiler
+{
+public:
+    // A section begins.
+    virtual void Begin(const char* szName) = 0;
+    // The section of that name ends.
+    virtual void End(const char* szName) = 0;
+};
+
+// The profiler state of one source file. With the marker file "EnableProfile"
+// in the working directory the profiler library is loaded, and only from the
+// folder of this library; without the marker the sections cost one flag test.
+struct stProfilerState
+{
+    bool bLookedFor = false;
+    bool bEnabled = false;
+    void* hLibrary = nullptr;
+    IProfiler* pProfiler = nullptr;
+
+    // The profiler object, loading it on first need; null while disabled or missing.
+    IProfiler* Get();
+};
+
+// Marks a named section for the lifetime of the object.
+class CProfileScope
+{
+public:
+    CProfileScope(stProfilerState& state, const char* szName);
+    ~CProfileScope();
+    CProfileScope(const CProfileScope&) = delete;
+    CProfileScope& operator=(const CProfileScope&) = delete;
+
+private:
+    stProfilerState& m_State;
+    const char* m_szName;
+};
+
+// The full path the profiler library is loaded from; "" when the folder of
+// this library is unknown, in which case nothing is loaded.
+std::string ProfilerLibraryPath();

@@ -1,0 +1,376 @@
+#include "GameLogic/Velmark/RankingLogic.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "GameLogic/Velmark/Velmark.h"
+#include "IActorMgr.h"
+#include "IFamily.h"
+#include "IGameUI.h"
+#include "IInfoSystem.h"
+#include "INetwork.h"
+#include "IRemindSystem.h"
+#include "IResourceMgr.h"
+#include "StringDecoder.h"
+#include "platform/Platform.h"
+
+namespace {
+// Layout of the message-157 list block.
+constexpr size_t kRowSize = 58;
+constexpr size_t kListRecordSize = 1223;
+constexpr size_t kListRecords = 1;
+constexpr size_t kListOwnRank = 1163;
+constexpr size_t kListOwnRow = 1165;
+constexpr int kRowsPerList = 20;
+constexpr size_t kZoneCount = 13456;
+constexpr size_t kZoneRows = 13458;
+constexpr size_t kZoneRowSize = 59;
+constexpr int kZoneRowsShown = 10;
+constexpr size_t kNearFirstRank = 14048;
+constexpr size_t kNearCount = 14050;
+constexpr size_t kNearRows = 14051;
+constexpr int kNearRowsKept = 15;
+constexpr int kLeadersShown = 3;
+constexpr int kZoneListType = 91;
+constexpr int kRankTextBlocks = 11;
+constexpr size_t kRankTextBlockSize = 801;
+constexpr int kRankTextsPerBlock = 20;
+constexpr size_t kRankTextEntrySize = 40;
+constexpr int kNamedLists = 10;
+constexpr uint32_t kRefreshInterval = 1000;
+
+constexpr int kUIRankListFinish = 614;
+constexpr int kUIGlorylistUpdate = 414;
+constexpr int kUIRankDlgImgInfo = 415;
+constexpr int kTextCommandFirstPlace = 24301;
+constexpr int kTextCommandFirstPlaceLost = 24302;
+
+// The list the UI shows now and the refresh throttle are one for the whole library.
+int g_nCurListType = 1;
+bool g_bRefreshedBefore = false;
+uint32_t g_uLastRefreshTick = 0;
+
+// The names of the lists the text command speaks of, by index 1 to 10.
+const char* const g_szListNames[kNamedLists + 1] = {
+    "",
+    DECODED("等级排行"), DECODED("财富排行"), DECODED("战力排行"), DECODED("声望排行"), DECODED("家族排行"),
+    DECODED("成就排行"), DECODED("宠物排行"), DECODED("坐骑排行"), DECODED("竞技排行"), DECODED("魅力排行"),
+};
+
+stRankEntry ReadRow(const BodyReader& body, size_t nOffset)
+{
+    stRankEntry entry;
+    entry.nGid = body.I64(nOffset);
+    body.CopyText(nOffset + 8, sizeof(entry.szName), entry.szName, sizeof(entry.szName));
+    entry.byKind = body.U8(nOffset + 40);
+    entry.byFlag = body.U8(nOffset + 41);
+    entry.nValue1 = body.I32(nOffset + 42);
+    entry.nValue2 = body.I32(nOffset + 46);
+    entry.nExtra = body.I64(nOffset + 50);
+    return entry;
+}
+
+size_t ListRecordAt(int nRecord)
+{
+    return kListRecords + kListRecordSize * static_cast<size_t>(nRecord);
+}
+
+int ListRecordCount(const BodyReader& block)
+{
+    return std::min<int>(block.U8(0), CRankingLogic::kMainLists);
+}
+
+std::string GidText(int64_t nGid)
+{
+    char szGid[24];
+    std::snprintf(szGid, sizeof(szGid), "%" PRId64, nGid);
+    return szGid;
+}
+}  // namespace
+
+int GetListCategory(int nType)
+{
+    if ((nType >= 31 && nType <= 50) || nType == 6 || nType == 11)
+        return 3;
+    if (nType == 2 || (nType >= 91 && nType <= 99))
+        return 0;
+    if (nType >= 71 && nType <= 90)
+        return 1;
+    if (nType >= 51 && nType <= 70)
+        return 4;
+    return 2;
+}
+
+CRankingLogic::CRankingLogic() = default;
+
+template <class... Args>
+void CRankingLogic::Print(const char* szFormat, Args... args) const
+{
+    if (m_pInfoSystem != nullptr)
+        m_pInfoSystem->Print(szFormat, args...);
+}
+
+void CRankingLogic::Init(CVelmark& module)
+{
+    m_pGameUI = module.GetGameUI();
+    m_pActorMgr = module.GetActorMgr();
+    m_pLoginMgr = module.GetLoginMgr();
+    m_pRemindSystem = module.GetRemindSystem();
+    if (IModuleManager* pManager = module.GetKernel()->GetModuleManager()) {
+        m_pResourceMgr = static_cast<IResourceMgr*>(pManager->GetModule("ResourceMgr"));
+        m_pFamily = static_cast<IFamily*>(pManager->GetModule("FamilySystem.Family"));
+        m_pInfoSystem = static_cast<IInfoSystem*>(pManager->GetModule("InfoSystem"));
+    }
+    m_RankTexts.clear();
+    ClearLists();
+    SendListRequest(2);
+}
+
+void CRankingLogic::ClearLists()
+{
+    m_RankLists.clear();
+    m_NearList.clear();
+    m_bNeedRefresh = true;
+}
+
+void CRankingLogic::SendListRequest(int32_t nSubtype)
+{
+    Request(m_pLoginMgr, Request::kClearAll).I32(nSubtype).Send(157);
+}
+
+int CRankingLogic::OnRankList(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    const int nResult = body.I16(0);
+    if (nResult != 0 && m_pRemindSystem != nullptr) {
+        m_pRemindSystem->ShowTip(nResult, 0);
+        return 1;
+    }
+    switch (body.I32(2)) {
+    case 1:
+        OnRankLists(body.From(6));
+        FireUIEvent(m_pGameUI, kUIGlorylistUpdate, DECODED("%d"), g_nCurListType);
+        break;
+    case 2:
+        OnRankTexts(body.From(6));
+        break;
+    }
+    return 0;
+}
+
+void CRankingLogic::OnRankLists(const BodyReader& received)
+{
+    m_bNeedRefresh = false;
+    std::fill(std::begin(m_TopGids), std::end(m_TopGids), 0);
+    // a short reply leaves the rest of the block zero
+    received.Copy(0, m_RankBlock.data(), m_RankBlock.size());
+    const BodyReader block(m_RankBlock.data(), m_RankBlock.size());
+    AnnounceZoneRows(block);
+    RebuildNearList(block);
+    AnnounceLeadersOfList2(block);
+    for (int i = 0; i < ListRecordCount(block); ++i)
+        ReadMainList(block, i);
+}
+
+void CRankingLogic::AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText)
+{
+    FireUIEvent(m_pGameUI, kUIRankDlgImgInfo, "%d,%d,%d,'%s','%s','%s'", nType, nPos, row.nValue1,
+                GidText(row.nGid).c_str(), row.szName, szThirdText ? szThirdText : "");
+}
+
+void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
+{
+    const int nCount = block.U16(kZoneCount);
+    for (int k = 0; k < kZoneRowsShown; ++k) {
+        const size_t nRow = kZoneRows + kZoneRowSize * static_cast<size_t>(k);
+        stRankEntry row = ReadRow(block, nRow);
+        // the UI shows ten slots; those past the count carry no character
+        if (k >= nCount)
+            row.nGid = 0;
+        const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.I8(nRow + kRowSize)) : nullptr;
+        AnnounceRow(kZoneListType, k, row, szServer);
+    }
+}
+
+void CRankingLogic::RebuildNearList(const BodyReader& block)
+{
+    m_NearList.clear();
+    const int nFirstRank = block.I16(kNearFirstRank);
+    const int nCount = std::min<int>(block.I8(kNearCount), kNearRowsKept);
+    for (int i = 0; i < nCount; ++i) {
+        stRankEntry entry = ReadRow(block, kNearRows + kRowSize * static_cast<size_t>(i));
+        entry.nRank = static_cast<int16_t>(nFirstRank + i);
+        m_NearList.push_back(entry);
+    }
+}
+
+void CRankingLogic::AnnounceLeadersOfList2(const BodyReader& block)
+{
+    for (int i = 0; i < ListRecordCount(block); ++i) {
+        const size_t nRecord = ListRecordAt(i);
+        if (block.U8(nRecord) != 2)
+            continue;
+        const int nRows = std::min<int>(block.U16(nRecord + 1), kLeadersShown);
+        for (int j = 0; j < nRows; ++j)
+            AnnounceRow(2, j, ReadRow(block, nRecord + 3 + kRowSize * static_cast<size_t>(j)), "");
+    }
+}
+
+void CRankingLogic::ReadMainList(const BodyReader& block, int nRecord)
+{
+    const size_t nStart = ListRecordAt(nRecord);
+    const int nType = block.U8(nStart);
+    if (nType == 0 || nType > kMainLists)
+        return;
+    stRankList& list = m_RankLists[nType];
+    list.nOwnRank = block.I16(nStart + kListOwnRank);
+    list.entries.clear();
+    const int nRows = std::min<int>(block.U16(nStart + 1), kRowsPerList);
+    for (int j = 0; j < nRows; ++j) {
+        list.entries.push_back(ReadRow(block, nStart + 3 + kRowSize * static_cast<size_t>(j)));
+        // type 6 is a family list; its leader is no character
+        if (j == 0 && nType != 6)
+            m_TopGids[nType - 1] = list.entries.back().nGid;
+    }
+    if (list.nOwnRank > kRowsPerList) {
+        list.entries.push_back(ReadRow(block, nStart + kListOwnRow));
+        list.entries.back().nRank = static_cast<int16_t>(list.nOwnRank);
+    }
+    FinishRankList(static_cast<uint8_t>(nType), list.nOwnRank);
+}
+
+int64_t CRankingLogic::OwnKey(uint8_t byType) const
+{
+    if (m_pFamily != nullptr && GetListCategory(byType) == 3)
+        return m_pFamily->GetFamilyId();
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    return pActor ? pActor->GetGid() : 0;
+}
+
+void CRankingLogic::FinishRankList(uint8_t byType, int nOwnRank)
+{
+    if (byType >= 1 && byType <= 100) {
+        const int64_t nOwnKey = OwnKey(byType);
+        stRankList& list = m_RankLists[byType];
+        for (size_t i = 0; i < list.entries.size(); ++i) {
+            stRankEntry& entry = list.entries[i];
+            if (entry.nRank == -1)
+                entry.nRank = static_cast<int16_t>(i + 1);
+            if (entry.nGid == nOwnKey && nOwnRank == -1)
+                nOwnRank = static_cast<int>(i + 1);
+        }
+        list.nOwnRank = nOwnRank;
+        if (nOwnRank != -1) {
+            auto it = std::find_if(list.entries.begin(), list.entries.end(),
+                                   [nOwnRank](const stRankEntry& entry) { return entry.nRank == nOwnRank; });
+            if (it != list.entries.end())
+                std::rotate(list.entries.begin(), it, it + 1);
+            else
+                Print("虽然在有效排名中，但是列表中没有自己的项，列表类型：%d", int(byType));
+        }
+    }
+    FireUIEvent(m_pGameUI, kUIRankListFinish, "%d", int(byType));
+}
+
+void CRankingLogic::OnRankTexts(const BodyReader& texts)
+{
+    m_RankTexts.clear();
+    for (int b = 0; b < kRankTextBlocks; ++b) {
+        const size_t nBlock = kRankTextBlockSize * static_cast<size_t>(b);
+        const int nCount = std::min<int>(texts.U8(nBlock), kRankTextsPerBlock);
+        for (int e = 0; e < nCount; ++e) {
+            const size_t nEntry = nBlock + 1 + kRankTextEntrySize * static_cast<size_t>(e);
+            m_RankTexts[texts.I64(nEntry)] = texts.Text(nEntry + 8, 32);
+        }
+    }
+}
+
+void CRankingLogic::RequestRefresh()
+{
+    const uint32_t uNow = platform::GetTickCount();
+    if (!g_bRefreshedBefore) {
+        // the first request after load always goes out
+        g_uLastRefreshTick = uNow - 5000;
+        g_bRefreshedBefore = true;
+    }
+    // 32-bit arithmetic keeps the throttle working across a wrap of the tick count
+    if (static_cast<int32_t>(uNow - g_uLastRefreshTick) <= static_cast<int32_t>(kRefreshInterval)) {
+        Print("更新太频繁，屏蔽掉");
+        return;
+    }
+    SendListRequest(2);
+    SendListRequest(1);
+    RequestRefreshExtras();
+    g_uLastRefreshTick = uNow;
+}
+
+void CRankingLogic::RequestRefreshExtras()
+{
+    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(1).Send(49);   // zone ranks
+    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(2).Send(49);
+    Request(m_pLoginMgr, Request::kClearAll).U8(11).U8(5).Send(112);  // activity scores
+    Request(m_pLoginMgr, Request::kClearAll).U8(8).Send(112);         // activity times
+    Request(m_pLoginMgr, Request::kClearAll).U8(25).U8(1).Send(112);
+    Print("/C16拉取千重神龙殿排行数据");
+    Request(m_pLoginMgr, Request::kClearAll).U8(27).U8(1).Send(112);  // dragon hall
+    Request(m_pLoginMgr, Request::kClearAll).U16(33).U8(29).Send(50); // families
+    Request(m_pLoginMgr, Request::kClearAll).U16(26).U8(7).Send(50);  // family times
+    Request(m_pLoginMgr, Request::kClearAll).U16(28).U8(8).Send(50);  // family battles
+}
+
+int CRankingLogic::OnTextCommand(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty() || pEvent->nParam1 == 0 || body.U16(0) != 27)
+        return 0;
+    // the text ends where the message does, terminator or not
+    const std::string strText = body.Text(53, body.Size());
+    switch (body.I32(47)) {
+    case kTextCommandFirstPlace: OnFirstPlaceNews(strText); break;
+    case kTextCommandFirstPlaceLost: OnFirstPlaceLost(strText); break;
+    }
+    return 0;
+}
+
+void CRankingLogic::OnFirstPlaceNews(const std::string& strText)
+{
+    char szName[32] = {};
+    int nList = 0;
+    int nValue = 0;
+    long long nGid = 0;
+    // the width in the format keeps a long name inside its 32-byte buffer
+    std::sscanf(strText.c_str(), DECODED("%31s %d %d %lld"), szName, &nList, &nValue, &nGid);
+    if (m_pRemindSystem != nullptr && nList >= 1 && nList <= kNamedLists) {
+        m_pRemindSystem->ShowTipText(10, kTextCommandFirstPlace, DECODED("/C16%s/C27荣登%s榜首（%d）"), szName,
+                                     g_szListNames[nList], nValue);
+        m_TopGids[nList - 1] = nGid;
+    }
+    m_bNeedRefresh = true;
+}
+
+void CRankingLogic::OnFirstPlaceLost(const std::string& strText)
+{
+    char szName[32] = {};
+    int nList = 0;
+    std::sscanf(strText.c_str(), DECODED("%d %31s"), &nList, szName);
+    if (m_pRemindSystem != nullptr && nList >= 1 && nList <= kNamedLists)
+        m_pRemindSystem->ShowTipText(10, kTextCommandFirstPlaceLost, DECODED("%s榜首易主：/C16%s"),
+                                     g_szListNames[nList], szName);
+}
+
+std::string CRankingLogic::GetRankText(int64_t nGid) const
+{
+    std::string strText;
+    for (int i = 0; i < kMainLists; ++i) {
+        if (m_TopGids[i] != nGid)
+            continue;
+        char szPiece[16];
+        std::snprintf(szPiece, sizeof(szPiece), DECODED("#%d"), 43 + i);
+        strText += szPiece;
+    }
+    return strText;
+}

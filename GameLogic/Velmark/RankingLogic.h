@@ -1,0 +1,103 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+#include "GameLogic/Shared/BodyReader.h"
+#include "kernel.h"
+
+class CVelmark;
+class IActorMgr;
+class IFamily;
+class IGameUI;
+class IInfoSystem;
+class ILoginMgr;
+class IRemindSystem;
+class IResourceMgr;
+
+// One ranked row in memory.
+struct stRankEntry
+{
+    int64_t nGid = 0;
+    char szName[32] = {};
+    uint8_t byKind = 0;
+    uint8_t byFlag = 0;
+    int32_t nValue1 = 0;
+    int32_t nValue2 = 0;
+    int64_t nExtra = 0;       // a key of the rank texts, or a family's join state
+    std::string strText;
+    uint32_t nExtra2 = 0;
+    int16_t nRank = -1;       // -1 until the list is numbered
+};
+
+struct stRankList
+{
+    int nOwnRank = -1;
+    std::vector<stRankEntry> entries;
+};
+
+// The ranking view: the lists the server sends under their types, the
+// player's own row first, the first-place holders and the rank texts.
+class CRankingLogic : public CSingleton<CRankingLogic>
+{
+public:
+    static constexpr size_t kRankBlockSize = 14921;
+    static constexpr int kMainLists = 11;
+
+    CRankingLogic();
+
+    // Binds the host modules, clears the lists and asks for the rank texts.
+    void Init(CVelmark& module);
+    // Message 157: the list block or the rank texts.
+    int OnRankList(const stEvent* pEvent);
+    // Message 32: first-place news.
+    int OnTextCommand(const stEvent* pEvent);
+    // Asks for every list at most once per second.
+    void RequestRefresh();
+    // Numbers a list, finds the player's row and puts it first; tells the UI.
+    void FinishRankList(uint8_t byType, int nOwnRank);
+    // One piece per main list the character leads, in list order.
+    std::string GetRankText(int64_t nGid) const;
+
+    // The list of a type; an unknown type reads as an empty list.
+    const stRankList& GetList(int nType) { return m_RankLists[nType]; }
+    const std::vector<stRankEntry>& GetNearList() const { return m_NearList; }
+    const std::map<int64_t, std::string>& GetRankTexts() const { return m_RankTexts; }
+    bool NeedsRefresh() const { return m_bNeedRefresh; }
+
+private:
+    void ClearLists();
+    void OnRankLists(const BodyReader& block);
+    void OnRankTexts(const BodyReader& texts);
+    void AnnounceZoneRows(const BodyReader& block);
+    void RebuildNearList(const BodyReader& block);
+    void AnnounceLeadersOfList2(const BodyReader& block);
+    void ReadMainList(const BodyReader& block, int nRecord);
+    void AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText);
+    int64_t OwnKey(uint8_t byType) const;
+    void SendListRequest(int32_t nSubtype);
+    void RequestRefreshExtras();
+    void OnFirstPlaceNews(const std::string& strText);
+    void OnFirstPlaceLost(const std::string& strText);
+    template <class... Args>
+    void Print(const char* szFormat, Args... args) const;
+
+    IGameUI* m_pGameUI = nullptr;
+    IActorMgr* m_pActorMgr = nullptr;
+    ILoginMgr* m_pLoginMgr = nullptr;
+    IRemindSystem* m_pRemindSystem = nullptr;
+    IResourceMgr* m_pResourceMgr = nullptr;
+    IFamily* m_pFamily = nullptr;
+    IInfoSystem* m_pInfoSystem = nullptr;
+
+    std::array<uint8_t, kRankBlockSize> m_RankBlock{};
+    std::map<int, stRankList> m_RankLists;
+    std::vector<stRankEntry> m_NearList;
+    std::map<int64_t, std::string> m_RankTexts;
+    int64_t m_TopGids[kMainLists] = {};
+    bool m_bNeedRefresh = false;
+};
+
+// The tab a list type is shown under; 3 marks the family lists.
+int GetListCategory(int nType);

@@ -1,0 +1,274 @@
+#include "GameLogic/Velmark/Velmark.h"
+
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Velmark/Profiler.h"
+#include "HostFace.h"
+#include "IActorMgr.h"
+#include "IDataTable.h"
+#include "IDisplay.h"
+#include "IGameUI.h"
+#include "INetwork.h"
+#include "IRecordLoader.h"
+#include "IRemindSystem.h"
+#include "ISync.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kTitleSubtypeNew = 3;
+
+// Profiler state of this source file, as every profiled file keeps its own.
+stProfilerState g_Profiler;
+
+int lua_Title_AllowNewTitlePopup(lua_State*)
+{
+    if (CVelmark* pModule = CVelmark::GetSingletonPtr())
+        pModule->AllowNewTitlePopup();
+    return 0;
+}
+
+// Registered under names stored scrambled, decoded when the table is built.
+const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Title_AllowNewTitlePopup"), lua_Title_AllowNewTitlePopup},
+};
+
+int64_t GidOf(int nLow, int nHigh)
+{
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(nHigh)) << 32 | static_cast<uint32_t>(nLow));
+}
+}  // namespace
+
+BEGIN_EVENT_MAP(CVelmark)
+    EVENT_ROW(2, 1, OnInit)
+    EVENT_ROW(2, 4, OnRelease)
+    EVENT_ROW(2700, 15, OnRepuUpdate)
+    EVENT_ROW(2700, 3, OnRepuRefresh)
+    EVENT_ROW(2700, 108, OnTitleMessage)
+    EVENT_ROW(2700, 61, OnHonorMessage)
+    EVENT_ROW(2700, 157, OnRankListMessage)
+    EVENT_ROW(2700, 163, OnAppearanceMessage)
+    EVENT_ROW(2700, 32, OnTextCommand)
+    EVENT_ROW(2700, 112, OnActivityMessage)
+    EVENT_ROW(2700, 49, OnZoneRankMessage)
+    EVENT_ROW(2700, 50, OnFamilyMessage)
+END_EVENT_MAP()
+
+MODULE_FACTORY IVelmark* CreateVelmark(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
+{
+    return CreateModule<CVelmark>(pKernel, pOwner, szName);
+}
+
+int CVelmark::OnInit(const stEvent*)
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    if (pManager == nullptr) {
+        LogAssert(m_pKernel, "GameLogic/Velmark/Velmark", 109);
+        return 1;
+    }
+    LookUpHostModules(pManager);
+    m_TitleTab.Init();
+    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    m_RankingLogic.Init(*this);
+    return 0;
+}
+
+void CVelmark::LookUpHostModules(IModuleManager* pManager)
+{
+    m_pLoginMgr = static_cast<ILoginMgr*>(pManager->GetModule(DECODED("LoginMgr")));
+    m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule(DECODED("ActorSystem.ActorMgr")));
+    m_pGameUI = static_cast<IGameUI*>(pManager->GetModule(DECODED("GameUI")));
+    m_pRepuSource = pManager->GetModule(DECODED("ActorSystem.RoleData"));
+    m_pDisplay = static_cast<IDisplay*>(pManager->GetModule(DECODED("Display")));
+    m_pObjFactory = pManager->GetModule(DECODED("ActorSystem.ObjFactory"));
+    m_pScript = static_cast<IScript*>(pManager->GetModule(DECODED("Script")));
+    m_pPopupHold = pManager->GetModule(DECODED("UISystem.PopupHold"));
+    // a second face: the later users convert it with HostFace
+    m_pEffectMgr = pManager->GetModule(DECODED("EffectMgr"));
+    m_pActorAttach = pManager->GetModule(DECODED("ActorSystem.ActorAttach"));
+    m_pScreen = pManager->GetModule(DECODED("Screen"));
+    m_pRemindSystem = static_cast<IRemindSystem*>(pManager->GetModule(DECODED("RemindSystem")));
+    m_pSync = HostFace<ISync>(pManager->GetModule(DECODED("Sync")));
+}
+
+int CVelmark::OnRelease(const stEvent*)
+{
+    if (m_pGameUI != nullptr)
+        m_pGameUI->UnregisterAll(GetId());
+    return 0;
+}
+
+IDataTable* CVelmark::LoadTable(const char* szName)
+{
+    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
+    IRecordLoader* pLoader = pManager ? static_cast<IRecordLoader*>(pManager->GetModule(DECODED("RecordLoader"))) : nullptr;
+    return pLoader ? pLoader->LoadTable(szName) : nullptr;
+}
+
+IDataTable* CVelmark::LoadTitleTable()
+{
+    return LoadTable(DECODED("ResBin\\Title\\title_config.bin"));
+}
+
+IDataTable* CVelmark::LoadTitleLevelTable()
+{
+    return LoadTable(DECODED("ResBin\\Title\\title_level.bin"));
+}
+
+// The reputation tab reads messages 15 and 3 once it exists.
+int CVelmark::OnRepuUpdate(const stEvent*)
+{
+    return 0;
+}
+
+int CVelmark::OnRepuRefresh(const stEvent*)
+{
+    return 0;
+}
+
+int CVelmark::OnTitleMessage(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    if (body.I32(2) != kTitleSubtypeNew) {
+        ShowTitleMessage(body);
+        return 0;
+    }
+    if (m_bAllowPopup) {
+        m_bAllowPopup = false;
+        ShowTitleMessage(body);
+        return 0;
+    }
+    // A new title may be far shorter than the copy: what was received, then zeros.
+    std::vector<uint8_t> copy(kNewTitleCopySize);
+    body.Copy(0, copy.data(), copy.size());
+    m_NewTitleQueue.push_back(std::move(copy));
+    return 0;
+}
+
+void CVelmark::ShowTitleMessage(const BodyReader& body)
+{
+    m_TitleTab.OnTitleMessage(body);
+}
+
+// The achievement points block reads message 61 once it exists.
+int CVelmark::OnHonorMessage(const stEvent*)
+{
+    return 0;
+}
+
+int CVelmark::OnRankListMessage(const stEvent* pEvent)
+{
+    return m_RankingLogic.OnRankList(pEvent);
+}
+
+// The appearance cache reads message 163 once it exists; its handler answers 0.
+int CVelmark::OnAppearanceMessage(const stEvent*)
+{
+    return 0;
+}
+
+int CVelmark::OnTextCommand(const stEvent* pEvent)
+{
+    return m_RankingLogic.OnTextCommand(pEvent);
+}
+
+// The further lists of message 112 come later; their handler ends the walk
+// without a UI module or a body, as it will then.
+int CVelmark::OnActivityMessage(const stEvent* pEvent)
+{
+    return (m_pGameUI == nullptr || BodyReader::FromEvent(pEvent).Empty()) ? 1 : 0;
+}
+
+// The zone lists of message 49 and the family lists of message 50 come later.
+int CVelmark::OnZoneRankMessage(const stEvent*)
+{
+    return 0;
+}
+
+int CVelmark::OnFamilyMessage(const stEvent*)
+{
+    return 0;
+}
+
+int CVelmark::Update(int)
+{
+    CProfileScope scope(g_Profiler, "CVelmark.Update");
+    // one held popup per frame, and only once the script allowed it
+    if (m_bAllowPopup && !m_NewTitleQueue.empty()) {
+        const std::vector<uint8_t> oldest = std::move(m_NewTitleQueue.front());
+        m_NewTitleQueue.pop_front();
+        m_bAllowPopup = false;
+        ShowTitleMessage(BodyReader(oldest.data(), oldest.size()));
+    }
+    return 0;
+}
+
+int CVelmark::HasCurTitle()
+{
+    return m_TitleTab.HasCurTitle() ? 1 : 0;
+}
+
+const char* CVelmark::GetCurTitleName()
+{
+    return m_TitleTab.GetCurTitleName();
+}
+
+const char* CVelmark::GetTitleName(int nTitleId)
+{
+    return m_TitleTab.GetTitleName(nTitleId);
+}
+
+const char* CVelmark::GetTitleDesc(int nTitleId)
+{
+    return m_TitleTab.GetTitleDesc(nTitleId);
+}
+
+int CVelmark::PostTitleAttributes()
+{
+    return 0;  // the title attributes, which come later, post their two lists
+}
+
+const void* CVelmark::GetAchievePoints()
+{
+    return nullptr;  // the achievement points block comes later
+}
+
+int CVelmark::GetTitleOwnerData()
+{
+    return m_TitleTab.GetOwnedPoints();
+}
+
+bool CVelmark::HasTitle(int nTitleId)
+{
+    return m_TitleTab.OwnsTitle(nTitleId);
+}
+
+std::string CVelmark::GetTitleNameString(int nTitleId)
+{
+    return m_TitleTab.GetTitleName(nTitleId);
+}
+
+std::string CVelmark::GetTitleDescText(int, int)
+{
+    return std::string();  // the title texts, which come later, build the tip
+}
+
+bool CVelmark::IsTitleFieldEqual(int nTitleId, int nValue)
+{
+    return m_TitleTab.HasOwnerCount(nTitleId, nValue);
+}
+
+bool CVelmark::IsTitleFlagSet(int nTitleId)
+{
+    return m_TitleTab.IsTitleListed(nTitleId);
+}
+
+void CVelmark::RequestAppearance(int, int, bool)
+{
+    // the appearance cache, which comes later, queues and sends the GID
+}
+
+std::string CVelmark::GetRankText(int nGidLow, int nGidHigh)
+{
+    return m_RankingLogic.GetRankText(GidOf(nGidLow, nGidHigh));
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+#include "EventMap.h"
+#include "GameLogic/Velmark/RankingLogic.h"
+#include "GameLogic/Velmark/TitleTab.h"
+#include "IVelmark.h"
+#include "ModuleHelper.h"
+#include "kernel.h"
+
+class IActorMgr;
+class IDataTable;
+class IDisplay;
+class IGameUI;
+class ILoginMgr;
+class IRemindSystem;
+class IScript;
+class ISync;
+
+// The achievement module: the title tab and the ranking lists, new-title
+// popups held until the UI script allows the next one, and IVelmark for the
+// other modules.
+class CVelmark : public TModuleHelper<IVelmark>, public CSingleton<CVelmark>
+{
+    DECLARE_EVENT_MAP(CVelmark)
+
+public:
+    // A held new-title message keeps this many bytes of its body.
+    static constexpr size_t kNewTitleCopySize = 8709;
+
+    CVelmark() = default;
+
+    int Update(int nElapsedMs) override;
+
+    int HasCurTitle() override;
+    const char* GetCurTitleName() override;
+    const char* GetTitleName(int nTitleId) override;
+    const char* GetTitleDesc(int nTitleId) override;
+    int PostTitleAttributes() override;
+    const void* GetAchievePoints() override;
+    int GetTitleOwnerData() override;
+    bool HasTitle(int nTitleId) override;
+    std::string GetTitleNameString(int nTitleId) override;
+    std::string GetTitleDescText(int nTitleId, int nOwnerCount) override;
+    bool IsTitleFieldEqual(int nTitleId, int nValue) override;
+    bool IsTitleFlagSet(int nTitleId) override;
+    void RequestAppearance(int nGidLow, int nGidHigh, bool bSend) override;
+    std::string GetRankText(int nGidLow, int nGidHigh) override;
+
+    IKernel* GetKernel() const { return m_pKernel; }
+    IGameUI* GetGameUI() const { return m_pGameUI; }
+    IActorMgr* GetActorMgr() const { return m_pActorMgr; }
+    ILoginMgr* GetLoginMgr() const { return m_pLoginMgr; }
+    IScript* GetScript() const { return m_pScript; }
+    IRemindSystem* GetRemindSystem() const { return m_pRemindSystem; }
+    ISync* GetSync() const { return m_pSync; }
+    CTitle& GetTitleTab() { return m_TitleTab; }
+    CRankingLogic& GetRankingLogic() { return m_RankingLogic; }
+    // The new-title messages waiting for the UI script, oldest first.
+    const std::deque<std::vector<uint8_t>>& GetNewTitleQueue() const { return m_NewTitleQueue; }
+
+    // The title tab's two host tables, from the host's record loader; null when missing.
+    IDataTable* LoadTitleTable();
+    IDataTable* LoadTitleLevelTable();
+    // The UI script is ready for the next new-title popup.
+    void AllowNewTitlePopup() { m_bAllowPopup = true; }
+
+private:
+    int OnInit(const stEvent* pEvent);
+    int OnRelease(const stEvent* pEvent);
+    int OnRepuUpdate(const stEvent* pEvent);
+    int OnRepuRefresh(const stEvent* pEvent);
+    int OnTitleMessage(const stEvent* pEvent);
+    int OnHonorMessage(const stEvent* pEvent);
+    int OnRankListMessage(const stEvent* pEvent);
+    int OnAppearanceMessage(const stEvent* pEvent);
+    int OnTextCommand(const stEvent* pEvent);
+    int OnActivityMessage(const stEvent* pEvent);
+    int OnZoneRankMessage(const stEvent* pEvent);
+    int OnFamilyMessage(const stEvent* pEvent);
+
+    void LookUpHostModules(IModuleManager* pManager);
+    IDataTable* LoadTable(const char* szName);
+    void ShowTitleMessage(const BodyReader& body);
+
+    IGameUI* m_pGameUI = nullptr;
+    IActorMgr* m_pActorMgr = nullptr;
+    ILoginMgr* m_pLoginMgr = nullptr;
+    // The modules whose operations only the reputation tab and the title
+    // effects call are kept as the host gives them.
+    IModule* m_pRepuSource = nullptr;
+    IDisplay* m_pDisplay = nullptr;
+    IScript* m_pScript = nullptr;
+    IModule* m_pObjFactory = nullptr;
+    IModule* m_pPopupHold = nullptr;
+    IModule* m_pEffectMgr = nullptr;
+    IModule* m_pActorAttach = nullptr;
+    IModule* m_pScreen = nullptr;
+    IRemindSystem* m_pRemindSystem = nullptr;
+    ISync* m_pSync = nullptr;
+    bool m_bAllowPopup = true;
+    CRankingLogic m_RankingLogic;
+    CTitle m_TitleTab;
+    std::deque<std::vector<uint8_t>> m_NewTitleQueue;
+};
+
+MODULE_FACTORY IVelmark* CreateVelmark(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class SimHost;
+
+// The server messages (category 2700) the loaded modules subscribed to,
+// ascending; a row that takes any message adds no id.
+std::vector<int> SubscribedMessageIds(const SimHost& host);
+
+// A fuzz input: its first two bytes (little-endian) name the message, the
+// rest is the body. An id nobody subscribed to is folded onto the subscribed
+// ones, so that seeds keep their message as modules land and no input is
+// wasted.
+int PickMessageId(const std::vector<int>& ids, const uint8_t* pData, size_t nSize);
+
+// Delivers the input as a server message with its real length, then runs one
+// frame; false when no module subscribes to any message.
+bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize);

@@ -1,0 +1,35 @@
+#include "hostsim/SimInfoSystem.h"
+
+#include <cstdarg>
+#include "hostsim/SimGameUI.h"
+
+void SimInfoSystem::Print(const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    printed.push_back(szFormat ? FormatV(szFormat, args) : std::string());
+    va_end(args);
+    m_recorder.Line("info " + printed.back());
+}
+
+void SimInfoSystem::PrintText(const char* szText)
+{
+    printed.push_back(szText ? szText : "");
+    m_recorder.Line("info " + printed.back());
+}
+
+int64_t SimInfoSystem::GetRoleIdByName(const char* szName, bool* pbFlag, int)
+{
+    if (pbFlag != nullptr)
+        *pbFlag = false;
+    auto it = roleIdsByName.find(szName ? szName : "");
+    return it != roleIdsByName.end() ? it->second : 0;
+}
+
+int64_t SimInfoSystem::GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag)
+{
+    if (pbFlag != nullptr)
+        *pbFlag = false;
+    auto it = roleIdsByPair.find({nFirst, nSecond});
+    return it != roleIdsByPair.end() ? it->second : 0;
+}

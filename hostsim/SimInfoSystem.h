@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+#include "IInfoSystem.h"
+#include "hostsim/Recorder.h"
+#include "hostsim/SimModule.h"
+
+// The text-output window ("InfoSystem"): every line and notice is recorded.
+class SimInfoSystem : public TSimModule<IInfoSystem>
+{
+public:
+    explicit SimInfoSystem(Recorder& recorder) : TSimModule<IInfoSystem>("InfoSystem"), m_recorder(recorder) {}
+
+    void Print(const char* szFormat, ...) override;
+    void PrintNotice(const char* szText) override
+    {
+        notices.push_back(szText ? szText : "");
+        m_recorder.Line("notice " + notices.back());
+    }
+
+    void PrintText(const char* szText) override;
+    int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int) override;
+    int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) override;
+
+    std::vector<std::string> printed;
+    // Roles the window knows, by name and by a pair of values.
+    std::map<std::string, int64_t> roleIdsByName;
+    std::map<std::pair<int, int>, int64_t> roleIdsByPair;
+    std::vector<std::string> notices;
+
+private:
+    Recorder& m_recorder;
+};

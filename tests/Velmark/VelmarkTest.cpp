@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include "GameLogic/Velmark/Profiler.h"
+#include "HostFace.h"
+#include "Velmark/BodyBuilder.h"
+#include "Velmark/VelmarkFixture.h"
+
+namespace {
+
+class VelmarkTest : public VelmarkHostTest
+{
+protected:
+    // A message 108 of a subtype, received with nLen bytes; the last byte tells the messages apart.
+    int TitleMessage(int nSubtype, uint8_t uMark, size_t nLen = 15)
+    {
+        BodyBuilder body(nLen);
+        body.I32(2, nSubtype).U8(nLen - 1, uMark);
+        return host.Message(108, body.Bytes());
+    }
+    uint8_t HeldMark(size_t nIndex, size_t nLen = 15) { return Module().GetNewTitleQueue()[nIndex][nLen - 1]; }
+};
+
+TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankTexts)
+{
+    ASSERT_NE(Load(), nullptr);
+    EXPECT_EQ(host.manager.LookUps(), (std::vector<std::string>{
+        "LoginMgr", "ActorSystem.ActorMgr", "GameUI", "ActorSystem.RoleData", "Display", "ActorSystem.ObjFactory",
+        "Script", "UISystem.PopupHold", "EffectMgr", "ActorSystem.ActorAttach", "Screen", "RemindSystem", "Sync",
+        "RecordLoader", "RecordLoader", "ResourceMgr", "FamilySystem.Family", "InfoSystem"}));
+
+    std::vector<std::pair<int, int>> rows;
+    for (const auto& sub : host.manager.Subscriptions())
+        rows.emplace_back(sub.nCategory, sub.nEventId);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
+        {2, 1}, {2, 4}, {2700, 15}, {2700, 3}, {2700, 108}, {2700, 61},
+        {2700, 157}, {2700, 163}, {2700, 32}, {2700, 112}, {2700, 49}, {2700, 50}}));
+
+    const int nId = Module().GetId();
+    EXPECT_EQ(host.gameUI.LuaNamesOf(nId), std::vector<std::string>{"lua_Title_AllowNewTitlePopup"});
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
+    EXPECT_TRUE(host.recorder.logs.empty());
+}
+
+TEST_F(VelmarkTest, WithoutAModuleManagerInitFailsWithOneAssertionLineAndRegistersNothing)
+{
+    host.kernel.SetHasModuleManager(false);
+    IModule* pModule = host.Load(&CreateVelmarkModule, "Velmark");
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(host.Init(pModule), 1);
+    ASSERT_EQ(host.recorder.logs.size(), 1u);
+    EXPECT_EQ(host.recorder.logs[0].strText, "Assert File:GameLogic/Velmark/Velmark Line:109");
+    EXPECT_TRUE(host.manager.LookUps().empty());
+    EXPECT_TRUE(host.gameUI.LuaNamesOf(pModule->GetId()).empty());
+    EXPECT_TRUE(host.recorder.sent.empty());
+    // the module still answers its interface and runs its frames
+    EXPECT_STREQ(static_cast<IVelmark*>(pModule)->GetTitleName(5), "");
+    host.Frames(2, 16);
+}
+
+TEST_F(VelmarkTest, ReleaseDropsTheScriptFunctions)
+{
+    IModule* pModule = Load();
+    const int nId = pModule->GetId();
+    host.Release(pModule);
+    EXPECT_TRUE(host.gameUI.LuaNamesOf(nId).empty());
+    EXPECT_EQ(host.EvalLua("lua_Title_AllowNewTitlePopup").eType, LuaValue::kNil);
+}
+
+TEST_F(VelmarkTest, NewTitlesWaitForTheScriptAndLeaveOnePerAllowanceInArrivalOrder)
+{
+    Load();
+    TitleMessage(3, 0xA1);
+    EXPECT_TRUE(Module().GetNewTitleQueue().empty());  // the first one went to the title tab at once
+    TitleMessage(3, 0xA2);
+    TitleMessage(3, 0xA3);
+    ASSERT_EQ(Module().GetNewTitleQueue().size(), 2u);
+
+    host.Frames(3, 16);
+    EXPECT_EQ(Module().GetNewTitleQueue().size(), 2u);  // not allowed yet
+
+    host.CallLua("lua_Title_AllowNewTitlePopup");
+    host.Frames(3, 16);
+    ASSERT_EQ(Module().GetNewTitleQueue().size(), 1u);
+    EXPECT_EQ(HeldMark(0), 0xA3);
+
+    host.CallLua("lua_Title_AllowNewTitlePopup");
+    host.Frames(1, 16);
+    EXPECT_TRUE(Module().GetNewTitleQueue().empty());
+
+    // the release used the allowance: the next new title waits again
+    TitleMessage(3, 0xA4);
+    EXPECT_EQ(Module().GetNewTitleQueue().size(), 1u);
+}
+
+TEST_F(VelmarkTest, OtherTitleMessagesAreNeverHeld)
+{
+    Load();
+    TitleMessage(3, 0xA1);
+    for (int nSubtype : {1, 2, 4, 5, 6, 7, 8, 0}) {
+        SCOPED_TRACE(nSubtype);
+        TitleMessage(nSubtype, 0xB0);
+        EXPECT_TRUE(Module().GetNewTitleQueue().empty());
+    }
+    EXPECT_EQ(host.Message(108, nullptr, 0), 0);
+    EXPECT_TRUE(Module().GetNewTitleQueue().empty());
+}
+
+TEST_F(VelmarkTest, AHeldNewTitleCopiesWhatWasReceivedAndZerosTheRest)
+{
+    Load();
+    TitleMessage(3, 0xA1);
+    BodyBuilder body(15);
+    body.U8(0, 0x11).I32(2, 3).U8(14, 0xEE);
+    host.Message(108, body.Bytes());  // 15 bytes where a full message has 8,709
+
+    ASSERT_EQ(Module().GetNewTitleQueue().size(), 1u);
+    const std::vector<uint8_t>& held = Module().GetNewTitleQueue()[0];
+    ASSERT_EQ(held.size(), CVelmark::kNewTitleCopySize);
+    EXPECT_TRUE(std::equal(body.Bytes().begin(), body.Bytes().end(), held.begin()));
+    EXPECT_TRUE(std::all_of(held.begin() + 15, held.end(), [](uint8_t u) { return u == 0; }));
+
+    // a body longer than the copy keeps its first 8,709 bytes
+    BodyBuilder longBody(9000);
+    longBody.I32(2, 3).U8(8708, 0x5A).U8(8709, 0x77);
+    host.Message(108, longBody.Bytes());
+    ASSERT_EQ(Module().GetNewTitleQueue().size(), 2u);
+    EXPECT_EQ(Module().GetNewTitleQueue()[1].size(), CVelmark::kNewTitleCopySize);
+    EXPECT_EQ(Module().GetNewTitleQueue()[1].back(), 0x5A);
+}
+
+TEST_F(VelmarkTest, EachEventRowAnswersItsResult)
+{
+    Load();
+    host.recorder.Clear();
+    const struct { int nMsgId; std::vector<uint8_t> body; int nResult; } kCases[] = {
+        {15, {20, 0, 0}, 0},
+        {3, {1}, 0},
+        {61, {1, 2, 3}, 0},
+        {163, {0, 0, 1, 0, 0, 0}, 0},
+        {112, {}, 1},           // no body ends the walk
+        {112, {8, 0, 0}, 0},
+        {49, {0, 0, 13}, 0},
+        {50, {0, 0, 26, 7}, 0},
+        {32, {}, 0},
+        {157, {}, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nMsgId);
+        EXPECT_EQ(host.Message(c.nMsgId, c.body), c.nResult);
+    }
+    EXPECT_TRUE(host.recorder.sent.empty());
+    EXPECT_TRUE(host.recorder.ui.empty());
+}
+
+TEST_F(VelmarkTest, WithoutAUIModuleActivityRepliesEndTheWalkAndNothingIsRegistered)
+{
+    host.manager.HideHostModule("GameUI");
+    Load();
+    EXPECT_EQ(host.Message(112, {8, 0, 0}), 1);
+    EXPECT_TRUE(host.gameUI.LuaNamesOf(Module().GetId()).empty());
+}
+
+// Another module reaches the achievement module by name only, as the Orvanet modules do.
+TEST_F(VelmarkTest, AnotherModuleFindsVelmarkThroughTheHostsModuleManager)
+{
+    Load();
+    IVelmark* pVelmark = HostFace<IVelmark>(host.manager.GetModule("Velmark"));
+    ASSERT_NE(pVelmark, nullptr);
+    EXPECT_EQ(static_cast<IModule*>(pVelmark), static_cast<IModule*>(&Module()));
+    EXPECT_STREQ(pVelmark->GetName(), "Velmark");
+    EXPECT_EQ(pVelmark->HasCurTitle(), 0);
+    EXPECT_STREQ(pVelmark->GetCurTitleName(), "");
+    EXPECT_EQ(pVelmark->GetTitleOwnerData(), 0);
+    EXPECT_EQ(pVelmark->GetRankText(0, 0), "#43#44#45#46#47#48#49#50#51#52#53");
+    EXPECT_EQ(pVelmark->GetRankText(7, 0), "");
+    pVelmark->RequestAppearance(7, 0, true);
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
+}
+
+TEST_F(VelmarkTest, TheProfilerLibraryIsLookedForOnlyBesideTheModulesOwnLibrary)
+{
+    std::ofstream("EnableProfile") << "";
+    std::ofstream("libProfile.so") << "not a library";
+    const std::string strPath = ProfilerLibraryPath();
+    ASSERT_FALSE(strPath.empty());
+    const std::filesystem::path path(strPath);
+    EXPECT_TRUE(path.is_absolute());
+    EXPECT_EQ(path.filename(), "libProfile.so");
+    EXPECT_NE(path.parent_path(), workDir.Path());
+    EXPECT_NE(path.parent_path(), std::filesystem::current_path());
+
+    // no profiler exists here: the sections stay free and the frames run
+    Load();
+    TitleMessage(3, 0xA1);
+    TitleMessage(3, 0xA2);
+    host.CallLua("lua_Title_AllowNewTitlePopup");
+    host.Frames(2, 16);
+    EXPECT_TRUE(Module().GetNewTitleQueue().empty());
+}
+
+}  // namespace
