@@ -4,7 +4,7 @@ host.server_time(1342665015)
 
 -- The core: entering an instance map asks for the personal world (43 08);
 -- a monster-free frame posts nothing; a countdown is shown and refreshed;
--- the generic icon slot gets its tip; leaving clears the map group.
+-- the evaluation count gets its tip; leaving clears the map group.
 host.enter_map(40050001)
 host.frames(1, 16)
 host.message(118, "\0\0\1\1" .. string.char(30, 0, 0, 0) .. string.rep("\0", 73))

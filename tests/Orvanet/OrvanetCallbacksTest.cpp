@@ -169,4 +169,16 @@ TEST_F(OrvanetCallbacksTest, CallbacksAreRegisteredForTheirWidgetsAndDroppedAtRe
     EXPECT_TRUE(host.gameUI.Callbacks().empty());
 }
 
+TEST_F(OrvanetCallbacksTest, TheBrickDigsWidgetsReachTheBrickDig)
+{
+    for (int nWidget : {1944, 1945, 1946}) {
+        SCOPED_TRACE(nWidget);
+        EXPECT_EQ(host.Draw(nWidget, 0), 1);
+    }
+    stNumberInputCtx input{3, 1944, 1, 1944};
+    EXPECT_EQ(host.gameUI.InvokeCallback(34, 0, &input, nullptr), 1);
+    stNumberInputCtx otherWidget{3, 1944, 1, 1581};
+    EXPECT_EQ(host.gameUI.InvokeCallback(34, 0, &otherWidget, nullptr), 0);
+}
+
 }  // namespace

@@ -1,19 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "GameLogic/Orvanet/Orvanet.h"
-#include "HostTest.h"
+#include "CoreTest.h"
 
 namespace {
 
-class OrvanetEventsTest : public HostTest
-{
-protected:
-    void SetUp() override
-    {
-        LoadAndInit(&CreateOrvanet, "Orvanet");
-        host.recorder.Clear();
-    }
-};
+using OrvanetEventsTest = CoreTest;
 
 TEST_F(OrvanetEventsTest, RequestEventsSendTheirBodiesAndEndTheWalk)
 {

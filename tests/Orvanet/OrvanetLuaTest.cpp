@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "GameLogic/Orvanet/Orvanet.h"
-#include "HostTest.h"
+#include "CoreTest.h"
 
 namespace {
 
-class OrvanetLuaTest : public HostTest
+class OrvanetLuaTest : public CoreTest
 {
 protected:
-    void SetUp() override
-    {
-        LoadAndInit(&CreateOrvanet, "Orvanet");
-        host.recorder.Clear();
-    }
     double Number(const std::string& strExpression) { return host.EvalLua(strExpression).dNumber; }
 };
 

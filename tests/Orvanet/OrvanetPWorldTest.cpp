@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include "GameLogic/Orvanet/Orvanet.h"
-#include "HostTest.h"
+#include "CoreTest.h"
 
 namespace {
 
@@ -22,14 +22,9 @@ std::vector<uint8_t> TimerBody(bool bRestart, int nStart, int nEnd, const std::s
     return body;
 }
 
-class OrvanetPWorldTest : public HostTest
+class OrvanetPWorldTest : public CoreTest
 {
 protected:
-    void SetUp() override
-    {
-        LoadAndInit(&CreateOrvanet, "Orvanet");
-        host.recorder.Clear();
-    }
     std::vector<std::string> UITexts(int nId) const
     {
         std::vector<std::string> texts;

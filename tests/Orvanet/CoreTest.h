@@ -1,0 +1,15 @@
+#pragma once
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "HostTest.h"
+
+// The core created and initialised through the stand-in host; the init's own
+// lines are not what these tests look at.
+class CoreTest : public HostTest
+{
+protected:
+    void SetUp() override
+    {
+        LoadAndInit(&CreateOrvanet, "Orvanet");
+        host.recorder.Clear();
+    }
+};
