@@ -191,7 +191,7 @@ void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
         // the UI shows ten slots; those past the count carry no character
         if (k >= nCount)
             row.nGid = 0;
-        const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.I8(nRow + kRowSize)) : nullptr;
+        const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.U8(nRow + kRowSize)) : nullptr;
         AnnounceRow(kZoneListType, k, row, szServer);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Velmark/Velmark.h"
@@ -49,6 +50,24 @@ int CompareDateTime(const stDateTime& a, const stDateTime& b)
     return 0;
 }
 
+// Window texts are written in local standard time: a daylight-saving shift
+// must not move a title's window by an hour.
+stDateTime LocalStandardTime(int32_t nSeconds)
+{
+    tzset();
+    const time_t t = static_cast<time_t>(nSeconds) - timezone;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    stDateTime out;
+    out.nYear = tm.tm_year + 1900;
+    out.nMon = tm.tm_mon + 1;
+    out.nDay = tm.tm_mday;
+    out.nHour = tm.tm_hour;
+    out.nMin = tm.tm_min;
+    out.nSec = tm.tm_sec;
+    return out;
+}
+
 ISync* ModuleSync()
 {
     CVelmark* pModule = CVelmark::GetSingletonPtr();
@@ -63,8 +82,7 @@ bool IsInTimeWindow(const char* szFrom, const char* szTo, ISync* pSync)
     int nSeconds = 0;
     int nMicro = 0;
     pSync->GetServerTime(&nSeconds, &nMicro);
-    stDateTime now;
-    now.FromTime(nSeconds);
+    const stDateTime now = LocalStandardTime(nSeconds);
     stDateTime from;
     stDateTime to;
     if (!ReadWindowText(szFrom, from) || !ReadWindowText(szTo, to))

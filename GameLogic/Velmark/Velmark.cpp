@@ -6,6 +6,7 @@
 #include "IActorMgr.h"
 #include "IDataTable.h"
 #include "IDisplay.h"
+#include "IEffectMgr.h"
 #include "IGameUI.h"
 #include "INetwork.h"
 #include "IRecordLoader.h"
@@ -81,8 +82,7 @@ void CVelmark::LookUpHostModules(IModuleManager* pManager)
     m_pObjFactory = pManager->GetModule(DECODED("ActorSystem.ObjFactory"));
     m_pScript = static_cast<IScript*>(pManager->GetModule(DECODED("Script")));
     m_pPopupHold = pManager->GetModule(DECODED("UISystem.PopupHold"));
-    // a second face: the later users convert it with HostFace
-    m_pEffectMgr = pManager->GetModule(DECODED("EffectMgr"));
+    m_pEffectMgr = HostFace<IEffectMgr>(pManager->GetModule(DECODED("EffectMgr")));
     m_pActorAttach = pManager->GetModule(DECODED("ActorSystem.ActorAttach"));
     m_pScreen = pManager->GetModule(DECODED("Screen"));
     m_pRemindSystem = static_cast<IRemindSystem*>(pManager->GetModule(DECODED("RemindSystem")));

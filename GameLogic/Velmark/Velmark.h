@@ -12,6 +12,7 @@
 class IActorMgr;
 class IDataTable;
 class IDisplay;
+class IEffectMgr;
 class IGameUI;
 class ILoginMgr;
 class IRemindSystem;
@@ -53,6 +54,7 @@ public:
     IActorMgr* GetActorMgr() const { return m_pActorMgr; }
     ILoginMgr* GetLoginMgr() const { return m_pLoginMgr; }
     IScript* GetScript() const { return m_pScript; }
+    IEffectMgr* GetEffectMgr() const { return m_pEffectMgr; }
     IRemindSystem* GetRemindSystem() const { return m_pRemindSystem; }
     ISync* GetSync() const { return m_pSync; }
     CTitle& GetTitleTab() { return m_TitleTab; }
@@ -94,7 +96,8 @@ private:
     IScript* m_pScript = nullptr;
     IModule* m_pObjFactory = nullptr;
     IModule* m_pPopupHold = nullptr;
-    IModule* m_pEffectMgr = nullptr;
+    IEffectMgr* m_pEffectMgr = nullptr;
+    // a second face whose operations only the title effects call; they convert it
     IModule* m_pActorAttach = nullptr;
     IModule* m_pScreen = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;

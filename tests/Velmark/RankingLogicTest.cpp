@@ -157,13 +157,14 @@ TEST_F(RankingLogicTest, FirstPlacesMakeTheRankTextInListOrderButTypeSixSetsNone
 
 TEST_F(RankingLogicTest, ZoneRowsAreAnnouncedTenTimesAndListTwosFirstThreeRows)
 {
-    host.loginMgr.serverNames[-3] = "North";
+    host.loginMgr.serverNames[253] = "North";  // the zone byte is unsigned
+    host.loginMgr.serverNames[-3] = "Wrong";
     BodyBuilder body = BlockReply();
     body.U16(kBlock + 13456, 3);
     for (int k = 0; k < 4; ++k) {
         const size_t nRow = kBlock + 13458 + 59 * k;
         WriteRow(body, nRow, 500 + k, "z" + std::to_string(k), 10 * k);
-        body.U8(nRow + 58, static_cast<uint8_t>(-3));
+        body.U8(nRow + 58, 253);
     }
     AddList(body, 0, 2, 5, -1);
     host.Message(157, body.Bytes());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "HostFace.h"
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/VelmarkFixture.h"
@@ -70,6 +74,44 @@ TEST_F(TitleTabTest, ATimeWindowIsClosedAtItsStartAndOpenAtItsEnd)
         EXPECT_EQ(IsInTimeWindow(c.szFrom, c.szTo, Sync()), c.bValid);
     }
     EXPECT_FALSE(IsInTimeWindow("2012-07-19 10:00:00", "2012-07-20 10:00:00", nullptr));
+}
+
+// The time zone of the process for the lifetime of the object.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* szZone)
+    {
+        if (const char* szOld = std::getenv("TZ"))
+            m_strOld = szOld;
+        setenv("TZ", szZone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        setenv("TZ", m_strOld.c_str(), 1);
+        tzset();
+    }
+
+private:
+    std::string m_strOld;
+};
+
+TEST_F(TitleTabTest, AWindowIsReadInLocalStandardTimeEvenWhileDaylightSavingRuns)
+{
+    const ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+    constexpr int64_t k0719At10Standard = 1342710000;  // 2012-07-19 10:00:00 at UTC-5, 11:00:00 by the summer clock
+    const struct { int64_t nNow; bool bValid; } kCases[] = {
+        {k0719At10Standard - 1, false},
+        {k0719At10Standard, true},
+        {k0719At10Standard + 3599, true},
+        {k0719At10Standard + 3600, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nNow);
+        host.SetServerTime(c.nNow);
+        EXPECT_EQ(IsInTimeWindow("2012-07-19 10:00:00", "2012-07-19 11:00:00", Sync()), c.bValid);
+    }
 }
 
 TEST_F(TitleTabTest, ValidityFollowsTheAvailableByteAndTheMode)

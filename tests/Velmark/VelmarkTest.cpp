@@ -4,6 +4,9 @@
 #include <fstream>
 #include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
+#include "IActorMgr.h"
+#include "IEffectMgr.h"
+#include "ISync.h"
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/VelmarkFixture.h"
 
@@ -36,6 +39,11 @@ TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankT
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
         {2, 1}, {2, 4}, {2700, 15}, {2700, 3}, {2700, 108}, {2700, 61},
         {2700, 157}, {2700, 163}, {2700, 32}, {2700, 112}, {2700, 49}, {2700, 50}}));
+
+    // the actor manager, the effect manager and the server clock are second faces
+    EXPECT_EQ(Module().GetActorMgr(), HostFace<IActorMgr>(host.actorMgr.AsModule()));
+    EXPECT_EQ(Module().GetEffectMgr(), HostFace<IEffectMgr>(host.effectMgr.AsModule()));
+    EXPECT_EQ(Module().GetSync(), HostFace<ISync>(host.sync.AsModule()));
 
     const int nId = Module().GetId();
     EXPECT_EQ(host.gameUI.LuaNamesOf(nId), std::vector<std::string>{"lua_Title_AllowNewTitlePopup"});
