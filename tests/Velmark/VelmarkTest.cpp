@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -187,25 +188,46 @@ TEST_F(VelmarkTest, AnotherModuleFindsVelmarkThroughTheHostsModuleManager)
     EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
 }
 
-TEST_F(VelmarkTest, TheProfilerLibraryIsLookedForOnlyBesideTheModulesOwnLibrary)
+std::vector<std::string> ProfileLines()
 {
-    std::ofstream("EnableProfile") << "";
-    std::ofstream("libProfile.so") << "not a library";
-    const std::string strPath = ProfilerLibraryPath();
-    ASSERT_FALSE(strPath.empty());
-    const std::filesystem::path path(strPath);
-    EXPECT_TRUE(path.is_absolute());
-    EXPECT_EQ(path.filename(), "libProfile.so");
-    EXPECT_NE(path.parent_path(), workDir.Path());
-    EXPECT_NE(path.parent_path(), std::filesystem::current_path());
+    std::vector<std::string> lines;
+    std::ifstream file("profile.log");
+    for (std::string strLine; std::getline(file, strLine);)
+        lines.push_back(strLine);
+    return lines;
+}
 
-    // no profiler exists here: the sections stay free and the frames run
+TEST_F(VelmarkTest, WithTheMarkerTheProfilerBesideTheModulesLibraryMarksEachFrame)
+{
+    const std::filesystem::path library(ProfilerLibraryPath());
+    ASSERT_TRUE(library.is_absolute());
+    ASSERT_TRUE(std::filesystem::exists(library));
+    std::ofstream("EnableProfile") << "";
+    // a copy in the working directory must never be the one taken
+    std::filesystem::copy_file(library, workDir.Path() / "libProfile.so");
+
+    Load();
+    host.Frames(2, 16);
+    const std::string strFolder = library.parent_path().string();
+    EXPECT_EQ(ProfileLines(), (std::vector<std::string>{
+        strFolder + " Begin CVelmark.Update", strFolder + " End CVelmark.Update",
+        strFolder + " Begin CVelmark.Update", strFolder + " End CVelmark.Update"}));
+}
+
+TEST_F(VelmarkTest, WithoutTheMarkerTheProfilerIsNeverLoaded)
+{
+    std::filesystem::copy_file(ProfilerLibraryPath(), workDir.Path() / "libProfile.so");
     Load();
     TitleMessage(3, 0xA1);
     TitleMessage(3, 0xA2);
     host.CallLua("lua_Title_AllowNewTitlePopup");
     host.Frames(2, 16);
     EXPECT_TRUE(Module().GetNewTitleQueue().empty());
+    EXPECT_FALSE(std::filesystem::exists("profile.log"));
+    for (const std::filesystem::path& path : {std::filesystem::path(ProfilerLibraryPath()), workDir.Path() / "libProfile.so"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
 }
 
 }  // namespace
