@@ -259,6 +259,8 @@ TEST_F(RankingLogicTest, ARefreshGoesOutAtMostOncePerSecondWithItsElevenRequests
         "157 02", "157 01", "49 0d 01", "49 0d 02", "112 0b 05", "112 08", "112 19 01", "112 1b 01",
         "50 21 00 1d", "50 1a 00 07", "50 1c 00 08"};
     EXPECT_EQ(SentLines(), kRequests);
+    EXPECT_EQ(host.infoSystem.printed, std::vector<std::string>{
+        "/C16\xc0\xad\xc8\xa1\xc7\xa7\xd6\xd8\xc9\xf1\xc1\xfa\xb5\xee\xc5\xc5\xd0\xd0\xca\xfd\xbe\xdd"});
 
     host.recorder.Clear();
     host.infoSystem.printed.clear();

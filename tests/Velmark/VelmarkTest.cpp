@@ -28,7 +28,9 @@ protected:
 
 TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankTexts)
 {
-    ASSERT_NE(Load(), nullptr);
+    IModule* pModule = host.Load(&CreateVelmarkModule, "Velmark");
+    ASSERT_NE(pModule, nullptr);
+    EXPECT_EQ(host.Init(pModule), 0);
     EXPECT_EQ(host.manager.LookUps(), (std::vector<std::string>{
         "LoginMgr", "ActorSystem.ActorMgr", "GameUI", "ActorSystem.RoleData", "Display", "ActorSystem.ObjFactory",
         "Script", "UISystem.PopupHold", "EffectMgr", "ActorSystem.ActorAttach", "Screen", "RemindSystem", "Sync",
