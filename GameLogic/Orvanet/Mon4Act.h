@@ -13,6 +13,7 @@ class IDataTable;
 class IFileSystem;
 class IGameUI;
 class IInfoSystem;
+class IItemLogic;
 class ILoginMgr;
 class INetSender;
 class IPositionQuery;
@@ -81,6 +82,7 @@ private:
     int OnStageMsg(const stEvent* pEvent);
 
     stAlarmUnit* UnitAt(int nSlot);
+    void GiveGiftItemOnce();
     IModule* LookUp(const char* szName);
     void LookUpHostModules();
     void FetchTables();
@@ -94,6 +96,7 @@ private:
 
     IGameUI* m_pGameUI = nullptr;
     ILoginMgr* m_pLoginMgr = nullptr;
+    IItemLogic* m_pItemLogic = nullptr;
     IRemindSystem* m_pRemind = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     IInfoSystem* m_pInfoSystem = nullptr;
