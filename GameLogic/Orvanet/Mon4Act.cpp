@@ -263,7 +263,7 @@ bool CMon4Act::IsActorFree()
     return m_pActorMgr == nullptr || m_pActorMgr->IsInNormalScene();
 }
 
-void CMon4Act::ShowIfActorAvailable(const char* szPath)
+void CMon4Act::HideWhenActorUnavailable(const char* szPath)
 {
     if (IsActorBusy() || !IsActorFree())
         ShowWindow(szPath, false);
@@ -278,7 +278,7 @@ void CMon4Act::RefreshButtons()
     today.SetToday();
     now.SetNow();
 
-    ShowIfActorAvailable(kVoteLotteryEntry);
+    HideWhenActorUnavailable(kVoteLotteryEntry);
 
     const bool bExamDays = !today.IsEarlierThan({2012, 7, 19}) && today.IsEarlierThan({2012, 8, 31});
     ShowWindow(kExamEntry, bExamDays && !IsActorBusy() && IsActorFree());

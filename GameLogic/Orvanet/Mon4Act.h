@@ -88,7 +88,7 @@ private:
     void FetchTables();
     bool IsActorBusy();
     bool IsActorFree();
-    void ShowIfActorAvailable(const char* szPath);
+    void HideWhenActorUnavailable(const char* szPath);
     void ForgetQueuedReminders(const stAlarmUnit* pUnit);
     bool FindWeekDate(int nWeekday, stDateTime& date);
     void AddScheduleRecord(const uint8_t* pRecord, int nId);

@@ -399,4 +399,35 @@ TEST_F(Mon4ActAlarmTest, ListsTheDaysActiveAlarmsByStatusThenTimeAndSavesOnlyAct
     EXPECT_EQ(ReadFile(kAlarmFile).size(), 25u + 3 * 156);
 }
 
+TEST_F(Mon4ActAlarmTest, CommandsAnswerATableTheSwitchOrNil)
+{
+    StartWithRoleData();
+    AddAlarm(3, 20, 0, "evening");
+    const int nSlot = Alarms()[0]->nIndex;
+    const struct { const char* szName; std::initializer_list<LuaArg> args; LuaValue::Type eType; } kCases[] = {
+        {"now", {1}, LuaValue::kTable},
+        {"list today", {2, 7}, LuaValue::kTable},
+        {"list weekday 8", {2, 8}, LuaValue::kNil},
+        {"list weekday -1", {2, -1}, LuaValue::kNil},
+        {"shift later", {4, nSlot}, LuaValue::kNil},
+        {"shift earlier", {5, nSlot}, LuaValue::kNil},
+        {"next reminder", {7}, LuaValue::kNil},
+        {"acknowledge", {8, nSlot, 0}, LuaValue::kNil},
+        {"switch", {9, 1}, LuaValue::kNil},
+        {"switch value", {10}, LuaValue::kNumber},
+        {"delete", {3, nSlot}, LuaValue::kNil},
+        {"unknown", {11}, LuaValue::kNil},
+        {"no command", {}, LuaValue::kNil},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(Alarm(c.args).eType, c.eType);
+    }
+    EXPECT_TRUE(Alarms().empty());
+
+    host.gameUI.SetScriptAvailable(false);
+    EXPECT_EQ(Alarm({1}).eType, LuaValue::kNil);
+    EXPECT_EQ(Alarm({2, 3}).eType, LuaValue::kNil);
+}
+
 }  // namespace
