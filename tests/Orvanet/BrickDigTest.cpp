@@ -376,6 +376,15 @@ TEST_F(BrickDigTest, AReplyForTheOtherHammerStopsTheAutoDigAndAsksForInfoAgain)
     EXPECT_EQ(SentLines(), (std::vector<std::string>{kLocalRankRequest, kServerRankRequest}));
 }
 
+TEST_F(BrickDigTest, ADigReplyWithoutAChosenHammerTouchesNoHammerCount)
+{
+    Info info;
+    info.nGold = 2;
+    OpenDialog(info);
+    host.Message(112, DigReply(-1, 0, MaskOf({0}), 10));
+    EXPECT_EQ(Fired621(), std::vector<std::string>{"2,0,0,2,0"});
+}
+
 TEST_F(BrickDigTest, ClearingTheWallPlaysTwoStagesAndDigsAreIgnoredUntilTheyEnd)
 {
     OpenWithSilver(5, MaskOf({0, 4, 8, 12, 13, 14}));
