@@ -58,14 +58,7 @@ stDateTime LocalStandardTime(int32_t nSeconds)
     const time_t t = static_cast<time_t>(nSeconds) - timezone;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    stDateTime out;
-    out.nYear = tm.tm_year + 1900;
-    out.nMon = tm.tm_mon + 1;
-    out.nDay = tm.tm_mday;
-    out.nHour = tm.tm_hour;
-    out.nMin = tm.tm_min;
-    out.nSec = tm.tm_sec;
-    return out;
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 ISync* ModuleSync()
