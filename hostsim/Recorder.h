@@ -64,3 +64,5 @@ public:
 };
 
 std::string HexBytes(const uint8_t* pBytes, size_t nCount);
+// A transcript text as the program prints it: the host's GBK as UTF-8.
+std::string GbkToUtf8(const std::string& strGbk);

@@ -1,41 +1,15 @@
 // hostsim: loads the plug-ins, creates every module whose factory exists,
 // runs a scenario in the UI's Lua state and prints every boundary crossing.
-#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 #include "hostsim/PluginLoader.h"
 #include "hostsim/ScenarioApi.h"
 #include "hostsim/SimHost.h"
 
 namespace {
-std::string GbkToUtf8(const std::string& strGbk)
-{
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return strGbk;
-    std::string strOut;
-    std::vector<char> out(strGbk.size() * 4 + 16);
-    char* pIn = const_cast<char*>(strGbk.data());
-    size_t nIn = strGbk.size();
-    while (nIn > 0) {
-        char* pOut = out.data();
-        size_t nOut = out.size();
-        const size_t nDone = iconv(cd, &pIn, &nIn, &pOut, &nOut);
-        strOut.append(out.data(), pOut);
-        if (nDone == static_cast<size_t>(-1) && nIn > 0) {
-            strOut += '?';  // not GBK: shown, not dropped
-            ++pIn;
-            --nIn;
-        }
-    }
-    iconv_close(cd);
-    return strOut;
-}
-
 std::string ExecutableDir()
 {
     char szPath[4096] = {};

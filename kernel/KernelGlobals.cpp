@@ -2,6 +2,7 @@
 #include "LogFile.h"
 #include "MapiMailer.h"
 #include "kernel/AssertStream.h"
+#include "kernel/KernelGlobals.h"
 
 namespace {
 // Kept together so they come up in this order and go in reverse, whichever
@@ -22,6 +23,11 @@ stKernelGlobals& Globals()
 // Brings them up at load even when nothing uses them earlier.
 [[maybe_unused]] const bool kStarted = (Globals(), true);
 }  // namespace
+
+void StartKernelGlobals()
+{
+    Globals();
+}
 
 std::ostream& GetAssertStream()
 {

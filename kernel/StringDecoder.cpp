@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include "kernel/KernelGlobals.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -22,8 +23,11 @@ std::atomic<int> g_nCacheLock{0};
 const char g_szEmpty[1] = {};
 
 // Entries are never changed or removed, so their texts keep their addresses.
+// A module's static data may decode before the kernel's own initialisers have
+// run; the kernel globals still come first and go last.
 std::map<std::string, std::string>& Cache()
 {
+    StartKernelGlobals();
     static std::map<std::string, std::string> s_Cache;
     return s_Cache;
 }

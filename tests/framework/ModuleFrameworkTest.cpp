@@ -37,6 +37,7 @@ private:
     int OnAnyMessage(const stEvent* pEvent) { trace += "any" + std::to_string(pEvent->nEventId) + ";"; return nFirstResult; }
     int OnMessage7(const stEvent*) { trace += "seven;"; return nSecondResult; }
     int OnMapEnter(const stEvent*) { trace += "map;"; return 0; }
+    int OnAnyCategory33(const stEvent* pEvent) { trace += "cat" + std::to_string(pEvent->nCategory) + ";"; return 4; }
 
     int m_nUpdates = 0;
 };
@@ -46,6 +47,7 @@ BEGIN_EVENT_MAP(CSample)
     EVENT_ROW(2700, 0, OnAnyMessage)
     EVENT_ROW(2700, 7, OnMessage7)
     EVENT_ROW(2200, 14, OnMapEnter)
+    EVENT_ROW(0, 33, OnAnyCategory33)
 END_EVENT_MAP()
 
 IModule* CreateSample(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
@@ -79,8 +81,8 @@ TEST_F(ModuleFrameworkTest, EveryRowIsSubscribedUnderTheIdTheHostGave)
     IModule* pModule = host.Load(&CreateSample, "Sample");
     ASSERT_NE(pModule, nullptr);
     const auto& subs = host.manager.Subscriptions();
-    ASSERT_EQ(subs.size(), 4u);
-    const int kRows[][2] = {{2, 1}, {2700, 0}, {2700, 7}, {2200, 14}};
+    ASSERT_EQ(subs.size(), 5u);
+    const int kRows[][2] = {{2, 1}, {2700, 0}, {2700, 7}, {2200, 14}, {0, 33}};
     for (size_t i = 0; i < subs.size(); ++i) {
         EXPECT_EQ(subs[i].nCategory, kRows[i][0]);
         EXPECT_EQ(subs[i].nEventId, kRows[i][1]);
@@ -107,6 +109,22 @@ TEST_F(ModuleFrameworkTest, RowsRunInOrderUntilOneEndsTheWalk)
         Sample()->nFirstResult = c.nFirst;
         Sample()->nSecondResult = c.nSecond;
         EXPECT_EQ(host.Message(c.nMsg, "", 0), c.nResult);
+        EXPECT_EQ(Sample()->trace, c.szTrace);
+    }
+}
+
+TEST_F(ModuleFrameworkTest, ARowOfCategoryZeroMatchesItsIdInEveryCategory)
+{
+    LoadAndInit(&CreateSample, "Sample");
+    const struct { int nCategory; const char* szTrace; } kCases[] = {
+        {3500, "cat3500;"},
+        {2700, "any33;cat2700;"},  // after the any-message row, in table order
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nCategory);
+        Sample()->trace.clear();
+        const stEvent event = MakeEvent(c.nCategory, 33);
+        EXPECT_EQ(ListenerOf(Sample())->OnEvent(&event), 4);
         EXPECT_EQ(Sample()->trace, c.szTrace);
     }
 }

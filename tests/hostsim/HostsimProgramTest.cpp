@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 #include "HostTest.h"
 
 namespace {
@@ -32,15 +36,54 @@ RunResult RunHostsim(const std::string& strScenario)
     return result;
 }
 
-TEST(HostsimProgramTest, PrintsEveryCrossingAndPassesUIEventsToTheScript)
+std::vector<std::string> LinesOf(const std::string& strOut)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(strOut);
+    for (std::string strLine; std::getline(stream, strLine);)
+        lines.push_back(strLine);
+    return lines;
+}
+
+// Velmark first, then the core, ids from 1; every module is created before
+// any is initialised, the scenario runs next, and every module is released last.
+TEST(HostsimProgramTest, PrintsTheLifeCycleOfEveryModuleAroundTheScenario)
 {
     ScopedWorkDir dir;
-    const RunResult result = RunHostsim(
-        "function OnBrickDig(a, name) print('handler ' .. a .. ' ' .. name) end\n"
-        "host.frames(2, 16)\n"
-        "print('tick ' .. host.tick())\n");
+    const RunResult result = RunHostsim("host.frames(2, 16)\nprint('scenario ' .. host.tick())\n");
     EXPECT_EQ(result.nExit, 0) << result.strOut;
-    EXPECT_NE(result.strOut.find("tick "), std::string::npos) << result.strOut;
+    const std::vector<std::string> lines = LinesOf(result.strOut);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "module 1 Velmark created");
+    EXPECT_EQ(lines[1], "module 2 Orvanet created");
+
+    const std::regex kLifeCycle(R"(module (\d+) (\w+) (created|init|release))");
+    std::vector<std::string> created, inited, released;
+    size_t nScenario = lines.size(), nFirstInit = lines.size(), nFirstRelease = lines.size(), nLastCreated = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::smatch match;
+        if (lines[i].rfind("scenario ", 0) == 0)
+            nScenario = i;
+        if (!std::regex_match(lines[i], match, kLifeCycle))
+            continue;
+        const std::string strModule = match[1].str() + " " + match[2].str();
+        if (match[3] == "created") {
+            EXPECT_EQ(match[1].str(), std::to_string(created.size() + 1)) << lines[i];
+            created.push_back(strModule);
+            nLastCreated = i;
+        } else if (match[3] == "init") {
+            inited.push_back(strModule);
+            nFirstInit = std::min(nFirstInit, i);
+        } else {
+            released.insert(released.begin(), strModule);
+            nFirstRelease = std::min(nFirstRelease, i);
+        }
+    }
+    EXPECT_EQ(inited, created);
+    EXPECT_EQ(released, created);
+    EXPECT_LT(nLastCreated, nFirstInit);
+    EXPECT_LT(nFirstInit, nScenario);
+    EXPECT_LT(nScenario, nFirstRelease);
 }
 
 // The default scenario runs the brick dig from the script to the server and back.

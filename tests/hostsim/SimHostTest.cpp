@@ -152,4 +152,19 @@ TEST_F(SimHostTest, TipsAndLogLinesAreRecorded)
     EXPECT_EQ(host.kernel.GetLogger(), nullptr);
 }
 
+TEST_F(SimHostTest, TranscriptTextsArePrintedAsUtf8AndForeignBytesAsQuestionMarks)
+{
+    const struct { std::string strGbk; std::string strUtf8; } kCases[] = {
+        {"tip \xd5\xc5\xc8\xfd", "tip \xe5\xbc\xa0\xe4\xb8\x89"},      // two GBK characters
+        {"ui 1 'a\xb5\x5c'", "ui 1 'a\xe7\xa4\xac'"},                 // second byte 0x5C
+        {"x \xff y", "x ? y"},                                          // no GBK byte
+        {"cut \xd5", "cut ?"},                                          // a lead byte at the end
+        {"", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.strGbk);
+        EXPECT_EQ(GbkToUtf8(c.strGbk), c.strUtf8);
+    }
+}
+
 }  // namespace
