@@ -156,7 +156,7 @@ bool COrvanet::IsPostBoardState() const
 
 void COrvanet::FirePostBoard(const int (&args)[9])
 {
-    FireUIEvent(m_pGameUI, kUIEventPostBoard, "%d,%d,%d,%d,%d,%d,%d,%d,%d",
+    FireUIEvent(m_pGameUI, kUIEventPostBoard, DECODED("%d,%d,%d,%d,%d,%d,%d,%d,%d"),
                 args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8]);
 }
 

@@ -1,9 +1,41 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "HostTest.h"
+
+namespace {
+// Counts the program's allocations, to show an idle frame of the core makes none.
+std::atomic<long> g_nAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t nSize)
+{
+    ++g_nAllocations;
+    if (void* p = std::malloc(nSize ? nSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
+{
+    ++g_nAllocations;
+    return std::malloc(nSize ? nSize : 1);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -145,6 +177,24 @@ TEST_F(OrvanetUpdateTest, OnlyAVisibleMonsterWhoseTemplateAsksForItStartsAWait)
     StartEffectOn(kActorId);
     EXPECT_TRUE(WaitPosts().empty());
     EXPECT_TRUE(host.effectBinder.plays.empty());
+}
+
+// Every frame runs this; with nothing to wait for, count down or show it must
+// cost no allocation (which any string, file or log line would).
+TEST_F(OrvanetUpdateTest, AnIdleFrameAllocatesNothing)
+{
+    host.EnterMap(40050001);
+    host.Frames(2, 16);
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    host.recorder.Clear();
+    const long nBefore = g_nAllocations;
+    for (int i = 0; i < 200; ++i) {
+        host.SetTick(host.Tick() + 16);
+        pCore->Update(16);
+    }
+    EXPECT_EQ(g_nAllocations - nBefore, 0);
+    EXPECT_TRUE(host.recorder.raised.empty());
+    EXPECT_TRUE(host.recorder.ui.empty());
 }
 
 TEST_F(OrvanetUpdateTest, AnIconItemIsReleasedInTheFrameItsMinuteRunsOut)
