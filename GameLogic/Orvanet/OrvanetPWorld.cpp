@@ -40,9 +40,11 @@ bool IsActivityObjectType(int nType)
     }
 }
 
+// Asked every frame while the post board waits, so it is decoded once.
 const char* PostBoardState()
 {
-    return DECODED("gameui");
+    static const char* const s_szState = DECODED("gameui");
+    return s_szState;
 }
 }  // namespace
 
