@@ -49,7 +49,7 @@ stUIVar ReadVar(IUIWindow& window, int nVarId)
 
 int ReadVarInt(IUIWindow& window, int nVarId)
 {
-    return static_cast<int>(ReadVar(window, nVarId).dValue);
+    return TruncateToInt(ReadVar(window, nVarId).dValue);
 }
 
 COrvanet* Core()
@@ -331,9 +331,9 @@ int COrvanet::GetIconTip(stSlotTipCtx* pTip, IUIWindow* pWindow)
     if (pTip->nWidgetId != kWidgetIconSlot)
         return 0;
     const double dItemId = ReadVar(*pWindow, kVarOffsetX).dValue;
-    if (dItemId <= 0.1)
+    if (!(dItemId > 0.1))  // NaN too
         return 1;
-    IItemObject* pItem = GetIconItem(static_cast<int>(dItemId));
+    IItemObject* pItem = GetIconItem(TruncateToInt(dItemId));
     IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
     if (pIcon != nullptr)
         SetSlotTipText(*pTip, pIcon->GetTipText(0, 0, 0));
