@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
 
@@ -21,6 +22,16 @@ public:
     std::string strTip;
     int nIconDraws = 0;
     int nReleases = 0;
+};
+
+// An item container: the items put into it, in order.
+class SimItemContainer : public IItemContainer
+{
+public:
+    struct Put { int nSlot; IItemObject* pItem; int nCount; };
+    void SetItem(int nSlot, IItemObject* pItem, int nCount) override { puts.push_back({nSlot, pItem, nCount}); }
+
+    std::vector<Put> puts;
 };
 
 // The item data ("ItemLogic"): a settable gold balance and message values,
@@ -43,10 +54,16 @@ public:
         objects.back().strTip = "item " + std::to_string(nItemId);
         return &objects.back();
     }
+    IItemContainer* GetContainer(int nContainer) override
+    {
+        auto it = containers.find(nContainer);
+        return it != containers.end() ? &it->second : nullptr;
+    }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
     int nMessageSecond = 0;
     std::map<int, bool> unknownItems;  // item ids that give no object
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
+    std::map<int, SimItemContainer> containers;  // the containers there are; none at first
 };

@@ -59,3 +59,10 @@ host.message(112, reply(2) .. "\1" .. le(1, 4) .. le(0, 8) .. le(150, 4))
 lua_DoDig(10, 10)  -- ignored while the wall comes down
 host.frames(22, 100)
 lua_DoDig(10, 10)  -- a fresh wall: brick 0
+
+-- The dialog as the UI draws it: the wall, a rank row, an award slot and its
+-- tip (the awards' table is read at init, before this runs: item type 0).
+host.draw(1944, 0)
+host.draw(1945, 0)
+host.draw(1946, 0)
+host.tip(1946, 0)

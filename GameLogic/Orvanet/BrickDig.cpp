@@ -7,6 +7,7 @@
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
@@ -452,10 +453,11 @@ void CBrickDig::ReadDigResult(const BodyReader& body)
         return;
     }
     m_nOwnScore = body.I32(19);
-    int& nCount = m_nHammerKind == kSilverHammer ? m_nSilverCount : m_nGoldCount;
-    nCount = body.I32(7);
-    if (nCount == 0)
-        m_bAutoDig = false;
+    if (int* pCount = CountOf(m_nHammerKind)) {
+        *pCount = body.I32(7);
+        if (*pCount == 0)
+            m_bAutoDig = false;
+    }
     FireHammers();
     SendRankQueries();
     // An empty mask means the wall was cleared: the old one stays until the animation ends.
@@ -466,6 +468,12 @@ void CBrickDig::ReadDigResult(const BodyReader& body)
         StartBoardClear();
     if (m_bAutoDig)
         DigNextOnPath();
+}
+
+// Only the silver and gold hammers have a count.
+int* CBrickDig::CountOf(int nKind)
+{
+    return nKind == kSilverHammer ? &m_nSilverCount : nKind == kGoldHammer ? &m_nGoldCount : nullptr;
 }
 
 void CBrickDig::DigNextOnPath()
@@ -563,12 +571,17 @@ int CBrickDig::OwnPosition() const
     return nPosition;
 }
 
-void CBrickDig::OnNumberInput(int nNumber, int nKind)
+// The caller value of the input is the kind of hammer being bought.
+int CBrickDig::OnNumberInput(const stNumberInputCtx* pInput)
 {
+    if (pInput == nullptr || !pInput->IsFor(kWidgetWall))
+        return 0;
+    const int nKind = pInput->nCallerValue;
     const int64_t nUnitPrice = nKind == kSilverHammer ? 200 : nKind == kGoldHammer ? 1000 : 0;
     // A number typed far too large must not wrap into a small price.
-    const int64_t nPrice = std::clamp<int64_t>(nUnitPrice * nNumber, INT_MIN, INT_MAX);
-    FireUIEvent(m_pGameUI, kEventBrickDig, "%d,%d,%d,%d", 3, nKind, nNumber, static_cast<int>(nPrice));
+    const int64_t nPrice = std::clamp<int64_t>(nUnitPrice * pInput->nNumber, INT_MIN, INT_MAX);
+    FireUIEvent(m_pGameUI, kEventBrickDig, "%d,%d,%d,%d", 3, nKind, pInput->nNumber, static_cast<int>(nPrice));
+    return 1;
 }
 
 void CBrickDig::ShowTipText(const char* szText) const

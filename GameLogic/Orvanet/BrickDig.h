@@ -15,6 +15,8 @@ class IUIWindow;
 class Request;
 struct stCellDrawCtx;
 struct stEvent;
+struct stNumberInputCtx;
+struct stSlotTipCtx;
 
 // The brick-dig activity (activity 136): a wall of 4 x 4 bricks broken with
 // silver or gold hammers from the top-left brick towards the bottom-right
@@ -30,6 +32,10 @@ public:
     static constexpr int kNoHammer = -1;
     static constexpr int kSilverHammer = 1;
     static constexpr int kGoldHammer = 2;
+    // The dialog's owner-drawn widgets.
+    static constexpr int kWidgetWall = 1944;
+    static constexpr int kWidgetRanks = 1945;
+    static constexpr int kWidgetAwards = 1946;
 
     CBrickDig();
     ~CBrickDig() = default;
@@ -74,19 +80,15 @@ public:
     // The brick the auto dig takes next, or -1 at the end of the path.
     int NextPathBrick() const;
 
-    // Drawing and tips of the dialog's widgets; the core hands the host's calls on.
-    // Widget 1944: the wall and the hammer under the cursor.
-    void DrawWall(int nLeft, int nTop);
-    // Widget 1945: one rank row; the row's window gets the server text.
-    void DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow);
-    // Widget 1946: an award's icon, greyed once exchanged.
-    void DrawAwardSlot(const stCellDrawCtx* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot);
-    // An award slot has a tip when it has an item.
-    bool HasAwardTip(int nSlot) const;
-    // The award's tip text into the buffer; false when the slot has no item.
-    bool CopyAwardTip(int nSlot, char* szText, size_t nSize) const;
-    // The number entered for buying hammers of a kind: tells the script the price.
-    void OnNumberInput(int nNumber, int nKind);
+    // The host's callbacks for the dialog's widgets, handed on by the core.
+    // Draws widget 1944 (the wall), 1945 (a rank row) or 1946 (an award slot).
+    void OnDrawDialog(const stCellDrawCtx* pDrawCtx, IUIWindow* pWindow);
+    // 1 (and the context's has-tip flag set) for an award slot of widget 1946 with an item.
+    int HasSlotTip(stSlotTipCtx* pTip) const;
+    // The award's tip text; 1 when answered (also without an item module), else 0.
+    int GetSlotTip(stSlotTipCtx* pTip) const;
+    // A number entered in widget 1944 tells the script the hammers' price; 1 when handled.
+    int OnNumberInput(const stNumberInputCtx* pInput);
 
 private:
     // A row of the server list as kept.
@@ -135,6 +137,11 @@ private:
     void RemoveStageEffect(int& nHandle);
     void MoveStageEffect(int nLeft, int nTop);
     void DrawHammerCursor(int nLeft, int nTop);
+    void DrawWall(int nLeft, int nTop);
+    void DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow);
+    void DrawAwardSlot(const stCellDrawCtx& drawCtx, int nSlot);
+    bool HasAwardItem(int nSlot) const { return nSlot >= 0 && nSlot < kAwardCount && m_AwardItems[nSlot] != nullptr; }
+    int* CountOf(int nKind);
     bool IsDug(int nBrick) const { return (m_uCellMask >> nBrick) & 1; }
 
     static constexpr int kOpInfo = 1;

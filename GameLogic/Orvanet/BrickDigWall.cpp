@@ -7,6 +7,7 @@
 #include <cstring>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/UIContexts.h"
 #include "IDevice.h"
 #include "IDisplay.h"
 #include "IEffectMgr.h"
@@ -22,7 +23,7 @@ constexpr int kGap = 5;             // the last pixels of a cell, right and bott
 constexpr int kCellExtraWidth = 15;  // cells are wider than the brick image
 constexpr uint32_t kStageOneMs = 500;
 constexpr uint32_t kStageTwoMs = 1500;
-constexpr int kTipTextLimit = 1280;
+constexpr size_t kTipTextLimit = 1280;
 constexpr int kServerTextVar = 406;
 constexpr size_t kServerTextLimit = 254;
 
@@ -241,35 +242,51 @@ void CBrickDig::DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow
 
 // ---- Widget 1946: the award slots ----
 
-void CBrickDig::DrawAwardSlot(const stCellDrawCtx* pDrawCtx, int nLeft, int nTop, int nWidth, int nHeight, int nSlot)
+void CBrickDig::DrawAwardSlot(const stCellDrawCtx& drawCtx, int nSlot)
 {
     if (nSlot < 0 || nSlot >= kAwardCount)
         return;
     if (IItemObject* pItem = m_AwardItems[nSlot]) {
         if (IItemIcon* pIcon = pItem->GetIcon())
-            pIcon->DrawIcon(pDrawCtx, 0, 0, 0, 0, 0, 0, 0);
+            pIcon->DrawIcon(&drawCtx, 0, 0, 0, 0, 0, 0, 0);
     }
+    const stUIRect& rect = drawCtx.rect;
     if (GetExchangeStat(nSlot) != 0 && m_pDisplay != nullptr)
-        m_pDisplay->FillRect(nLeft, nTop, nWidth, nHeight, 0x80808080);
+        m_pDisplay->FillRect(rect.x, rect.y, rect.w, rect.h, 0x80808080);
 }
 
-bool CBrickDig::HasAwardTip(int nSlot) const
+int CBrickDig::HasSlotTip(stSlotTipCtx* pTip) const
 {
-    return nSlot >= 0 && nSlot < kAwardCount && m_AwardItems[nSlot] != nullptr;
+    if (pTip == nullptr || pTip->nWidgetId != kWidgetAwards || !HasAwardItem(pTip->nCellIndex))
+        return 0;
+    pTip->bHasTip = 1;
+    return 1;
 }
 
-// The text is cut at 1280 characters (and at the buffer); an item without an
-// icon or text leaves the buffer as it was.
-bool CBrickDig::CopyAwardTip(int nSlot, char* szText, size_t nSize) const
+// An item without an icon or a text leaves the context's text as it was.
+int CBrickDig::GetSlotTip(stSlotTipCtx* pTip) const
 {
-    if (!HasAwardTip(nSlot))
-        return false;
-    IItemIcon* pIcon = m_AwardItems[nSlot]->GetIcon();
-    const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr;
-    if (szTip == nullptr || szText == nullptr || nSize == 0)
-        return true;
-    const size_t nCount = std::min({std::strlen(szTip), static_cast<size_t>(kTipTextLimit), nSize - 1});
-    std::memcpy(szText, szTip, nCount);
-    szText[nCount] = '\0';
-    return true;
+    if (pTip == nullptr || Core()->GetItemLogic() == nullptr)
+        return 1;
+    if (pTip->nWidgetId != kWidgetAwards || !HasAwardItem(pTip->nCellIndex))
+        return 0;
+    IItemIcon* pIcon = m_AwardItems[pTip->nCellIndex]->GetIcon();
+    if (const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
+        SetSlotTipText(*pTip, szTip, kTipTextLimit);
+    return 1;
+}
+
+// ---- The widgets' draw callback ----
+
+void CBrickDig::OnDrawDialog(const stCellDrawCtx* pDrawCtx, IUIWindow* pWindow)
+{
+    if (pDrawCtx == nullptr)
+        return;
+    const stUIRect& rect = pDrawCtx->rect;
+    switch (pDrawCtx->nWidgetId) {
+    case kWidgetWall: DrawWall(rect.x, rect.y); break;
+    case kWidgetRanks: DrawRankRow(rect.x, rect.y, pDrawCtx->nCellIndex, pWindow); break;
+    case kWidgetAwards: DrawAwardSlot(*pDrawCtx, pDrawCtx->nCellIndex); break;
+    default: break;
+    }
 }

@@ -5,6 +5,8 @@
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "HostFace.h"
+#include "IDisplay.h"
+#include "IImage.h"
 #include "StringDecoder.h"
 
 namespace {
@@ -133,11 +135,24 @@ int CGrowthHelper::OnInit(const stEvent*)
     IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
     if (pManager == nullptr)
         return 0;
-    m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
-    m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
+    LookUpHostModules(pManager);
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    m_pMarkImage = CreateIImageByPath(m_pDisplay, "res\\uires\\sketchmap\\objectyellow_s.gsa", 0, 0, 0);
     LoadTables();
     return 0;
+}
+
+// The host sees every look-up in this order, also of the modules the lists
+// here never call.
+void CGrowthHelper::LookUpHostModules(IModuleManager* pManager)
+{
+    m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
+    m_pDisplay = HostFace<IDisplay>(pManager->GetModule(DECODED("Display")));
+    pManager->GetModule("LoginMgr");
+    m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
+    pManager->GetModule("ItemLogic");
+    pManager->GetModule("Velmark");
+    pManager->GetModule("ActorSystem.ActorMgr");
 }
 
 int CGrowthHelper::OnRelease(const stEvent*)
@@ -149,6 +164,10 @@ int CGrowthHelper::OnRelease(const stEvent*)
         for (const stGrowthDataFile& file : kGrowthDataFiles)
             pLoader->UnloadTable(file.szPath);
     std::fill(std::begin(m_apTable), std::end(m_apTable), nullptr);
+    if (m_pMarkImage != nullptr) {
+        m_pMarkImage->Release();
+        m_pMarkImage = nullptr;
+    }
     return 0;
 }
 

@@ -10,6 +10,9 @@
 #include "ModuleHelper.h"
 #include "kernel.h"
 
+class IDisplay;
+class IImage;
+
 // The growth guide: the fight-enhancement list, the ways to obtain an item
 // and the assist texts of game systems, read from the host's record files.
 class CGrowthHelper : public TModuleHelper<IGrowthHelper>, public CSingleton<CGrowthHelper>
@@ -47,6 +50,7 @@ public:
     std::string GetAssistDesc(int nRecord, int nText) const;
 
 private:
+    void LookUpHostModules(IModuleManager* pManager);
     IRecordLoader* FindRecordLoader() const;
     void LoadTables();
     void BuildObtainMethods(IDataTable* pTable);
@@ -55,7 +59,9 @@ private:
     BodyReader BriefRecord(int nRecord) const;
 
     IGameUI* m_pGameUI = nullptr;
+    IDisplay* m_pDisplay = nullptr;
     IScript* m_pScript = nullptr;
+    IImage* m_pMarkImage = nullptr;  // chart point marker, ours to release
     IDataTable* m_apTable[kGrowthDataFileCount] = {};
     std::unordered_map<int, std::vector<stObtainMethod>> m_mapObtainMethod;
     stSortState m_stEnhanceSort;

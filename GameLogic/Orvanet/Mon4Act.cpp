@@ -8,6 +8,7 @@
 #include "IFileSystem.h"
 #include "IGameUI.h"
 #include "IInfoSystem.h"
+#include "IItemLogic.h"
 #include "INetwork.h"
 #include "IPositionQuery.h"
 #include "IRemindSystem.h"
@@ -26,9 +27,12 @@ constexpr int kPlainTipId = 53000;
 constexpr int kLevelAttr = 103;
 constexpr int kSignUIEvent = 574;
 constexpr int kUpdateGateMs = 2000;
+constexpr int kGiftContainer = 104;
+constexpr int kGiftItemType = 20701011;
 const char kNoArgs[] = "";
 
 // Once per load of the library, whichever module object sees it first.
+bool s_bGiftItemPending = true;
 bool s_bAlarmLoadPending = true;
 // The tick of the last update that did its work.
 bool s_bUpdateTickSet = false;
@@ -155,7 +159,7 @@ void CMon4Act::LookUpHostModules()
 {
     m_pGameUI = HostFace<IGameUI>(LookUp(DECODED("GameUI")));
     m_pLoginMgr = HostFace<ILoginMgr>(LookUp(DECODED("LoginMgr")));
-    IModule* pItemLogic = LookUp(DECODED("ItemLogic"));
+    m_pItemLogic = HostFace<IItemLogic>(LookUp(DECODED("ItemLogic")));
     m_pRemind = HostFace<IRemindSystem>(LookUp(DECODED("RemindSystem")));
     IModule* pGameLogic = LookUp(DECODED("GameLogic"));
     m_pActorMgr = HostFace<IActorMgr>(LookUp(DECODED("ActorSystem.ActorMgr")));
@@ -169,7 +173,7 @@ void CMon4Act::LookUpHostModules()
     IModule* pExamNotifier = LookUp(DECODED("ExamNotifier"));
 
     // The second sender is optional.
-    if (!m_pGameUI || !m_pLoginMgr || !pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
+    if (!m_pGameUI || !m_pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
         !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !pExamNotifier)
         LogAssert(m_pKernel, kSourcePath, 175);
     stDateTime::SetClock(pSync);
@@ -205,12 +209,26 @@ int CMon4Act::OnRelease(const stEvent*)
 
 int CMon4Act::OnRoleDataReady(const stEvent*)
 {
+    GiveGiftItemOnce();
     if (s_bAlarmLoadPending) {
         s_bAlarmLoadPending = false;
         LoadAlarmsAtRoleReady();
     }
     RefreshButtons();
     return 0;
+}
+
+// Tried again at the next role data until the container and the item are there.
+void CMon4Act::GiveGiftItemOnce()
+{
+    if (!s_bGiftItemPending || m_pItemLogic == nullptr)
+        return;
+    IItemContainer* pContainer = m_pItemLogic->GetContainer(kGiftContainer);
+    IItemObject* pItem = pContainer ? m_pItemLogic->CreateItemObject(kGiftItemType) : nullptr;
+    if (pItem == nullptr)
+        return;
+    pContainer->SetItem(0, pItem, 1);
+    s_bGiftItemPending = false;
 }
 
 int CMon4Act::OnStageMsg(const stEvent*)
@@ -245,7 +263,7 @@ bool CMon4Act::IsActorFree()
     return m_pActorMgr == nullptr || m_pActorMgr->IsInNormalScene();
 }
 
-void CMon4Act::ShowIfActorAvailable(const char* szPath)
+void CMon4Act::HideWhenActorUnavailable(const char* szPath)
 {
     if (IsActorBusy() || !IsActorFree())
         ShowWindow(szPath, false);
@@ -260,7 +278,7 @@ void CMon4Act::RefreshButtons()
     today.SetToday();
     now.SetNow();
 
-    ShowIfActorAvailable(kVoteLotteryEntry);
+    HideWhenActorUnavailable(kVoteLotteryEntry);
 
     const bool bExamDays = !today.IsEarlierThan({2012, 7, 19}) && today.IsEarlierThan({2012, 8, 31});
     ShowWindow(kExamEntry, bExamDays && !IsActorBusy() && IsActorFree());

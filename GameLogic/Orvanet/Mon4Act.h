@@ -13,6 +13,7 @@ class IDataTable;
 class IFileSystem;
 class IGameUI;
 class IInfoSystem;
+class IItemLogic;
 class ILoginMgr;
 class INetSender;
 class IPositionQuery;
@@ -81,12 +82,13 @@ private:
     int OnStageMsg(const stEvent* pEvent);
 
     stAlarmUnit* UnitAt(int nSlot);
+    void GiveGiftItemOnce();
     IModule* LookUp(const char* szName);
     void LookUpHostModules();
     void FetchTables();
     bool IsActorBusy();
     bool IsActorFree();
-    void ShowIfActorAvailable(const char* szPath);
+    void HideWhenActorUnavailable(const char* szPath);
     void ForgetQueuedReminders(const stAlarmUnit* pUnit);
     bool FindWeekDate(int nWeekday, stDateTime& date);
     void AddScheduleRecord(const uint8_t* pRecord, int nId);
@@ -94,6 +96,7 @@ private:
 
     IGameUI* m_pGameUI = nullptr;
     ILoginMgr* m_pLoginMgr = nullptr;
+    IItemLogic* m_pItemLogic = nullptr;
     IRemindSystem* m_pRemind = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     IInfoSystem* m_pInfoSystem = nullptr;

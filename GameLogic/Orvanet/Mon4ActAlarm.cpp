@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "IActorMgr.h"
 #include "IFileSystem.h"
 #include "IGameUI.h"
@@ -47,6 +50,25 @@ std::string TextField(const uint8_t* p, size_t nWidth)
 {
     const char* sz = reinterpret_cast<const char*>(p);
     return std::string(sz, strnlen(sz, nWidth));
+}
+
+// The weekdays a schedule names; empty or non-numeric pieces name none.
+std::vector<int> ScheduleWeekdays(const std::string& strDays)
+{
+    std::vector<int> weekdays;
+    size_t nStart = 0;
+    while (nStart < strDays.size()) {
+        size_t nEnd = strDays.find(',', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strDays.size();
+        const std::string strPiece = strDays.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        char* pEnd = nullptr;
+        const long nDay = std::strtol(strPiece.c_str(), &pEnd, 10);
+        if (pEnd != strPiece.c_str() && nDay >= 0 && nDay <= 6)
+            weekdays.push_back(static_cast<int>(nDay));
+    }
+    return weekdays;
 }
 }  // namespace
 
@@ -185,25 +207,18 @@ void CMon4Act::ComputeAlarmTimes(stAlarmUnit& unit)
 
 void CMon4Act::AddScheduleRecord(const uint8_t* pRecord, int nId)
 {
-    const std::string strWeekdays = TextField(pRecord + 68, 16);
+    int nHour = 0;
+    int nMinute = 0;
     const std::string strTime = TextField(pRecord + 84, 8);
-    size_t nStart = 0;
-    while (nStart <= strWeekdays.size()) {
-        size_t nEnd = strWeekdays.find(',', nStart);
-        if (nEnd == std::string::npos)
-            nEnd = strWeekdays.size();
-        const int nWeekday = std::atoi(strWeekdays.substr(nStart, nEnd - nStart).c_str());
-        nStart = nEnd + 1;
-        int nHour = 0;
-        int nMinute = 0;
-        if (nWeekday < 0 || nWeekday > 6 || std::sscanf(strTime.c_str(), "%d:%d", &nHour, &nMinute) != 2 ||
-            nHour < 0 || nHour > 23 || nMinute < 0 || nMinute > 59)
-            continue;
+    if (std::sscanf(strTime.c_str(), "%d:%d", &nHour, &nMinute) != 2 || nHour < 0 || nHour > 23 || nMinute < 0 ||
+        nMinute > 59)
+        return;
+    for (const int nWeekday : ScheduleWeekdays(TextField(pRecord + 68, 16))) {
         stAlarmUnit unit;
         unit.nScheduleId = nId;
         unit.bEnabled = pRecord[92];
-        unit.nRepeat = pRecord[93];
-        unit.nInterval = pRecord[94];
+        unit.nRepeat = static_cast<int8_t>(pRecord[93]);
+        unit.nInterval = static_cast<int8_t>(pRecord[94]);
         unit.nMinLevel = Int16At(pRecord + 95);
         CopyAlarmText(unit.szText, reinterpret_cast<const char*>(pRecord + 4), kAlarmTextSize);
         CopyAlarmText(unit.szText2, reinterpret_cast<const char*>(pRecord + 97), kAlarmTextSize);
@@ -258,7 +273,9 @@ int CMon4Act::LoadAlarmFile()
     pStream->Close();
     if (header.bHasMaxIndex) {
         m_nMaxIndex = header.nMaxIndex;
-        MergeAlarmSchedule(header.nMaxIndex + 1);
+        // A stored highest id of INT_MAX leaves nothing newer to merge.
+        if (header.nMaxIndex < INT_MAX)
+            MergeAlarmSchedule(header.nMaxIndex + 1);
     } else {
         MergeAlarmSchedule(33);
     }
@@ -301,7 +318,8 @@ void CMon4Act::ResetAlarms()
 void CMon4Act::ScanAlarms()
 {
     stDateTime now;
-    now.SetNow();
+    if (!now.SetNow())
+        return;
     for (stAlarmUnit* pUnit : m_ActiveAlarms) {
         if (pUnit == nullptr || !IsAlarmActive(*pUnit))
             continue;
@@ -315,7 +333,7 @@ void CMon4Act::ScanAlarms()
                 QueueReminder(pUnit);
             pUnit->nState[k] = 2;
         }
-        if (nReminders >= 1) {
+        if (pUnit->nRepeat >= 1 && pUnit->nRepeat <= kMaxReminders) {
             if (now.IsEarlierThan(pUnit->stTimes[0]))
                 pUnit->nStatus = 1;
             else if (now.IsEarlierThan(pUnit->stTimes[nReminders - 1]))

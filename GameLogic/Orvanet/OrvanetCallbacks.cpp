@@ -57,48 +57,29 @@ COrvanet* Core()
     return COrvanet::GetSingletonPtr();
 }
 
-constexpr int kWidgetBrickWall = 1944;
-constexpr int kWidgetBrickRank = 1945;
-constexpr int kWidgetBrickAward = 1946;
-
-// The brick dig's dialog: the wall, a rank row per cell, an award per cell.
+// The brick dig's dialog: the wall, its rank rows and its award slots.
 void DrawBrickDig(COrvanet&, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
-    CBrickDig* pDig = CBrickDig::GetSingletonPtr();
-    if (pDig == nullptr)
-        return;
-    const stUIRect& rect = pCell->rect;
-    if (pCell->nWidgetId == kWidgetBrickWall)
-        pDig->DrawWall(rect.x, rect.y);
-    else if (pCell->nWidgetId == kWidgetBrickRank)
-        pDig->DrawRankRow(rect.x, rect.y, pCell->nCellIndex, pWindow);
-    else
-        pDig->DrawAwardSlot(pCell, rect.x, rect.y, rect.w, rect.h, pCell->nCellIndex);
+    if (CBrickDig* pDig = CBrickDig::GetSingletonPtr())
+        pDig->OnDrawDialog(pCell, pWindow);
 }
 
 int HasBrickDigTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
-    if (pDig == nullptr || pTip->nWidgetId != kWidgetBrickAward || !pDig->HasAwardTip(pTip->nCellIndex))
-        return 0;
-    pTip->bHasTip = 1;
-    return 1;
+    return pDig ? pDig->HasSlotTip(pTip) : 0;
 }
 
 int GetBrickDigTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
-    return pDig && pDig->CopyAwardTip(pTip->nCellIndex, pTip->szTip, sizeof(pTip->szTip)) ? 1 : 0;
+    return pDig ? pDig->GetSlotTip(pTip) : 0;
 }
 
-// The caller value of the input is the hammer kind being bought.
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
-    if (pDig == nullptr)
-        return 0;
-    pDig->OnNumberInput(pInput->nNumber, pInput->nCallerValue);
-    return 1;
+    return pDig ? pDig->OnNumberInput(pInput) : 0;
 }
 
 // Owner-drawn widgets by id range and who draws them.
@@ -110,7 +91,7 @@ struct DrawRoute
 };
 const DrawRoute kDrawRoutes[] = {
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
-    {kWidgetBrickWall, kWidgetBrickAward, DrawBrickDig},
+    {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
 
@@ -123,7 +104,7 @@ struct TipRoute
 const TipRoute kTipRoutes[] = {
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
-    {kWidgetBrickAward, GetBrickDigTip},
+    {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
 
@@ -144,7 +125,7 @@ struct NumberInputRoute
     int (*pfnInput)(COrvanet& core, stNumberInputCtx* pInput, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 };
 const NumberInputRoute kNumberInputRoutes[] = {
-    {kWidgetBrickWall, OnBrickDigNumber},
+    {CBrickDig::kWidgetWall, OnBrickDigNumber},
     {0, nullptr},
 };
 

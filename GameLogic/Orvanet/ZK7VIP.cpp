@@ -27,6 +27,8 @@ constexpr int kVipTextEvent = 482;  // "OnSetVipText"
 constexpr int kVipTable = 73;
 constexpr int kViewTable = 100;
 constexpr int kThresholdKey = 3128;
+constexpr int kProxySlotsKey = 3129;
+constexpr int kWishCooldownKey = 3127;
 constexpr int kLevelCount = 150;
 constexpr int kViewTextCount = 6;
 constexpr size_t kViewTextSize = 1024;
@@ -112,6 +114,7 @@ EVENT_ROW(2600, 1160, OnHostValue1160)
 EVENT_ROW(2600, 1161, OnHostValue1161)
 EVENT_ROW(2600, 1162, OnHostValue1162)
 EVENT_ROW(2900, 21, OnRefreshEvent)
+EVENT_ROW(3500, 103, OnSceneEvent103)
 EVENT_ROW(2700, 3, OnRoleDataReady)
 EVENT_ROW(3500, 101, OnSceneEvent101)
 EVENT_ROW(2600, 1163, OnHostValue1163)
@@ -139,16 +142,22 @@ void CZK7VIP::LookUpHostModules()
     IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
     if (pManager == nullptr)
         return;
+    // The host sees every look-up in this order, also of the modules the
+    // services here never call.
     m_pGameUI = HostFace<IGameUI>(pManager->GetModule("GameUI"));
     m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule("ActorSystem.ActorMgr"));
     m_pItemLogic = HostFace<IItemLogic>(pManager->GetModule("ItemLogic"));
+    pManager->GetModule("ItemSystem");
     m_pRemindSystem = HostFace<IRemindSystem>(pManager->GetModule("RemindSystem"));
     m_pResourceMgr = HostFace<IResourceMgr>(pManager->GetModule("ResourceMgr"));
+    pManager->GetModule("EffectMgr");
+    pManager->GetModule("InfoSystem");
     m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule("LoginMgr"));
     m_pDisplay = HostFace<IDisplay>(pManager->GetModule("Display"));
     m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
     m_pSync = HostFace<ISync>(pManager->GetModule("Sync"));
     m_pAutoFight = HostFace<IAutoFight>(pManager->GetModule("ActorSystem.AutoFight"));
+    pManager->GetModule("InputMgr");
 }
 
 void CZK7VIP::LoadViewRecord()
@@ -238,6 +247,12 @@ int CZK7VIP::OnRefreshEvent(const stEvent*)
     return 0;
 }
 
+int CZK7VIP::OnSceneEvent103(const stEvent*)
+{
+    StopRunningAutoFight();
+    return 0;
+}
+
 int CZK7VIP::OnRoleDataReady(const stEvent*)
 {
     StopRunningAutoFight();
@@ -271,12 +286,27 @@ void CZK7VIP::SendStopAutoFight()
     req.Send(kVipMsg);
 }
 
+const void* CZK7VIP::FindVipRecord(int nKey)
+{
+    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kVipTable) : nullptr;
+    return pTable ? pTable->Find(&nKey, sizeof(nKey)) : nullptr;
+}
+
 int CZK7VIP::GetVipLevelInfo(int nKind, int nValue)
 {
-    if (nKind != kInfoLevel && nKind != kInfoPayDays && nKind != kInfoVitalityLevel)
-        return 0;
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kVipTable) : nullptr;
-    const void* pRecord = pTable ? pTable->Find(&kThresholdKey, sizeof(kThresholdKey)) : nullptr;
+    switch (nKind) {
+    case kInfoLevel:
+    case kInfoPayDays:
+    case kInfoVitalityLevel: return GetThresholdInfo(nKind, nValue);
+    case kInfoProxySlots: return GetLevelEntry(kProxySlotsKey, 8, nValue);
+    case kInfoWishCooldown: return nValue > 0 ? GetLevelEntry(kWishCooldownKey, 4, nValue) : 0;
+    default: return 0;
+    }
+}
+
+int CZK7VIP::GetThresholdInfo(int nKind, int nValue)
+{
+    const void* pRecord = FindVipRecord(kThresholdKey);
     if (pRecord == nullptr)
         return 0;
     // The level is the number of thresholds the value has reached.
@@ -294,6 +324,13 @@ int CZK7VIP::GetVipLevelInfo(int nKind, int nValue)
     case kInfoPayDays: return static_cast<int>(nMissing / 10);
     default: return nLevel;
     }
+}
+
+// One int per VIP level from nFirstOffset; 0 for a level outside the record.
+int CZK7VIP::GetLevelEntry(int nKey, size_t nFirstOffset, int nLevel)
+{
+    const void* pRecord = nLevel >= 0 && nLevel < kLevelCount ? FindVipRecord(nKey) : nullptr;
+    return pRecord ? RecordInt(pRecord, nFirstOffset + 4 * size_t(nLevel)) : 0;
 }
 
 void CZK7VIP::RefreshVip()

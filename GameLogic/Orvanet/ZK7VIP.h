@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "EventMap.h"
 #include "IZK7VIP.h"
@@ -31,6 +32,8 @@ public:
     {
         kInfoLevel = 0,           // VIP level, 0 once the end date has passed
         kInfoPayDays = 1,         // vitality still missing to the next level, in tens
+        kInfoProxySlots = 2,      // activity-proxy slots of a VIP level
+        kInfoWishCooldown = 3,    // wish-gift cooldown of a VIP level, in seconds
         kInfoVitalityLevel = 4,   // level of the vitality alone
     };
 
@@ -54,12 +57,16 @@ private:
     int OnHostValue1162(const stEvent* pEvent);
     int OnRefreshEvent(const stEvent* pEvent);
     int OnRoleDataReady(const stEvent* pEvent);
+    int OnSceneEvent103(const stEvent* pEvent);
     int OnSceneEvent101(const stEvent* pEvent);
     int OnHostValue1163(const stEvent* pEvent);
 
     void LookUpHostModules();
     void LoadViewRecord();
     void OnVipResultMsg(const BodyReader& payload, int nResult);
+    const void* FindVipRecord(int nKey);
+    int GetThresholdInfo(int nKind, int nValue);
+    int GetLevelEntry(int nKey, size_t nFirstOffset, int nLevel);
     void RefreshVip();
     void UpdateVip();
     void DecayLapsedVitality(int64_t nNow);

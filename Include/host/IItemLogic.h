@@ -24,6 +24,14 @@ public:
     virtual IItemIcon* GetIcon() = 0;
 };
 
+// A numbered item container of the host.
+class IItemContainer
+{
+public:
+    // Put the item object into the slot with the count; the container keeps it.
+    virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+};
+
 // The host's item data ("ItemLogic").
 class IItemLogic : public IModule
 {
@@ -34,4 +42,6 @@ public:
     virtual void GetMessageValues(int* pnFirst, int* pnSecond) = 0;
     // A new item object for the item id, or null.
     virtual IItemObject* CreateItemObject(int nItemId) = 0;
+    // The item container with the number, or null.
+    virtual IItemContainer* GetContainer(int nContainer) = 0;
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Shared/UIContexts.h"
 #include "HostTest.h"
 
 namespace {
@@ -127,11 +129,20 @@ protected:
         SimDataTable& awards = host.resourceMgr.AddTable(92, 42);
         awards.AddRecord(Body().U16(41).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).I32(8).I32(9).I32(10).bytes);
         awards.AddRecord(Body().U16(42).I32(5001).I32(5002).I32(5003).I32(5004).I32(5005).I32(5006).I32(5007).I32(5008).I32(5009).I32(5010).bytes);
+        host.WidgetWindow(1944).rect = {100, 200, 260, 200};
+        host.WidgetWindow(1945).rect = {10, 20, 170, 20};
+        host.WidgetWindow(1946).rect = {1, 2, 30, 40};
         m_pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
     }
 
-    CBrickDig& Dig() { return *CBrickDig::GetSingletonPtr(); }
+    void DrawWallAgain() { EXPECT_EQ(host.Draw(1944, 0), 1); }
+    // The host's kind-34 callback with the number-input context {number, widget, caller value, widget again}.
+    int EnterNumber(int nNumber, int nWidget, int nCallerValue, int nWidgetAgain)
+    {
+        stNumberInputCtx input{nNumber, nWidget, nCallerValue, nWidgetAgain};
+        return host.gameUI.InvokeCallback(34, nWidget, &input, &host.WidgetWindow(nWidget));
+    }
     int LiveItems() const
     {
         int nCount = 0;
@@ -171,11 +182,11 @@ protected:
             texts.push_back(tip.bText ? std::to_string(tip.nStringId) + " " + tip.strText : std::to_string(tip.nStringId));
         return texts;
     }
-    // Draws the wall at (100, 200) and tells which image each brick showed.
+    // Has the host draw the wall (at 100, 200) and tells which image each brick showed.
     std::vector<std::string> DrawnWall()
     {
         host.images.draws.clear();
-        Dig().DrawWall(100, 200);
+        DrawWallAgain();
         std::vector<std::string> bricks(16, "-");
         for (const ImageDraw& draw : host.images.draws) {
             const int nColumn = (draw.nX - 100) / 65;
@@ -365,6 +376,15 @@ TEST_F(BrickDigTest, AReplyForTheOtherHammerStopsTheAutoDigAndAsksForInfoAgain)
     EXPECT_EQ(SentLines(), (std::vector<std::string>{kLocalRankRequest, kServerRankRequest}));
 }
 
+TEST_F(BrickDigTest, ADigReplyWithoutAChosenHammerTouchesNoHammerCount)
+{
+    Info info;
+    info.nGold = 2;
+    OpenDialog(info);
+    host.Message(112, DigReply(-1, 0, MaskOf({0}), 10));
+    EXPECT_EQ(Fired621(), std::vector<std::string>{"2,0,0,2,0"});
+}
+
 TEST_F(BrickDigTest, ClearingTheWallPlaysTwoStagesAndDigsAreIgnoredUntilTheyEnd)
 {
     OpenWithSilver(5, MaskOf({0, 4, 8, 12, 13, 14}));
@@ -403,7 +423,7 @@ TEST_F(BrickDigTest, TheEffectFollowsTheLastBrickAndClosingTakesItOffTheScreenWi
     OpenWithSilver(5, MaskOf({0}));
     host.Message(112, DigReply(1, 4, 0, 70));
     const int nHandle = host.effectMgr.OnScreen().at(0).nHandle;
-    Dig().DrawWall(100, 200);
+    DrawWallAgain();
     EXPECT_EQ(host.effectMgr.ShownAs(nHandle)->nX, 100 + 195 + 30);
     EXPECT_EQ(host.effectMgr.ShownAs(nHandle)->nY, 200 + 150 + 22 + 25);
 
@@ -427,7 +447,7 @@ TEST_F(BrickDigTest, TheChosenHammerReplacesTheCursorOnlyOverTheWall)
     OpenWithSilver(1);
     host.SetCursor(150, 250);
     host.images.draws.clear();
-    Dig().DrawWall(100, 200);
+    DrawWallAgain();
     EXPECT_EQ(host.gameUI.CursorMode(), 0);
     ASSERT_FALSE(host.images.draws.empty());
     EXPECT_EQ(host.images.draws.back().strPath, kSilverImage);
@@ -435,12 +455,12 @@ TEST_F(BrickDigTest, TheChosenHammerReplacesTheCursorOnlyOverTheWall)
     EXPECT_EQ(host.images.draws.back().nY, 220);
 
     host.SetCursor(100, 250);  // on the wall's edge: outside
-    Dig().DrawWall(100, 200);
+    DrawWallAgain();
     EXPECT_EQ(host.gameUI.CursorMode(), 1);
 
     Lua("lua_DoBrickOp", {6});  // the script keeps the system cursor
     host.SetCursor(150, 250);
-    Dig().DrawWall(100, 200);
+    DrawWallAgain();
     EXPECT_EQ(host.gameUI.CursorMode(), 1);
 }
 
@@ -499,10 +519,25 @@ TEST_F(BrickDigTest, TheOtherRequestsCarryTheirOwnBytes)
 {
     Lua("lua_GetBrickAward", {3});
     Lua("lua_GetBrickAward", {0x105});  // the low byte of the index
-    Dig().QueryState();
-    Dig().QueryAll();
-    EXPECT_EQ(SentLines(), (std::vector<std::string>{"112 02 88 00 04 03", "112 02 88 00 04 05", "112 1a 01 88", kInfoRequest,
-                                                     "112 1a 01 88", "15 1f 01"}));
+    EXPECT_EQ(SentLines(), (std::vector<std::string>{"112 02 88 00 04 03", "112 02 88 00 04 05"}));
+}
+
+TEST_F(BrickDigTest, TheHostsEventsAskForTheOpenStateOrForEverything)
+{
+    host.EnterMap(40050001);
+    ASSERT_FALSE(SentLines().empty());
+    EXPECT_EQ(SentLines().back(), "112 1a 01 88");  // after the core's own request
+
+    const struct { int nCategory, nEventId; std::vector<std::string> sent; } kCases[] = {
+        {3500, 6, {"112 1a 01 88"}},
+        {2900, 21, {kInfoRequest, "112 1a 01 88", "15 1f 01"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.nCategory << "," << c.nEventId);
+        host.recorder.Clear();
+        host.Event(c.nCategory, c.nEventId);
+        EXPECT_EQ(SentLines(), c.sent);
+    }
 }
 
 TEST_F(BrickDigTest, HammerAndExchangeRepliesAskForTheInfoAgainAndOtherOperationsAreIgnored)
@@ -556,14 +591,14 @@ protected:
             body.U64(static_cast<uint64_t>(row.first)).Text("name" + std::to_string(row.second), 32).I32(row.second);
         return body.bytes;
     }
+    // Has the host draw a row of widget 1945; "-" when nothing was drawn.
     std::string RowText(int nRow)
     {
         host.display.texts.clear();
-        Dig().DrawRankRow(10, 20, nRow, &m_window);
+        EXPECT_EQ(host.Draw(1945, nRow), 1);
         return host.display.texts.empty() ? std::string("-") : host.display.texts.back().strText;
     }
-
-    SimWindow m_window;
+    const stUIVar& ServerTextVar() { return host.WidgetWindow(1945).vars.at(406); }
 };
 
 TEST_F(BrickDigRankTest, ServerRowsCarryTheirNamesBoundedByTheFieldAndTheirServersFromTable89)
@@ -576,16 +611,21 @@ TEST_F(BrickDigRankTest, ServerRowsCarryTheirNamesBoundedByTheFieldAndTheirServe
     EXPECT_EQ(Fired621().back(), "1,12,0,0");  // the count as received
 
     EXPECT_EQ(RowText(0), "  1    Alice            500");
-    EXPECT_EQ(m_window.vars.at(406).nValue, 0);
-    EXPECT_EQ(m_window.vars.at(406).strValue, "Zone-Server");
+    EXPECT_EQ(ServerTextVar().nValue, 0);
+    EXPECT_EQ(ServerTextVar().strValue, "Zone-Server");
     EXPECT_EQ(RowText(1), "  2    " + std::string(64, 'N') + "  400");
-    EXPECT_EQ(m_window.vars.at(406).strValue, std::string(32, 'Z') + "-" + std::string(32, 'S'));
+    EXPECT_EQ(ServerTextVar().strValue, std::string(32, 'Z') + "-" + std::string(32, 'S'));
     EXPECT_EQ(RowText(2), "  3    Carol            300");
-    EXPECT_EQ(m_window.vars.at(406).strValue, "");
+    EXPECT_EQ(ServerTextVar().strValue, "");
     EXPECT_EQ(RowText(10), "-");
-    ASSERT_FALSE(host.display.texts.empty() && RowText(0) == "-");
-    EXPECT_EQ(host.display.texts.back().nY, 22);
-    EXPECT_EQ(host.display.texts.back().uColor, 0xFFFFFFFFu);
+    EXPECT_EQ(RowText(-1), "-");
+
+    RowText(0);
+    ASSERT_EQ(host.display.texts.size(), 1u);
+    const SimDisplay::Text& drawn = host.display.texts[0];
+    EXPECT_EQ((std::vector<int>{drawn.nX, drawn.nY, drawn.nWidth, drawn.nHeight, drawn.nFontSize, drawn.nStyle, drawn.nAlign}),
+              (std::vector<int>{10, 22, 170, 20, 12, 0, 4}));
+    EXPECT_EQ(drawn.uColor, 0xFFFFFFFFu);
 }
 
 TEST_F(BrickDigRankTest, OwnPositionIsTheLastSlotOfTheShownListHoldingThePlayer)
@@ -617,44 +657,67 @@ TEST_F(BrickDigRankTest, ALocalListOverwritesAllTenRowsWhateverItsCount)
     EXPECT_EQ(RowText(9), " 10    name209          209");
 }
 
-TEST_F(BrickDigTest, AwardSlotsDrawTheirItemsGreyOnceExchangedAndGiveTheirTips)
+TEST_F(BrickDigTest, AwardSlotsDrawTheirItemsGreyOnceExchanged)
 {
     OpenDialog(Info{0, 0, 0, 0, 0, 0x2, 0});
-    host.itemLogic.objects.at(1).strTip = "Award two";
-    host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
-    Dig().DrawAwardSlot(nullptr, 1, 2, 30, 40, 1);
-    Dig().DrawAwardSlot(nullptr, 1, 2, 30, 40, 0);
-    Dig().DrawAwardSlot(nullptr, 1, 2, 30, 40, 10);
+    for (int nSlot : {1, 0, 10, -1})
+        EXPECT_EQ(host.Draw(1946, nSlot), 1) << nSlot;
     EXPECT_EQ(host.itemLogic.objects[1].nIconDraws, 1);
     EXPECT_EQ(host.itemLogic.objects[0].nIconDraws, 1);
-    ASSERT_EQ(host.display.fills.size(), 1u);
-    EXPECT_EQ(host.display.fills[0].uColor, 0x80808080u);
-    EXPECT_EQ(host.display.fills[0].nWidth, 30);
-
-    char szTip[4096] = "old";
-    EXPECT_TRUE(Dig().HasAwardTip(1));
-    EXPECT_TRUE(Dig().CopyAwardTip(1, szTip, sizeof(szTip)));
-    EXPECT_STREQ(szTip, "Award two");
-    EXPECT_TRUE(Dig().CopyAwardTip(2, szTip, sizeof(szTip)));
-    EXPECT_EQ(std::strlen(szTip), 1280u);
-    EXPECT_FALSE(Dig().HasAwardTip(10));
-    EXPECT_FALSE(Dig().CopyAwardTip(-1, szTip, sizeof(szTip)));
-
-    Lua("lua_OnShowBrickDigDlg", {0});
-    EXPECT_FALSE(Dig().HasAwardTip(1));
+    ASSERT_EQ(host.display.fills.size(), 1u);  // only the exchanged slot 1
+    const SimDisplay::Fill& fill = host.display.fills[0];
+    EXPECT_EQ((std::vector<int>{fill.nX, fill.nY, fill.nWidth, fill.nHeight}), (std::vector<int>{1, 2, 30, 40}));
+    EXPECT_EQ(fill.uColor, 0x80808080u);
 }
 
-TEST_F(BrickDigTest, TheNumberEnteredForHammersIsPricedByKind)
+TEST_F(BrickDigTest, AwardSlotsGiveTheirItemsTipsCutAt1280CharactersWhileTheDialogIsOpen)
+{
+    EXPECT_EQ(host.Tip(1946, 1), "");  // closed: no items
+    OpenDialog();
+    host.itemLogic.objects.at(1).strTip = "Award two";
+    host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
+    EXPECT_EQ(host.Tip(1946, 1), "Award two");
+    EXPECT_EQ(host.Tip(1946, 2), std::string(1280, 'T'));
+    EXPECT_EQ(host.Tip(1946, 10), "");
+    EXPECT_EQ(host.Tip(1946, -1), "");
+    EXPECT_EQ(host.Tip(1945, 1), "");  // the rank rows have none
+
+    Lua("lua_OnShowBrickDigDlg", {0});
+    EXPECT_EQ(host.Tip(1946, 1), "");
+}
+
+TEST(BrickDigWithoutItemsTest, WithoutTheItemModuleTheTipTextIsAnsweredEmpty)
+{
+    SimHost host;
+    host.manager.HideHostModule("ItemLogic");
+    host.Init(host.Load(&CreateOrvanet, "Orvanet"));
+    host.CallLua("lua_OnShowBrickDigDlg", {1});
+    auto pTip = std::make_unique<stSlotTipCtx>();
+    pTip->nWidgetId = 1946;
+    pTip->nCellIndex = 0;
+    EXPECT_EQ(host.gameUI.InvokeCallback(10, 1946, pTip.get(), nullptr), 0);
+    EXPECT_EQ(host.gameUI.InvokeCallback(31, 1946, pTip.get(), nullptr), 1);
+    EXPECT_STREQ(pTip->szTip, "");
+}
+
+TEST_F(BrickDigTest, TheNumberEnteredInTheWallIsPricedByTheCallersHammerKind)
 {
     const struct { int nKind; const char* szFired; } kCases[] = {
         {1, "3,1,7,1400"}, {2, "3,2,7,7000"}, {5, "3,5,7,0"},
     };
     for (const auto& c : kCases) {
-        Dig().OnNumberInput(7, c.nKind);
-        EXPECT_EQ(Fired621().back(), c.szFired);
+        SCOPED_TRACE(c.nKind);
+        host.recorder.Clear();
+        EXPECT_EQ(EnterNumber(7, 1944, c.nKind, 1944), 1);
+        EXPECT_EQ(Fired621(), std::vector<std::string>{c.szFired});
     }
-    Dig().OnNumberInput(3000000, 2);  // far too many: the price does not wrap
+    EXPECT_EQ(EnterNumber(3000000, 1944, 2, 1944), 1);  // far too many: the price does not wrap
     EXPECT_EQ(Fired621().back(), "3,2,3000000,2147483647");
+
+    host.recorder.Clear();
+    EXPECT_EQ(EnterNumber(7, 1944, 1, 1945), 0);  // both widget fields must name the wall
+    EXPECT_EQ(EnterNumber(7, 1945, 1, 1945), 0);
+    EXPECT_TRUE(host.recorder.ui.empty());
 }
 
 }  // namespace

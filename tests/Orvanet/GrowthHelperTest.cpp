@@ -101,6 +101,12 @@ TEST_F(GrowthHelperTest, InitRegistersTheListFunctionsAndKeepsNoHandleToTheUnloa
               (std::vector<std::string>{"lua_GetFightRecordCount", "lua_GetFightEnhanceDesc", "lua_GetObtainMethodDesc",
                                         "lua_GetObtainMethodCount", "lua_GetAssistCount", "lua_GetAssistDesc",
                                         "lua_SortFightEnhance"}));
+    EXPECT_EQ(host.manager.LookUps(),
+              (std::vector<std::string>{"GameUI", "Display", "LoginMgr", "Script", "ItemLogic", "Velmark",
+                                        "ActorSystem.ActorMgr", "RecordLoader"}));
+    ASSERT_EQ(host.images.Images().size(), 1u);
+    EXPECT_EQ(host.images.Images()[0]->strPath, "res\\uires\\sketchmap\\objectyellow_s.gsa");
+    EXPECT_EQ(host.images.Images()[0]->pDisplay, &host.display);
     const auto& subs = host.manager.Subscriptions();
     ASSERT_EQ(subs.size(), 2u);
     EXPECT_EQ(subs[0].nEventId, kEvtLifeRelease);
@@ -124,8 +130,12 @@ TEST_F(GrowthHelperTest, ReleaseDropsTheFunctionsAndUnloadsEveryFileEvenTheOneUn
     IModule* pModule = Start();
     const int nId = pModule->GetId();
     host.recordLoader.calls.clear();
+    host.manager.ClearLookUps();
 
     host.Event(kEvtCatLifeCycle, kEvtLifeRelease);
+    EXPECT_EQ(host.manager.LookUps(), std::vector<std::string>{"RecordLoader"});  // found again
+    ASSERT_EQ(host.images.Images().size(), 1u);
+    EXPECT_TRUE(host.images.Images()[0]->bReleased);
     for (int nRow = 0; nRow < kGrowthDataFileCount; ++nRow)
         EXPECT_EQ(Helper().GetDataTable(nRow), nullptr) << nRow;
     host.Release(pModule);

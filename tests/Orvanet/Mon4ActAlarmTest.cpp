@@ -78,6 +78,7 @@ TEST_F(Mon4ActAlarmTest, OlderFilesKeepOrReadTheSwitchAndMergeTheSchedulesTheyHa
 {
     const struct { int nVersion; std::initializer_list<int> header; int nExpectedSwitch; std::vector<int> ids; int nMax; } kCases[] = {
         {1, {1}, 0, {-1, 33, 33, 40, 41}, 41},      // no switch stored: the current one (0) stays
+        {2, {1, 1}, 1, {-1, 33, 33, 40, 41}, 41},   // switch stored, no highest id: merge from 33
         {3, {1, 1, 40}, 1, {-1, 41}, 41},           // highest id 40 stored: merge from 41
     };
     AddSchedule(ScheduleRecord(32, "old", "5", "20:00"));
@@ -100,6 +101,42 @@ TEST_F(Mon4ActAlarmTest, OlderFilesKeepOrReadTheSwitchAndMergeTheSchedulesTheyHa
         EXPECT_EQ(ScheduleIds(), c.ids);
         EXPECT_EQ(pModule->MaxScheduleId(), c.nMax);
     }
+}
+
+TEST_F(Mon4ActAlarmTest, AStoredHighestIdAtTheTopOfTheRangeMergesNothingNewer)
+{
+    AddSchedule(ScheduleRecord(41, "new", "4", "19:30"));
+    std::vector<uint8_t> file = Header(4, {1, 1, INT32_MAX});
+    Record4(file, 2, 1830, "mine", -1, "");
+    WriteFile(kAlarmFile, file);
+    CMon4Act* pModule = StartWithRoleData();
+    EXPECT_EQ(ScheduleIds(), std::vector<int>{-1});
+    EXPECT_EQ(pModule->MaxScheduleId(), INT32_MAX);
+}
+
+TEST_F(Mon4ActAlarmTest, SchedulesGiveOneAlarmPerNamedWeekdayWithTheirOwnFields)
+{
+    const std::string strLong(70, 'L');
+    AddSchedule(ScheduleRecord(5, strLong.c_str(), "1,,x,7,3", "08:30", 2, 10, 0x1234, 1, "second"));
+    AddSchedule(ScheduleRecord(6, "no days", "", "09:00"));
+    AddSchedule(ScheduleRecord(7, "bad time", "2", "24:00"));
+    AddSchedule(ScheduleRecord(8, "disabled", "2", "09:00", 3, 5, 1, 0));
+    host.actorMgr.mainActor.attrs[103] = 0x2000;
+    CMon4Act* pModule = StartWithRoleData();
+    const auto units = Alarms();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0]->nWeekday, 1);
+    EXPECT_EQ(units[1]->nWeekday, 3);
+    for (const stAlarmUnit* pUnit : units) {
+        EXPECT_EQ(pUnit->nScheduleId, 5);
+        EXPECT_EQ(pUnit->nTime, 830);
+        EXPECT_EQ(pUnit->nRepeat, 2);
+        EXPECT_EQ(pUnit->nInterval, 10);
+        EXPECT_EQ(pUnit->nMinLevel, 0x1234);
+        EXPECT_EQ(std::string(pUnit->szText), strLong.substr(0, 63));
+        EXPECT_STREQ(pUnit->szText2, "second");
+    }
+    EXPECT_EQ(pModule->MaxScheduleId(), 8);
 }
 
 TEST_F(Mon4ActAlarmTest, BadFilesAreRefusedAndAShortFileKeepsItsWholeRecords)
@@ -295,9 +332,9 @@ TEST_F(Mon4ActAlarmTest, NoReminderWhenAcknowledgedTodayOrSwitchedOffOrBeforeThe
 TEST_F(Mon4ActAlarmTest, TwoRemindersInOneScanShowOneAfterTheOther)
 {
     StartWithRoleData();
-    TwoAlarmsPassTogether("first", "second");
+    TwoAlarmsPassTogether("O'first", "second");
     ASSERT_EQ(UIEvents(584), 1);
-    EXPECT_NE(host.recorder.ui.back().strText.find("'first'"), std::string::npos);
+    EXPECT_NE(host.recorder.ui.back().strText.find("'O\\'first'"), std::string::npos);
     Alarm({7});
     ASSERT_EQ(UIEvents(584), 2);
     EXPECT_NE(host.recorder.ui.back().strText.find("'second'"), std::string::npos);
@@ -360,6 +397,37 @@ TEST_F(Mon4ActAlarmTest, ListsTheDaysActiveAlarmsByStatusThenTimeAndSavesOnlyAct
     EXPECT_EQ(pModule->CountAlarms(), 4);
     EXPECT_EQ(pModule->SaveAlarmFile(), 0);
     EXPECT_EQ(ReadFile(kAlarmFile).size(), 25u + 3 * 156);
+}
+
+TEST_F(Mon4ActAlarmTest, CommandsAnswerATableTheSwitchOrNil)
+{
+    StartWithRoleData();
+    AddAlarm(3, 20, 0, "evening");
+    const int nSlot = Alarms()[0]->nIndex;
+    const struct { const char* szName; std::initializer_list<LuaArg> args; LuaValue::Type eType; } kCases[] = {
+        {"now", {1}, LuaValue::kTable},
+        {"list today", {2, 7}, LuaValue::kTable},
+        {"list weekday 8", {2, 8}, LuaValue::kNil},
+        {"list weekday -1", {2, -1}, LuaValue::kNil},
+        {"shift later", {4, nSlot}, LuaValue::kNil},
+        {"shift earlier", {5, nSlot}, LuaValue::kNil},
+        {"next reminder", {7}, LuaValue::kNil},
+        {"acknowledge", {8, nSlot, 0}, LuaValue::kNil},
+        {"switch", {9, 1}, LuaValue::kNil},
+        {"switch value", {10}, LuaValue::kNumber},
+        {"delete", {3, nSlot}, LuaValue::kNil},
+        {"unknown", {11}, LuaValue::kNil},
+        {"no command", {}, LuaValue::kNil},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(Alarm(c.args).eType, c.eType);
+    }
+    EXPECT_TRUE(Alarms().empty());
+
+    host.gameUI.SetScriptAvailable(false);
+    EXPECT_EQ(Alarm({1}).eType, LuaValue::kNil);
+    EXPECT_EQ(Alarm({2, 3}).eType, LuaValue::kNil);
 }
 
 }  // namespace

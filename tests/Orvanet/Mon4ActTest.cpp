@@ -39,6 +39,36 @@ TEST_F(Mon4ActTest, InitWithoutTheUIModuleRegistersNothingButStillSetsTheClockAn
     EXPECT_TRUE(bLogged175);
 }
 
+TEST_F(Mon4ActTest, InitLogsNothingWhenOnlyTheSecondSenderIsMissing)
+{
+    host.manager.HideHostModule("NetSender");
+    Start();
+    for (const LogLine& line : host.recorder.logs)
+        EXPECT_EQ(line.strText.find("GameLogic/Orvanet/Mon4Act"), std::string::npos) << line.strText;
+}
+
+TEST_F(Mon4ActTest, RoleDataPutsTheGiftItemIntoContainer104OnceItCan)
+{
+    Start();
+    host.Message(3, {});  // no container 104 yet: tried again next time
+    EXPECT_TRUE(host.itemLogic.objects.empty());
+
+    SimItemContainer& container = host.itemLogic.containers[104];
+    host.itemLogic.unknownItems[20701011] = true;
+    host.Message(3, {});
+    EXPECT_TRUE(container.puts.empty());
+
+    host.itemLogic.unknownItems.clear();
+    host.Message(3, {});
+    host.Message(3, {});
+    ASSERT_EQ(container.puts.size(), 1u);
+    EXPECT_EQ(container.puts[0].nSlot, 0);
+    EXPECT_EQ(container.puts[0].nCount, 1);
+    ASSERT_EQ(host.itemLogic.objects.size(), 1u);
+    EXPECT_EQ(container.puts[0].pItem, &host.itemLogic.objects[0]);
+    EXPECT_EQ(host.itemLogic.objects[0].nItemId, 20701011);
+}
+
 TEST_F(Mon4ActTest, ReleaseUnregistersTheScriptFunctions)
 {
     CMon4Act* pModule = Start();

@@ -64,8 +64,9 @@ TEST_F(ZK7VIPTest, InitialisesThroughTheHostAndDropsItsFunctionsOnRelease)
 {
     AddVipTable();
     LoadVip();
-    const std::vector<std::string> kLookUps = {"GameUI",  "ActorSystem.ActorMgr", "ItemLogic", "RemindSystem", "ResourceMgr",
-                                               "LoginMgr", "Display",             "Script",    "Sync",         "ActorSystem.AutoFight"};
+    const std::vector<std::string> kLookUps = {
+        "GameUI",   "ActorSystem.ActorMgr", "ItemLogic", "ItemSystem", "RemindSystem", "ResourceMgr",           "EffectMgr",
+        "InfoSystem", "LoginMgr",           "Display",   "Script",     "Sync",         "ActorSystem.AutoFight", "InputMgr"};
     EXPECT_EQ(host.manager.LookUps(), kLookUps);
     IModule* pModule = host.manager.GameModules().back().pModule;
     const std::vector<std::string> kLuaNames = {"lua_GetVipLevelData", "lua_OpenVip", "lua_GetVipViewData"};
@@ -83,8 +84,9 @@ TEST_F(ZK7VIPTest, InitialisesThroughTheHostAndDropsItsFunctionsOnRelease)
 TEST_F(ZK7VIPTest, SubscribesItsRowsInTableOrder)
 {
     LoadVip();
-    const std::vector<std::pair<int, int>> kRows = {{2, 1},       {2, 4},     {2700, 162}, {2600, 1160}, {2600, 1161},
-                                                    {2600, 1162}, {2900, 21}, {2700, 3},   {3500, 101},  {2600, 1163}};
+    const std::vector<std::pair<int, int>> kRows = {{2, 1},       {2, 4},       {2700, 162}, {2600, 1160},
+                                                    {2600, 1161}, {2600, 1162}, {2900, 21},  {3500, 103},
+                                                    {2700, 3},    {3500, 101},  {2600, 1163}};
     std::vector<std::pair<int, int>> rows;
     for (const auto& sub : host.manager.Subscriptions())
         rows.emplace_back(sub.nCategory, sub.nEventId);
@@ -127,7 +129,32 @@ TEST_F(ZK7VIPTest, LevelCountsTheThresholdsTheVitalityHasReached)
         EXPECT_EQ(pVip->GetVipLevelInfo(CZK7VIP::kInfoVitalityLevel, c.nVitality), c.nLevel);
         EXPECT_EQ(pVip->GetVipLevelInfo(CZK7VIP::kInfoPayDays, c.nVitality), c.nPayDays);
     }
-    EXPECT_EQ(pVip->GetVipLevelInfo(2, 300), 0);  // not a level kind of this module yet
+}
+
+TEST_F(ZK7VIPTest, ProxySlotsAndWishCooldownAreReadPerLevel)
+{
+    SimDataTable& table = host.resourceMgr.AddTable(73, 8 + 4 * 150);
+    uint8_t* pSlots = table.AddRecord();
+    PutInt(pSlots, 0, 3129);
+    uint8_t* pCooldown = table.AddRecord();
+    PutInt(pCooldown, 0, 3127);
+    for (int nLevel = 0; nLevel < 150; ++nLevel) {
+        PutInt(pSlots, 8 + 4 * size_t(nLevel), 1000 + nLevel);
+        if (nLevel > 0)
+            PutInt(pCooldown, 4 + 4 * size_t(nLevel), 2000 + nLevel);
+    }
+    PutInt(pCooldown, 4, 7);  // level 0 has no wish gift, whatever the record holds
+    LoadVip();
+    CZK7VIP* pVip = CZK7VIP::GetSingletonPtr();
+    const struct { int nLevel, nSlots, nCooldown; } kCases[] = {
+        {0, 1000, 0}, {1, 1001, 2001}, {149, 1149, 2149}, {150, 0, 0}, {-1, 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nLevel);
+        EXPECT_EQ(pVip->GetVipLevelInfo(CZK7VIP::kInfoProxySlots, c.nLevel), c.nSlots);
+        EXPECT_EQ(pVip->GetVipLevelInfo(CZK7VIP::kInfoWishCooldown, c.nLevel), c.nCooldown);
+    }
+    EXPECT_EQ(pVip->GetVipLevelInfo(5, 1), 0);
 }
 
 TEST_F(ZK7VIPTest, VitalityThreeHundredGivesLevelTwoAndThirtyPayDays)
@@ -357,7 +384,7 @@ TEST_F(ZK7VIPTest, DecayNeverRunsBeforeTheEndDateNorBelowZero)
 TEST_F(ZK7VIPTest, RoleDataAndSceneChangesStopARunningAutoFight)
 {
     LoadVip();
-    for (auto [nCategory, nId] : {std::pair{2700, 3}, std::pair{3500, 101}}) {
+    for (auto [nCategory, nId] : {std::pair{2700, 3}, std::pair{3500, 101}, std::pair{3500, 103}}) {
         SCOPED_TRACE(nId);
         host.recorder.Clear();
         host.autoFight.bRunning = false;
