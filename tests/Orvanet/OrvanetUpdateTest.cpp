@@ -1,41 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCount.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "HostTest.h"
-
-namespace {
-// Counts the program's allocations, to show an idle frame of the core makes none.
-std::atomic<long> g_nAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t nSize)
-{
-    ++g_nAllocations;
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
-{
-    ++g_nAllocations;
-    return std::malloc(nSize ? nSize : 1);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
