@@ -58,10 +58,10 @@ int COrvanet::OnInit(const stEvent*)
     LoadBadgeImages();
     RegisterScriptFunctions();
     CheckRequiredModules(pDisplayForEstimation);
+    InitMembers();
     m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
     m_dwPWorldTimerStart = 0;
-    InitMembers();
     return 0;
 }
 
@@ -170,13 +170,13 @@ int COrvanet::GetCurMapGroup()
     return m_pActorMgr ? m_pActorMgr->GetCurMapId() / 10000 : 0;
 }
 
-// No marriage component lives in this library yet, so nobody is married.
+// Without a marriage component nobody is married.
 bool COrvanet::IsMarried()
 {
     return false;
 }
 
-// The activity preview board that shows these states is not part of this library yet.
+// Without an activity preview board there is nobody to show these states.
 void COrvanet::UpdatePreffleState(int, int)
 {
 }

@@ -186,7 +186,6 @@ private:
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
-    int OnSystemTipMsg(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);

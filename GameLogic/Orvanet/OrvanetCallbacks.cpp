@@ -49,7 +49,7 @@ stUIVar ReadVar(IUIWindow& window, int nVarId)
 
 int ReadVarInt(IUIWindow& window, int nVarId)
 {
-    return static_cast<int>(ReadVar(window, nVarId).dValue);
+    return TruncateToInt(ReadVar(window, nVarId).dValue);
 }
 
 COrvanet* Core()
@@ -118,23 +118,6 @@ const HasTipAsker kHasTipAskers[] = {
     nullptr,
 };
 
-// Asked in this order to take an item click, until one answers 1.
-using ItemClickAsker = int (*)(COrvanet& core, stItemClickCtx* pClick, IUIWindow* pWindow);
-const ItemClickAsker kItemClickAskers[] = {
-    nullptr,
-};
-
-// Custom controls by id range; the climb and the estimation see every control afterwards.
-struct ControlRoute
-{
-    int nFirstId;
-    int nLastId;
-    void (*pfnControl)(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
-};
-const ControlRoute kControlRoutes[] = {
-    {0, 0, nullptr},
-};
-
 // Number inputs by widget id (both widget fields must name it).
 struct NumberInputRoute
 {
@@ -200,30 +183,20 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
     return 0;
 }
 
-int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2)
+// Of the custom controls only the named screen effect (116) is the core's own.
+int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
     COrvanet* pCore = Core();
-    if (pItem == nullptr || pCore == nullptr)
+    if (pItem == nullptr || pCore == nullptr || pItem->nCtrlId != kControlNamedEffect)
         return 0;
-    if (pItem->nCtrlId == kControlNamedEffect)
-        return pCore->OnEffectControl(pItem, pWindow);
-    for (const ControlRoute* pRoute = kControlRoutes; pRoute->pfnControl != nullptr; ++pRoute)
-        if (pItem->nCtrlId >= pRoute->nFirstId && pItem->nCtrlId <= pRoute->nLastId)
-            pRoute->pfnControl(*pCore, pItem, pWindow, v1, v2);
-    return 0;
+    return pCore->OnEffectControl(pItem, pWindow);
 }
 
-int COrvanet::OnItemClick(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+// No component here takes item clicks; a click without a context counts as taken.
+int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
-    auto* pClick = static_cast<stItemClickCtx*>(pContext);
-    COrvanet* pCore = Core();
-    if (pClick == nullptr || pCore == nullptr)
-        return 1;
-    for (const ItemClickAsker* pAsk = kItemClickAskers; *pAsk != nullptr; ++pAsk)
-        if ((*pAsk)(*pCore, pClick, pWindow) == 1)
-            return 1;
-    return 0;
+    return pContext == nullptr || Core() == nullptr ? 1 : 0;
 }
 
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
@@ -339,9 +312,9 @@ int COrvanet::GetIconTip(stSlotTipCtx* pTip, IUIWindow* pWindow)
     if (pTip->nWidgetId != kWidgetIconSlot)
         return 0;
     const double dItemId = ReadVar(*pWindow, kVarOffsetX).dValue;
-    if (dItemId <= 0.1)
+    if (!(dItemId > 0.1))  // NaN too
         return 1;
-    IItemObject* pItem = GetIconItem(static_cast<int>(dItemId));
+    IItemObject* pItem = GetIconItem(TruncateToInt(dItemId));
     IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
     if (pIcon != nullptr)
         SetSlotTipText(*pTip, pIcon->GetTipText(0, 0, 0));

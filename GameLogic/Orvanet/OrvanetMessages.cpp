@@ -25,9 +25,9 @@ constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
 }  // namespace
 
-// Message 15: the sub-command byte tells whose reply it is. The components
-// that read these replies join the core later; the walk ends where their
-// replies must not reach later rows.
+// Message 15: the sub-command byte tells whose reply it is. The replies of
+// the lucky draw, the prayer tree and the pulse training end the walk even
+// though no component here reads them: no later row may take them.
 int COrvanet::OnPreffleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -120,13 +120,6 @@ int COrvanet::OnFamilyBattleMsg(const stEvent* pEvent)
     default:
         break;
     }
-    return 0;
-}
-
-// Message 32 of kind 27 carries tips for the finance plan, the fairy call and
-// the carnival, which join the core later; the core shows none of its own.
-int COrvanet::OnSystemTipMsg(const stEvent*)
-{
     return 0;
 }
 

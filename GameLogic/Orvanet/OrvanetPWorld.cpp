@@ -40,9 +40,11 @@ bool IsActivityObjectType(int nType)
     }
 }
 
+// Asked every frame while the post board waits, so it is decoded once.
 const char* PostBoardState()
 {
-    return DECODED("gameui");
+    static const char* const s_szState = DECODED("gameui");
+    return s_szState;
 }
 }  // namespace
 
@@ -156,7 +158,7 @@ bool COrvanet::IsPostBoardState() const
 
 void COrvanet::FirePostBoard(const int (&args)[9])
 {
-    FireUIEvent(m_pGameUI, kUIEventPostBoard, "%d,%d,%d,%d,%d,%d,%d,%d,%d",
+    FireUIEvent(m_pGameUI, kUIEventPostBoard, DECODED("%d,%d,%d,%d,%d,%d,%d,%d,%d"),
                 args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8]);
 }
 

@@ -1,7 +1,6 @@
 #include "GameLogic/Shared/LuaArgs.h"
 
-#include <climits>
-#include <cmath>
+#include "GameLogic/Shared/SharedRecords.h"
 
 namespace {
 // An index above the stack top is a missing argument; Lua answers "none" for
@@ -35,14 +34,7 @@ double LuaArgNumber(lua_State* L, int nIndex)
 // clamping is done here on the double.
 int LuaArgInt(lua_State* L, int nIndex)
 {
-    const double dValue = LuaArgNumber(L, nIndex);
-    if (std::isnan(dValue))
-        return 0;
-    if (dValue >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (dValue <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(dValue);
+    return TruncateToInt(LuaArgNumber(L, nIndex));
 }
 
 bool LuaArgBool(lua_State* L, int nIndex)

@@ -1,4 +1,6 @@
 #pragma once
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include "UITypes.h"
@@ -42,4 +44,17 @@ int64_t StrToInt64(std::string strText);
 inline int MapGroupOf(int nMapId)
 {
     return nMapId <= 10000 ? 0 : nMapId / 10000;
+}
+
+// A number from outside (a window property, a script value) truncated toward
+// zero into an int; NaN gives 0 and values beyond the int range its ends.
+inline int TruncateToInt(double dValue)
+{
+    if (std::isnan(dValue))
+        return 0;
+    if (dValue >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (dValue <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(dValue);
 }

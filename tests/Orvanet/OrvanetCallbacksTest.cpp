@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -78,6 +79,23 @@ TEST_F(OrvanetCallbacksTest, TheIconSlotDrawsABadgeOnlyForACountOrTheFlag)
     SetSlot(77, 9, 1);
     host.Draw(kIconSlot, 0);
     EXPECT_TRUE(host.images.draws.empty());
+}
+
+// The properties are the script's numbers: beyond the int range they stop at
+// its ends, and NaN counts as no item.
+TEST_F(OrvanetCallbacksTest, IconSlotPropertiesOutsideTheIntRangeAreClamped)
+{
+    SetSlot(1e12, -1e12, 0);
+    EXPECT_EQ(host.Draw(kIconSlot, 0), 1);
+    ASSERT_EQ(host.itemLogic.objects.size(), 1u);
+    EXPECT_EQ(host.itemLogic.objects[0].nItemId, 2147483647);
+    ASSERT_EQ(host.display.texts.size(), 1u);
+    EXPECT_EQ(host.display.texts[0].strText, "-2147483648");
+
+    SetSlot(std::nan(""), 3, 1);
+    host.Draw(kIconSlot, 0);
+    EXPECT_EQ(host.Tip(kIconSlot, 0), "");
+    EXPECT_EQ(host.itemLogic.objects.size(), 1u);
 }
 
 TEST_F(OrvanetCallbacksTest, TheIconCacheHoldsTwoHundredItemsAndKeepsAskedOnesAlive)

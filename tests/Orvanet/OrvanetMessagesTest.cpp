@@ -45,6 +45,30 @@ TEST_F(OrvanetMessagesTest, ActivityRepliesWithoutAnOwnerAreDroppedWithResultZer
     }
 }
 
+// A failed reply (result 31289) shows its tip only when its owner is here:
+// of the activities the core routes, only the brick dig (136) is.
+TEST_F(OrvanetMessagesTest, ActivityRepliesReachTheBrickDigByActivityIdOnly)
+{
+    const struct { uint8_t uActivity; std::vector<int> tips; } kCases[] = {
+        {136, {31289}}, {81, {}}, {117, {}}, {122, {}}, {132, {}}, {123, {}}, {124, {}}, {32, {}}, {40, {}}, {135, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.uActivity));
+        ClearRecords();
+        EXPECT_EQ(host.Message(112, {4, 0x39, 0x7a, c.uActivity, 0, 1}), 0);
+        EXPECT_EQ(TipIds(host.recorder), c.tips);
+    }
+}
+
+// Category 26 lists open activities, also the brick dig's (136 = 0x88).
+TEST_F(OrvanetMessagesTest, TheListOfOpenActivitiesReachesTheBrickDig)
+{
+    EXPECT_EQ(host.Message(112, {26, 0, 0, 2, 7, 0, 1, 0x88, 0, 1}), 0);
+    EXPECT_EQ(host.EvalLua("lua_IsBrickActOpen()").dNumber, 1);
+    EXPECT_EQ(host.Message(112, {26, 0, 0, 1, 0x88, 0, 0}), 0);
+    EXPECT_EQ(host.EvalLua("lua_IsBrickActOpen()").dNumber, 0);
+}
+
 // A body the test may not read: any read of it faults.
 class UnreadableBody
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AllocationCount.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -145,6 +146,24 @@ TEST_F(OrvanetUpdateTest, OnlyAVisibleMonsterWhoseTemplateAsksForItStartsAWait)
     StartEffectOn(kActorId);
     EXPECT_TRUE(WaitPosts().empty());
     EXPECT_TRUE(host.effectBinder.plays.empty());
+}
+
+// Every frame runs this; with nothing to wait for, count down or show it must
+// cost no allocation (which any string, file or log line would).
+TEST_F(OrvanetUpdateTest, AnIdleFrameAllocatesNothing)
+{
+    host.EnterMap(40050001);
+    host.Frames(2, 16);
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    host.recorder.Clear();
+    const long nBefore = g_nAllocations;
+    for (int i = 0; i < 200; ++i) {
+        host.SetTick(host.Tick() + 16);
+        pCore->Update(16);
+    }
+    EXPECT_EQ(g_nAllocations - nBefore, 0);
+    EXPECT_TRUE(host.recorder.raised.empty());
+    EXPECT_TRUE(host.recorder.ui.empty());
 }
 
 TEST_F(OrvanetUpdateTest, AnIconItemIsReleasedInTheFrameItsMinuteRunsOut)

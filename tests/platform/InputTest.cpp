@@ -2,34 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "platform/Platform.h"
-
-namespace {
-// Counts the program's allocations, to show the per-frame calls make none.
-std::atomic<long> g_nAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t nSize)
-{
-    ++g_nAllocations;
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 

@@ -1,0 +1,35 @@
+#pragma once
+// Counts every allocation of the test program, so that a test can show that a
+// per-frame call makes none. Include it in exactly one source of a test
+// program: it replaces the global operator new and delete.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_nAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t nSize)
+{
+    ++g_nAllocations;
+    if (void* p = std::malloc(nSize ? nSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
+{
+    ++g_nAllocations;
+    return std::malloc(nSize ? nSize : 1);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
