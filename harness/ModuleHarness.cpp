@@ -13,5 +13,8 @@ void SetUpAllModules(SimHost& host, const PluginLoader& loader)
     loader.LoadAll(host);
     host.InitAll();
     RegisterScenarioApi(host);
+    // The scenario's own prints are for people reading a transcript, not for
+    // the thousands of runs a fuzzer or benchmark makes.
+    host.RunLua("print = function() end", "quiet");
     RunScenarioFile(host, HARNESS_DEFAULT_SCENARIO);
 }
