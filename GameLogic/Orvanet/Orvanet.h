@@ -136,11 +136,6 @@ public:
     bool SendCustomizedMessage(int64_t nTargetGid, int nMessageNo);
 
 private:
-    // The play handle of the effect started on a waiting actor (-1: none).
-    struct stPendingActor
-    {
-        int nHandle = -1;
-    };
     // An item object of a generic icon and the milliseconds it stays cached.
     struct stIconItem
     {
@@ -253,8 +248,9 @@ private:
     IModule* m_pPWorldNoticeModule = nullptr;
     IDevice* m_pDevice = nullptr;
 
-    // Actors on which an effect was started, by actor id.
-    std::unordered_map<int, stPendingActor> m_PendingActors;
+    // Actors on which an effect was started: actor id to the play handle of
+    // that effect (-1: none).
+    std::unordered_map<int, int> m_PendingActors;
     // The wait for them runs from the clock value of the last start; a flag
     // rather than a non-zero start, since the clock may read 0 or wrap.
     bool m_bWaitingForActors = false;

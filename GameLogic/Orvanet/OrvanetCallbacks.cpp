@@ -3,7 +3,6 @@
 // screen effects itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
-#include "GameLogic/Orvanet/BrickDig.h"
 #include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Shared/Registration.h"
@@ -109,7 +108,7 @@ const TipRoute kTipRoutes[] = {
 };
 
 // Widgets whose cells always have a tip.
-const int kWidgetsWithTips[] = {1207, 1581, 1583, 1586, 1688};
+const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1688};
 
 // Asked in this order whether a cell has a tip, until one answers 1.
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
@@ -186,11 +185,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 // Of the custom controls only the named screen effect (116) is the core's own.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
-    auto* pItem = static_cast<stCustomBufferItem*>(pContext);
     COrvanet* pCore = Core();
-    if (pItem == nullptr || pCore == nullptr || pItem->nCtrlId != kControlNamedEffect)
-        return 0;
-    return pCore->OnEffectControl(pItem, pWindow);
+    return pCore ? pCore->OnEffectControl(static_cast<stCustomBufferItem*>(pContext), pWindow) : 0;
 }
 
 // No component here takes item clicks; a click without a context counts as taken.

@@ -108,7 +108,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
 {
     const int nMapId = pEvent ? static_cast<int>(pEvent->nParam1) : 0;
     m_nCurMapGroup = MapGroupOf(nMapId);
-    if (m_pLoginMgr != nullptr && m_nCurMapGroup != kMapGroupNoPWorldQuery)
+    if (m_nCurMapGroup != kMapGroupNoPWorldQuery)
         SendShortRequest(kMsgPWorld, {8});
     m_BrickDig.QueryState();
     return 0;
@@ -139,7 +139,7 @@ int COrvanet::OnActorEffectStart(const stEvent* pEvent)
     ISceneObjectId* pSceneObject = SceneObjectIdOf(pActor->GetSceneObject());
     if (pEffect != nullptr && m_pEffectBinder != nullptr && pSceneObject != nullptr)
         nHandle = m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
-    m_PendingActors.emplace(nActorId, stPendingActor{nHandle});
+    m_PendingActors.emplace(nActorId, nHandle);
     m_bWaitingForActors = true;
     m_uPendingSince = ClockMs();
     PostEvent(3500, 5, 3, 0, 0, 0);

@@ -24,6 +24,7 @@ constexpr int kUIEventPostBoard = 240;
 constexpr int kUIEventPWorldTimer = 424;
 constexpr int kTipTypeText = 12;
 constexpr size_t kTimerRecordSize = 81;
+constexpr size_t kTimerStart = 4;    // start and end value, then the title
 constexpr size_t kTimerTitle = 12;
 constexpr size_t kTimerLabel = 49;
 constexpr size_t kTimerTextWidth = 32;
@@ -119,7 +120,7 @@ void COrvanet::OnEvaluation(const BodyReader& body)
     const int args[9] = {
         body.I32(8), body.I16(22), body.I16(24), nArg4, body.I32(26), body.I16(30), nArg7, body.I32(14), body.I32(32),
     };
-    if (m_pGameUI != nullptr && IsPostBoardState()) {
+    if (IsPostBoardState()) {
         FirePostBoard(args);
     } else {
         std::copy(std::begin(args), std::end(args), m_PendingUIEventArgs);
@@ -134,7 +135,7 @@ void COrvanet::ReadEvalTable(int nLevel, int nFactorA, int nFactorB, int& nArg4,
     IDataTable* pTable = GetRecordTable(kEvalTableId);
     if (pTable == nullptr || m_pActorMgr == nullptr)
         return;
-    const int nMapGroup = m_pActorMgr->GetCurMapId() / 10000;
+    const int nMapGroup = GetCurMapGroup();
     const int nCount = pTable->GetCount();
     for (int i = 0; i < nCount; ++i) {
         const BodyReader record(pTable->GetByIndex(i), 68);
@@ -173,13 +174,13 @@ int COrvanet::OnPWorldTimerMsg(const stEvent* pEvent)
         ResetPWorldTimer();
         return 0;
     }
-    uint8_t kept[kTimerTitle + kTimerTextWidth - 4];
-    std::memcpy(kept, m_PWorldTimer + 4, sizeof(kept));
+    uint8_t kept[kTimerTitle + kTimerTextWidth - kTimerStart];
+    std::memcpy(kept, m_PWorldTimer + kTimerStart, sizeof(kept));
     body.Copy(0, m_PWorldTimer, kTimerRecordSize);
     if (body.U8(3) == 1)
         m_dwPWorldTimerStart = platform::GetTickCount();
     else
-        std::memcpy(m_PWorldTimer + 4, kept, sizeof(kept));
+        std::memcpy(m_PWorldTimer + kTimerStart, kept, sizeof(kept));
     UpdateCountdownTexts();
     return 0;
 }
@@ -200,18 +201,20 @@ void COrvanet::UpdateCountdownTexts()
         const int m = static_cast<int>(nValue % 3600 / 60);
         const int s = static_cast<int>(nValue % 60);
         // The title may fill its field without a terminator.
-        const std::string strTitle = timer.Text(kTimerTitle, kTimerTextWidth);
-        if (!strTitle.empty() && bHours)
-            std::snprintf(szTime, sizeof(szTime), "%s：%02d:%02d:%02d", strTitle.c_str(), h, m, s);
-        else if (!strTitle.empty())
-            std::snprintf(szTime, sizeof(szTime), "%s：%02d:%02d", strTitle.c_str(), m, s);
+        char szTitle[kTimerTextWidth + 1];
+        timer.CopyText(kTimerTitle, kTimerTextWidth, szTitle, sizeof(szTitle));
+        if (szTitle[0] != '\0' && bHours)
+            std::snprintf(szTime, sizeof(szTime), "%s：%02d:%02d:%02d", szTitle, h, m, s);
+        else if (szTitle[0] != '\0')
+            std::snprintf(szTime, sizeof(szTime), "%s：%02d:%02d", szTitle, m, s);
         else if (bHours)
             std::snprintf(szTime, sizeof(szTime), "%02d:%02d:%02d", h, m, s);
         else
             std::snprintf(szTime, sizeof(szTime), "%02d:%02d", m, s);
-        const std::string strLabel = timer.Text(kTimerLabel, kTimerTextWidth);
-        if (timer.U8(44) != 0 && !strLabel.empty())
-            std::snprintf(szExtra, sizeof(szExtra), "%s：%d", strLabel.c_str(), timer.I32(45));
+        char szLabel[kTimerTextWidth + 1];
+        timer.CopyText(kTimerLabel, kTimerTextWidth, szLabel, sizeof(szLabel));
+        if (timer.U8(44) != 0 && szLabel[0] != '\0')
+            std::snprintf(szExtra, sizeof(szExtra), "%s：%d", szLabel, timer.I32(45));
     }
     FireUIEvent(m_pGameUI, kUIEventPWorldTimer, "%d, '%s', '%s'", bShown ? 1 : 0, szTime, szExtra);
 }

@@ -42,7 +42,7 @@ int COrvanet::Update(int nElapsedMs)
 
 void COrvanet::FireDeferredUIEvent()
 {
-    if (!m_bPendingUIEvent || m_pGameUI == nullptr || !IsPostBoardState())
+    if (!m_bPendingUIEvent || !IsPostBoardState())
         return;
     FirePostBoard(m_PendingUIEventArgs);
     for (int& nArg : m_PendingUIEventArgs)
@@ -67,7 +67,7 @@ bool COrvanet::IsPendingActorKept(int nActorId, int nHandle) const
 void COrvanet::ScanPendingActors()
 {
     for (auto it = m_PendingActors.begin(); it != m_PendingActors.end();) {
-        if (IsPendingActorKept(it->first, it->second.nHandle))
+        if (IsPendingActorKept(it->first, it->second))
             ++it;
         else
             it = m_PendingActors.erase(it);

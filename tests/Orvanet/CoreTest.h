@@ -12,4 +12,5 @@ protected:
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
     }
+    COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include "GameLogic/Orvanet/Orvanet.h"
-#include "HostTest.h"
+#include "CoreTest.h"
 
 namespace {
 
@@ -16,15 +16,9 @@ std::vector<int> TipIds(const Recorder& recorder)
     return ids;
 }
 
-class OrvanetMessagesTest : public HostTest
+class OrvanetMessagesTest : public CoreTest
 {
 protected:
-    void SetUp() override
-    {
-        LoadAndInit(&CreateOrvanet, "Orvanet");
-        ClearRecords();  // the init's own lines are not what these tests look at
-    }
-    COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
     void ClearRecords() { host.recorder.Clear(); host.effectBinder.plays.clear(); }
 };
 

@@ -4,19 +4,19 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
-#include "HostTest.h"
+#include "CoreTest.h"
 
 namespace {
 
 constexpr int kActorId = 501;
 constexpr int kTemplateId = 77;
 
-class OrvanetUpdateTest : public HostTest
+class OrvanetUpdateTest : public CoreTest
 {
 protected:
     void SetUp() override
     {
-        LoadAndInit(&CreateOrvanet, "Orvanet");
+        CoreTest::SetUp();
         std::vector<uint8_t> record(160, 0);
         record[156] = 1;  // the template asks for the waiting effect
         host.resourceMgr.actorTemplates[kTemplateId] = record;
@@ -154,7 +154,7 @@ TEST_F(OrvanetUpdateTest, AnIdleFrameAllocatesNothing)
 {
     host.EnterMap(40050001);
     host.Frames(2, 16);
-    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    COrvanet* pCore = Core();
     host.recorder.Clear();
     const long nBefore = g_nAllocations;
     for (int i = 0; i < 200; ++i) {
