@@ -11,7 +11,6 @@
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
-#include "IEffectMgr.h"
 #include "IGameUI.h"
 #include "IImage.h"
 #include "IItemLogic.h"
@@ -33,7 +32,6 @@ constexpr int kOpRankList = 5;
 constexpr int kWayFree = 1;
 constexpr int kWayPurchase = 2;
 constexpr int kPurchaseSendKind = 6;
-constexpr int kLocalList = 1;
 constexpr int kServerList = 2;
 constexpr int kAwardTable = 92;
 constexpr uint16_t kAwardIdsKey = 42;
@@ -49,11 +47,6 @@ const char* const kImagePaths[6] = {
     "Res\\UIRes\\Activities\\BrickDig\\available.gsa",
     "Res\\UIRes\\Activities\\BrickDig\\last.gsa",
 };
-
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
 
 int lua_OnShowBrickDigDlg(lua_State* L)
 {
@@ -144,6 +137,11 @@ void ReadTenInts(IDataTable* pTable, uint16_t uKey, int (&values)[CBrickDig::kAw
 }  // namespace
 
 CBrickDig::CBrickDig() = default;
+
+COrvanet* CBrickDig::Core()
+{
+    return COrvanet::GetSingletonPtr();
+}
 
 void CBrickDig::Init()
 {
@@ -288,7 +286,7 @@ void CBrickDig::DoOp(int nOp)
     switch (nOp) {
     case 0: {
         const int nBrick = NextPathBrick();
-        if (nBrick < 0 || nBrick >= kBrickCount)
+        if (nBrick < 0)
             return;
         m_bAutoDig = true;
         TryDig(nBrick);
@@ -479,7 +477,7 @@ int* CBrickDig::CountOf(int nKind)
 void CBrickDig::DigNextOnPath()
 {
     const int nBrick = NextPathBrick();
-    if (nBrick < 0 || nBrick >= kBrickCount) {
+    if (nBrick < 0) {
         m_bAutoDig = false;
         return;
     }
@@ -492,6 +490,7 @@ void CBrickDig::ReadRankList(const BodyReader& body)
 {
     const int nCount = body.U8(7);
     if (body.U8(6) == kServerList) {
+        IDataTable* pServerNames = Core()->GetRecordTable(kServerNameTable);
         m_nServerCount = nCount;
         for (int i = 0; i < nCount && i < kRankRows; ++i) {
             const BodyReader row = body.From(8 + 105 * static_cast<size_t>(i));
@@ -499,7 +498,7 @@ void CBrickDig::ReadRankList(const BodyReader& body)
             stored.nValue = row.I32(0);
             stored.nGid = row.I64(16);
             stored.strName = row.Text(41, 64);
-            stored.strServer = ServerTextOf(row.I32(24), row.I32(28));
+            stored.strServer = ServerTextOf(pServerNames, row.I32(24), row.I32(28));
         }
     } else {
         // The local list is taken whole, whatever the count says.
@@ -510,14 +509,13 @@ void CBrickDig::ReadRankList(const BodyReader& body)
 }
 
 // "<zone>-<server>" from table 89; "" when no record has that zone and server.
-std::string CBrickDig::ServerTextOf(int nZoneId, int nServerId) const
+std::string CBrickDig::ServerTextOf(IDataTable* pServerNames, int nZoneId, int nServerId)
 {
-    IDataTable* pTable = Core()->GetRecordTable(kServerNameTable);
-    if (pTable == nullptr)
+    if (pServerNames == nullptr)
         return std::string();
-    const int nRecords = pTable->GetCount();
+    const int nRecords = pServerNames->GetCount();
     for (int i = 0; i < nRecords; ++i) {
-        const void* pRecord = pTable->GetByIndex(i);
+        const void* pRecord = pServerNames->GetByIndex(i);
         if (pRecord == nullptr)
             continue;
         const BodyReader record(pRecord, 66);

@@ -6,13 +6,14 @@
 #include "kernel.h"
 
 class BodyReader;
+class COrvanet;
+class IDataTable;
 class IDevice;
 class IDisplay;
 class IGameUI;
 class IImage;
 class IItemObject;
 class IUIWindow;
-class Request;
 struct stCellDrawCtx;
 struct stEvent;
 struct stNumberInputCtx;
@@ -100,6 +101,8 @@ private:
         std::string strServer;
     };
 
+    // The core, through which the component reaches every host module it does not keep.
+    static COrvanet* Core();
     void LoadAwardTable();
     void OpenDialog();
     void CloseDialog();
@@ -122,7 +125,7 @@ private:
     void ReadInfo(const BodyReader& body);
     void ReadDigResult(const BodyReader& body);
     void ReadRankList(const BodyReader& body);
-    std::string ServerTextOf(int nZoneId, int nServerId) const;
+    static std::string ServerTextOf(IDataTable* pServerNames, int nZoneId, int nServerId);
 
     // UI event 621.
     void FireHammers();
@@ -145,6 +148,7 @@ private:
     bool IsDug(int nBrick) const { return (m_uCellMask >> nBrick) & 1; }
 
     static constexpr int kOpInfo = 1;
+    static constexpr int kLocalList = 1;
 
     IGameUI* m_pGameUI = nullptr;
     IDisplay* m_pDisplay = nullptr;

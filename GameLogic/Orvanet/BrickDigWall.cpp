@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -28,11 +27,6 @@ constexpr int kServerTextVar = 406;
 constexpr size_t kServerTextLimit = 254;
 
 enum ImageSlot { kImgBrick, kImgDug, kImgSilverHammer, kImgGoldHammer, kImgNext, kImgLast };
-
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
 
 void DrawImage(IImage* pImage, int nX, int nY)
 {
@@ -222,7 +216,7 @@ void CBrickDig::DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow
     if (nRow < 0 || nRow >= kRankRows)
         return;
     char szText[260];
-    if (m_nRankType == 1) {
+    if (m_nRankType == kLocalList) {
         const BodyReader row(m_LocalRows[nRow], sizeof(m_LocalRows[nRow]));
         std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, row.Text(8, 32).c_str(), row.I32(40));
     } else {

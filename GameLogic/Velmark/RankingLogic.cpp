@@ -1,9 +1,9 @@
 #include "GameLogic/Velmark/RankingLogic.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "GameLogic/Velmark/Velmark.h"
 #include "IActorMgr.h"
@@ -80,13 +80,6 @@ size_t ListRecordAt(int nRecord)
 int ListRecordCount(const BodyReader& block)
 {
     return std::min<int>(block.U8(0), CRankingLogic::kMainLists);
-}
-
-std::string GidText(int64_t nGid)
-{
-    char szGid[24];
-    std::snprintf(szGid, sizeof(szGid), "%" PRId64, nGid);
-    return szGid;
 }
 }  // namespace
 
@@ -179,7 +172,7 @@ void CRankingLogic::OnRankLists(const BodyReader& received)
 void CRankingLogic::AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText)
 {
     FireUIEvent(m_pGameUI, kUIRankDlgImgInfo, "%d,%d,%d,'%s','%s','%s'", nType, nPos, row.nValue1,
-                GidText(row.nGid).c_str(), row.szName, szThirdText ? szThirdText : "");
+                Int64ToString(row.nGid).c_str(), row.szName, szThirdText ? szThirdText : "");
 }
 
 void CRankingLogic::AnnounceZoneRows(const BodyReader& block)

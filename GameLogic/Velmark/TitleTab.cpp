@@ -1,7 +1,6 @@
 #include "GameLogic/Velmark/TitleTab.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include "GameLogic/Shared/DateTime.h"
