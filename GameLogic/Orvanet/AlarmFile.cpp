@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "IFileSystem.h"
+#include "GameLogic/Shared/BodyReader.h"
 
 namespace {
 const char kMagic[] = "Zk7Alarm";
@@ -11,18 +12,12 @@ constexpr int kWrittenVersion = 4;
 constexpr int kOldRecordSize = 88;
 constexpr int kRecordSize = 156;
 
-int32_t IntAt(const uint8_t* pBytes)
-{
-    return static_cast<int32_t>(uint32_t(pBytes[0]) | uint32_t(pBytes[1]) << 8 | uint32_t(pBytes[2]) << 16 |
-                                uint32_t(pBytes[3]) << 24);
-}
-
 bool ReadInt(IFileStream* pStream, int& nValue)
 {
     uint8_t bytes[4] = {};
     if (pStream->Read(bytes, 4) != 4)
         return false;
-    nValue = IntAt(bytes);
+    nValue = BodyReader(bytes, 4).I32(0);
     return true;
 }
 
@@ -70,20 +65,21 @@ bool ReadAlarmFileHeader(IFileStream* pStream, stAlarmFileHeader& header)
 
 bool ReadAlarmRecord(IFileStream* pStream, int nVersion, stAlarmUnit& unit)
 {
-    uint8_t record[kRecordSize] = {};
+    uint8_t bytes[kRecordSize] = {};
     const int nSize = nVersion >= 4 ? kRecordSize : kOldRecordSize;
-    if (pStream->Read(record, nSize) != nSize)
+    if (pStream->Read(bytes, nSize) != nSize)
         return false;
-    unit.nWeekday = IntAt(record + 0);
-    unit.nTime = IntAt(record + 4);
-    CopyAlarmText(unit.szText, reinterpret_cast<const char*>(record + 8), kAlarmTextSize);
-    unit.nRepeat = IntAt(record + 72);
-    unit.nInterval = IntAt(record + 76);
-    unit.nMinLevel = IntAt(record + 80);
-    unit.nAckDate = IntAt(record + 84);
+    const BodyReader record(bytes, static_cast<size_t>(nSize));
+    unit.nWeekday = record.I32(0);
+    unit.nTime = record.I32(4);
+    record.CopyText(8, kAlarmTextSize, unit.szText, kAlarmTextSize);
+    unit.nRepeat = record.I32(72);
+    unit.nInterval = record.I32(76);
+    unit.nMinLevel = record.I32(80);
+    unit.nAckDate = record.I32(84);
     if (nVersion >= 4) {
-        unit.nScheduleId = IntAt(record + 88);
-        CopyAlarmText(unit.szText2, reinterpret_cast<const char*>(record + 92), kAlarmTextSize);
+        unit.nScheduleId = record.I32(88);
+        record.CopyText(92, kAlarmTextSize, unit.szText2, kAlarmTextSize);
     }
     return true;
 }

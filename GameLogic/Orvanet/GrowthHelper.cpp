@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <lua.hpp>
+#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "HostFace.h"
@@ -99,18 +100,6 @@ const LuaFunctionRow kLuaFunctions[] = {
     {"lua_GetAssistDesc", LuaEntry<AssistDesc>},
     {"lua_SortFightEnhance", LuaEntry<SortFightEnhance>},
 };
-
-// Visits the records of a table in index order; missing records are skipped.
-template <class Visit>
-void ForEachRecord(IDataTable* pTable, Visit visit)
-{
-    if (pTable == nullptr)
-        return;
-    const int nCount = pTable->GetCount();
-    for (int i = 0; i < nCount; ++i)
-        if (const void* pRecord = pTable->GetByIndex(i))
-            visit(pRecord);
-}
 }  // namespace
 
 MODULE_FACTORY IGrowthHelper* CreateGrowthHelper(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
@@ -173,8 +162,7 @@ int CGrowthHelper::OnRelease(const stEvent*)
 
 IRecordLoader* CGrowthHelper::FindRecordLoader() const
 {
-    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
-    return pManager ? HostFace<IRecordLoader>(pManager->GetModule("RecordLoader")) : nullptr;
+    return LookUpHost<IRecordLoader>(m_pKernel, "RecordLoader");
 }
 
 void CGrowthHelper::LoadTables()

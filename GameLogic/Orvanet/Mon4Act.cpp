@@ -1,21 +1,20 @@
 #include "GameLogic/Orvanet/Mon4Act.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include "HostFace.h"
 #include "IActorMgr.h"
 #include "IFileSystem.h"
 #include "IGameUI.h"
 #include "IInfoSystem.h"
 #include "IItemLogic.h"
-#include "INetwork.h"
 #include "IPositionQuery.h"
 #include "IRemindSystem.h"
 #include "IResourceMgr.h"
 #include "ISync.h"
 #include "StringDecoder.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -149,31 +148,24 @@ CMon4Act::CMon4Act() : m_ActiveAlarms(kAlarmSlots, nullptr), m_FreeAlarms(kAlarm
 // The units are freed by the release handler.
 CMon4Act::~CMon4Act() = default;
 
-IModule* CMon4Act::LookUp(const char* szName)
-{
-    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
-    return pManager ? pManager->GetModule(szName) : nullptr;
-}
-
 void CMon4Act::LookUpHostModules()
 {
-    m_pGameUI = HostFace<IGameUI>(LookUp(DECODED("GameUI")));
-    m_pLoginMgr = HostFace<ILoginMgr>(LookUp(DECODED("LoginMgr")));
-    m_pItemLogic = HostFace<IItemLogic>(LookUp(DECODED("ItemLogic")));
-    m_pRemind = HostFace<IRemindSystem>(LookUp(DECODED("RemindSystem")));
-    IModule* pGameLogic = LookUp(DECODED("GameLogic"));
-    m_pActorMgr = HostFace<IActorMgr>(LookUp(DECODED("ActorSystem.ActorMgr")));
-    m_pInfoSystem = HostFace<IInfoSystem>(LookUp(DECODED("InfoSystem")));
-    m_pNetSender = HostFace<INetSender>(LookUp(DECODED("NetSender")));
-    IModule* pDisplay = LookUp(DECODED("Display"));
-    ISync* pSync = HostFace<ISync>(LookUp(DECODED("Sync")));
-    m_pResourceMgr = HostFace<IResourceMgr>(LookUp(DECODED("ResourceMgr")));
-    m_pPositionQuery = HostFace<IPositionQuery>(LookUp(DECODED("PositionQuery")));
-    m_pFileSystem = HostFace<IFileSystem>(LookUp(DECODED("FileSystem")));
-    IModule* pExamNotifier = LookUp(DECODED("ExamNotifier"));
+    m_pGameUI = LookUpHost<IGameUI>(m_pKernel, DECODED("GameUI"));
+    IModule* pLoginMgr = LookUpHostModule(m_pKernel, DECODED("LoginMgr"));
+    m_pItemLogic = LookUpHost<IItemLogic>(m_pKernel, DECODED("ItemLogic"));
+    m_pRemind = LookUpHost<IRemindSystem>(m_pKernel, DECODED("RemindSystem"));
+    IModule* pGameLogic = LookUpHostModule(m_pKernel, DECODED("GameLogic"));
+    m_pActorMgr = LookUpHost<IActorMgr>(m_pKernel, DECODED("ActorSystem.ActorMgr"));
+    m_pInfoSystem = LookUpHost<IInfoSystem>(m_pKernel, DECODED("InfoSystem"));
+    LookUpHostModule(m_pKernel, DECODED("NetSender"));  // the second sender is optional
+    IModule* pDisplay = LookUpHostModule(m_pKernel, DECODED("Display"));
+    ISync* pSync = LookUpHost<ISync>(m_pKernel, DECODED("Sync"));
+    m_pResourceMgr = LookUpHost<IResourceMgr>(m_pKernel, DECODED("ResourceMgr"));
+    m_pPositionQuery = LookUpHost<IPositionQuery>(m_pKernel, DECODED("PositionQuery"));
+    m_pFileSystem = LookUpHost<IFileSystem>(m_pKernel, DECODED("FileSystem"));
+    IModule* pExamNotifier = LookUpHostModule(m_pKernel, DECODED("ExamNotifier"));
 
-    // The second sender is optional.
-    if (!m_pGameUI || !m_pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
+    if (!m_pGameUI || !pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
         !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !pExamNotifier)
         LogAssert(m_pKernel, kSourcePath, 175);
     stDateTime::SetClock(pSync);
@@ -183,11 +175,11 @@ void CMon4Act::FetchTables()
 {
     if (m_pResourceMgr == nullptr)
         return;
-    m_pNpcTable = m_pResourceMgr->GetTable(1);
-    m_pPeriodTable = m_pResourceMgr->GetTable(97);
+    IDataTable* pNpcTable = m_pResourceMgr->GetTable(1);
+    IDataTable* pPeriodTable = m_pResourceMgr->GetTable(97);
     m_pQuestionTable = m_pResourceMgr->GetTable(72);
     m_pAlarmTable = m_pResourceMgr->GetTable(104);
-    if (!m_pNpcTable || !m_pPeriodTable || !m_pQuestionTable || !m_pAlarmTable)
+    if (!pNpcTable || !pPeriodTable || !m_pQuestionTable || !m_pAlarmTable)
         LogAssert(m_pKernel, kSourcePath, 451);
 }
 
@@ -327,7 +319,6 @@ void CMon4Act::RunTestCommand(int nCode)
     default:
         if (nCode < 0)
             break;
-        m_nSignMask = static_cast<uint32_t>(nCode);
         FireUIEvent(m_pGameUI, kSignUIEvent, "%s", kNoArgs);  // no arguments
         break;
     }

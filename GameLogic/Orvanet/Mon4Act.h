@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <deque>
 #include <vector>
 #include "EventMap.h"
@@ -8,14 +7,13 @@
 #include "kernel.h"
 #include "GameLogic/Orvanet/Mon4ActAlarm.h"
 
+class BodyReader;
 class IActorMgr;
 class IDataTable;
 class IFileSystem;
 class IGameUI;
 class IInfoSystem;
 class IItemLogic;
-class ILoginMgr;
-class INetSender;
 class IPositionQuery;
 class IRemindSystem;
 class IResourceMgr;
@@ -83,7 +81,6 @@ private:
 
     stAlarmUnit* UnitAt(int nSlot);
     void GiveGiftItemOnce();
-    IModule* LookUp(const char* szName);
     void LookUpHostModules();
     void FetchTables();
     bool IsActorBusy();
@@ -91,28 +88,23 @@ private:
     void HideWhenActorUnavailable(const char* szPath);
     void ForgetQueuedReminders(const stAlarmUnit* pUnit);
     bool FindWeekDate(int nWeekday, stDateTime& date);
-    void AddScheduleRecord(const uint8_t* pRecord, int nId);
+    void AddScheduleRecord(const BodyReader& record, int nId);
     int CountActiveOnWeekday(int nWeekday);
 
     IGameUI* m_pGameUI = nullptr;
-    ILoginMgr* m_pLoginMgr = nullptr;
     IItemLogic* m_pItemLogic = nullptr;
     IRemindSystem* m_pRemind = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     IInfoSystem* m_pInfoSystem = nullptr;
-    INetSender* m_pNetSender = nullptr;
     IResourceMgr* m_pResourceMgr = nullptr;
     IPositionQuery* m_pPositionQuery = nullptr;
     IFileSystem* m_pFileSystem = nullptr;
 
-    uint64_t m_nSignMask = 0;
     std::vector<stAlarmUnit*> m_ActiveAlarms;
     std::vector<stAlarmUnit*> m_FreeAlarms;
     std::deque<stAlarmUnit*> m_ReminderQueue;
     int m_nAlarmSwitch = 1;
     int m_nMaxIndex = 0;
-    IDataTable* m_pNpcTable = nullptr;
-    IDataTable* m_pPeriodTable = nullptr;
     IDataTable* m_pQuestionTable = nullptr;
     IDataTable* m_pAlarmTable = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 #include "IActorMgr.h"
@@ -15,6 +14,8 @@
 #include "IResourceMgr.h"
 #include "StringDecoder.h"
 #include "GameLogic/Orvanet/AlarmFile.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
 
@@ -30,27 +31,8 @@ const char* const kAlarmNoticeWidget = DECODED("UI.gameui.AllGetSomethingDlg.Ala
 int s_nNextSerial = 1;
 int s_nLastWeekday = -1;
 
-int DayKey(const stDateTime& date)
-{
-    return date.nYear * 10000 + date.nMon * 100 + date.nDay;
-}
-
-// Record fields of host table 104.
-int16_t Int16At(const uint8_t* p)
-{
-    return static_cast<int16_t>(uint16_t(p[0]) | uint16_t(p[1]) << 8);
-}
-
-int32_t Int32At(const uint8_t* p)
-{
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-std::string TextField(const uint8_t* p, size_t nWidth)
-{
-    const char* sz = reinterpret_cast<const char*>(p);
-    return std::string(sz, strnlen(sz, nWidth));
-}
+// Bytes of a table-104 schedule record that are read.
+constexpr size_t kScheduleReadSize = 161;
 
 // The weekdays a schedule names; empty or non-numeric pieces name none.
 std::vector<int> ScheduleWeekdays(const std::string& strDays)
@@ -75,14 +57,6 @@ std::vector<int> ScheduleWeekdays(const std::string& strDays)
 int stAlarmUnit::Reminders() const
 {
     return std::clamp(nRepeat, 0, kMaxReminders);
-}
-
-void CopyAlarmText(char (&szDest)[kAlarmTextSize], const char* pSource, size_t nSourceSize)
-{
-    // The source may lack a terminator: never read past its size or 63 bytes.
-    const size_t nLen = strnlen(pSource, std::min<size_t>(nSourceSize, kAlarmTextSize - 1));
-    std::memset(szDest, 0, kAlarmTextSize);
-    std::memcpy(szDest, pSource, nLen);
 }
 
 int lua_Mon4Act_AlarmCommand(lua_State* L)
@@ -205,23 +179,23 @@ void CMon4Act::ComputeAlarmTimes(stAlarmUnit& unit)
     }
 }
 
-void CMon4Act::AddScheduleRecord(const uint8_t* pRecord, int nId)
+void CMon4Act::AddScheduleRecord(const BodyReader& record, int nId)
 {
     int nHour = 0;
     int nMinute = 0;
-    const std::string strTime = TextField(pRecord + 84, 8);
+    const std::string strTime = record.Text(84, 8);
     if (std::sscanf(strTime.c_str(), "%d:%d", &nHour, &nMinute) != 2 || nHour < 0 || nHour > 23 || nMinute < 0 ||
         nMinute > 59)
         return;
-    for (const int nWeekday : ScheduleWeekdays(TextField(pRecord + 68, 16))) {
+    for (const int nWeekday : ScheduleWeekdays(record.Text(68, 16))) {
         stAlarmUnit unit;
         unit.nScheduleId = nId;
-        unit.bEnabled = pRecord[92];
-        unit.nRepeat = static_cast<int8_t>(pRecord[93]);
-        unit.nInterval = static_cast<int8_t>(pRecord[94]);
-        unit.nMinLevel = Int16At(pRecord + 95);
-        CopyAlarmText(unit.szText, reinterpret_cast<const char*>(pRecord + 4), kAlarmTextSize);
-        CopyAlarmText(unit.szText2, reinterpret_cast<const char*>(pRecord + 97), kAlarmTextSize);
+        unit.bEnabled = record.U8(92);
+        unit.nRepeat = record.I8(93);
+        unit.nInterval = record.I8(94);
+        unit.nMinLevel = record.I16(95);
+        record.CopyText(4, kAlarmTextSize, unit.szText, kAlarmTextSize);
+        record.CopyText(97, kAlarmTextSize, unit.szText2, kAlarmTextSize);
         unit.nWeekday = nWeekday;
         unit.nTime = nHour * 100 + nMinute;
         if (unit.bEnabled == 1)
@@ -231,18 +205,14 @@ void CMon4Act::AddScheduleRecord(const uint8_t* pRecord, int nId)
 
 void CMon4Act::MergeAlarmSchedule(int nMinId)
 {
-    if (m_pAlarmTable == nullptr)
-        return;
-    for (int i = 0; i < m_pAlarmTable->GetCount(); ++i) {
-        const uint8_t* pRecord = static_cast<const uint8_t*>(m_pAlarmTable->GetByIndex(i));
-        if (pRecord == nullptr)
-            continue;
-        const int nId = Int32At(pRecord);
+    ForEachRecord(m_pAlarmTable, [this, nMinId](const void* pRecord) {
+        const BodyReader record(pRecord, kScheduleReadSize);
+        const int nId = record.I32(0);
         if (nId < nMinId)
-            continue;
+            return;
         m_nMaxIndex = std::max(m_nMaxIndex, nId);
-        AddScheduleRecord(pRecord, nId);
-    }
+        AddScheduleRecord(record, nId);
+    });
 }
 
 bool CMon4Act::AlarmFileExists()

@@ -31,8 +31,11 @@ struct stAlarmUnit
     int Reminders() const;
 };
 
-// Copies at most 63 bytes of a text that need not be terminated, zero-filled.
-void CopyAlarmText(char (&szDest)[kAlarmTextSize], const char* pSource, size_t nSourceSize);
+// A day as nAckDate stores it: year * 10000 + month * 100 + day.
+inline int DayKey(const stDateTime& date)
+{
+    return date.nYear * 10000 + date.nMon * 100 + date.nDay;
+}
 
 // Script functions of the alarm list.
 int lua_Mon4Act_AlarmCommand(lua_State* L);

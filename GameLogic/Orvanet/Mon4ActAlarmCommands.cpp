@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include "IGameUI.h"
 #include "IRemindSystem.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -29,11 +30,6 @@ bool CompareAlarms(const stAlarmUnit* pLeft, const stAlarmUnit* pRight)
     if (pLeft->nStatus != pRight->nStatus)
         return pLeft->nStatus < pRight->nStatus;
     return pLeft->nTime < pRight->nTime;
-}
-
-bool IsSameDay(const stDateTime& a, const stDateTime& b)
-{
-    return a.nYear == b.nYear && a.nMon == b.nMon && a.nDay == b.nDay;
 }
 }  // namespace
 
@@ -89,7 +85,7 @@ int CMon4Act::ListAlarms(lua_State* L, int nWeekday)
     }
     std::vector<const stAlarmUnit*> listed;
     for (const stAlarmUnit* pUnit : m_ActiveAlarms)
-        if (pUnit != nullptr && IsAlarmActive(*pUnit) && IsSameDay(pUnit->stTimes[0], day))
+        if (pUnit != nullptr && IsAlarmActive(*pUnit) && DayKey(pUnit->stTimes[0]) == DayKey(day))
             listed.push_back(pUnit);
     std::stable_sort(listed.begin(), listed.end(), CompareAlarms);
 
@@ -162,7 +158,7 @@ void CMon4Act::AddAlarmsFromUI(lua_State* L)
         stAlarmUnit unit;
         unit.nWeekday = nDay;
         unit.nTime = nHour * 100 + nMinute;
-        CopyAlarmText(unit.szText, szText, kAlarmTextSize);
+        std::strncpy(unit.szText, szText, kAlarmTextSize - 1);  // the last byte stays the terminator
         AddAlarm(unit);
     }
     SaveAlarmFile();
@@ -177,7 +173,7 @@ void CMon4Act::AckAlarm(int nSlot, int nSerial)
         return;
     stDateTime today;
     today.SetToday();
-    pUnit->nAckDate = today.nYear * 10000 + today.nMon * 100 + today.nDay;
+    pUnit->nAckDate = DayKey(today);
 }
 
 void CMon4Act::SetAlarmSwitch(int nSwitch)

@@ -1,15 +1,14 @@
 #include "GameLogic/Orvanet/ZK7VIP.h"
 
 #include <cstdio>
-#include <cstring>
 #include <lua.hpp>
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
-#include "HostFace.h"
 #include "IActorMgr.h"
 #include "IAutoFight.h"
 #include "IDisplay.h"
@@ -30,8 +29,10 @@ constexpr int kThresholdKey = 3128;
 constexpr int kProxySlotsKey = 3129;
 constexpr int kWishCooldownKey = 3127;
 constexpr int kLevelCount = 150;
+constexpr size_t kVipRecordSize = 8 + 4 * kLevelCount;
 constexpr int kViewTextCount = 6;
 constexpr size_t kViewTextSize = 1024;
+constexpr size_t kViewRecordSize = 1 + kViewTextCount * kViewTextSize;
 constexpr int kSecondsPerDay = 86400;
 constexpr int kDailyDecay = 10;
 constexpr int kMaxVipDays = 32767;  // the request carries the days in 16 bits
@@ -74,14 +75,6 @@ int lua_GetVipViewData(lua_State* L)
     if (pVip == nullptr || lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TNUMBER)
         return 0;
     return pVip->PushVipViewData(L, LuaArgInt(L, 1));
-}
-
-// Host records are unaligned byte images.
-int RecordInt(const void* pRecord, size_t nOffset)
-{
-    int nValue = 0;
-    std::memcpy(&nValue, static_cast<const uint8_t*>(pRecord) + nOffset, sizeof(nValue));
-    return nValue;
 }
 
 // A negative host value is not stored; its row still ends the walk.
@@ -139,25 +132,22 @@ int CZK7VIP::OnInit(const stEvent*)
 
 void CZK7VIP::LookUpHostModules()
 {
-    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
-    if (pManager == nullptr)
-        return;
     // The host sees every look-up in this order, also of the modules the
     // services here never call.
-    m_pGameUI = HostFace<IGameUI>(pManager->GetModule("GameUI"));
-    m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule("ActorSystem.ActorMgr"));
-    m_pItemLogic = HostFace<IItemLogic>(pManager->GetModule("ItemLogic"));
-    pManager->GetModule("ItemSystem");
-    m_pRemindSystem = HostFace<IRemindSystem>(pManager->GetModule("RemindSystem"));
-    m_pResourceMgr = HostFace<IResourceMgr>(pManager->GetModule("ResourceMgr"));
-    pManager->GetModule("EffectMgr");
-    pManager->GetModule("InfoSystem");
-    m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule("LoginMgr"));
-    m_pDisplay = HostFace<IDisplay>(pManager->GetModule("Display"));
-    m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
-    m_pSync = HostFace<ISync>(pManager->GetModule("Sync"));
-    m_pAutoFight = HostFace<IAutoFight>(pManager->GetModule("ActorSystem.AutoFight"));
-    pManager->GetModule("InputMgr");
+    m_pGameUI = LookUpHost<IGameUI>(m_pKernel, "GameUI");
+    m_pActorMgr = LookUpHost<IActorMgr>(m_pKernel, "ActorSystem.ActorMgr");
+    m_pItemLogic = LookUpHost<IItemLogic>(m_pKernel, "ItemLogic");
+    LookUpHostModule(m_pKernel, "ItemSystem");
+    m_pRemindSystem = LookUpHost<IRemindSystem>(m_pKernel, "RemindSystem");
+    m_pResourceMgr = LookUpHost<IResourceMgr>(m_pKernel, "ResourceMgr");
+    LookUpHostModule(m_pKernel, "EffectMgr");
+    LookUpHostModule(m_pKernel, "InfoSystem");
+    m_pLoginMgr = LookUpHost<ILoginMgr>(m_pKernel, "LoginMgr");
+    m_pDisplay = LookUpHost<IDisplay>(m_pKernel, "Display");
+    m_pScript = LookUpHost<IScript>(m_pKernel, "Script");
+    m_pSync = LookUpHost<ISync>(m_pKernel, "Sync");
+    m_pAutoFight = LookUpHost<IAutoFight>(m_pKernel, "ActorSystem.AutoFight");
+    LookUpHostModule(m_pKernel, "InputMgr");
 }
 
 void CZK7VIP::LoadViewRecord()
@@ -286,10 +276,11 @@ void CZK7VIP::SendStopAutoFight()
     req.Send(kVipMsg);
 }
 
-const void* CZK7VIP::FindVipRecord(int nKey)
+// Empty when the table or the record is missing.
+BodyReader CZK7VIP::FindVipRecord(int nKey)
 {
     IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kVipTable) : nullptr;
-    return pTable ? pTable->Find(&nKey, sizeof(nKey)) : nullptr;
+    return pTable ? BodyReader(pTable->Find(&nKey, sizeof(nKey)), kVipRecordSize) : BodyReader();
 }
 
 int CZK7VIP::GetVipLevelInfo(int nKind, int nValue)
@@ -306,14 +297,14 @@ int CZK7VIP::GetVipLevelInfo(int nKind, int nValue)
 
 int CZK7VIP::GetThresholdInfo(int nKind, int nValue)
 {
-    const void* pRecord = FindVipRecord(kThresholdKey);
-    if (pRecord == nullptr)
+    const BodyReader record = FindVipRecord(kThresholdKey);
+    if (record.Empty())
         return 0;
     // The level is the number of thresholds the value has reached.
     int nLevel = 0;
     int64_t nMissing = 0;
     for (; nLevel < kLevelCount; ++nLevel) {
-        const int nThreshold = RecordInt(pRecord, 8 + 4 * size_t(nLevel));
+        const int nThreshold = record.I32(8 + 4 * size_t(nLevel));
         if (nThreshold > nValue) {
             nMissing = int64_t(nThreshold) - nValue;
             break;
@@ -329,8 +320,9 @@ int CZK7VIP::GetThresholdInfo(int nKind, int nValue)
 // One int per VIP level from nFirstOffset; 0 for a level outside the record.
 int CZK7VIP::GetLevelEntry(int nKey, size_t nFirstOffset, int nLevel)
 {
-    const void* pRecord = nLevel >= 0 && nLevel < kLevelCount ? FindVipRecord(nKey) : nullptr;
-    return pRecord ? RecordInt(pRecord, nFirstOffset + 4 * size_t(nLevel)) : 0;
+    if (nLevel < 0 || nLevel >= kLevelCount)
+        return 0;
+    return FindVipRecord(nKey).I32(nFirstOffset + 4 * size_t(nLevel));
 }
 
 void CZK7VIP::RefreshVip()
@@ -390,11 +382,9 @@ int CZK7VIP::PushVipViewData(lua_State* L, int nIndex)
     if (m_pScript == nullptr || m_pViewRecord == nullptr || nIndex < 0 || nIndex >= kViewTextCount)
         return 0;
     // A text filling its whole field has no terminator in the record.
-    const char* pText = reinterpret_cast<const char*>(m_pViewRecord + 1 + kViewTextSize * size_t(nIndex));
+    const BodyReader record(m_pViewRecord, kViewRecordSize);
     char szView[kViewTextSize + 1];
-    const size_t nLen = strnlen(pText, kViewTextSize);
-    std::memcpy(szView, pText, nLen);
-    szView[nLen] = '\0';
+    record.CopyText(1 + kViewTextSize * size_t(nIndex), kViewTextSize, szView, sizeof(szView));
     lua_createtable(L, 0, 1);
     m_pScript->SetStringField(L, "szView", szView, -1);
     return 1;
@@ -402,16 +392,16 @@ int CZK7VIP::PushVipViewData(lua_State* L, int nIndex)
 
 int CZK7VIP::Update(int)
 {
-    UpdateVip();
+    const int64_t nNow = GetServerTime();
+    UpdateVip(nNow);
     // The day boundary; the auto-fight day reset hangs on it.
-    if (CheckNewDay(GetServerTime()))
+    if (CheckNewDay(nNow))
         PostEvent(4500, 3, 0, 0, 0, 0);
     return 0;
 }
 
-void CZK7VIP::UpdateVip()
+void CZK7VIP::UpdateVip(int64_t nNow)
 {
-    const int64_t nNow = GetServerTime();
     if (m_nVipLevel > 0) {
         if (m_nVipEndTime - nNow < 0)
             RefreshVip();

@@ -64,11 +64,11 @@ private:
     void LookUpHostModules();
     void LoadViewRecord();
     void OnVipResultMsg(const BodyReader& payload, int nResult);
-    const void* FindVipRecord(int nKey);
+    BodyReader FindVipRecord(int nKey);
     int GetThresholdInfo(int nKind, int nValue);
     int GetLevelEntry(int nKey, size_t nFirstOffset, int nLevel);
     void RefreshVip();
-    void UpdateVip();
+    void UpdateVip(int64_t nNow);
     void DecayLapsedVitality(int64_t nNow);
     void StopRunningAutoFight();
     void SendStopAutoFight();

@@ -1,0 +1,32 @@
+#pragma once
+#include "HostFace.h"
+#include "IDataTable.h"
+#include "host/IKernel.h"
+#include "host/IModuleManager.h"
+
+// The host module of that name; null without a kernel, its module manager or
+// the module. The manager is asked for anew on every look-up.
+inline IModule* LookUpHostModule(IKernel* pKernel, const char* szName)
+{
+    IModuleManager* pManager = pKernel ? pKernel->GetModuleManager() : nullptr;
+    return pManager ? pManager->GetModule(szName) : nullptr;
+}
+
+// The same look-up, seen through the face the caller needs.
+template <class T>
+T* LookUpHost(IKernel* pKernel, const char* szName)
+{
+    return HostFace<T>(LookUpHostModule(pKernel, szName));
+}
+
+// Visits the records of a table in index order; missing records are skipped.
+template <class Visit>
+void ForEachRecord(IDataTable* pTable, Visit visit)
+{
+    if (pTable == nullptr)
+        return;
+    const int nCount = pTable->GetCount();
+    for (int i = 0; i < nCount; ++i)
+        if (const void* pRecord = pTable->GetByIndex(i))
+            visit(pRecord);
+}
