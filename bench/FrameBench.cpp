@@ -25,20 +25,13 @@ void ClearRecorderNow(benchmark::State& state)
     state.ResumeTiming();
 }
 
-// What SimHost::Frames does, without its copy of the module list, so that
-// the allocations counted are the modules' own.
 void BM_FrameUpdate(benchmark::State& state)
 {
-    std::vector<IUpdateAble*> modules;
-    for (const auto& game : g_pHost->manager.GameModules())
-        modules.push_back(UpdateAbleOf(game.pModule));
+    g_pHost->Frames(1, kFrameMs);  // the host's list of update faces grows once
     size_t nAllocations = 0;
     for (auto _ : state) {
         const size_t nBefore = g_nAllocations.load(std::memory_order_relaxed);
-        g_pHost->SetTick(g_pHost->Tick() + kFrameMs);
-        g_pHost->manager.DeliverPosted();
-        for (IUpdateAble* pModule : modules)
-            pModule->Update(kFrameMs);
+        g_pHost->Frames(1, kFrameMs);
         nAllocations += g_nAllocations.load(std::memory_order_relaxed) - nBefore;
         if (state.iterations() % kClearEvery == 0)
             ClearRecorderNow(state);

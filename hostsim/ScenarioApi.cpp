@@ -1,6 +1,5 @@
 #include "hostsim/ScenarioApi.h"
 
-#include <vector>
 #include <lua.hpp>
 #include "hostsim/SimHost.h"
 
@@ -106,8 +105,7 @@ int host_add_table_record(lua_State* L)
     const lua_Number dSize = luaL_checknumber(L, 2);
     luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
     const char* pBytes = luaL_checklstring(L, 3, &nLen);
-    const uint8_t* pFirst = reinterpret_cast<const uint8_t*>(pBytes);
-    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(std::vector<uint8_t>(pFirst, pFirst + nLen));
+    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(pBytes, nLen);
     return 0;
 }
 

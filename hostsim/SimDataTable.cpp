@@ -20,10 +20,11 @@ const void* SimDataTable::GetByIndex(int nIndex)
     return m_records[static_cast<size_t>(nIndex)].data();
 }
 
-uint8_t* SimDataTable::AddRecord(const std::vector<uint8_t>& bytes)
+uint8_t* SimDataTable::AddRecord(const void* pBytes, size_t nLen)
 {
-    std::vector<uint8_t> record(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), m_nRecordSize)));
-    record.resize(m_nRecordSize, 0);
+    std::vector<uint8_t> record(m_nRecordSize, 0);
+    if (pBytes != nullptr)
+        std::memcpy(record.data(), pBytes, std::min(nLen, m_nRecordSize));
     m_records.push_back(std::move(record));
     return m_records.back().data();
 }

@@ -10,19 +10,14 @@ class SimDataTable : public IDataTable
 {
 public:
     explicit SimDataTable(size_t nRecordSize) : m_nRecordSize(nRecordSize) {}
-    // A table of records that already have their size.
-    explicit SimDataTable(const std::vector<std::vector<uint8_t>>& records)
-        : m_nRecordSize(records.empty() ? 0 : records[0].size()), m_records(records)
-    {
-    }
 
     const void* Find(const void* pKey, int nKeySize) override;
     const void* GetByIndex(int nIndex) override;
     int GetCount() override { return static_cast<int>(m_records.size()); }
 
     // Appends a record, zero-padded or cut to the record size; its address.
-    uint8_t* AddRecord(const std::vector<uint8_t>& bytes = {});
-    size_t RecordSize() const { return m_nRecordSize; }
+    uint8_t* AddRecord(const void* pBytes, size_t nLen);
+    uint8_t* AddRecord(const std::vector<uint8_t>& bytes = {}) { return AddRecord(bytes.data(), bytes.size()); }
 
 private:
     size_t m_nRecordSize;

@@ -35,8 +35,7 @@ int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int)
     effect.nX = nX;
     effect.nY = nY;
     shown.push_back(effect);
-    if (m_pRecorder != nullptr)
-        m_pRecorder->Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
+    m_recorder.Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
     return effect.nHandle;
 }
 
@@ -57,7 +56,6 @@ void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
     if (Shown* pEffect = Find(nHandle)) {
         pEffect->nX = nX;
         pEffect->nY = nY;
-        ++pEffect->nMoves;
     }
 }
 
@@ -67,8 +65,7 @@ void SimEffectMgr::RemoveEffect(int nHandle)
     if (pEffect == nullptr || pEffect->bRemoved)
         return;
     pEffect->bRemoved = true;
-    if (m_pRecorder != nullptr)
-        m_pRecorder->Line("effect remove " + std::to_string(nHandle));
+    m_recorder.Line("effect remove " + std::to_string(nHandle));
 }
 
 IEffectFunc* SimEffectMgr::GetEffectFunc(IEffect* pEffect)

@@ -42,12 +42,10 @@ public:
         int nHandle = -1;
         int nX = 0;
         int nY = 0;
-        int nMoves = 0;
         bool bRemoved = false;
     };
 
-    SimEffectMgr() : TSimSecondFace<IEffectMgr>("EffectMgr") {}
-    explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_pRecorder(&recorder) {}
+    explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_recorder(recorder) {}
     IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) override;
     int PlayEffect(IEffect* pEffect, int a, int b, int c) override;
     void MoveEffect(int nHandle, int nX, int nY) override;
@@ -71,7 +69,7 @@ private:
     int IndexOf(const IEffect* pEffect) const;
     Shown* Find(int nHandle);
 
-    Recorder* m_pRecorder = nullptr;
+    Recorder& m_recorder;
 };
 
 // The effect binder ("EffectSystem.EffectBinder"): every effect played on a

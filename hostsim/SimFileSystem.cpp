@@ -43,9 +43,9 @@ private:
     std::FILE* m_pFile;
 };
 
-std::filesystem::path SimFileSystem::Resolve(const char* szPath) const
+std::filesystem::path SimFileSystem::Resolve(const char* szPath)
 {
-    return m_root / std::filesystem::path(szPath ? szPath : "").relative_path();
+    return std::filesystem::path(szPath ? szPath : "").relative_path();
 }
 
 bool SimFileSystem::Exists(const char* szPath, int)

@@ -5,8 +5,8 @@
 #include "IFileSystem.h"
 #include "hostsim/SimModule.h"
 
-// The file system, rooted in a folder the test or scenario chooses (the
-// working folder by default). A disk budget lets a test fill the disk.
+// The file system, rooted in the working folder. A disk budget lets a test
+// fill the disk.
 class SimFileSystem : public TSimModule<IFileSystem>
 {
 public:
@@ -16,17 +16,16 @@ public:
     IFileStream* Open(const char* szPath, int nMode) override;
     bool Replace(const char* szFrom, const char* szTo) override;
 
-    void SetRoot(const std::filesystem::path& root) { m_root = root; }
     // Bytes the disk still takes; negative: no limit.
     void SetDiskSpace(int64_t nBytes) { m_nDiskSpace = nBytes; }
-    // The host path as a path on this machine.
-    std::filesystem::path Resolve(const char* szPath) const;
     // Streams opened and not yet closed.
     int OpenStreams() const { return m_nOpenStreams; }
 
 private:
     friend class SimFileStream;
-    std::filesystem::path m_root = ".";
+    // The host path as a path on this machine.
+    static std::filesystem::path Resolve(const char* szPath);
+
     int64_t m_nDiskSpace = -1;
     int m_nOpenStreams = 0;
 };

@@ -8,6 +8,8 @@
 
 std::string FormatV(const char* szFormat, va_list args)
 {
+    if (szFormat == nullptr)
+        return std::string();
     va_list copy;
     va_copy(copy, args);
     const int nLen = std::vsnprintf(nullptr, 0, szFormat, copy);
@@ -165,11 +167,6 @@ IUIWindow* SimGameUI::FindWindow(const char* szPath)
 {
     if (szPath == nullptr)
         return nullptr;
-    auto it = m_windows.find(szPath);
-    if (it != m_windows.end())
-        return it->second.get();
-    if (!m_bAutoWindows)
-        return nullptr;
     return &Window(szPath);
 }
 
@@ -183,10 +180,9 @@ SimWindow& SimGameUI::Window(const std::string& strPath)
     return *pWindow;
 }
 
-int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int nValue1, int nValue2, int, const char*)
+int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int, int, int, const char*)
 {
-    m_boxes.push_back({szText ? szText : "", nBoxId, nValue1, nValue2});
-    m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + m_boxes.back().strText);
+    m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
     return 1;
 }
 

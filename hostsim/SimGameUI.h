@@ -49,13 +49,6 @@ public:
         int nModuleId;
         int nFilter;
     };
-    struct MessageBoxCall
-    {
-        std::string strText;
-        int nBoxId;
-        int nValue1;
-        int nValue2;
-    };
 
     explicit SimGameUI(Recorder& recorder);
     ~SimGameUI() override;
@@ -66,7 +59,7 @@ public:
     void FireEvent(int nEventId, const char* szFormat, ...) override;
     IUIWindow* FindWindow(const char* szPath) override;
     const char* GetStateName() override { return m_strState.c_str(); }
-    IScript* GetScript() override { return m_pScriptAvailable ? &m_script : nullptr; }
+    IScript* GetScript() override { return m_bScriptAvailable ? &m_script : nullptr; }
     int MessageBox(const char* szText, const char* szCaption, int nType, int nBoxId, int nBoxId2, int nValue1, int nValue2, int nZero, const char* szCheck) override;
     void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
     void SetCursorMode(int nMode) override { m_nCursorMode = nMode; }
@@ -78,19 +71,15 @@ public:
     std::vector<std::string> LuaNamesOf(int nModuleId) const;
     // Every window the modules looked up, by path.
     SimWindow& Window(const std::string& strPath);
-    bool HasWindow(const std::string& strPath) const { return m_windows.count(strPath) != 0; }
 
     lua_State* Lua() { return m_L; }
     SimScript& Script() { return m_script; }
     void SetState(const std::string& strState) { m_strState = strState; }
-    void SetScriptAvailable(bool bOn) { m_pScriptAvailable = bOn; }
-    // FindWindow answers null for unknown paths when off.
-    void SetAutoWindows(bool bOn) { m_bAutoWindows = bOn; }
+    void SetScriptAvailable(bool bOn) { m_bScriptAvailable = bOn; }
     bool AlwaysUpdate() const { return m_bAlwaysUpdate; }
     // The last cursor mode a module set: 1 system cursor shown, 0 hidden.
     int CursorMode() const { return m_nCursorMode; }
     const std::vector<Callback>& Callbacks() const { return m_callbacks; }
-    const std::vector<MessageBoxCall>& MessageBoxes() const { return m_boxes; }
     int LuaErrors() const { return m_nLuaErrors; }
     // Records a Lua error of the scenario or of a handler.
     void ReportLuaError(const std::string& strWhere, const std::string& strMessage);
@@ -106,20 +95,18 @@ private:
     Recorder& m_recorder;
     lua_State* m_L;
     SimScript m_script;
-    bool m_pScriptAvailable = true;
-    bool m_bAutoWindows = true;
+    bool m_bScriptAvailable = true;
     bool m_bAlwaysUpdate = false;
     int m_nCursorMode = 1;
     int m_nLuaErrors = 0;
     std::string m_strState = "gameui";
     std::vector<Registration> m_registrations;
     std::vector<Callback> m_callbacks;
-    std::vector<MessageBoxCall> m_boxes;
     std::map<std::string, std::unique_ptr<SimWindow>> m_windows;
 };
 
 // The handler name of a UI event id, or "" for an unknown id.
 const char* UIEventName(int nEventId);
-// printf-style formatting into a string.
+// printf-style formatting into a string; a null format gives "".
 std::string FormatV(const char* szFormat, va_list args);
 std::string Format(const char* szFormat, ...);

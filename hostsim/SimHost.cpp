@@ -7,7 +7,7 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
 {
-    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState};
+    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, nullptr};
     return &kHooks;
 }
 
@@ -61,14 +61,6 @@ bool SimHost::HookCursorPos(int* pnX, int* pnY)
     *pnX = s_pCurrent->m_nCursorX;
     *pnY = s_pCurrent->m_nCursorY;
     return true;
-}
-
-short SimHost::HookKeyState(int nVirtualKey)
-{
-    if (s_pCurrent == nullptr)
-        return 0;
-    auto it = s_pCurrent->m_keys.find(nVirtualKey);
-    return (it != s_pCurrent->m_keys.end() && it->second) ? short(0x8000) : short(0);
 }
 
 IModule* SimHost::Adopt(IModule* pModule, const char* szName)
@@ -153,9 +145,12 @@ void SimHost::Frames(int nCount, int nMs)
     for (int i = 0; i < nCount; ++i) {
         m_uTick += static_cast<uint32_t>(nMs);
         manager.DeliverPosted();
-        const auto games = manager.GameModules();
-        for (const auto& game : games)
-            UpdateAbleOf(game.pModule)->Update(nMs);
+        // taken before the updates, as an update may unload a module
+        m_frameUpdates.clear();
+        for (const auto& game : manager.GameModules())
+            m_frameUpdates.push_back(UpdateAbleOf(game.pModule));
+        for (IUpdateAble* pUpdateAble : m_frameUpdates)
+            pUpdateAble->Update(nMs);
     }
 }
 

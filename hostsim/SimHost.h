@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 #include "hostsim/Recorder.h"
@@ -51,7 +50,7 @@ struct LuaArg
 
 // The stand-in host: every host service, the game modules it loaded, and
 // the clocks. One exists at a time; the platform stand-ins ask it for the
-// tick count, the cursor and the keys.
+// tick count and the cursor (no key is ever down).
 class SimHost
 {
 public:
@@ -107,7 +106,6 @@ public:
     int64_t ServerTime() const { return sync.nSeconds; }
     void SetServerTime(int64_t nSeconds) { sync.nSeconds = nSeconds; }
     void SetCursor(int nX, int nY) { m_nCursorX = nX; m_nCursorY = nY; m_bCursorKnown = true; }
-    void SetKeyDown(int nVirtualKey, bool bDown) { m_keys[nVirtualKey] = bDown; }
 
     Recorder recorder;
     SimModuleManager manager;
@@ -134,7 +132,6 @@ public:
     // Platform answers.
     static uint32_t HookTickCount();
     static bool HookCursorPos(int* pnX, int* pnY);
-    static short HookKeyState(int nVirtualKey);
 
 private:
     int RaiseOn(IModule* pModule, int nCategory, int nEventId);
@@ -147,5 +144,6 @@ private:
     int m_nCursorX = 0;
     int m_nCursorY = 0;
     bool m_bCursorKnown = false;
-    std::map<int, bool> m_keys;
+    // The update faces of one frame, kept so that an idle frame allocates nothing.
+    std::vector<IUpdateAble*> m_frameUpdates;
 };

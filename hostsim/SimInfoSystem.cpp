@@ -7,7 +7,7 @@ void SimInfoSystem::Print(const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    printed.push_back(szFormat ? FormatV(szFormat, args) : std::string());
+    printed.push_back(FormatV(szFormat, args));
     va_end(args);
     m_recorder.Line("info " + printed.back());
 }

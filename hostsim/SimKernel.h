@@ -33,14 +33,13 @@ public:
 
     IModuleManager* GetModuleManager() override;
     ILogger* GetLogger() override { return m_bHasLogger ? &m_logger : nullptr; }
-    ITraceLog* GetTraceLog() override { return m_bHasTraceLog ? &m_traceLog : nullptr; }
+    ITraceLog* GetTraceLog() override { return &m_traceLog; }
     int Send(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7, bool bFlag) override;
     int Post(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7) override;
     IAvatar* GetAvatar(int) override { return nullptr; }
 
     void SetHasModuleManager(bool bOn) { m_bHasManager = bOn; }
     void SetHasLogger(bool bOn) { m_bHasLogger = bOn; }
-    void SetHasTraceLog(bool bOn) { m_bHasTraceLog = bOn; }
 
 private:
     Recorder& m_recorder;
@@ -49,5 +48,4 @@ private:
     SimTraceLog m_traceLog;
     bool m_bHasManager = true;
     bool m_bHasLogger = true;
-    bool m_bHasTraceLog = true;
 };

@@ -19,13 +19,12 @@ public:
     const char* GetKindName(int nCode, signed char cSub) override;
     const char* GetZoneName(int nZoneCode) override;
     const char* GetServerName(int nZoneId) override;
-    int GetItemModel(int nTemplateId) override;
+    int GetItemModel(int) override { return 0; }
     int PostHostEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) override;
-    const char* GetCodeText(int nCode) override;
+    const char* GetCodeText(int) override { return ""; }
 
     // Settable answers.
-    std::map<int, std::string> kindNames, zoneNames, serverNames, codeTexts;
-    std::map<int, int> itemModels;
+    std::map<int, std::string> kindNames, zoneNames, serverNames;
     void SetHasBuffer(bool bOn) { m_bHasBuffer = bOn; }
     // Records a send of the buffer by the second sender.
     void RecordSend(int nKind, int nMsgId, const unsigned char* pBody);

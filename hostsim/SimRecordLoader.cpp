@@ -1,8 +1,5 @@
 #include "hostsim/SimRecordLoader.h"
 
-#include <algorithm>
-#include <cstring>
-
 IDataTable* SimRecordLoader::LoadTable(const char* szPath)
 {
     const std::string strPath = szPath ? szPath : "";
@@ -27,8 +24,5 @@ void SimRecordLoader::UnloadTable(const char* szPath)
 
 void SimRecordLoader::AddRecord(const std::string& strPath, size_t nRecordSize, const void* pBytes, size_t nLen)
 {
-    std::vector<uint8_t> record(nRecordSize, 0);
-    if (pBytes != nullptr)
-        std::memcpy(record.data(), pBytes, std::min(nLen, nRecordSize));
-    m_files[strPath].push_back(std::move(record));
+    m_files.try_emplace(strPath, nRecordSize).first->second.AddRecord(pBytes, nLen);
 }

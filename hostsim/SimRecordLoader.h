@@ -20,7 +20,8 @@ public:
     IDataTable* LoadTable(const char* szPath) override;
     void UnloadTable(const char* szPath) override;
 
-    // Appends a record to the file, cut or zero-padded to the record size.
+    // Appends a record to the file, cut or zero-padded to the file's record
+    // size (the size given with its first record).
     void AddRecord(const std::string& strPath, size_t nRecordSize, const void* pBytes, size_t nLen);
     void AddRecord(const std::string& strPath, size_t nRecordSize, const std::vector<uint8_t>& bytes)
     {
@@ -32,6 +33,6 @@ public:
     std::vector<std::string> calls;
 
 private:
-    std::map<std::string, std::vector<std::vector<uint8_t>>> m_files;
+    std::map<std::string, SimDataTable> m_files;
     std::map<std::string, std::unique_ptr<SimDataTable>> m_loaded;
 };

@@ -13,37 +13,28 @@ void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat
 {
     va_list args;
     va_start(args, szFormat);
-    std::string strText = szFormat ? FormatV(szFormat, args) : std::string();
+    RecordTip("tiptext ", nType, nStringId, FormatV(szFormat, args));
     va_end(args);
-    m_recorder.tips.push_back({true, nType, nStringId, strText});
-    m_recorder.Line("tiptext " + std::to_string(nType) + " " + std::to_string(nStringId) + " " + strText);
 }
 
-void SimRemindSystem::ShowConfirm(int, int nStringId, void* pOwner, ConfirmAnswer pfn, int, int, int, int, const char* szFormat, ...)
+void SimRemindSystem::ShowConfirm(int, int nStringId, void*, ConfirmAnswer, int, int, int, int, const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    std::string strText = szFormat ? FormatV(szFormat, args) : std::string();
+    m_recorder.Line("confirm " + std::to_string(nStringId) + " " + FormatV(szFormat, args));
     va_end(args);
-    m_confirms.push_back({nStringId, pOwner, pfn, strText});
-    m_recorder.Line("confirm " + std::to_string(nStringId) + " " + strText);
 }
 
 void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode*, int, const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    std::string strText = szFormat ? FormatV(szFormat, args) : std::string();
+    RecordTip("tiplink ", nType, nStringId, FormatV(szFormat, args));
     va_end(args);
-    m_recorder.tips.push_back({true, nType, nStringId, strText});
-    m_recorder.Line("tiplink " + std::to_string(nType) + " " + std::to_string(nStringId) + " " + strText);
 }
 
-bool SimRemindSystem::AnswerConfirm(unsigned char cAnswer)
+void SimRemindSystem::RecordTip(const char* szKind, int nType, int nStringId, const std::string& strText)
 {
-    if (m_confirms.empty() || m_confirms.back().pfn == nullptr)
-        return false;
-    const Confirm confirm = m_confirms.back();
-    confirm.pfn(confirm.pOwner, cAnswer, confirm.nStringId);
-    return true;
+    m_recorder.tips.push_back({true, nType, nStringId, strText});
+    m_recorder.Line(szKind + std::to_string(nType) + " " + std::to_string(nStringId) + " " + strText);
 }

@@ -7,14 +7,6 @@
 class SimRemindSystem : public TSimModule<IRemindSystem>
 {
 public:
-    struct Confirm
-    {
-        int nStringId;
-        void* pOwner;
-        ConfirmAnswer pfn;
-        std::string strText;
-    };
-
     explicit SimRemindSystem(Recorder& recorder) : TSimModule<IRemindSystem>("RemindSystem"), m_recorder(recorder) {}
 
     void ShowTip(int nStringId, int nZero) override;
@@ -22,11 +14,9 @@ public:
     void ShowConfirm(int nType, int nStringId, void* pOwner, ConfirmAnswer pfn, int a, int b, int c, int d, const char* szFormat, ...) override;
     void ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode* pLink, int nZero, const char* szFormat, ...) override;
 
-    // Answers the last confirmation box as the player would.
-    bool AnswerConfirm(unsigned char cAnswer);
-    const std::vector<Confirm>& Confirms() const { return m_confirms; }
-
 private:
+    // A formatted tip: kept for the tests and a transcript line "<kind><type> <id> <text>".
+    void RecordTip(const char* szKind, int nType, int nStringId, const std::string& strText);
+
     Recorder& m_recorder;
-    std::vector<Confirm> m_confirms;
 };

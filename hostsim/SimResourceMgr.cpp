@@ -1,8 +1,5 @@
 #include "hostsim/SimResourceMgr.h"
 
-#include <algorithm>
-#include <cstring>
-
 IDataTable* SimResourceMgr::GetTable(int nTableId)
 {
     auto it = m_tables.find(nTableId);

@@ -66,10 +66,9 @@ class SimGameMap : public TSimSecondFace<IGameMap>
 {
 public:
     SimGameMap() : TSimSecondFace<IGameMap>("GameMap") {}
-    const stMapInfo* GetMapInfo() override { return bHasInfo ? &info : nullptr; }
+    const stMapInfo* GetMapInfo() override { return &info; }
 
     stMapInfo info{0, 1024, 1024};
-    bool bHasInfo = true;
 };
 
 // The input module ("InputMgr"): the cursor the host was given.
