@@ -7,7 +7,7 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
 {
-    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, nullptr};
+    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState};
     return &kHooks;
 }
 
@@ -61,6 +61,14 @@ bool SimHost::HookCursorPos(int* pnX, int* pnY)
     *pnX = s_pCurrent->m_nCursorX;
     *pnY = s_pCurrent->m_nCursorY;
     return true;
+}
+
+short SimHost::HookKeyState(int nVirtualKey)
+{
+    if (s_pCurrent == nullptr)
+        return 0;
+    auto it = s_pCurrent->m_keys.find(nVirtualKey);
+    return (it != s_pCurrent->m_keys.end() && it->second) ? short(0x8000) : short(0);
 }
 
 IModule* SimHost::Adopt(IModule* pModule, const char* szName)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ struct LuaArg
 
 // The stand-in host: every host service, the game modules it loaded, and
 // the clocks. One exists at a time; the platform stand-ins ask it for the
-// tick count and the cursor (no key is ever down).
+// tick count, the cursor and the keys.
 class SimHost
 {
 public:
@@ -106,6 +107,7 @@ public:
     int64_t ServerTime() const { return sync.nSeconds; }
     void SetServerTime(int64_t nSeconds) { sync.nSeconds = nSeconds; }
     void SetCursor(int nX, int nY) { m_nCursorX = nX; m_nCursorY = nY; m_bCursorKnown = true; }
+    void SetKeyDown(int nVirtualKey, bool bDown) { m_keys[nVirtualKey] = bDown; }
 
     Recorder recorder;
     SimModuleManager manager;
@@ -132,6 +134,7 @@ public:
     // Platform answers.
     static uint32_t HookTickCount();
     static bool HookCursorPos(int* pnX, int* pnY);
+    static short HookKeyState(int nVirtualKey);
 
 private:
     int RaiseOn(IModule* pModule, int nCategory, int nEventId);
@@ -144,6 +147,7 @@ private:
     int m_nCursorX = 0;
     int m_nCursorY = 0;
     bool m_bCursorKnown = false;
+    std::map<int, bool> m_keys;
     // The update faces of one frame, kept so that an idle frame allocates nothing.
     std::vector<IUpdateAble*> m_frameUpdates;
 };

@@ -12,6 +12,7 @@
 #include "IInfoSystem.h"
 #include "INetwork.h"
 #include "IRemindSystem.h"
+#include "HostFace.h"
 #include "IResourceMgr.h"
 #include "StringDecoder.h"
 #include "platform/Platform.h"
@@ -112,9 +113,9 @@ void CRankingLogic::Init(CVelmark& module)
     m_pLoginMgr = module.GetLoginMgr();
     m_pRemindSystem = module.GetRemindSystem();
     if (IModuleManager* pManager = module.GetKernel()->GetModuleManager()) {
-        m_pResourceMgr = static_cast<IResourceMgr*>(pManager->GetModule("ResourceMgr"));
-        m_pFamily = static_cast<IFamily*>(pManager->GetModule("FamilySystem.Family"));
-        m_pInfoSystem = static_cast<IInfoSystem*>(pManager->GetModule("InfoSystem"));
+        m_pResourceMgr = HostFace<IResourceMgr>(pManager->GetModule("ResourceMgr"));
+        m_pFamily = HostFace<IFamily>(pManager->GetModule("FamilySystem.Family"));
+        m_pInfoSystem = HostFace<IInfoSystem>(pManager->GetModule("InfoSystem"));
     }
     m_RankTexts.clear();
     ClearLists();

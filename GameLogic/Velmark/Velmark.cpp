@@ -1,5 +1,6 @@
 #include "GameLogic/Velmark/Velmark.h"
 
+#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
@@ -74,18 +75,18 @@ int CVelmark::OnInit(const stEvent*)
 
 void CVelmark::LookUpHostModules(IModuleManager* pManager)
 {
-    m_pLoginMgr = static_cast<ILoginMgr*>(pManager->GetModule(DECODED("LoginMgr")));
+    m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule(DECODED("LoginMgr")));
     m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule(DECODED("ActorSystem.ActorMgr")));
-    m_pGameUI = static_cast<IGameUI*>(pManager->GetModule(DECODED("GameUI")));
+    m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
     m_pRepuSource = pManager->GetModule(DECODED("ActorSystem.RoleData"));
-    m_pDisplay = static_cast<IDisplay*>(pManager->GetModule(DECODED("Display")));
+    m_pDisplay = HostFace<IDisplay>(pManager->GetModule(DECODED("Display")));
     m_pObjFactory = pManager->GetModule(DECODED("ActorSystem.ObjFactory"));
-    m_pScript = static_cast<IScript*>(pManager->GetModule(DECODED("Script")));
+    m_pScript = HostFace<IScript>(pManager->GetModule(DECODED("Script")));
     m_pPopupHold = pManager->GetModule(DECODED("UISystem.PopupHold"));
     m_pEffectMgr = HostFace<IEffectMgr>(pManager->GetModule(DECODED("EffectMgr")));
     m_pActorAttach = pManager->GetModule(DECODED("ActorSystem.ActorAttach"));
     m_pScreen = pManager->GetModule(DECODED("Screen"));
-    m_pRemindSystem = static_cast<IRemindSystem*>(pManager->GetModule(DECODED("RemindSystem")));
+    m_pRemindSystem = HostFace<IRemindSystem>(pManager->GetModule(DECODED("RemindSystem")));
     m_pSync = HostFace<ISync>(pManager->GetModule(DECODED("Sync")));
 }
 
@@ -98,8 +99,7 @@ int CVelmark::OnRelease(const stEvent*)
 
 IDataTable* CVelmark::LoadTable(const char* szName)
 {
-    IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
-    IRecordLoader* pLoader = pManager ? static_cast<IRecordLoader*>(pManager->GetModule(DECODED("RecordLoader"))) : nullptr;
+    IRecordLoader* pLoader = LookUpHost<IRecordLoader>(m_pKernel, DECODED("RecordLoader"));
     return pLoader ? pLoader->LoadTable(szName) : nullptr;
 }
 

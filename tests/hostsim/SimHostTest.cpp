@@ -140,6 +140,23 @@ TEST_F(SimHostTest, ClocksAndSecondFacesAnswerAsTheHostSetsThem)
     EXPECT_EQ(host.manager.LookUps().back(), "Sync");
 }
 
+TEST_F(SimHostTest, ThePlatformAsksTheHostForTheCursorAndTheKeys)
+{
+    int nX = -1, nY = -1;
+    EXPECT_FALSE(platform::GetCursorClientPos(&nX, &nY));
+    host.SetCursor(12, -5);
+    ASSERT_TRUE(platform::GetCursorClientPos(&nX, &nY));
+    EXPECT_EQ(nX, 12);
+    EXPECT_EQ(nY, -5);
+
+    const int kControl = 0x11;
+    EXPECT_EQ(platform::GetAsyncKeyState(kControl), 0);
+    host.SetKeyDown(kControl, true);
+    EXPECT_NE(platform::GetAsyncKeyState(kControl) & 0x8000, 0);
+    host.SetKeyDown(kControl, false);
+    EXPECT_EQ(platform::GetAsyncKeyState(kControl), 0);
+}
+
 TEST_F(SimHostTest, TipsAndLogLinesAreRecorded)
 {
     host.remind.ShowTip(21005, 0);
