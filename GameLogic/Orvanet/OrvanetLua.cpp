@@ -80,7 +80,7 @@ int lua_GetCurCommDate(lua_State* L)
 {
     const COrvanet* pCore = COrvanet::GetSingletonPtr();
     stDateTime now;
-    const bool bKnown = now.SetNow();
+    now.SetNow();  // without a clock the record stays all zero
     lua_createtable(L, 0, 0);
     IScript* pScript = pCore ? pCore->GetScript() : nullptr;
     if (pScript == nullptr)
@@ -91,8 +91,8 @@ int lua_GetCurCommDate(lua_State* L)
     pScript->SetNumberField(L, "nHour", now.nHour, -1);
     pScript->SetNumberField(L, "nMin", now.nMin, -1);
     pScript->SetNumberField(L, "nSec", now.nSec, -1);
-    pScript->SetNumberField(L, "wDay", bKnown ? now.ToTm().tm_wday : 0, -1);
-    pScript->SetDoubleField(L, "SecFrom1970", bKnown ? static_cast<double>(now.ToTime()) : 0.0, -1);
+    pScript->SetNumberField(L, "wDay", now.ToTm().tm_wday, -1);
+    pScript->SetDoubleField(L, "SecFrom1970", static_cast<double>(now.ToTime()), -1);
     pScript->SetNumberField(L, "TableTime", now.MakeTimeKey(), -1);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "CoreTest.h"
+#include "GameLogic/Shared/DateTime.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ TEST_F(OrvanetLuaTest, TheCommonDateIsTheServerTimeInLocalTime)
         SCOPED_TRACE(f.szField);
         EXPECT_EQ(Number(std::string("d.") + f.szField), f.dValue);
     }
+}
+
+TEST_F(OrvanetLuaTest, WithoutAServerClockTheCommonDateIsTheUnconvertibleZeroDate)
+{
+    stDateTime::SetClock(nullptr);
+    ASSERT_TRUE(host.RunLua("d = lua_GetCurCommDate()"));
+    EXPECT_EQ(Number("d.nYear"), 0);
+    EXPECT_EQ(Number("d.SecFrom1970"), 4294967295.0);
+    EXPECT_EQ(Number("d.wDay"), 0);  // 2106-02-07, a Sunday
 }
 
 TEST_F(OrvanetLuaTest, TheAirShipIsAskedForOnlyByACallWithoutArguments)
