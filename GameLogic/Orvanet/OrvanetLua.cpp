@@ -35,24 +35,24 @@ void PushInt64Text(lua_State* L, int64_t nValue)
     lua_pushstring(L, szText);
 }
 
-void PushZeros(lua_State* L, int nCount)
+// Pushes nCount zeros; the number of results.
+int PushZeros(lua_State* L, int nCount)
 {
     for (int i = 0; i < nCount; ++i)
         lua_pushnumber(L, 0);
+    return nCount;
 }
 
 // Without an evaluation screen no instance flag is set.
 int lua_GetCurMapFlags(lua_State* L)
 {
-    PushZeros(L, 3);
-    return 3;
+    return PushZeros(L, 3);
 }
 
 // Without an evaluation screen there is no level value.
 int lua_Estimation_GetLevelValue(lua_State* L)
 {
-    lua_pushnumber(L, 0);
-    return 1;
+    return PushZeros(L, 1);
 }
 
 int lua_SendActivityQuery8(lua_State*)
@@ -75,15 +75,13 @@ int lua_SendActivityQuery10(lua_State*)
 int lua_GetActivityGainB(lua_State* L)
 {
     PushInt64Text(L, 0);
-    PushZeros(L, 4);
-    return 5;
+    return 1 + PushZeros(L, 4);
 }
 
 int lua_GetActivityGainA(lua_State* L)
 {
     PushInt64Text(L, 0);
-    PushZeros(L, 2);
-    return 3;
+    return 1 + PushZeros(L, 2);
 }
 
 // Guild war (4003) and the two arenas forbid reviving teammates.
@@ -155,8 +153,7 @@ int64_t FindMessageTarget(IInfoSystem& info, const char* szName, int nFirst, int
 // Without the activity object no message waits.
 int lua_GetMessageNum(lua_State* L)
 {
-    lua_pushnumber(L, 0);
-    return 1;
+    return PushZeros(L, 1);
 }
 
 int lua_SendCustomizeMessage(lua_State* L)
@@ -195,8 +192,7 @@ int lua_EndReceiveMessage(lua_State*)
 int SC_GetDiyanReport(lua_State* L)
 {
     PushInt64Text(L, 0);
-    PushZeros(L, 2);
-    return 3;
+    return 1 + PushZeros(L, 2);
 }
 
 int SC_AlwaysUpdateDisplayDeque(lua_State* L)
@@ -227,14 +223,12 @@ int lua_AskForFeiKongZhanChang_RankList(lua_State* L)
 // Without the activity object there is no camp and no map time stamp.
 int lua_GetCurCamp(lua_State* L)
 {
-    lua_pushnumber(L, 0);
-    return 1;
+    return PushZeros(L, 1);
 }
 
 int lua_GetCurMapTimeStamp(lua_State* L)
 {
-    lua_pushnumber(L, 0);
-    return 1;
+    return PushZeros(L, 1);
 }
 
 int lua_PWorld_ReSetPWorldTimer(lua_State*)
