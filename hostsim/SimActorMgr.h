@@ -1,10 +1,28 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
+#include "IActorAttach.h"
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
+
+// A character's model object: the attach point it answers and the queries it got.
+class SimModelObject : public TSimSecondFace<IModelObject>
+{
+public:
+    SimModelObject() : TSimSecondFace<IModelObject>("Model") {}
+    int GetAttachPoint(int a, int b, int c, int d) override
+    {
+        queries.push_back({a, b, c, d});
+        return nAttachPoint;
+    }
+
+    int nAttachPoint = 12;
+    std::vector<std::array<int, 4>> queries;
+};
 
 // An effect instance that plays until a test ends it.
 class SimSceneEffect : public ISceneEffect
@@ -67,6 +85,13 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    void SetTitle(int nTitleId, const char* szText) override
+    {
+        nTitleShown = nTitleId;
+        strTitleText = szText ? szText : "";
+        ++nTitleSets;
+    }
+    IModule* GetModelObject() override { return bHasModel ? model.AsModule() : nullptr; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -81,6 +106,11 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    int nTitleShown = -1;     // -1 until a module sets a title
+    std::string strTitleText;
+    int nTitleSets = 0;
+    SimModelObject model;
+    bool bHasModel = true;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -98,6 +128,8 @@ public:
         return it != actors.end() ? it->second.get() : nullptr;
     }
 
+    void RefreshActor(IActor* pActor) override { refreshed.push_back(pActor); }
+
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
     {
@@ -113,4 +145,5 @@ public:
     unsigned char cFlag = 0;
     bool bNormalScene = true;
     std::map<int, std::unique_ptr<SimActor>> actors;
+    std::vector<IActor*> refreshed;  // every actor a module asked to redraw
 };

@@ -83,6 +83,12 @@ SimGameUI::SimGameUI(Recorder& recorder)
     : TSimModule<IGameUI>("GameUI"), m_recorder(recorder), m_L(luaL_newstate()), m_script(m_L)
 {
     luaL_openlibs(m_L);
+    // The script table the achievement module hands its title items to; it
+    // passes them on to a global OnSetTitleItemData, as UI events reach theirs.
+    luaL_dostring(m_L, "UI = {children = {gameui = {OnSetTitleItemData = function(...)\n"
+                       "  local f = rawget(_G, 'OnSetTitleItemData')\n"
+                       "  if f then return f(...) end\n"
+                       "end}}}");
 }
 
 SimGameUI::~SimGameUI()

@@ -22,6 +22,7 @@
 #include "hostsim/SimPositionQuery.h"
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
+#include "hostsim/SimPresentation.h"
 #include "hostsim/SimServices.h"
 
 // A value a Lua call returned, for tests.
@@ -127,6 +128,10 @@ public:
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
+    SimActorAttach actorAttach{recorder, effectMgr};
+    SimPopupHold popupHold;
+    SimScreen screen;
+    SimObjFactory objFactory;
     SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
