@@ -1,6 +1,7 @@
 // Server message 108 of the title tab, its holding while the host is busy,
 // the title requests and the tab's per-frame work.
 #include <algorithm>
+#include <cstring>
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "GameLogic/Velmark/Velmark.h"
@@ -55,6 +56,17 @@ stTitleAttrBlock::List g_LossCopies[2];
 int Clamp(int nCount, int nMax)
 {
     return std::clamp(nCount, 0, nMax);
+}
+
+// Entries of a u16 title id and an i32 value, six bytes each; never more than nMax.
+template <class Visit>
+void ForEachIdEntry(const BodyReader& body, int nCount, int nMax, size_t nFirst, Visit visit)
+{
+    const int nRead = Clamp(nCount, nMax);
+    for (int i = 0; i < nRead; ++i) {
+        const size_t nAt = nFirst + kListEntrySize * static_cast<size_t>(i);
+        visit(body.U16(nAt), body.I32(nAt + 2));
+    }
 }
 }  // namespace
 
@@ -132,16 +144,13 @@ void CTitle::OnFullList(const BodyReader& body)
     m_LevelAttr.Clear();
     m_OwnedAttr.Clear();
     m_bLoaded = true;
-    const int nCount = Clamp(body.I32(kListCount), kMaxListEntries);
-    for (int i = 0; i < nCount; ++i) {
-        const size_t nAt = kListEntries + kListEntrySize * static_cast<size_t>(i);
-        const int nId = body.U16(nAt);
+    ForEachIdEntry(body, body.I32(kListCount), kMaxListEntries, kListEntries, [this](int nId, int nGainTime) {
         const int nCategory = m_Catalogue.FindCategory(nId);
         const int nPoints = nCategory >= 0 ? m_Catalogue.PointsIn(nId, nCategory) : 0;
         if (m_Catalogue.IsInvalidIn(nCategory, nId))
             AddRecord(m_Catalogue, nCategory, nId, 0, nPoints, 0);
-        AddRecord(m_Owned, nCategory, nId, body.I32(nAt + 2), nPoints, 0);
-    }
+        AddRecord(m_Owned, nCategory, nId, nGainTime, nPoints, 0);
+    });
     m_nLevel = body.U8(kListLevel);
     m_nCurTitleId = body.U16(kChangeTitleId);
     m_Owned.SortOwned(m_nCurTitleId);
@@ -251,9 +260,10 @@ void CTitle::OnOwnerRecords(const BodyReader& body)
         const std::string strName = record.Text(kOwnerName, kOwnerNameWidth - 1);
         if (nOwners != 1 || record.U8(kOwnerNameFlag) == 0 || strName.empty())
             continue;
-        for (int nCategory : {-1, 0})
-            m_Owned.SetOwnerName(nCategory, nId, strName.c_str(), static_cast<int>(strName.size()));
-        m_Catalogue.SetOwnerName(-1, nId, strName.c_str(), static_cast<int>(strName.size()));
+        ChangeAllRecords(nId, [&strName](stTitleRecord& title) {
+            std::memset(title.szOwnerName, 0, sizeof(title.szOwnerName));
+            std::memcpy(title.szOwnerName, strName.data(), strName.size());
+        });
     }
     ShowCategory(m_nCurCategory);
 }
@@ -261,15 +271,11 @@ void CTitle::OnOwnerRecords(const BodyReader& body)
 void CTitle::OnProgress(const BodyReader& body)
 {
     if (m_pTitleTable != nullptr) {
-        const int nCount = Clamp(body.I32(kProgressCount), kMaxProgressEntries);
-        for (int i = 0; i < nCount; ++i) {
-            const size_t nAt = kProgressEntries + kListEntrySize * static_cast<size_t>(i);
-            const int nId = body.U16(nAt);
-            const int nValue = body.I32(nAt + 2);
+        ForEachIdEntry(body, body.I32(kProgressCount), kMaxProgressEntries, kProgressEntries, [this](int nId, int nValue) {
             const void* pConfig = GetTitleRecord(nId);
             if (pConfig != nullptr && BodyReader(pConfig, title_config::kRecordSize).U8(title_config::kShowProgress) != 0)
                 ChangeAllRecords(nId, [nValue](stTitleRecord& record) { record.nProgress = nValue; });
-        }
+        });
     }
     ShowCategory(m_nCurCategory);
 }
