@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <lua.hpp>
 #include "UIEventNameTable.h"
 
@@ -173,7 +174,9 @@ IUIWindow* SimGameUI::FindWindow(const char* szPath)
 {
     if (szPath == nullptr)
         return nullptr;
-    return &Window(szPath);
+    // a window already looked up costs no allocation, as a frame's look-ups must not
+    const auto it = m_windows.find(std::string_view(szPath));
+    return it != m_windows.end() ? it->second.get() : &Window(szPath);
 }
 
 SimWindow& SimGameUI::Window(const std::string& strPath)

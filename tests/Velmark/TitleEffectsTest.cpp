@@ -111,6 +111,17 @@ TEST_F(TitleEffectsTest, ThePopupIsPlacedOnTheFirstDrawOfEachNewTitle)
     EXPECT_EQ(UITexts(246).size(), 2u);
 }
 
+TEST_F(TitleEffectsTest, WithoutAModelObjectOnlyTheCharacterEffectIsSkipped)
+{
+    host.actorMgr.mainActor.bHasModel = false;
+    AddTitle({.nId = 7, .nCategory = 2});
+    AddLevel(1, 0);
+    Load();
+    Gain(7, 100, 1);
+    EXPECT_TRUE(host.actorAttach.attaches.empty());
+    EXPECT_NE(ShownFile(kLevelUpEffect), nullptr);
+}
+
 TEST_F(TitleEffectsTest, WithoutTheScreenOrTheMainActorTheEffectsAreSkipped)
 {
     host.manager.HideHostModule("Screen");

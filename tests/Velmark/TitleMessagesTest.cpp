@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "AllocationCount.h"
 #include "Velmark/TitleFixture.h"
 
 namespace {
@@ -48,6 +49,25 @@ TEST_F(TitleMessagesTest, ProgressIsAskedForEveryThirtySecondsWhileTheTabIsOpen)
     OpenTitleTab(true);  // the first open frame after the interval asks at once
     FrameAt(95001);
     EXPECT_EQ(Requests(4), std::vector<std::string>{"108 08 00 00 00"});
+}
+
+// Every frame runs this: with the tab closed long after the last request, it
+// looks at the tab's windows and must cost no allocation.
+TEST_F(TitleMessagesTest, AnIdleFrameAllocatesNothing)
+{
+    AddTitle({.nId = 7, .nCategory = 2});
+    Load();
+    FullList(7, {{7, 100}});
+    OpenTitleTab(false);
+    host.Frames(2, 16);
+    host.recorder.Clear();
+    const long nBefore = g_nAllocations;
+    for (int i = 0; i < 200; ++i) {
+        host.SetTick(host.Tick() + 16);
+        Module().Update(16);
+    }
+    EXPECT_EQ(g_nAllocations - nBefore, 0);
+    EXPECT_TRUE(host.recorder.sent.empty());
 }
 
 TEST_F(TitleMessagesTest, NewTitlesWaitWhileTheHostHoldsPopupsAndLeaveOnePerFrame)
