@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
@@ -67,6 +68,10 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    int GetActorClass() override { return nActorClass; }
+    int GetId() override { return nId; }
+    void SetName(const char* szName) override { strName = szName ? szName : ""; }
+    void SetNameMode(int nMode) override { nNameMode = nMode; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -81,6 +86,9 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    int nActorClass = 1;
+    int nId = 0;
+    int nNameMode = 0;  // the last mode a module set
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -98,10 +106,13 @@ public:
         return it != actors.end() ? it->second.get() : nullptr;
     }
 
+    void ApplyActorName(IActor* pActor) override { appliedNames.push_back(pActor); }
+
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
     {
         actors[nActorId] = std::make_unique<SimActor>();
+        actors[nActorId]->nId = nActorId;
         return *actors[nActorId];
     }
     // The character leaves the scene.
@@ -113,4 +124,5 @@ public:
     unsigned char cFlag = 0;
     bool bNormalScene = true;
     std::map<int, std::unique_ptr<SimActor>> actors;
+    std::vector<IActor*> appliedNames;  // the actors whose names a module applied, in order
 };

@@ -41,6 +41,7 @@ SimHost::SimHost()
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);
+    activity.AddTo(manager);
 }
 
 SimHost::~SimHost()

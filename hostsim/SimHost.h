@@ -23,6 +23,7 @@
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
+#include "hostsim/SimActivityServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -130,6 +131,7 @@ public:
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
+    SimActivityServices activity;
 
     // Platform answers.
     static uint32_t HookTickCount();

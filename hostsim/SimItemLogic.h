@@ -59,6 +59,8 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    void SetActivityState(int nState) override { activityStates.push_back(nState); }
+    void SetActivityStateEx(int nState) override { activityStatesEx.push_back(nState); }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
@@ -66,4 +68,6 @@ public:
     std::map<int, bool> unknownItems;  // item ids that give no object
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
+    std::vector<int> activityStates;    // every activity state set, in order
+    std::vector<int> activityStatesEx;  // the same for the second set of items
 };

@@ -12,11 +12,11 @@
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
-#include "ITeamLogic.h"
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/SimTeamLogic.h"
 
 class SimModuleManager;
 
@@ -98,7 +98,7 @@ struct SimKeptServices
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
     SimPWorldNotice pworldNotice;
     TSimModule<IGameLogic> gameLogic{"GameLogic"};
-    TSimModule<ITeamLogic> teamLogic{"TeamSystem.TeamLogic"};
+    SimTeamLogic teamLogic;
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;

@@ -44,4 +44,8 @@ public:
     virtual IItemObject* CreateItemObject(int nItemId) = 0;
     // The item container with the number, or null.
     virtual IItemContainer* GetContainer(int nContainer) = 0;
+    // Switch the item use of an activity on (1) or off (0).
+    virtual void SetActivityState(int nState) = 0;
+    // The same for the second set of items.
+    virtual void SetActivityStateEx(int nState) = 0;
 };

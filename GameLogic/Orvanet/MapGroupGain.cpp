@@ -1,0 +1,27 @@
+#include "GameLogic/Orvanet/MapGroupGain.h"
+
+namespace {
+// Decoded once at load, as every module's constant texts.
+const char* const kClockName = DECODED("Sync");
+const char* const kReportGateName = DECODED("ActivitySystem.ReportGate");
+}  // namespace
+
+const char* GainClockName()
+{
+    return kClockName;
+}
+
+const char* GainReportGateName()
+{
+    return kReportGateName;
+}
+
+int GainServerSeconds(ISync* pSync)
+{
+    if (pSync == nullptr)
+        return 0;
+    int nSeconds = 0;
+    int nMicroseconds = 0;
+    pSync->GetServerTime(&nSeconds, &nMicroseconds);
+    return nSeconds;
+}
