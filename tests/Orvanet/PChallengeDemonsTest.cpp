@@ -117,7 +117,7 @@ TEST_P(PChallengeDemonsMissingModuleTest, LeavesItWithoutFunctions)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRequiredModule, PChallengeDemonsMissingModuleTest,
-                         testing::Values("LoginMgr", "ActorSystem.ActorMgr", "RemindSystem", "ItemLogic",
+                         testing::Values("GameUI", "LoginMgr", "ActorSystem.ActorMgr", "RemindSystem", "ItemLogic",
                                          "PetSystem2.PetSystemLogic", "Script", "RecordLoader", "ShortcutMgr",
                                          "ActorSystem.ResTemplateMgr", "TeamSystem.TeamLogic"));
 
