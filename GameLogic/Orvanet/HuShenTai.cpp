@@ -19,22 +19,9 @@ const char* const kBufActivityFormat = DECODED("%d,%d,%d,%d");
 const char* const kReportFormat = DECODED("%d");
 const char* const kGainFormat = DECODED("%lld");
 
-int lua_HuShenTai_GetInfo(lua_State* L)
-{
-    CHuShenTai* pModule = CHuShenTai::GetSingletonPtr();
-    return pModule ? pModule->PushInfo(L) : 0;
-}
-
-int lua_HuShenTai_SendActivityReq(lua_State*)
-{
-    if (CHuShenTai* pModule = CHuShenTai::GetSingletonPtr())
-        pModule->SendActivityReq();
-    return 0;
-}
-
 const LuaFunctionRow kLuaFunctions[] = {
-    {DECODED("lua_HuShenTai_GetInfo"), lua_HuShenTai_GetInfo},
-    {DECODED("lua_HuShenTai_SendActivityReq"), lua_HuShenTai_SendActivityReq},
+    {DECODED("lua_HuShenTai_GetInfo"), LuaMember<CHuShenTai, &CHuShenTai::PushInfo>},
+    {DECODED("lua_HuShenTai_SendActivityReq"), LuaAction<CHuShenTai, &CHuShenTai::SendActivityReq>},
 };
 }  // namespace
 

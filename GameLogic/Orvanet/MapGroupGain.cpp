@@ -15,13 +15,3 @@ const char* GainReportGateName()
 {
     return kReportGateName;
 }
-
-int GainServerSeconds(ISync* pSync)
-{
-    if (pSync == nullptr)
-        return 0;
-    int nSeconds = 0;
-    int nMicroseconds = 0;
-    pSync->GetServerTime(&nSeconds, &nMicroseconds);
-    return nSeconds;
-}

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include "EventMap.h"
+#include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -16,8 +17,6 @@
 // The names of the host modules every gain module looks up.
 const char* GainClockName();
 const char* GainReportGateName();
-// The server clock's seconds; 0 without a clock.
-int GainServerSeconds(ISync* pSync);
 
 // A module that follows the player through one map group and adds up the
 // experience gained during the stay there. C is the module class; it gives
@@ -39,7 +38,7 @@ public:
     int64_t Gain() const { return m_nGain; }
     // Server seconds at the start of the stay.
     int StartTime() const { return m_nStartTime; }
-    int ServerSeconds() const { return GainServerSeconds(m_pSync); }
+    int ServerSeconds() const { return ::ServerSeconds(m_pSync); }
 
 protected:
     int OnInit(const stEvent*)

@@ -6,9 +6,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
-#include "GameLogic/Shared/LuaTable.h"
 #include "GameLogic/Shared/Registration.h"
-#include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -27,7 +25,6 @@ namespace {
 constexpr int kRequestActivityId = 24;
 constexpr int kReplyActivityByte = 19;  // the server answers with another number than it was asked with
 constexpr int kDemonMapGroup = 24;
-constexpr int kProgressMsg = 43;
 constexpr int kDefaultWaves = 10;
 constexpr int kEndWave = 100;
 constexpr int kChangeMapEvent = 406;  // "OnChallengeDemonsChangeMap"
@@ -40,38 +37,13 @@ const char kShadowSuffix[] = "的影魔";
 
 const char* const kEventFormat = DECODED("%d");
 const char* const kResTemplateMgrName = DECODED("ActorSystem.ResTemplateMgr");
-// Keys of the info tables.
-const char* const kKeyValid = DECODED("bValid");
-const char* const kKeyCurWave = DECODED("nCurWave");
-const char* const kKeyMaxWave = DECODED("nMaxWave");
-const char* const kKeyLastXP = DECODED("nLastXP");
-const char* const kKeyNowXP = DECODED("nNowXP");
-const char* const kKeyExpectXp = DECODED("nExpectXp");
-const char* const kKeyTotalXP = DECODED("nTotalXP");
+// Keys of the info tables besides the shared ones.
 const char* const kKeyTotalCPC = DECODED("nTotalCPC");
 const char* const kKeyDiedTimes = DECODED("nCurDiedTimes");
 
-CPChallengeDemons* Module()
-{
-    return CPChallengeDemons::GetSingletonPtr();
-}
-
-int lua_PChallengeDemons_GetInfoTable(lua_State* L)
-{
-    CPChallengeDemons* pModule = Module();
-    return pModule ? pModule->PushInfoTable(L, LuaArgInt(L, 1)) : 0;
-}
-
-int lua_PChallengeDemons_SendActivityReq(lua_State*)
-{
-    if (CPChallengeDemons* pModule = Module())
-        pModule->SendActivityReq();
-    return 0;
-}
-
 const LuaFunctionRow kLuaFunctions[] = {
-    {DECODED("lua_PChallengeDemons_GetInfoTable"), lua_PChallengeDemons_GetInfoTable},
-    {DECODED("lua_PChallengeDemons_SendActivityReq"), lua_PChallengeDemons_SendActivityReq},
+    {DECODED("lua_PChallengeDemons_GetInfoTable"), LuaMember<CPChallengeDemons, &CPChallengeDemons::PushInfoTable>},
+    {DECODED("lua_PChallengeDemons_SendActivityReq"), LuaAction<CPChallengeDemons, &CPChallengeDemons::SendActivityReq>},
 };
 
 bool IsDemonMap(int nMapId)
@@ -109,7 +81,7 @@ MODULE_FACTORY IPChallengeDemons* CreatePChallengeDemons(IKernel* pKernel, IModu
     return CreateModule<CPChallengeDemons>(pKernel, pOwner, szName);
 }
 
-CPChallengeDemons::CPChallengeDemons() = default;
+CPChallengeDemons::CPChallengeDemons() : m_stProgress(kDefaultWaves) {}
 
 int CPChallengeDemons::Update(int)
 {
@@ -156,12 +128,6 @@ int CPChallengeDemons::OnRelease(const stEvent*)
     return 0;
 }
 
-void CPChallengeDemons::ResetCounter()
-{
-    m_stCounter.Clear(CActCounter::kSlot);
-    m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotMaxWave, kDefaultWaves);
-}
-
 void CPChallengeDemons::ClearShadowRecords()
 {
     for (stShadowRecord& record : m_aShadow)
@@ -174,7 +140,7 @@ int CPChallengeDemons::OnEnterMap(const stEvent* pEvent)
         return 1;
     if (!IsDemonMap(static_cast<int>(pEvent->nParam1)))
         return 0;
-    ResetCounter();
+    m_stProgress.Reset();
     FireUIEvent(m_pGameUI, kChangeMapEvent, kEventFormat, 1);
     return 1;
 }
@@ -185,7 +151,7 @@ int CPChallengeDemons::OnLeaveMap(const stEvent* pEvent)
         return 1;
     if (!IsDemonMap(static_cast<int>(pEvent->nParam1)))
         return 0;
-    ResetCounter();
+    m_stProgress.Reset();
     ClearShadowRecords();
     FireUIEvent(m_pGameUI, kChangeMapEvent, kEventFormat, 2);
     return 1;
@@ -199,37 +165,34 @@ void CPChallengeDemons::FireUpdate(int nKind)
 int CPChallengeDemons::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I8(2) != kReplyActivityByte)
+    const int nWave = m_stProgress.AcceptReply(body, kReplyActivityByte, m_pRemindSystem);
+    if (nWave < 0)
         return 0;
-    if (const int nResult = body.I16(0); nResult != 0) {
-        if (m_pRemindSystem != nullptr)
-            m_pRemindSystem->ShowTip(nResult, 0);
-        return 0;
-    }
-    const int nWave = body.U8(3);
-    if (nWave < m_stCounter.Get(CActCounter::kValue, 0))
-        return 0;  // an older wave
     // The counter keeps 128 waves; a later wave byte writes nothing.
-    m_stCounter.Set(CActCounter::kWave, nWave + 1, body.I32(4));
-    const int nValue = body.I32(8);
-    const int nMaxWave = m_stCounter.Get(CActCounter::kSlot, CActCounter::kSlotMaxWave);
+    m_stProgress.SetWaveExp(nWave + 1, body.I32(4));
+    OnWave(nWave, body.I32(8));
+    return 0;
+}
+
+// The value is the number of waves at wave 0, the died times at the end and
+// the CPC gained otherwise; only a wave of the challenge moves it on.
+void CPChallengeDemons::OnWave(int nWave, int nValue)
+{
     if (nWave == 0) {
-        m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotMaxWave, nValue);
+        m_stProgress.SetSlot(CActCounter::kSlotMaxWave, nValue);
         FireUpdate(1);
     } else if (nWave == kEndWave) {
-        m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotDiedTimes, nValue);
+        m_stProgress.SetSlot(CActCounter::kSlotDiedTimes, nValue);
         FireUpdate(3);
-    } else if (nWave == nMaxWave + 1) {
+    } else if (nWave == m_stProgress.MaxWave() + 1) {
         FireUpdate(4);
     } else {
-        const int nTotalCPC = m_stCounter.Get(CActCounter::kSlot, CActCounter::kSlotTotalCPC);
-        m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotTotalCPC,
-                        static_cast<int>(static_cast<unsigned>(nTotalCPC) + static_cast<unsigned>(nValue)));
-        m_stCounter.Set(CActCounter::kValue, 0, nWave);
+        const unsigned uTotal = static_cast<unsigned>(m_stProgress.Slot(CActCounter::kSlotTotalCPC)) + static_cast<unsigned>(nValue);
+        m_stProgress.SetSlot(CActCounter::kSlotTotalCPC, static_cast<int>(uTotal));
+        m_stProgress.SetCurWave(nWave);
         FireUpdate(1);
         FireUpdate(2);
     }
-    return 0;
 }
 
 int CPChallengeDemons::OnActorEvent(const stEvent* pEvent)
@@ -307,39 +270,24 @@ void CPChallengeDemons::ApplyShadowName(IActor* pShadow, const char* szOwnerName
 
 void CPChallengeDemons::SendActivityReq()
 {
-    // Only the request's own bytes: the rest keeps the previous request.
-    Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(kRequestActivityId);
-    req.Send(kProgressMsg);
+    CWaveProgress::SendRequest(m_pLoginMgr, kRequestActivityId);
 }
 
-int CPChallengeDemons::PushInfoTable(lua_State* L, int nKind)
+int CPChallengeDemons::PushInfoTable(lua_State* L)
 {
     if (m_pScript == nullptr)
         return 0;
-    const CActCounter& c = m_stCounter;
-    const int nCurWave = c.Get(CActCounter::kValue, 0);
-    const int nMaxWave = c.Get(CActCounter::kSlot, CActCounter::kSlotMaxWave);
-    const int nDiedTimes = c.Get(CActCounter::kSlot, CActCounter::kSlotDiedTimes);
-    switch (nKind) {
+    const CWaveProgress& p = m_stProgress;
+    const int nDiedTimes = p.Slot(CActCounter::kSlotDiedTimes);
+    switch (LuaArgInt(L, 1)) {
     case 1:
-        return PushNumberTable(L, m_pScript,
-                               {{kKeyValid, 1}, {kKeyCurWave, nCurWave}, {kKeyMaxWave, nMaxWave}, {kKeyDiedTimes, nDiedTimes}});
-    case 2:
-        return PushNumberTable(L, m_pScript,
-                               {{kKeyValid, 1},
-                                {kKeyCurWave, nCurWave},
-                                {kKeyMaxWave, nMaxWave},
-                                {kKeyLastXP, c.Get(CActCounter::kWave, nCurWave - 1)},
-                                {kKeyNowXP, c.Get(CActCounter::kWave, nCurWave)},
-                                {kKeyExpectXp, c.Get(CActCounter::kWave, nCurWave + 1)},
-                                {kKeyTotalXP, c.Get(CActCounter::kWaveSum, nCurWave - 1)},
-                                {kKeyTotalCPC, c.Get(CActCounter::kSlot, CActCounter::kSlotTotalCPC)}});
-    case 3: return PushNumberTable(L, m_pScript, {{kKeyValid, 1}, {kKeyDiedTimes, nDiedTimes}});
-    case 4:
-        if (nCurWave < nMaxWave)
-            return 0;
-        return PushNumberTable(L, m_pScript, {{kKeyValid, 1}, {kKeyTotalXP, c.Get(CActCounter::kWaveSum, nCurWave)}});
+        return CWaveProgress::PushTable(L, m_pScript,
+                                        {{CWaveProgress::kKeyCurWave, p.CurWave()},
+                                         {CWaveProgress::kKeyMaxWave, p.MaxWave()},
+                                         {kKeyDiedTimes, nDiedTimes}});
+    case 2: return p.PushProgressTable(L, m_pScript, {{kKeyTotalCPC, p.Slot(CActCounter::kSlotTotalCPC)}});
+    case 3: return CWaveProgress::PushTable(L, m_pScript, {{kKeyDiedTimes, nDiedTimes}});
+    case 4: return p.CurWave() < p.MaxWave() ? 0 : p.PushTotalTable(L, m_pScript);
     default: return 0;
     }
 }

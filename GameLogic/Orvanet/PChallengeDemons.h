@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "EventMap.h"
-#include "GameLogic/Orvanet/ActCounter.h"
+#include "GameLogic/Orvanet/WaveProgress.h"
 #include "IPChallengeDemons.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -57,8 +57,8 @@ public:
     bool IsInDemonMap() override;
     int Update(int nElapsedMs) override;
 
-    // Lua "lua_PChallengeDemons_GetInfoTable": one table of a kind 1 to 4; the result count.
-    int PushInfoTable(lua_State* L, int nKind);
+    // Lua "lua_PChallengeDemons_GetInfoTable" (kind): one table of a kind 1 to 4; the result count.
+    int PushInfoTable(lua_State* L);
     // Lua "lua_PChallengeDemons_SendActivityReq": asks for the challenge progress.
     void SendActivityReq();
 
@@ -69,7 +69,7 @@ public:
     // Names a shadow demon after its owner, when the owner is known.
     void NameShadow(IActor* pShadow, int nOwnerId);
 
-    const CActCounter& Counter() const { return m_stCounter; }
+    const CActCounter& Counter() const { return m_stProgress.Counter(); }
 
 private:
     int OnInit(const stEvent* pEvent);
@@ -80,12 +80,12 @@ private:
     int OnActorEvent(const stEvent* pEvent);
 
     bool LookUpHostModules();
-    void ResetCounter();
     void ClearShadowRecords();
     void ApplyShadowName(IActor* pShadow, const char* szOwnerName);
     void FireUpdate(int nKind);
+    void OnWave(int nWave, int nValue);
 
-    CActCounter m_stCounter;
+    CWaveProgress m_stProgress;
     stShadowRecord m_aShadow[kShadowSlots] = {};
     IItemLogic* m_pItemLogic = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;

@@ -5,9 +5,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
-#include "GameLogic/Shared/LuaTable.h"
 #include "GameLogic/Shared/Registration.h"
-#include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -23,7 +21,6 @@ namespace {
 const char kSourcePath[] = "GameLogic/Orvanet/CPHorseRace";
 constexpr int kActivityId = 18;
 constexpr int kRaceMapGroup = 18;
-constexpr int kProgressMsg = 43;
 constexpr int kDefaultWaves = 20;
 constexpr int kRaceShortcut = 1101;
 constexpr int kChangeMapEvent = 369;  // "OnHorseRaceChangeMap"
@@ -35,43 +32,16 @@ constexpr int kPetEventId = 26;
 
 const char* const kRaceUIState = DECODED("gameui");
 const char* const kEventFormat = DECODED("%d");
-// Keys of the info tables.
-const char* const kKeyValid = DECODED("bValid");
+// Keys of the info tables besides the shared ones.
 const char* const kKeyNextWaveTime = DECODED("nNextWaveTime");
-const char* const kKeyCurWave = DECODED("nCurWave");
-const char* const kKeyMaxWave = DECODED("nMaxWave");
-const char* const kKeyLastXP = DECODED("nLastXP");
-const char* const kKeyNowXP = DECODED("nNowXP");
-const char* const kKeyExpectXp = DECODED("nExpectXp");
-const char* const kKeyTotalXP = DECODED("nTotalXP");
 const char* const kKeyIceCnt = DECODED("nIceCnt");
 const char* const kKeyEarthCnt = DECODED("nEarthCnt");
 const char* const kKeyAeroliteCnt = DECODED("nAeroliteCnt");
 const char* const kKeyRepairCnt = DECODED("nRepairCnt");
 
-CPHorseRace* Module()
-{
-    return CPHorseRace::GetSingletonPtr();
-}
-
-int lua_PHorseRace_GetInfoTable(lua_State* L)
-{
-    CPHorseRace* pModule = Module();
-    if (pModule == nullptr || lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TNUMBER)
-        return 0;
-    return pModule->PushInfoTable(L, LuaArgInt(L, 1));
-}
-
-int lua_PHorseRace_SendActivityReq(lua_State*)
-{
-    if (CPHorseRace* pModule = Module())
-        pModule->SendActivityReq();
-    return 0;
-}
-
 const LuaFunctionRow kLuaFunctions[] = {
-    {DECODED("lua_PHorseRace_GetInfoTable"), lua_PHorseRace_GetInfoTable},
-    {DECODED("lua_PHorseRace_SendActivityReq"), lua_PHorseRace_SendActivityReq},
+    {DECODED("lua_PHorseRace_GetInfoTable"), LuaMember<CPHorseRace, &CPHorseRace::PushInfoTable>},
+    {DECODED("lua_PHorseRace_SendActivityReq"), LuaAction<CPHorseRace, &CPHorseRace::SendActivityReq>},
 };
 
 bool IsRaceMap(intptr_t nMapId)
@@ -95,7 +65,7 @@ MODULE_FACTORY IPHorseRace* CreatePHorseRace(IKernel* pKernel, IModuleManager* p
     return CreateModule<CPHorseRace>(pKernel, pOwner, szName);
 }
 
-CPHorseRace::CPHorseRace() = default;
+CPHorseRace::CPHorseRace() : m_stProgress(kDefaultWaves) {}
 
 int CPHorseRace::Update(int)
 {
@@ -109,7 +79,7 @@ int CPHorseRace::OnInit(const stEvent*)
     LookUpHostModules();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     m_nShortcut = -1;
-    ResetCounter();
+    m_stProgress.Reset();
     return 0;
 }
 
@@ -130,12 +100,6 @@ int CPHorseRace::OnRelease(const stEvent*)
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
     return 0;
-}
-
-void CPHorseRace::ResetCounter()
-{
-    m_stCounter.Clear(CActCounter::kSlot);
-    m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotMaxWave, kDefaultWaves);
 }
 
 // The server's stage values are only checked; the stage itself is shown elsewhere.
@@ -159,7 +123,7 @@ int CPHorseRace::OnEnterMap(const stEvent* pEvent)
         return 1;
     if (!IsRaceMap(pEvent->nParam1) || !IsRaceUIState() || m_bInRace)
         return 0;
-    ResetCounter();
+    m_stProgress.Reset();
     // Without the shortcut bar the race does not start; the next entry tries again.
     if (m_pShortcutMgr == nullptr)
         return 1;
@@ -193,7 +157,7 @@ void CPHorseRace::StartRaceWithPet()
     IPet* pPet = m_pPetLogic ? m_pPetLogic->GetCurPet() : nullptr;
     if (pPet == nullptr)
         return;
-    m_stCounter.Set(CActCounter::kId, 0, pPet->GetId());
+    m_stProgress.SetId(pPet->GetId());
     PostEvent(kPetEventCategory, kPetEventId, pPet->GetId(), 1, 0, 0);
 }
 
@@ -207,10 +171,10 @@ int CPHorseRace::OnLeaveMap(const stEvent* pEvent)
         m_pShortcutMgr->RestoreShortcuts();
     FireUIEvent(m_pGameUI, kChangeMapEvent, kEventFormat, 2);
     SetItemActivityState(0);
-    const int nPetId = m_stCounter.Get(CActCounter::kId, 0);
+    const int nPetId = m_stProgress.Id();
     if (nPetId != -1)
         PostEvent(kPetEventCategory, kPetEventId, nPetId, 2, 0, 0);
-    ResetCounter();
+    m_stProgress.Reset();
     m_bInRace = false;
     return 1;
 }
@@ -231,82 +195,51 @@ int CPHorseRace::OnLeaveActivityMsg(const stEvent*)
 int CPHorseRace::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I8(2) != kActivityId)
+    const int nWave = m_stProgress.AcceptReply(body, kActivityId, m_pRemindSystem);
+    if (nWave < 0)
         return 0;
-    if (const int nResult = body.I16(0); nResult != 0) {
-        if (m_pRemindSystem != nullptr)
-            m_pRemindSystem->ShowTip(nResult, 0);
-        return 0;
-    }
-    const int nWave = body.U8(3);
-    if (nWave < m_stCounter.Get(CActCounter::kValue, 0))
-        return 0;  // an older wave
-    m_stCounter.Set(CActCounter::kValue, 0, nWave);
+    m_stProgress.SetCurWave(nWave);
     // The counter keeps 128 waves; a later wave byte writes nothing.
     if (const int nExp = body.I32(5); nExp > 0) {
-        m_stCounter.Set(CActCounter::kWave, nWave + 1, nExp);
-        m_stCounter.Set(CActCounter::kWave, nWave + 2, 0);
+        m_stProgress.SetWaveExp(nWave + 1, nExp);
+        m_stProgress.SetWaveExp(nWave + 2, 0);
     }
     if (nWave != 0) {
-        m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotNextWaveTime, body.U8(4));
+        m_stProgress.SetSlot(CActCounter::kSlotNextWaveTime, body.U8(4));
     } else {
-        m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotMaxWave, body.U8(4));
-        m_stCounter.Set(CActCounter::kSlot, CActCounter::kSlotNextWaveTime, 0);
+        m_stProgress.SetSlot(CActCounter::kSlotMaxWave, body.U8(4));
+        m_stProgress.SetSlot(CActCounter::kSlotNextWaveTime, 0);
     }
-    FireUpdate();
-    return 0;
-}
-
-void CPHorseRace::FireUpdate()
-{
     FireUIEvent(m_pGameUI, kUpdateEvent, kEventFormat, 1);
     FireUIEvent(m_pGameUI, kUpdateEvent, kEventFormat, 2);
+    return 0;
 }
 
 void CPHorseRace::SendActivityReq()
 {
-    // Only the request's own bytes: the rest keeps the previous request.
-    Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(kActivityId);
-    req.Send(kProgressMsg);
+    CWaveProgress::SendRequest(m_pLoginMgr, kActivityId);
 }
 
-int CPHorseRace::PushInfoTable(lua_State* L, int nKind)
+int CPHorseRace::PushInfoTable(lua_State* L)
 {
-    if (m_pScript == nullptr)
+    if (lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TNUMBER || m_pScript == nullptr)
         return 0;
-    const CActCounter& c = m_stCounter;
-    const int nCurWave = c.Get(CActCounter::kValue, 0);
-    const int nMaxWave = c.Get(CActCounter::kSlot, CActCounter::kSlotMaxWave);
-    const int nNextWaveTime = c.Get(CActCounter::kSlot, CActCounter::kSlotNextWaveTime);
-    const int nIce = c.Get(CActCounter::kItem, 0);
-    const int nEarth = c.Get(CActCounter::kItem, 1);
-    const int nAerolite = c.Get(CActCounter::kItem, 2);
-    const int nRepair = c.Get(CActCounter::kItem, 3);
-    switch (nKind) {
+    const CWaveProgress& p = m_stProgress;
+    const int nNextWaveTime = p.Slot(CActCounter::kSlotNextWaveTime);
+    const std::initializer_list<stWaveField> items = {
+        {kKeyIceCnt, p.Item(0)}, {kKeyEarthCnt, p.Item(1)}, {kKeyAeroliteCnt, p.Item(2)}, {kKeyRepairCnt, p.Item(3)}};
+    switch (LuaArgInt(L, 1)) {
     case 1:
-        return PushNumberTable(L, m_pScript, {{kKeyValid, 1}, {kKeyNextWaveTime, nNextWaveTime}, {kKeyCurWave, nCurWave},
-                                              {kKeyMaxWave, nMaxWave}});
-    case 2:
-        return PushNumberTable(L, m_pScript,
-                               {{kKeyValid, 1},
-                                {kKeyCurWave, nCurWave},
-                                {kKeyMaxWave, nMaxWave},
-                                {kKeyLastXP, c.Get(CActCounter::kWave, nCurWave - 1)},
-                                {kKeyNowXP, c.Get(CActCounter::kWave, nCurWave)},
-                                {kKeyExpectXp, c.Get(CActCounter::kWave, nCurWave + 1)},
-                                {kKeyTotalXP, c.Get(CActCounter::kWaveSum, nCurWave - 1)},
-                                {kKeyIceCnt, nIce},
-                                {kKeyEarthCnt, nEarth},
-                                {kKeyAeroliteCnt, nAerolite},
-                                {kKeyRepairCnt, nRepair}});
-    case 3:
-        return PushNumberTable(L, m_pScript, {{kKeyValid, 1}, {kKeyIceCnt, nIce}, {kKeyEarthCnt, nEarth},
-                                              {kKeyAeroliteCnt, nAerolite}, {kKeyRepairCnt, nRepair}});
+        return CWaveProgress::PushTable(L, m_pScript,
+                                        {{kKeyNextWaveTime, nNextWaveTime},
+                                         {CWaveProgress::kKeyCurWave, p.CurWave()},
+                                         {CWaveProgress::kKeyMaxWave, p.MaxWave()}});
+    case 2: return p.PushProgressTable(L, m_pScript, items);
+    case 3: return CWaveProgress::PushTable(L, m_pScript, items);
     case 4:
-        if (nNextWaveTime >= 1 && nCurWave < nMaxWave)
+        if (nNextWaveTime >= 1 && p.CurWave() < p.MaxWave())
             return 0;
-        return PushNumberTable(L, m_pScript, {{kKeyValid, 1}, {kKeyTotalXP, c.Get(CActCounter::kWaveSum, nCurWave)}});
+        return p.PushTotalTable(L, m_pScript);
     default: return 0;
     }
 }

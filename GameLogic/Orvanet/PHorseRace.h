@@ -1,6 +1,6 @@
 #pragma once
 #include "EventMap.h"
-#include "GameLogic/Orvanet/ActCounter.h"
+#include "GameLogic/Orvanet/WaveProgress.h"
 #include "IPHorseRace.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -29,12 +29,12 @@ public:
 
     int Update(int nElapsedMs) override;
 
-    // Lua "lua_PHorseRace_GetInfoTable": one table of a kind 1 to 4; the result count.
-    int PushInfoTable(lua_State* L, int nKind);
+    // Lua "lua_PHorseRace_GetInfoTable" (kind): one table of a kind 1 to 4; the result count.
+    int PushInfoTable(lua_State* L);
     // Lua "lua_PHorseRace_SendActivityReq": asks for the race progress.
     void SendActivityReq();
 
-    const CActCounter& Counter() const { return m_stCounter; }
+    const CActCounter& Counter() const { return m_stProgress.Counter(); }
     bool IsInRace() const { return m_bInRace; }
 
 private:
@@ -47,13 +47,11 @@ private:
     int OnLeaveActivityMsg(const stEvent* pEvent);
 
     void LookUpHostModules();
-    void ResetCounter();
     // The UI is in the state in which the race map is entered and left.
     bool IsRaceUIState();
     void ShowRaceShortcut();
     void SetItemActivityState(int nState);
     void StartRaceWithPet();
-    void FireUpdate();
 
     IItemLogic* m_pItemLogic = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;
@@ -63,7 +61,7 @@ private:
     IGameUI* m_pGameUI = nullptr;
     IScript* m_pScript = nullptr;
     IPetSystemLogic* m_pPetLogic = nullptr;
-    CActCounter m_stCounter;
+    CWaveProgress m_stProgress;
     bool m_bInRace = false;
     int m_nShortcut = -1;  // handle of the race shortcut, -1 until made
 };

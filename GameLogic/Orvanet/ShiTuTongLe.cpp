@@ -8,14 +8,8 @@ namespace {
 constexpr int kShowGainEvent = 236;  // "OnShowShiTuTongLeGainDlg"
 constexpr int kEndCode = 31448;      // message 43: the stay is over
 
-int lua_GetShiTuTongLeCurGain(lua_State* L)
-{
-    CShiTuTongLe* pModule = CShiTuTongLe::GetSingletonPtr();
-    return pModule ? pModule->PushCurGain(L) : 0;
-}
-
 const LuaFunctionRow kLuaFunctions[] = {
-    {"lua_GetShiTuTongLeCurGain", lua_GetShiTuTongLeCurGain},
+    {"lua_GetShiTuTongLeCurGain", LuaMember<CShiTuTongLe, &CShiTuTongLe::PushCurGain>},
 };
 }  // namespace
 

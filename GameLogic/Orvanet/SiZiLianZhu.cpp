@@ -26,21 +26,9 @@ int BonusMinutes(int nPoints)
     return 0;
 }
 
-int lua_GetSiZiLianZhuCurPoint(lua_State* L)
-{
-    CSiZiLianZhu* pModule = CSiZiLianZhu::GetSingletonPtr();
-    return pModule ? pModule->PushCurPoint(L) : 0;
-}
-
-int lua_GetSiZiLianZhuReport(lua_State* L)
-{
-    CSiZiLianZhu* pModule = CSiZiLianZhu::GetSingletonPtr();
-    return pModule ? pModule->PushReport(L) : 0;
-}
-
 const LuaFunctionRow kLuaFunctions[] = {
-    {"lua_GetSiZiLianZhuCurPoint", lua_GetSiZiLianZhuCurPoint},
-    {"lua_GetSiZiLianZhuReport", lua_GetSiZiLianZhuReport},
+    {"lua_GetSiZiLianZhuCurPoint", LuaMember<CSiZiLianZhu, &CSiZiLianZhu::PushCurPoint>},
+    {"lua_GetSiZiLianZhuReport", LuaMember<CSiZiLianZhu, &CSiZiLianZhu::PushReport>},
 };
 }  // namespace
 

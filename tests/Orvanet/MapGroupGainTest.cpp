@@ -6,7 +6,7 @@
 #include "GameLogic/Orvanet/ShiTuTongLe.h"
 #include "GameLogic/Orvanet/SiZiLianZhu.h"
 #include "HostTest.h"
-#include "LuaResults.h"
+#include "HostViews.h"
 
 namespace {
 
@@ -24,6 +24,12 @@ struct GainModuleRow
     const char* szGainCall;  // a Lua call whose first result shows the gain
     int64_t (*pfnGain)();     // the gain as the module keeps it
 };
+
+// Test names and messages show the module's name.
+void PrintTo(const GainModuleRow& row, std::ostream* pOut)
+{
+    *pOut << row.szName;
+}
 
 template <class T>
 IModule* LoadModule(SimHost& host, T* (*pfnFactory)(IKernel*, IModuleManager*, const char*), const char* szName)
@@ -51,13 +57,7 @@ class GainTest : public HostTest
 protected:
     void SetUp() override { host.SetServerTime(kNow); }
 
-    std::vector<std::string> UIEvents() const
-    {
-        std::vector<std::string> events;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            events.push_back(std::to_string(ui.nId) + " " + ui.strText);
-        return events;
-    }
+    std::vector<std::string> UIEvents() const { return UIEventLines(host); }
 
     void Gain(int nExp) { EXPECT_EQ(host.Event(2600, 1144, nExp), 0); }
     std::string Results(const char* szCall) { return LuaResults(host, szCall); }

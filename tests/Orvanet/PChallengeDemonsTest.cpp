@@ -5,7 +5,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/PChallengeDemons.h"
 #include "HostTest.h"
-#include "LuaResults.h"
+#include "HostViews.h"
 
 namespace {
 
@@ -74,13 +74,7 @@ protected:
         return shadow.strName;
     }
 
-    std::vector<std::string> UIEvents() const
-    {
-        std::vector<std::string> events;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            events.push_back(std::to_string(ui.nId) + " " + ui.strText);
-        return events;
-    }
+    std::vector<std::string> UIEvents() const { return UIEventLines(host); }
 
     int Slot(int nSlot) { return Demons().Counter().Get(CActCounter::kSlot, nSlot); }
     int CurWave() { return Demons().Counter().Get(CActCounter::kValue, 0); }
@@ -330,14 +324,11 @@ TEST_F(PChallengeDemonsTest, InfoTablesByKind)
     EXPECT_EQ(info(5), "nil");
 }
 
-TEST_F(PChallengeDemonsTest, TheRequestWritesOnlyItsOwnBytes)
+TEST_F(PChallengeDemonsTest, AsksForTheChallengeUnderItsRequestNumber)
 {
     Load();
-    unsigned char* pBuffer = host.loginMgr.GetSendBuffer();
-    for (int i = 0; i < 5; ++i)
-        pBuffer[i] = 0xaa;
     host.CallLua("lua_PChallengeDemons_SendActivityReq");
-    EXPECT_EQ(SentLines(), std::vector<std::string>{"43 02 18 00 aa aa"});
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"43 02 18"});
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/PHorseRace.h"
 #include "HostTest.h"
-#include "LuaResults.h"
+#include "HostViews.h"
 
 namespace {
 
@@ -47,13 +47,7 @@ protected:
         }
     }
 
-    std::vector<std::string> UIEvents() const
-    {
-        std::vector<std::string> events;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            events.push_back(std::to_string(ui.nId) + " " + ui.strText);
-        return events;
-    }
+    std::vector<std::string> UIEvents() const { return UIEventLines(host); }
 
     std::vector<std::string> Posted() const
     {

@@ -1,9 +1,10 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include "hostsim/SimHost.h"
 
-// What a Lua call gives back, as the scripts see it, for tests.
+// What crossed the host boundary, as text for tests.
 
 // All results of a call expression as "a,b,c"; "" when it gave none.
 inline std::string LuaResults(SimHost& host, const std::string& strCall)
@@ -27,4 +28,13 @@ inline std::string LuaTableFields(SimHost& host, const std::string& strCall, std
                  " local s = table.concat(v, ',') if n ~= #keys then s = s .. ' (' .. n .. ' keys)' end"
                  " return s end)()")
         .strText;
+}
+
+// The UI events fired so far as "<id> <arguments>".
+inline std::vector<std::string> UIEventLines(const SimHost& host)
+{
+    std::vector<std::string> lines;
+    for (const FiredUIEvent& ui : host.recorder.ui)
+        lines.push_back(std::to_string(ui.nId) + " " + ui.strText);
+    return lines;
 }
