@@ -90,3 +90,11 @@ int SimEffectBinder::PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int
     m_recorder.Line("effect " + strFile + " on " + std::to_string(nSceneObjectId));
     return static_cast<int>(plays.size());
 }
+
+int SimFigureEffectMgr::PlayOnFigure(IEffect* pEffect, int nFigureHandle, int nMode, int, int, int)
+{
+    const std::string strFile = m_effectMgr.FileOf(pEffect);
+    plays.push_back({strFile, nFigureHandle, nMode});
+    m_recorder.Line("effect " + strFile + " on figure " + std::to_string(nFigureHandle));
+    return static_cast<int>(plays.size());
+}

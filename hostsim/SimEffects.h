@@ -4,6 +4,7 @@
 #include <vector>
 #include "IEffectBinder.h"
 #include "IEffectMgr.h"
+#include "IFigureEffectMgr.h"
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
@@ -89,6 +90,31 @@ public:
     {
     }
     int PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int a, int b, int c) override;
+
+    std::vector<Play> plays;
+
+private:
+    Recorder& m_recorder;
+    const SimEffectMgr& m_effectMgr;
+};
+
+// The figure-effect module of the "EffectSystem" group: every effect played on
+// a figure is recorded; a transcript line "effect <file> on figure <handle>".
+class SimFigureEffectMgr : public TSimSecondFace<IFigureEffectMgr>
+{
+public:
+    struct Play
+    {
+        std::string strFile;
+        int nFigureHandle;
+        int nMode;
+    };
+
+    SimFigureEffectMgr(Recorder& recorder, const SimEffectMgr& effectMgr)
+        : TSimSecondFace<IFigureEffectMgr>("FigureEffect"), m_recorder(recorder), m_effectMgr(effectMgr)
+    {
+    }
+    int PlayOnFigure(IEffect* pEffect, int nFigureHandle, int nMode, int a, int b, int c) override;
 
     std::vector<Play> plays;
 

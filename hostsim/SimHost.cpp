@@ -41,6 +41,8 @@ SimHost::SimHost()
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);
+    manager.AddHostModule("ShortcutMgr", &shortcutMgr);
+    manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
 }
 
 SimHost::~SimHost()

@@ -126,6 +126,8 @@ public:
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
+    SimFigureEffectMgr figureEffect{recorder, effectMgr};
+    SimShortcutMgr shortcutMgr;
     SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
