@@ -113,6 +113,12 @@ EVENT_ROW(2700, 2708, OnLeaveActivityMsg)
 EVENT_ROW(2700, 29, OnRoleMsg)
 END_EVENT_MAP()
 
+const CSurvivor::CommandRoute CSurvivor::kCommandRoutes[] = {
+    {0, &CSurvivor::SendJoinRequest},
+    {1, &CSurvivor::AskToLeave},
+    {2, &CSurvivor::SendLeaveRequest},
+};
+
 const CSurvivor::ReplyRoute CSurvivor::kReplyRoutes[] = {
     {1, &CSurvivor::ReadStatistics},
     {2, &CSurvivor::ReadCounts},
@@ -381,13 +387,11 @@ int CSurvivor::OnActorValueChanged(const stEvent*)
 
 void CSurvivor::RunCommand(int nCommand)
 {
-    static constexpr void (CSurvivor::*kCommands[])() = {
-        &CSurvivor::SendJoinRequest,
-        &CSurvivor::AskToLeave,
-        &CSurvivor::SendLeaveRequest,
-    };
-    if (nCommand >= 0 && nCommand < static_cast<int>(std::size(kCommands)))
-        (this->*kCommands[nCommand])();
+    for (const CommandRoute& route : kCommandRoutes)
+        if (route.nCommand == nCommand) {
+            (this->*route.pfnRun)();
+            return;
+        }
 }
 
 void CSurvivor::SendJoinRequest()

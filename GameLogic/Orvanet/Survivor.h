@@ -146,6 +146,12 @@ private:
         ReplyHandler pfnHandle;
     };
     static const ReplyRoute kReplyRoutes[];
+    struct CommandRoute
+    {
+        int nCommand;
+        void (CSurvivor::*pfnRun)();
+    };
+    static const CommandRoute kCommandRoutes[];
 };
 
 // The exported factory.
