@@ -82,19 +82,3 @@ std::vector<SimEffectMgr::Shown> SimEffectMgr::OnScreen() const
             live.push_back(effect);
     return live;
 }
-
-int SimEffectBinder::PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int, int, int)
-{
-    const std::string strFile = m_effectMgr.FileOf(pEffect);
-    plays.push_back({strFile, nSceneObjectId, nMode});
-    m_recorder.Line("effect " + strFile + " on " + std::to_string(nSceneObjectId));
-    return static_cast<int>(plays.size());
-}
-
-int SimFigureEffectMgr::PlayOnFigure(IEffect* pEffect, int nFigureHandle, int nMode, int, int, int)
-{
-    const std::string strFile = m_effectMgr.FileOf(pEffect);
-    plays.push_back({strFile, nFigureHandle, nMode});
-    m_recorder.Line("effect " + strFile + " on figure " + std::to_string(nFigureHandle));
-    return static_cast<int>(plays.size());
-}

@@ -199,38 +199,39 @@ int CTianYuan::OnProgressMsg(const stEvent*)
     return 0;
 }
 
+// The gain an event carries for the stages; 0 when there is nothing to count.
+int CTianYuan::CountableGain(const stEvent* pEvent) const
+{
+    if (pEvent == nullptr || m_pGameUI == nullptr)
+        return 0;
+    const int nGain = static_cast<int>(pEvent->nParam1);
+    return nGain > 0 ? nGain : 0;
+}
+
 // With both stages running a gain counts twice: both add to the one total.
 int CTianYuan::OnExpGain(const stEvent* pEvent)
 {
-    if (pEvent == nullptr)
-        return 1;
-    const int nGain = static_cast<int>(pEvent->nParam1);
-    if (nGain <= 0 || m_pGameUI == nullptr)
-        return 1;
-    if (m_bXianZong) {
+    const int nGain = CountableGain(pEvent);
+    if (nGain != 0 && m_bXianZong) {
         m_nExpTotal += nGain;
         FireUIEvent(m_pGameUI, kXianZongUpdate, DECODED("%d, %d, %d"), LowWord(m_nExpTotal), HighWord(m_nExpTotal), 0);
     }
-    if (m_bMiZong) {
+    if (nGain != 0 && m_bMiZong) {
         m_nExpTotal += nGain;
         FireUIEvent(m_pGameUI, kMiZongUpdate, "%d, %d, %d, %d", LowWord(m_nExpTotal), HighWord(m_nExpTotal), 0, 0);
     }
     return 1;
 }
 
+// The total wraps as an int rather than overflowing.
 int CTianYuan::OnScoreGain(const stEvent* pEvent)
 {
-    if (pEvent == nullptr)
-        return 1;
-    const int nGain = static_cast<int>(pEvent->nParam1);
-    if (nGain <= 0 || m_pGameUI == nullptr)
-        return 1;
-    // The total wraps as the int the server counts in.
-    if (m_bXianZong) {
+    const int nGain = CountableGain(pEvent);
+    if (nGain != 0 && m_bXianZong) {
         m_nScoreTotal = static_cast<int32_t>(static_cast<uint32_t>(m_nScoreTotal) + static_cast<uint32_t>(nGain));
         FireUIEvent(m_pGameUI, kXianZongUpdate, DECODED("%d, %d"), 0, m_nScoreTotal);
     }
-    if (m_bMiZong) {
+    if (nGain != 0 && m_bMiZong) {
         m_nScoreTotal = static_cast<int32_t>(static_cast<uint32_t>(m_nScoreTotal) + static_cast<uint32_t>(nGain));
         FireUIEvent(m_pGameUI, kMiZongUpdate, "%d, %d, %d, %d", 0, m_nScoreTotal, 0, 0);
     }

@@ -66,6 +66,7 @@ private:
     int OnActivityMsg(const stEvent* pEvent);
 
     void LookUpHostModules(IModuleManager* pManager);
+    int CountableGain(const stEvent* pEvent) const;
     void SetNoticeWindow(double dValue);
     void HandleQuestion(const stMizongData& data);
     void HandleAnswerResult(const stMizongData& data);

@@ -101,12 +101,14 @@ protected:
 
     void SetPlayerStage(int nStage) { host.actorMgr.mainActor.SetStatus(kStatusId, 10 * nStage); }
 
-    std::vector<std::string> Fired() const
+    // The player (actor 77) dies at that count with a revive item in the bag.
+    void DieHoldingAReviveItemAtCount(int nCount)
     {
-        std::vector<std::string> events;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            events.push_back(std::to_string(event.nId) + " " + event.strText);
-        return events;
+        host.actorMgr.AddActor(77).bMainPlayer = true;
+        host.itemLogic.heldTypes[20747027] = 4;
+        host.Message(112, Counts(nCount, 0));
+        host.recorder.Clear();
+        host.Message(15, DeathNotice(77));
     }
 
     double StageStat(const char* szKey)
@@ -166,7 +168,7 @@ TEST_F(SurvivorTest, EntersOnASurvivalMapOnlyAfterTheCountdownAndLeavesOnTheNext
     host.actorMgr.AddActor(32);
     host.Message(112, CountdownReply(-1, 0));
     host.Frames(1, 16);
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"365 ", "366 2, 1800"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"365 ", "366 2, 1800"}));
     EXPECT_EQ(host.itemLogic.activityStates, std::vector<int>{1});
     EXPECT_EQ(host.itemLogic.activityStatesEx, std::vector<int>{1});
     EXPECT_EQ(host.actorMgr.modes, std::vector<int>{0});
@@ -180,7 +182,7 @@ TEST_F(SurvivorTest, EntersOnASurvivalMapOnlyAfterTheCountdownAndLeavesOnTheNext
     EXPECT_EQ(survivor.GetMode(), CSurvivor::kLeaving);
     EXPECT_EQ(survivor.SurvivorMap(), 0);
     host.Frames(1, 16);
-    EXPECT_EQ(Fired(), std::vector<std::string>{"367 "});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"367 "});
     EXPECT_EQ(host.shortcutMgr.nRestores, 1);
     EXPECT_EQ(host.itemLogic.activityStates, (std::vector<int>{1, 0}));
     EXPECT_EQ(host.actorMgr.mainActor.appearance.modes, std::vector<int>{1});
@@ -276,7 +278,7 @@ TEST_F(SurvivorTest, StatisticsKeepTheServerValuesAndNoNegativeTimes)
     LoadInSurvivalMode();
     host.Message(112, Counts(12, 3));
     EXPECT_EQ(host.Message(112, Statistics(1, 2, 3, 4, -7, 25, -2)), 1);
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"368 ", "368 ", "366 1"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"368 ", "368 ", "366 1"}));
     const struct { const char* szKey; double dValue; } kExpected[] = {
         {"nLevel", 0}, {"nCount", 12}, {"nCount2", 3}, {"nBestRun", 12}, {"nParts", 7},
         {"nFlag", -2}, {"nKeyTimeValue", 25}, {"nTime2", 0}, {"nReserved", 0},
@@ -286,7 +288,7 @@ TEST_F(SurvivorTest, StatisticsKeepTheServerValuesAndNoNegativeTimes)
 
     host.recorder.Clear();
     host.Message(112, Statistics(1, 2, 3, 4, 5, -25, 0));
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"368 ", "366 1"}));  // the raw value is not zero
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"368 ", "366 1"}));  // the raw value is not zero
     EXPECT_EQ(Statistic("nKeyTimeValue"), 0);
 }
 
@@ -297,9 +299,9 @@ TEST_F(SurvivorTest, ARisingStageShowsItsBarAndPlaysTheEffectOnThePlayersFigure)
     host.Event(2600, 1155);
     EXPECT_EQ(host.shortcutMgr.shown, std::vector<int>{1202});
     ASSERT_EQ(host.figureEffect.plays.size(), 1u);
-    EXPECT_EQ(host.figureEffect.plays[0].nFigureHandle, 9001);
+    EXPECT_EQ(host.figureEffect.plays[0].nTarget, 9001);
     EXPECT_EQ(host.figureEffect.plays[0].nMode, 3);
-    EXPECT_EQ(Fired(), std::vector<std::string>{"368 "});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"368 "});
 
     SetPlayerStage(1);  // falling: the bar, no effect
     host.Message(29, Body({{0, {0, 4}}}, 4));
@@ -347,12 +349,8 @@ TEST_F(SurvivorTest, DeathsWithoutAReviveItemCountAndCloseTheRun)
 TEST_F(SurvivorTest, ADeathWithAReviveItemOpensTheDialogAndAsksToRevive)
 {
     CSurvivor& survivor = LoadInSurvivalMode();
-    host.actorMgr.AddActor(77).bMainPlayer = true;
-    host.itemLogic.heldTypes[20747027] = 4;
-    host.Message(112, Counts(3, 0));
-    host.recorder.Clear();
-    host.Message(15, DeathNotice(77));
-    EXPECT_EQ(Fired(), (std::vector<std::string>{"90 0", "368 "}));
+    DieHoldingAReviveItemAtCount(3);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"90 0", "368 "}));
     ASSERT_EQ(host.recorder.sent.size(), 1u);
     EXPECT_EQ(host.recorder.sent[0].nMsgId, 15);
     EXPECT_EQ(host.recorder.sent[0].body[0], 3);
@@ -370,11 +368,7 @@ TEST_F(SurvivorTest, ADeathWithTheItemButNoNetworkEndsTheNotice)
 {
     host.manager.HideHostModule("LoginMgr");
     CSurvivor& survivor = LoadInSurvivalMode();
-    host.actorMgr.AddActor(77).bMainPlayer = true;
-    host.itemLogic.heldTypes[20747027] = 4;
-    host.Message(112, Counts(3, 0));
-    host.recorder.Clear();
-    host.Message(15, DeathNotice(77));
+    DieHoldingAReviveItemAtCount(3);
     EXPECT_TRUE(host.recorder.ui.empty());
     EXPECT_EQ(survivor.Stats().nRunBase, 0);
 }

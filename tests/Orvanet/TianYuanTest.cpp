@@ -165,10 +165,7 @@ TEST_F(TianYuanTest, LeavingAStageClosesItsDialogsAndStopsCounting)
     host.EnterMap(kMiZongMap);
     host.LeaveMap(kXianZongMap);
     host.LeaveMap(kMiZongMap);
-    std::vector<std::string> events;
-    for (const FiredUIEvent& event : host.recorder.ui)
-        events.push_back(std::to_string(event.nId) + " " + event.strText);
-    EXPECT_EQ(events, (std::vector<std::string>{"359 1", "358 0", "356 0", "359 0"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"359 1", "358 0", "356 0", "359 0"}));
     host.recorder.Clear();
     host.Event(2600, 1144, 100);
     host.Event(4300, 6, 100);
