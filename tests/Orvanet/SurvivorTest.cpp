@@ -424,6 +424,18 @@ TEST_F(SurvivorTest, AnActorsStageGivesItsValueNameAndLevel)
     }
 }
 
+TEST_F(SurvivorTest, AStageNameThatFillsItsFieldIsNoName)
+{
+    RecordBytes record(kStageRecordSize);
+    record.Int(0, 5, 1).Int(1, 50, 2).Int(3, 205, 2).Int(7, 5, 2).Text(27, std::string(32, 'N'));
+    host.resourceMgr.Table(36, kStageRecordSize).AddRecord(record.Bytes());
+    CSurvivor& survivor = Load();
+    SimActor& actor = host.actorMgr.AddActor(40);
+    actor.SetStatus(kStatusId, 50);
+    EXPECT_EQ(survivor.GetActorStageLevel(&actor), 5);
+    EXPECT_EQ(survivor.GetActorStageName(&actor), nullptr);
+}
+
 TEST_F(SurvivorTest, WithoutTheShortcutModuleNoStageIsEverFound)
 {
     host.manager.HideHostModule("ShortcutMgr");

@@ -144,6 +144,15 @@ TEST_F(TianYuanTest, FirstStageAddsUpExperienceInSixtyFourBitsAndScore)
     EXPECT_EQ(host.EvalLua("select(2, lua_TianYuan_GetCurGainText())").dNumber, 7);
 }
 
+TEST_F(TianYuanTest, TheScoreTotalWrapsAsAnIntInsteadOfOverflowing)
+{
+    Load();
+    host.EnterMap(kXianZongMap);
+    host.Event(4300, 6, 2147483647);
+    host.Event(4300, 6, 3);
+    EXPECT_EQ(Fired(357).back(), "0, -2147483646");
+}
+
 TEST_F(TianYuanTest, WithBothStagesRunningOneGainIsAddedTwice)
 {
     Load();
