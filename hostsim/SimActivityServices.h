@@ -3,30 +3,9 @@
 #include "IPetSystem.h"
 #include "IReportGate.h"
 #include "IResTemplateMgr.h"
-#include "IShortcutMgr.h"
 #include "hostsim/SimModule.h"
 
 class SimModuleManager;
-
-// The shortcut bar ("ShortcutMgr"): hands out handles from nNextHandle on
-// (-1 makes every creation fail) and records what the modules did.
-class SimShortcutMgr : public TSimModule<IShortcutMgr>
-{
-public:
-    SimShortcutMgr() : TSimModule<IShortcutMgr>("ShortcutMgr") {}
-    int CreateShortcut(int nShortcutId) override
-    {
-        created.push_back(nShortcutId);
-        return nNextHandle < 0 ? -1 : nNextHandle++;
-    }
-    void ShowShortcut(int nHandle) override { shown.push_back(nHandle); }
-    void RestoreShortcuts() override { ++nRestores; }
-
-    int nNextHandle = 1;
-    std::vector<int> created;  // shortcut ids, in order
-    std::vector<int> shown;    // handles, in order
-    int nRestores = 0;
-};
 
 // A pet with a settable id.
 class SimPet : public IPet
@@ -80,10 +59,9 @@ public:
     bool bHasPanel = true;
 };
 
-// The host modules of the wave and map-group activity modules.
+// The host modules of the wave and map-group activity modules besides the shortcut bars.
 struct SimActivityServices
 {
-    SimShortcutMgr shortcutMgr;
     SimPetSystemLogic petLogic;
     SimResTemplateMgr resTemplateMgr;
     SimReportGate reportGate;

@@ -26,7 +26,7 @@ SimHost::SimHost()
     manager.AddHostModule("GameUI", &gameUI);
     manager.AddHostModule("Script", &gameUI.Script());
     manager.AddHostModule("LoginMgr", &loginMgr);
-    manager.AddHostModule("NetSender", netSender.AsModule());
+    manager.AddHostModule("NetSender", &netSender);
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
     manager.AddHostModule("RecordLoader", &recordLoader);
@@ -41,6 +41,8 @@ SimHost::SimHost()
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);
+    manager.AddHostModule("ShortcutMgr", &shortcutMgr);
+    manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
     activity.AddTo(manager);
 }
 
@@ -139,8 +141,10 @@ int SimHost::Message(int nMsgId, const void* pBody, size_t nLen)
     return manager.Deliver(event);
 }
 
+// The actor manager is in the new map before anyone hears of it.
 void SimHost::EnterMap(int nMapId)
 {
+    actorMgr.nCurMapId = nMapId;
     Event(kEvtCatMap, kEvtMapEnter, nMapId);
 }
 

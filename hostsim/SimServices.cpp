@@ -30,7 +30,7 @@ void SimKeptServices::AddTo(SimModuleManager& manager)
 
 void SimActivityServices::AddTo(SimModuleManager& manager)
 {
-    IModule* const kModules[] = {&shortcutMgr, &petLogic, resTemplateMgr.AsModule(), reportGate.AsModule()};
+    IModule* const kModules[] = {&petLogic, resTemplateMgr.AsModule(), reportGate.AsModule()};
     for (IModule* pModule : kModules)
         manager.AddHostModule(pModule->GetName(), pModule);
 }

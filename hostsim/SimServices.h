@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "IAutoNavi.h"
@@ -12,6 +13,7 @@
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
+#include "IShortcutMgr.h"
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
@@ -84,6 +86,26 @@ class SimDevice : public TSimSecondFace<IDevice>
 public:
     SimDevice() : TSimSecondFace<IDevice>("Device") {}
     void* GetWindowHandle() override { return this; }
+};
+
+// The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
+// the id is refused; the bars shown and the restores are counted.
+class SimShortcutMgr : public TSimModule<IShortcutMgr>
+{
+public:
+    SimShortcutMgr() : TSimModule<IShortcutMgr>("ShortcutMgr") {}
+    int CreateShortcut(int nShortcutId) override
+    {
+        created.push_back(nShortcutId);
+        return refused.count(nShortcutId) != 0 ? -1 : nShortcutId + 1000;
+    }
+    void ShowShortcut(int nHandle) override { shown.push_back(nHandle); }
+    void RestoreShortcuts() override { ++nRestores; }
+
+    std::map<int, bool> refused;  // ids that get no bar
+    std::vector<int> created;     // every id asked for, in order
+    std::vector<int> shown;       // every handle shown, in order
+    int nRestores = 0;
 };
 
 // The host modules that game modules look up and keep without this host

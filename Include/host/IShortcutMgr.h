@@ -1,14 +1,14 @@
 #pragma once
 #include "IModule.h"
 
-// The shortcut bar ("ShortcutMgr").
+// The host's shortcut bars ("ShortcutMgr").
 class IShortcutMgr : public IModule
 {
 public:
-    // A handle of a new shortcut of that id; -1 when none could be made.
+    // A shortcut bar of that id; its handle, -1 when none.
     virtual int CreateShortcut(int nShortcutId) = 0;
-    // Show the shortcut on the bar.
+    // Show the bar of the handle in place of the player's own.
     virtual void ShowShortcut(int nHandle) = 0;
-    // Put back the bar's own shortcuts.
+    // Bring back the player's own bar.
     virtual void RestoreShortcuts() = 0;
 };

@@ -83,8 +83,8 @@ TEST_F(PHorseRaceTest, EnteringTheRaceShowsTheShortcutSwitchesItemsAndNamesThePe
     Load();
     EXPECT_EQ(Enter(kRaceMap), 1);
     EXPECT_TRUE(Race().IsInRace());
-    EXPECT_EQ(host.activity.shortcutMgr.created, std::vector<int>{1101});
-    EXPECT_EQ(host.activity.shortcutMgr.shown, std::vector<int>{1});
+    EXPECT_EQ(host.shortcutMgr.created, std::vector<int>{1101});
+    EXPECT_EQ(host.shortcutMgr.shown, std::vector<int>{2101});
     EXPECT_EQ(UIEvents(), std::vector<std::string>{"369 1"});
     EXPECT_EQ(host.itemLogic.activityStates, std::vector<int>{1});
     EXPECT_EQ(host.itemLogic.activityStatesEx, std::vector<int>{1});
@@ -96,7 +96,7 @@ TEST_F(PHorseRaceTest, EnteringTheRaceShowsTheShortcutSwitchesItemsAndNamesThePe
 
     EXPECT_EQ(Leave(kRaceMap), 1);
     EXPECT_FALSE(Race().IsInRace());
-    EXPECT_EQ(host.activity.shortcutMgr.nRestores, 1);
+    EXPECT_EQ(host.shortcutMgr.nRestores, 1);
     EXPECT_EQ(UIEvents(), (std::vector<std::string>{"369 1", "369 2"}));
     EXPECT_EQ(host.itemLogic.activityStates, (std::vector<int>{1, 0}));
     EXPECT_EQ(host.itemLogic.activityStatesEx, (std::vector<int>{1, 0}));
@@ -106,8 +106,8 @@ TEST_F(PHorseRaceTest, EnteringTheRaceShowsTheShortcutSwitchesItemsAndNamesThePe
 
     // The shortcut is made once and shown at every entry.
     EXPECT_EQ(Enter(kRaceMap), 1);
-    EXPECT_EQ(host.activity.shortcutMgr.created, std::vector<int>{1101});
-    EXPECT_EQ(host.activity.shortcutMgr.shown, (std::vector<int>{1, 1}));
+    EXPECT_EQ(host.shortcutMgr.created, std::vector<int>{1101});
+    EXPECT_EQ(host.shortcutMgr.shown, (std::vector<int>{2101, 2101}));
 }
 
 TEST_F(PHorseRaceTest, LeavingWithoutAPetTellsTheHostNothing)
@@ -212,7 +212,7 @@ TEST_F(PHorseRaceTest, AWaveBeyondTheArrayWritesNoWaveOutsideIt)
     EXPECT_EQ(Race().Counter().Get(CActCounter::kWaveSum, 127), 1100);
     // The module's own state behind the counter is intact.
     EXPECT_EQ(Enter(kRaceMap), 1);
-    EXPECT_EQ(host.activity.shortcutMgr.created, std::vector<int>{1101});
+    EXPECT_EQ(host.shortcutMgr.created, std::vector<int>{1101});
 }
 
 TEST_F(PHorseRaceTest, AResultCodeOnlyShowsItsTip)
