@@ -24,6 +24,7 @@
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimPresentation.h"
 #include "hostsim/SimServices.h"
+#include "hostsim/SimActivityServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -132,10 +133,13 @@ public:
     SimPopupHold popupHold;
     SimScreen screen;
     SimObjFactory objFactory;
+    SimFigureEffectMgr figureEffect{recorder, effectMgr};
+    SimShortcutMgr shortcutMgr;
     SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
+    SimActivityServices activity;
 
     // Platform answers.
     static uint32_t HookTickCount();

@@ -23,3 +23,12 @@ const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
     auto it = actorTemplates.find(nTemplateId);
     return it != actorTemplates.end() ? it->second.data() : nullptr;
 }
+
+// The key is taken as the host's little-endian int, its first nKeySize bytes compared.
+const void* SimResourceMgr::GetTableEx(int nTableId, int nKey, int nKeySize)
+{
+    IDataTable* pTable = GetTable(nTableId);
+    if (pTable == nullptr || nKeySize <= 0 || nKeySize > static_cast<int>(sizeof(nKey)))
+        return nullptr;
+    return pTable->Find(&nKey, nKeySize);
+}

@@ -14,6 +14,7 @@ public:
 
     IDataTable* GetTable(int nTableId) override;
     const void* GetActorTemplate(int nTemplateId) override;
+    const void* GetTableEx(int nTableId, int nKey, int nKeySize) override;
 
     // A new empty table under that number (replacing an earlier one).
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);
