@@ -67,6 +67,7 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    bool IsMainActor() override { return bMainActor; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -81,13 +82,14 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    bool bMainActor = false;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
 class SimActorMgr : public TSimSecondFace<IActorMgr>
 {
 public:
-    SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
+    SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") { mainActor.bMainActor = true; }
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     int GetCurMapId() override { return nCurMapId; }
     unsigned char GetActorFlag() override { return cFlag; }
@@ -96,6 +98,16 @@ public:
     {
         auto it = actors.find(nActorId);
         return it != actors.end() ? it->second.get() : nullptr;
+    }
+    // The main actor or a character in the scene with that GID.
+    IActor* GetActorByGid(int64_t nGid) override
+    {
+        if (bHasMainActor && mainActor.nGid == nGid)
+            return &mainActor;
+        for (auto& [nActorId, pActor] : actors)
+            if (pActor->nGid == nGid)
+                return pActor.get();
+        return nullptr;
     }
 
     // A character in the scene under that id (replacing an earlier one).

@@ -59,6 +59,11 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    const char* GetItemName(int nItemTemplateId) override
+    {
+        auto it = itemNames.find(nItemTemplateId);
+        return it != itemNames.end() ? it->second.c_str() : nullptr;
+    }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
@@ -66,4 +71,5 @@ public:
     std::map<int, bool> unknownItems;  // item ids that give no object
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
+    std::map<int, std::string> itemNames;  // names by item template id; others have none
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 #include "IAutoNavi.h"
@@ -86,6 +88,43 @@ public:
     void* GetWindowHandle() override { return this; }
 };
 
+// A team member: whether it may choose the instance setting.
+class SimTeamMember : public ITeamMember
+{
+public:
+    bool MayChoose() override { return bMayChoose; }
+
+    bool bMayChoose = false;
+};
+
+// The player's team: valid once the player has mates.
+class SimTeam : public ITeam
+{
+public:
+    bool IsValid() override { return bValid; }
+    const char* GetLeaderName() override { return strLeader.c_str(); }
+    ITeamMember* FindMember(int64_t nGid) override
+    {
+        auto it = members.find(nGid);
+        return it != members.end() ? &it->second : nullptr;
+    }
+
+    bool bValid = false;
+    std::string strLeader;
+    std::map<int64_t, SimTeamMember> members;  // by GID
+};
+
+// The team logic ("TeamSystem.TeamLogic"): a team object unless a test takes it away.
+class SimTeamLogic : public TSimModule<ITeamLogic>
+{
+public:
+    SimTeamLogic() : TSimModule<ITeamLogic>("TeamSystem.TeamLogic") {}
+    ITeam* GetTeam() override { return bHasTeam ? &team : nullptr; }
+
+    SimTeam team;
+    bool bHasTeam = true;
+};
+
 // The host modules that game modules look up and keep without this host
 // needing to answer anything of theirs yet, and the service modules known
 // only by their role.
@@ -98,7 +137,7 @@ struct SimKeptServices
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
     SimPWorldNotice pworldNotice;
     TSimModule<IGameLogic> gameLogic{"GameLogic"};
-    TSimModule<ITeamLogic> teamLogic{"TeamSystem.TeamLogic"};
+    SimTeamLogic teamLogic;
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;

@@ -44,4 +44,6 @@ public:
     virtual IItemObject* CreateItemObject(int nItemId) = 0;
     // The item container with the number, or null.
     virtual IItemContainer* GetContainer(int nContainer) = 0;
+    // The name of the item template, or null.
+    virtual const char* GetItemName(int nItemTemplateId) = 0;
 };

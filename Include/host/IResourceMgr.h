@@ -10,4 +10,6 @@ public:
     virtual IDataTable* GetTable(int nTableId) = 0;
     // The actor template record with that id, or null.
     virtual const void* GetActorTemplate(int nTemplateId) = 0;
+    // The bytes from nOffset on of the table's record whose key is nKey, or null.
+    virtual const void* GetTableEx(int nTableId, int nKey, int nOffset) = 0;
 };
