@@ -27,7 +27,7 @@ SimHost::SimHost()
     manager.AddHostModule("GameUI", &gameUI);
     manager.AddHostModule("Script", &gameUI.Script());
     manager.AddHostModule("LoginMgr", &loginMgr);
-    manager.AddHostModule("NetSender", netSender.AsModule());
+    manager.AddHostModule("NetSender", &netSender);
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
     manager.AddHostModule("RecordLoader", &recordLoader);
@@ -144,8 +144,10 @@ int SimHost::Message(int nMsgId, const void* pBody, size_t nLen)
     return manager.Deliver(event);
 }
 
+// The actor manager is in the new map before anyone hears of it.
 void SimHost::EnterMap(int nMapId)
 {
+    actorMgr.nCurMapId = nMapId;
     Event(kEvtCatMap, kEvtMapEnter, nMapId);
 }
 

@@ -83,6 +83,7 @@ public:
     // A server message with exactly these bytes as its body.
     int Message(int nMsgId, const std::vector<uint8_t>& body);
     int Message(int nMsgId, const void* pBody, size_t nLen);
+    // Sets the actor manager's current map and raises the map enter.
     void EnterMap(int nMapId);
     void LeaveMap(int nMapId);
     // Frames of nMs each: the tick count moves, posted events arrive, every module updates.

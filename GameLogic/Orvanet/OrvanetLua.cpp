@@ -1,6 +1,7 @@
 // The core's own Lua C functions and their registration.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -26,6 +27,34 @@ int CurMapGroup(const COrvanet& core)
     return pActorMgr ? pActorMgr->GetCurMapId() / 10000 : -1;
 }
 
+// The 64-bit gain and report values reach the scripts as decimal text.
+void PushInt64Text(lua_State* L, int64_t nValue)
+{
+    char szText[260];
+    std::snprintf(szText, sizeof(szText), DECODED("%lld"), static_cast<long long>(nValue));
+    lua_pushstring(L, szText);
+}
+
+// Pushes nCount zeros; the number of results.
+int PushZeros(lua_State* L, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        lua_pushnumber(L, 0);
+    return nCount;
+}
+
+// Without an evaluation screen no instance flag is set.
+int lua_GetCurMapFlags(lua_State* L)
+{
+    return PushZeros(L, 3);
+}
+
+// Without an evaluation screen there is no level value.
+int lua_Estimation_GetLevelValue(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
 int lua_SendActivityQuery8(lua_State*)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -40,6 +69,19 @@ int lua_SendActivityQuery10(lua_State*)
     if (pCore != nullptr)
         pCore->SendShortRequest(kMsgPWorld, {10});
     return 0;
+}
+
+// Without the activity object there is no gain to report.
+int lua_GetActivityGainB(lua_State* L)
+{
+    PushInt64Text(L, 0);
+    return 1 + PushZeros(L, 4);
+}
+
+int lua_GetActivityGainA(lua_State* L)
+{
+    PushInt64Text(L, 0);
+    return 1 + PushZeros(L, 2);
 }
 
 // Guild war (4003) and the two arenas forbid reviving teammates.
@@ -108,6 +150,12 @@ int64_t FindMessageTarget(IInfoSystem& info, const char* szName, int nFirst, int
     return 0;
 }
 
+// Without the activity object no message waits.
+int lua_GetMessageNum(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
 int lua_SendCustomizeMessage(lua_State* L)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -134,6 +182,19 @@ int lua_SendCustomizeMessage(lua_State* L)
     return 0;
 }
 
+// Without the activity object there is no message to end.
+int lua_EndReceiveMessage(lua_State*)
+{
+    return 0;
+}
+
+// Without the activity object there is no report.
+int SC_GetDiyanReport(lua_State* L)
+{
+    PushInt64Text(L, 0);
+    return 1 + PushZeros(L, 2);
+}
+
 int SC_AlwaysUpdateDisplayDeque(lua_State* L)
 {
     const COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -152,6 +213,24 @@ int lua_AskForEnterPWorld_AirShip(lua_State* L)
     return 1;
 }
 
+// Without the activity object the sky battlefield has no rank text.
+int lua_AskForFeiKongZhanChang_RankList(lua_State* L)
+{
+    lua_pushnil(L);
+    return 1;
+}
+
+// Without the activity object there is no camp and no map time stamp.
+int lua_GetCurCamp(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
+int lua_GetCurMapTimeStamp(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
 int lua_PWorld_ReSetPWorldTimer(lua_State*)
 {
     if (COrvanet* pCore = COrvanet::GetSingletonPtr())
@@ -167,15 +246,25 @@ void COrvanet::RegisterScriptFunctions()
     if (m_pGameUI == nullptr)
         return;
     const LuaFunctionRow kLuaFunctions[] = {
+        {DECODED("lua_GetCurMapFlags"), lua_GetCurMapFlags},
+        {DECODED("lua_Estimation_GetLevelValue"), lua_Estimation_GetLevelValue},
         {DECODED("lua_SendActivityQuery8"), lua_SendActivityQuery8},
         {DECODED("lua_SendActivityQuery10"), lua_SendActivityQuery10},
+        {DECODED("lua_GetActivityGainB"), lua_GetActivityGainB},
+        {DECODED("lua_GetActivityGainA"), lua_GetActivityGainA},
         {"AllowReviveTeammate", AllowReviveTeammate},
         {"IsInGuildWar", IsInGuildWar},
         {"IsFoolsDay", IsFoolsDay},
         {"lua_GetCurCommDate", lua_GetCurCommDate},
+        {"lua_GetMessageNum", lua_GetMessageNum},
         {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
+        {"lua_EndReceiveMessage", lua_EndReceiveMessage},
+        {"SC_GetDiyanReport", SC_GetDiyanReport},
         {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque},
         {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip},
+        {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList},
+        {"lua_GetCurCamp", lua_GetCurCamp},
+        {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp},
     };
     const LuaFunctionRow kLateLuaFunctions[] = {
         {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},
