@@ -31,6 +31,12 @@ const void* SimResourceMgr::GetTableEx(int nTableId, int nKey, int nOffset)
     return pRecord ? pRecord + nOffset : nullptr;
 }
 
+const void* SimResourceMgr::GetMapRecord(int nMapId)
+{
+    auto it = mapRecords.find(nMapId);
+    return it != mapRecords.end() ? it->second.data() : nullptr;
+}
+
 const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
 {
     auto it = actorTemplates.find(nTemplateId);

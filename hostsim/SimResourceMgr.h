@@ -16,6 +16,7 @@ public:
     const void* GetActorTemplate(int nTemplateId) override;
     // Keys are the table's leading little-endian field of its key width.
     const void* GetTableEx(int nTableId, int nKey, int nOffset) override;
+    const void* GetMapRecord(int nMapId) override;
 
     // A new empty table under that number (replacing an earlier one).
     SimDataTable& AddTable(int nTableId, size_t nRecordSize, size_t nKeySize = 4);
@@ -24,6 +25,8 @@ public:
 
     // Actor template records by template id.
     std::map<int, std::vector<uint8_t>> actorTemplates;
+    // Map records by map id (below 10000).
+    std::map<int, std::vector<uint8_t>> mapRecords;
 
 private:
     std::map<int, SimDataTable> m_tables;

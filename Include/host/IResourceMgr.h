@@ -12,4 +12,6 @@ public:
     virtual const void* GetActorTemplate(int nTemplateId) = 0;
     // The bytes from nOffset on of the table's record whose key is nKey, or null.
     virtual const void* GetTableEx(int nTableId, int nKey, int nOffset) = 0;
+    // The map record of a map id below 10000, or null.
+    virtual const void* GetMapRecord(int nMapId) = 0;
 };

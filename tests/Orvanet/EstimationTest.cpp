@@ -238,3 +238,54 @@ TEST_F(EstimationScreenTest, MakesItsImagesOnceAndGivesEachBackOnce)
 }
 
 }  // namespace
+
+namespace {
+
+class EstimationScriptTest : public EstimationTest
+{
+protected:
+    std::string MapFlags()
+    {
+        EXPECT_TRUE(host.RunLua("a, b, c = lua_GetCurMapFlags()"));
+        return host.EvalLua("a .. ',' .. b .. ',' .. c").strText;
+    }
+};
+
+// The first flag needs a running screen, the first two an instance, the
+// third the map record's signed byte 35.
+TEST_F(EstimationScriptTest, TheMapFlagsAnswerFromTheEvaluationScreen)
+{
+    EXPECT_EQ(MapFlags(), "0,1,0");
+    host.resourceMgr.mapRecords[1] = std::vector<uint8_t>(40, 0);
+    host.resourceMgr.mapRecords[1][35] = 0xff;
+    EXPECT_EQ(MapFlags(), "0,1,0");
+    host.resourceMgr.mapRecords[1][35] = 1;
+    EXPECT_EQ(MapFlags(), "0,1,1");
+
+    host.Message(43, EvaluationBody(1, 1, 0));
+    host.Frames(1, 5000);
+    EXPECT_EQ(MapFlags(), "1,1,1");
+    const struct { int nMapId; const char* szFlags; } kCases[] = {
+        {40120001, "0,0,1"},  // map group 4012 is no instance
+        {10000, "0,0,0"},
+        {10001, "1,1,1"},
+    };
+    for (const auto& c : kCases) {
+        host.actorMgr.nCurMapId = c.nMapId;
+        EXPECT_EQ(MapFlags(), c.szFlags) << c.nMapId;
+    }
+    host.LeaveMap(kMapId);
+    EXPECT_EQ(MapFlags(), "0,1,1");
+}
+
+TEST_F(EstimationScriptTest, TheLevelValueIsTheTimeLimitOfTheLevelLookedUpLast)
+{
+    EXPECT_EQ(host.CallLua("lua_Estimation_GetLevelValue").dNumber, 0);
+    PutLE(AddLevelRow(kGroup, 2, 100), 68, 600, 4);
+    CommitLevelRows();
+    host.Message(43, EvaluationBody(0, 2, 0));
+    EXPECT_EQ(host.CallLua("lua_Estimation_GetLevelValue").dNumber, 600);
+    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+}
+
+}  // namespace
