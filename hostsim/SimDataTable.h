@@ -14,14 +14,10 @@ public:
     const void* Find(const void* pKey, int nKeySize) override;
     const void* GetByIndex(int nIndex) override;
     int GetCount() override { return static_cast<int>(m_records.size()); }
-    size_t RecordSize() const { return m_nRecordSize; }
 
     // Appends a record, zero-padded or cut to the record size; its address.
     uint8_t* AddRecord(const void* pBytes, size_t nLen);
     uint8_t* AddRecord(const std::vector<uint8_t>& bytes = {}) { return AddRecord(bytes.data(), bytes.size()); }
-
-    // Bytes of the leading key field a keyed look-up compares (at most 4).
-    size_t nKeySize = 4;
 
 private:
     size_t m_nRecordSize;

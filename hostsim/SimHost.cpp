@@ -42,6 +42,9 @@ SimHost::SimHost()
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);
+    manager.AddHostModule("ShortcutMgr", &shortcutMgr);
+    manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
+    activity.AddTo(manager);
 }
 
 SimHost::~SimHost()

@@ -23,6 +23,7 @@
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
+#include "hostsim/SimActivityServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -130,10 +131,13 @@ public:
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
+    SimFigureEffectMgr figureEffect{recorder, effectMgr};
+    SimShortcutMgr shortcutMgr;
     SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
+    SimActivityServices activity;
 
     // Platform answers.
     static uint32_t HookTickCount();

@@ -59,6 +59,17 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    void SetActivityState(int nState) override { activityStates.push_back(nState); }
+    void SetActivityStateEx(int nState) override { activityStatesEx.push_back(nState); }
+    bool FindItemOfType(int nTypeId, int, int* pnSlot) override
+    {
+        auto it = heldTypes.find(nTypeId);
+        if (it == heldTypes.end())
+            return false;
+        if (pnSlot != nullptr)
+            *pnSlot = it->second;
+        return true;
+    }
     const char* GetItemName(int nItemTemplateId) override
     {
         auto it = itemNames.find(nItemTemplateId);
@@ -71,5 +82,8 @@ public:
     std::map<int, bool> unknownItems;  // item ids that give no object
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
+    std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
+    std::vector<int> activityStates;              // every activity state set, in order
+    std::vector<int> activityStatesEx;            // every second activity state set, in order
     std::map<int, std::string> itemNames;  // names by item template id; others have none
 };

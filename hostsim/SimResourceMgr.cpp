@@ -12,23 +12,10 @@ SimDataTable& SimResourceMgr::Table(int nTableId, size_t nRecordSize)
     return it != m_tables.end() ? it->second : AddTable(nTableId, nRecordSize);
 }
 
-SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize, size_t nKeySize)
+SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
 {
     m_tables.erase(nTableId);
-    SimDataTable& table = m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
-    table.nKeySize = nKeySize;
-    return table;
-}
-
-const void* SimResourceMgr::GetTableEx(int nTableId, int nKey, int nOffset)
-{
-    auto it = m_tables.find(nTableId);
-    if (it == m_tables.end() || nOffset < 0 || static_cast<size_t>(nOffset) >= it->second.RecordSize())
-        return nullptr;
-    const uint32_t uKey = static_cast<uint32_t>(nKey);
-    const uint8_t keyBytes[4] = {uint8_t(uKey), uint8_t(uKey >> 8), uint8_t(uKey >> 16), uint8_t(uKey >> 24)};
-    const auto* pRecord = static_cast<const uint8_t*>(it->second.Find(keyBytes, static_cast<int>(it->second.nKeySize)));
-    return pRecord ? pRecord + nOffset : nullptr;
+    return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
 }
 
 const void* SimResourceMgr::GetMapRecord(int nMapId)
@@ -41,4 +28,13 @@ const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
 {
     auto it = actorTemplates.find(nTemplateId);
     return it != actorTemplates.end() ? it->second.data() : nullptr;
+}
+
+// The key is taken as the host's little-endian int, its first nKeySize bytes compared.
+const void* SimResourceMgr::GetTableEx(int nTableId, int nKey, int nKeySize)
+{
+    IDataTable* pTable = GetTable(nTableId);
+    if (pTable == nullptr || nKeySize <= 0 || nKeySize > static_cast<int>(sizeof(nKey)))
+        return nullptr;
+    return pTable->Find(&nKey, nKeySize);
 }

@@ -14,12 +14,11 @@ public:
 
     IDataTable* GetTable(int nTableId) override;
     const void* GetActorTemplate(int nTemplateId) override;
-    // Keys are the table's leading little-endian field of its key width.
-    const void* GetTableEx(int nTableId, int nKey, int nOffset) override;
+    const void* GetTableEx(int nTableId, int nKey, int nKeySize) override;
     const void* GetMapRecord(int nMapId) override;
 
     // A new empty table under that number (replacing an earlier one).
-    SimDataTable& AddTable(int nTableId, size_t nRecordSize, size_t nKeySize = 4);
+    SimDataTable& AddTable(int nTableId, size_t nRecordSize);
     // The table under that number, made empty with that record size when there is none.
     SimDataTable& Table(int nTableId, size_t nRecordSize);
 

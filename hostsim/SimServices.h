@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,11 +13,12 @@
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
-#include "ITeamLogic.h"
+#include "IShortcutMgr.h"
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/SimTeamLogic.h"
 
 class SimModuleManager;
 
@@ -88,41 +88,24 @@ public:
     void* GetWindowHandle() override { return this; }
 };
 
-// A team member: whether it may choose the instance setting.
-class SimTeamMember : public ITeamMember
+// The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
+// the id is refused; the bars shown and the restores are counted.
+class SimShortcutMgr : public TSimModule<IShortcutMgr>
 {
 public:
-    bool MayChoose() override { return bMayChoose; }
-
-    bool bMayChoose = false;
-};
-
-// The player's team: valid once the player has mates.
-class SimTeam : public ITeam
-{
-public:
-    bool IsValid() override { return bValid; }
-    const char* GetLeaderName() override { return strLeader.c_str(); }
-    ITeamMember* FindMember(int64_t nGid) override
+    SimShortcutMgr() : TSimModule<IShortcutMgr>("ShortcutMgr") {}
+    int CreateShortcut(int nShortcutId) override
     {
-        auto it = members.find(nGid);
-        return it != members.end() ? &it->second : nullptr;
+        created.push_back(nShortcutId);
+        return refused.count(nShortcutId) != 0 ? -1 : nShortcutId + 1000;
     }
+    void ShowShortcut(int nHandle) override { shown.push_back(nHandle); }
+    void RestoreShortcuts() override { ++nRestores; }
 
-    bool bValid = false;
-    std::string strLeader;
-    std::map<int64_t, SimTeamMember> members;  // by GID
-};
-
-// The team logic ("TeamSystem.TeamLogic"): a team object unless a test takes it away.
-class SimTeamLogic : public TSimModule<ITeamLogic>
-{
-public:
-    SimTeamLogic() : TSimModule<ITeamLogic>("TeamSystem.TeamLogic") {}
-    ITeam* GetTeam() override { return bHasTeam ? &team : nullptr; }
-
-    SimTeam team;
-    bool bHasTeam = true;
+    std::map<int, bool> refused;  // ids that get no bar
+    std::vector<int> created;     // every id asked for, in order
+    std::vector<int> shown;       // every handle shown, in order
+    int nRestores = 0;
 };
 
 // The host modules that game modules look up and keep without this host

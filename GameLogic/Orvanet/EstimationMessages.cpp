@@ -33,6 +33,7 @@ constexpr size_t kEntryNameWidth = 128;
 constexpr size_t kEntryMapGroup = 132;
 constexpr size_t kEntryProgress = 166;
 constexpr int kInstanceTable = 17;
+constexpr int kInstanceKeySize = 2;  // the map group
 constexpr int kInstanceName = 2;
 constexpr int kMapGroupNoNewLevel = 10;
 constexpr int kOptionCount = 4;
@@ -190,7 +191,8 @@ void CEstimation::ShowSettingTip(int nLevel0)
         return;
     ITeam* pTeam = pTeamLogic->GetTeam();
     const char* szName = pTeam && pTeam->IsValid() ? pTeam->GetLeaderName() : pMain->GetName();
-    const auto* szInstance = static_cast<const char*>(m_pResourceMgr->GetTableEx(kInstanceTable, GetCurMapGroup(), kInstanceName));
+    const auto* pInstance = static_cast<const char*>(m_pResourceMgr->GetTableEx(kInstanceTable, GetCurMapGroup(), kInstanceKeySize));
+    const char* szInstance = pInstance ? pInstance + kInstanceName : nullptr;
     pRemind->ShowTipText(kTipTypeText, kTipSetting, DECODED("%s为副本%s选择了%s难度"), szName ? szName : "",
                          szInstance ? szInstance : "", DecodeString(kLevelNames[nLevel0]));
 }
@@ -260,7 +262,8 @@ IActor* CEstimation::ChatActor(int64_t nGid) const
 {
     if (m_pActorMgr == nullptr || m_pGameUI == nullptr)
         return nullptr;
-    return m_pActorMgr->GetActorByGid(nGid);
+    const uint64_t uGid = static_cast<uint64_t>(nGid);
+    return m_pActorMgr->GetActorByGid(static_cast<int>(uGid & 0xFFFFFFFFu), static_cast<int>(uGid >> 32));
 }
 
 void CEstimation::FireChatLine(const char* szText)
@@ -292,7 +295,7 @@ void CEstimation::OnChestWinner(const BodyReader& body)
     std::snprintf(szText, sizeof(szText), "/C30%-12s /C00获得了开启/C34 %d★ /C00的通关宝箱的机会！\n", NameOf(*pActor),
                   AppliedStars());
     FireChatLine(szText);
-    if (pActor->IsMainActor())
+    if (pActor->IsMainPlayer())
         FireUIEvent(m_pGameUI, kUIEventHeroRewardText, "%d", 3);
 }
 
@@ -312,7 +315,7 @@ void CEstimation::OnChestResult(const BodyReader& body)
         std::snprintf(szText, sizeof(szText), "/C30%-12s /C00放弃抽取/C34 %d★ /C00通关宝箱！\n", NameOf(*pActor), nStars);
     }
     FireChatLine(szText);
-    if (pActor->IsMainActor())
+    if (pActor->IsMainPlayer())
         FireUIEvent(m_pGameUI, kUIEventHeroRewardText, "%d", 4);
 }
 

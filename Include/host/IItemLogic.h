@@ -44,6 +44,12 @@ public:
     virtual IItemObject* CreateItemObject(int nItemId) = 0;
     // The item container with the number, or null.
     virtual IItemContainer* GetContainer(int nContainer) = 0;
+    // Switch the bag's activity state.
+    virtual void SetActivityState(int nState) = 0;
+    // Switch the bag's second activity state.
+    virtual void SetActivityStateEx(int nState) = 0;
+    // True when the bag holds an item of the type; its slot goes to *pnSlot.
+    virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
     // The name of the item template, or null.
     virtual const char* GetItemName(int nItemTemplateId) = 0;
 };

@@ -10,10 +10,12 @@ public:
     virtual bool MayChoose() = 0;
 };
 
-// The player's team as the team logic keeps it.
+// The player's team.
 class ITeam
 {
 public:
+    // True when the character with the GID (low, high word) is a member.
+    virtual bool IsMemberGid(uint32_t uLow, uint32_t uHigh) = 0;
     // False while the player is alone.
     virtual bool IsValid() = 0;
     // The leader's name.

@@ -104,13 +104,14 @@ TEST_F(EstimationMessagesTest, AllRecordsReplaceTheOldOnesUpToTheBodysEnd)
 
 TEST_F(EstimationMessagesTest, AChosenSettingIsShownAsATipAndToTheScript)
 {
-    host.resourceMgr.AddTable(17, 40, 2).AddRecord({0xa5, 0x0f, 'C', 'a', 'v', 'e'});  // group 4005
+    host.resourceMgr.AddTable(17, 40).AddRecord({0xa5, 0x0f, 'C', 'a', 'v', 'e'});  // group 4005
     const struct { bool bTeam; const char* szTip; } kCases[] = {
         {false, "Me为副本Cave选择了困难难度"},
         {true, "Lead为副本Cave选择了困难难度"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.bTeam);
+        host.kept.teamLogic.bInTeam = true;
         host.kept.teamLogic.team.bValid = c.bTeam;
         host.kept.teamLogic.team.strLeader = "Lead";
         host.recorder.Clear();

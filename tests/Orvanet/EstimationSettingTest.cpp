@@ -159,7 +159,7 @@ TEST_F(EstimationSettingTest, WhoMayChooseTheSetting)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szWhat);
         host.actorMgr.bHasMainActor = c.bMain;
-        host.kept.teamLogic.bHasTeam = c.bTeamObject;
+        host.kept.teamLogic.bInTeam = c.bTeamObject;
         team.bValid = c.bValid;
         team.members.clear();
         if (c.bMember)
@@ -172,6 +172,7 @@ TEST_F(EstimationSettingTest, WhoMayChooseTheSetting)
 // loses an earlier choice; with a setting it shows the setting.
 TEST_F(EstimationSettingTest, TheSettingDialogOpensInThreeForms)
 {
+    host.kept.teamLogic.bInTeam = true;
     host.kept.teamLogic.team.bValid = true;
     host.actorMgr.mainActor.nGid = 77;
     host.kept.teamLogic.team.members[77].bMayChoose = true;
