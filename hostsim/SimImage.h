@@ -37,7 +37,11 @@ public:
         if (pDraws != nullptr)
             pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending});
     }
-    void Release() override { bReleased = true; }
+    void Release() override
+    {
+        bReleased = true;
+        ++nReleases;
+    }
     int GetFrameCount() override { return nFrameCount; }
     void SetBlendMode(bool bOn) override { bBlending = bOn; }
     void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
@@ -53,6 +57,7 @@ public:
     int nFrameCount = 1;
     bool bBlending = false;
     bool bReleased = false;
+    int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;
 };
 

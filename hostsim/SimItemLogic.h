@@ -70,6 +70,11 @@ public:
             *pnSlot = it->second;
         return true;
     }
+    const char* GetItemName(int nItemTemplateId) override
+    {
+        auto it = itemNames.find(nItemTemplateId);
+        return it != itemNames.end() ? it->second.c_str() : nullptr;
+    }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
@@ -80,4 +85,5 @@ public:
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
+    std::map<int, std::string> itemNames;  // names by item template id; others have none
 };

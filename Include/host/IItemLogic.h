@@ -50,4 +50,6 @@ public:
     virtual void SetActivityStateEx(int nState) = 0;
     // True when the bag holds an item of the type; its slot goes to *pnSlot.
     virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
+    // The name of the item template, or null.
+    virtual const char* GetItemName(int nItemTemplateId) = 0;
 };
