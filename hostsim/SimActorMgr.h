@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
@@ -41,6 +43,31 @@ public:
     int nId = 7001;
 };
 
+// A character's statuses: those it carries and the states they give; adds and removals are recorded.
+class SimStatusList : public IStatusList
+{
+public:
+    bool TestStatus(int nStatus) override { return statuses.count(nStatus) != 0; }
+    bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
+    int AddStatus(int nStatus, int, int, int, int) override
+    {
+        added.push_back(nStatus);
+        return nAddResult;
+    }
+    int RemoveStatus(int nStatus) override
+    {
+        removed.push_back(nStatus);
+        return nRemoveResult;
+    }
+
+    std::set<int> statuses;
+    std::set<int> states;
+    std::vector<int> added;
+    std::vector<int> removed;
+    int nAddResult = 1;
+    int nRemoveResult = 1;
+};
+
 // The player's character: a settable name and GID, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
@@ -67,6 +94,7 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -81,6 +109,8 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    SimStatusList statusList;
+    bool bHasStatusList = true;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

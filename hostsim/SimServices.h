@@ -5,6 +5,7 @@
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
+#include "IExamNotifier.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
@@ -86,6 +87,16 @@ public:
     void* GetWindowHandle() override { return this; }
 };
 
+// The exam notifier ("ExamNotifier"): every notification, in order.
+class SimExamNotifier : public TSimModule<IExamNotifier>
+{
+public:
+    SimExamNotifier() : TSimModule<IExamNotifier>("ExamNotifier") {}
+    void Notify(int nKind, int nValue) override { notified.push_back({nKind, nValue}); }
+
+    std::vector<std::pair<int, int>> notified;
+};
+
 // The host modules that game modules look up and keep without this host
 // needing to answer anything of theirs yet, and the service modules known
 // only by their role.
@@ -108,7 +119,7 @@ struct SimKeptServices
     SimZephTalk zephTalk;
     SimFamily family;
     SimDevice device;
-    TSimModule<IModule> examNotifier{"ExamNotifier"};
+    SimExamNotifier examNotifier;
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);
