@@ -165,6 +165,8 @@ private:
     void ParseDrawResult(const BodyReader& result);
     void ParseHistory(const BodyReader& history);
     const void* FindPeriod(int nPeriodId);
+    bool FindFirstItem(int nCode, int& nPosition, int& nCount);
+    void AddPeriodTimes(ScriptTable& table, const stLotteryInfo& info);
     void SetWinners(stLotteryInfo& info, uint32_t uMask, int nCount);
     int FormatHeadPicture(const void* pNpc, char* szBuffer, size_t nSize);
     void AddLotteryRows(ScriptTable& table, const stLotteryInfo& info, const char* szPrefix);

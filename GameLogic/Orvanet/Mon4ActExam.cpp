@@ -2,12 +2,10 @@
 
 #include <lua.hpp>
 #include <cstdlib>
-#include <vector>
 #include "IActorMgr.h"
 #include "IDataTable.h"
 #include "IExamNotifier.h"
 #include "IInfoSystem.h"
-#include "IItemLogic.h"
 #include "StringDecoder.h"
 #include "GameLogic/Orvanet/Mon4ActCalendar.h"
 #include "GameLogic/Shared/BodyReader.h"
@@ -22,7 +20,6 @@ constexpr int kExamTag = 95;
 constexpr int kExamTagMode = 96;
 constexpr int kFinished = 100;
 constexpr int kMaxSubmissions = 10;
-constexpr int kExamItemKind = 58;
 constexpr int kExamItemCode = 247;
 constexpr int kStatus53 = 53;
 constexpr int kQuestionTexts = 5;
@@ -177,15 +174,14 @@ void CMon4Act::SubmitExamItem()
         ShowTip(55320);
         return;
     }
-    std::vector<int> positions;
-    std::vector<int> counts;
-    if (m_pItemLogic == nullptr || m_pItemLogic->FindItems(kExamItemKind, kExamItemCode, positions, counts, 1, 2, 1) < 0 ||
-        positions.empty() || counts.empty()) {
+    int nPosition = 0;
+    int nCount = 0;
+    if (!FindFirstItem(kExamItemCode, nPosition, nCount)) {
         ShowTip(55321);
         return;
     }
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(16).U8(2).I32(m_nQuestionId).U8(1).U8(255).U8(static_cast<uint8_t>(positions[0])).U8(static_cast<uint8_t>(counts[0]));
+    req.U8(16).U8(2).I32(m_nQuestionId).U8(1).U8(255).U8(static_cast<uint8_t>(nPosition)).U8(static_cast<uint8_t>(nCount));
     req.Send(112);
 }
 

@@ -266,12 +266,7 @@ int CMon4Act::BuildLotteryResult(lua_State* L)
         return table.Result();
     const stLotteryInfo& info = m_LotteryResult;
     table.Number(info.pPeriod ? PeriodId(info.pPeriod) : 0, "%s", DECODED("nPeriod"));
-    for (int d = kVoteStart; d <= kLotteryStart; ++d) {
-        table.Number(info.stDates[d].nMon, DECODED("nMonth_%d"), d + 1);
-        table.Number(info.stDates[d].nDay, DECODED("nDay_%d"), d + 1);
-        table.Number(info.stDates[d].nHour, DECODED("nHour_%d"), d + 1);
-        table.Number(info.stDates[d].nMin, DECODED("nMinute_%d"), d + 1);
-    }
+    AddPeriodTimes(table, info);
     table.Number(info.nWinCount, "%s", DECODED("nWinCount"));
     for (int i = 1; i <= kMaxWinners; ++i) {
         const void* pWinner = info.pWinners[i - 1];

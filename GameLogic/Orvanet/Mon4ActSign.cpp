@@ -18,9 +18,11 @@ const char kSignEffect[] = "UI.gameui.AllGetSomethingDlg.btnSignEnter.eff";
 // The sign-in button's effect is offered once per load of the library.
 bool s_bSignEffectPending = true;
 
-bool IsBetween(const stDateTime& day, const stDateTime& first, const stDateTime& last)
+// Today, and whether it lies in the window (first and last day included).
+bool TodayWithin(const stDateTime& first, const stDateTime& last, stDateTime& today)
 {
-    return day.IsNotEarlierThan(first) && day.IsNotLaterThan(last);
+    today.SetToday();
+    return today.IsNotEarlierThan(first) && today.IsNotLaterThan(last);
 }
 
 bool Bit(uint64_t uMask, int nBit)
@@ -113,8 +115,7 @@ void CMon4Act::OnMakeUpStateReply(const BodyReader& body)
 bool CMon4Act::IsTodaySigned()
 {
     stDateTime today;
-    today.SetToday();
-    if (!IsBetween(today, stSignBegin, stSignEnd))
+    if (!TodayWithin(stSignBegin, stSignEnd, today))
         return false;
     return Bit(m_nSignMask, today.DaysBetween(stSignBegin));
 }
@@ -122,8 +123,7 @@ bool CMon4Act::IsTodaySigned()
 int CMon4Act::BuildSignTable(lua_State* L)
 {
     stDateTime today;
-    today.SetToday();
-    if (!IsBetween(today, stSignBegin, stSignEnd)) {
+    if (!TodayWithin(stSignBegin, stSignEnd, today)) {
         lua_pushnil(L);
         return 1;
     }
@@ -141,8 +141,7 @@ int CMon4Act::BuildSignTable(lua_State* L)
 int CMon4Act::BuildSignedDays(lua_State* L)
 {
     stDateTime today;
-    today.SetToday();
-    if (!IsBetween(today, stSignBegin, stSignEnd)) {
+    if (!TodayWithin(stSignBegin, stSignEnd, today)) {
         lua_pushnil(L);
         return 1;
     }
@@ -163,8 +162,7 @@ int CMon4Act::BuildSignedDays(lua_State* L)
 int CMon4Act::BuildRewardDays(lua_State* L)
 {
     stDateTime today;
-    today.SetToday();
-    if (!IsBetween(today, stRepSignBegin, stRepSignEnd)) {
+    if (!TodayWithin(stRepSignBegin, stRepSignEnd, today)) {
         lua_pushnil(L);
         return 1;
     }

@@ -15,7 +15,6 @@
 namespace {
 constexpr int kVoteUIEvent = 575;
 constexpr int kLotteryClosed = 24635;
-constexpr int kVoteItemKind = 58;
 constexpr int kVoteItemCode = 245;
 constexpr size_t kPeriodTimesOffset = 4;
 constexpr size_t kPeriodNpcsOffset = 28;
@@ -95,6 +94,29 @@ void OrderRows(stLotteryInfo& info)
     }
     for (int i = 0; i < kTicketRows; ++i)
         info.nOrder[i] = i < n ? nRows[i] : 0;
+}
+
+// The first bag item of kind 58 with the function code.
+bool CMon4Act::FindFirstItem(int nCode, int& nPosition, int& nCount)
+{
+    std::vector<int> positions;
+    std::vector<int> counts;
+    if (m_pItemLogic == nullptr || m_pItemLogic->FindItems(58, nCode, positions, counts, 1, 2, 1) < 0 || positions.empty() ||
+        counts.empty())
+        return false;
+    nPosition = positions[0];
+    nCount = counts[0];
+    return true;
+}
+
+void CMon4Act::AddPeriodTimes(ScriptTable& table, const stLotteryInfo& info)
+{
+    for (int d = kVoteStart; d <= kLotteryStart; ++d) {
+        table.Number(info.stDates[d].nMon, DECODED("nMonth_%d"), d + 1);
+        table.Number(info.stDates[d].nDay, DECODED("nDay_%d"), d + 1);
+        table.Number(info.stDates[d].nHour, DECODED("nHour_%d"), d + 1);
+        table.Number(info.stDates[d].nMin, DECODED("nMinute_%d"), d + 1);
+    }
 }
 
 const void* CMon4Act::FindPeriod(int nPeriodId)
@@ -195,10 +217,9 @@ void CMon4Act::SubmitVote(uint32_t uMask)
         ShowTip(55309);
         return;
     }
-    std::vector<int> positions;
-    std::vector<int> counts;
-    if (m_pItemLogic == nullptr || m_pItemLogic->FindItems(kVoteItemKind, kVoteItemCode, positions, counts, 1, 2, 1) < 0 ||
-        positions.empty() || counts.empty()) {
+    int nPosition = 0;
+    int nCount = 0;
+    if (!FindFirstItem(kVoteItemCode, nPosition, nCount)) {
         ShowTip(55310);
         return;
     }
@@ -209,7 +230,7 @@ void CMon4Act::SubmitVote(uint32_t uMask)
         return;
     }
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(14).U8(1).U8(1).U8(1).U8(255).U8(static_cast<uint8_t>(positions[0])).U8(static_cast<uint8_t>(counts[0])).U32(uMask);
+    req.U8(14).U8(1).U8(1).U8(1).U8(255).U8(static_cast<uint8_t>(nPosition)).U8(static_cast<uint8_t>(nCount)).U32(uMask);
     req.Send(112);
 }
 
@@ -243,13 +264,7 @@ int CMon4Act::BuildVoteTable(lua_State* L)
     if (!table.IsOpen())
         return table.Result();
     const char* const szUnknown = DECODED("未知");
-    for (int d = kVoteStart; d <= kLotteryStart; ++d) {
-        const stDateTime& date = m_VoteInfo.stDates[d];
-        table.Number(date.nMon, DECODED("nMonth_%d"), d + 1);
-        table.Number(date.nDay, DECODED("nDay_%d"), d + 1);
-        table.Number(date.nHour, DECODED("nHour_%d"), d + 1);
-        table.Number(date.nMin, DECODED("nMinute_%d"), d + 1);
-    }
+    AddPeriodTimes(table, m_VoteInfo);
     for (int i = 1; i <= kPeriodNpcs; ++i) {
         const void* pNpc = m_VoteInfo.pNpcs[i - 1];
         table.Text(pNpc ? NpcName(pNpc).c_str() : szUnknown, DECODED("szNpcName_%d"), i);

@@ -6,7 +6,12 @@
 #include "IGameUI.h"
 
 namespace {
-constexpr size_t kKeySize = 255;
+// A key formatted into at most 254 characters.
+struct Key
+{
+    Key(const char* szFormat, va_list args) { std::vsnprintf(sz, sizeof(sz), szFormat, args); }
+    char sz[255];
+};
 }  // namespace
 
 ScriptTable::ScriptTable(IGameUI* pGameUI, lua_State* L) : m_L(L)
@@ -20,24 +25,22 @@ void ScriptTable::Number(int nValue, const char* szKeyFormat, ...)
 {
     if (m_pScript == nullptr)
         return;
-    char szKey[kKeySize];
     va_list args;
     va_start(args, szKeyFormat);
-    std::vsnprintf(szKey, sizeof(szKey), szKeyFormat, args);
+    const Key key(szKeyFormat, args);
     va_end(args);
-    m_pScript->SetNumberField(m_L, szKey, nValue, -1);
+    m_pScript->SetNumberField(m_L, key.sz, nValue, -1);
 }
 
 void ScriptTable::Text(const char* szValue, const char* szKeyFormat, ...)
 {
     if (m_pScript == nullptr)
         return;
-    char szKey[kKeySize];
     va_list args;
     va_start(args, szKeyFormat);
-    std::vsnprintf(szKey, sizeof(szKey), szKeyFormat, args);
+    const Key key(szKeyFormat, args);
     va_end(args);
-    m_pScript->SetStringField(m_L, szKey, szValue ? szValue : "", -1);
+    m_pScript->SetStringField(m_L, key.sz, szValue ? szValue : "", -1);
 }
 
 int ScriptTable::Result()

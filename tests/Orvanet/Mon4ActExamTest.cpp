@@ -204,11 +204,11 @@ TEST_F(Mon4ActExamTest, TheQuestionTableReadsTheFiveTextsOfTheRecord)
 {
     Start();
     EXPECT_EQ(host.CallLua("lua_Mon4Act_GetExamQuestion").eType, LuaValue::kNil);
-    static const char* const kTexts[] = {"Which?", "A", "B", "C", "D"};
+    const char* const kTexts[] = {"Which?", "A", "B", "C", "D"};
     BodyBuilder record(kQuestionRecordSize);
     record.I32(0, 1632);
     for (size_t i = 0; i < 5; ++i)
-        record.I64(16 + 8 * i, static_cast<int64_t>(reinterpret_cast<intptr_t>(kTexts[i])));
+        record.I64(16 + 8 * i, static_cast<int64_t>(reinterpret_cast<intptr_t>(Table(72).KeepText(kTexts[i]))));
     Table(72).AddRecord(record.Bytes());
     host.RunLua("q = lua_Mon4Act_GetExamQuestion()");
     EXPECT_EQ(host.EvalLua("q.szQuestion").strText, "Which?");
