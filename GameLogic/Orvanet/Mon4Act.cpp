@@ -4,22 +4,22 @@
 #include <cstring>
 #include <string>
 #include "IActorMgr.h"
+#include "IExamNotifier.h"
 #include "IFileSystem.h"
 #include "IGameUI.h"
 #include "IInfoSystem.h"
 #include "IItemLogic.h"
+#include "INetwork.h"
 #include "IPositionQuery.h"
 #include "IRemindSystem.h"
 #include "IResourceMgr.h"
 #include "ISync.h"
 #include "StringDecoder.h"
-#include "IExamNotifier.h"
-#include "INetwork.h"
 #include "GameLogic/Orvanet/Mon4ActCalendar.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
-#include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "platform/Platform.h"
 
@@ -241,8 +241,7 @@ void CMon4Act::RefreshButtons()
 
     HideWhenActorUnavailable(kVoteLotteryEntry);
 
-    const bool bExamDays = today.IsNotEarlierThan(stDateTime().Set(2012, 7, 19, 0, 0, 0)) &&
-                           today.IsEarlierThan(stDateTime().Set(2012, 8, 31, 0, 0, 0));
+    const bool bExamDays = today.IsNotEarlierThan(stExamFirstDay) && today.IsEarlierThan(stExamOverDay);
     const bool bExamShown = bExamDays && bAvailable;
     ShowWindow(kExamEntry, bExamShown);
     if (bExamShown && IsInExamSession(now)) {
@@ -281,11 +280,6 @@ void CMon4Act::ShowTip(int nStringId)
 {
     if (m_pRemind != nullptr)
         m_pRemind->ShowTip(nStringId, 0);
-}
-
-void CMon4Act::ShowResultTip(int nResult)
-{
-    ShowTip(nResult);
 }
 
 void CMon4Act::LogAssertAt(int nLine)

@@ -156,7 +156,6 @@ private:
     void OnVoteInfo(const BodyReader& body);
     void OnDrawResult(const BodyReader& body);
     void OnHistory(const BodyReader& body);
-    void ShowResultTip(int nResult);
     void LogAssertAt(int nLine);
     void ShowTip(int nStringId);
     void SendPanelRequest(std::initializer_list<uint8_t> bytes);

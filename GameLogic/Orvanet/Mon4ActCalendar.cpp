@@ -42,6 +42,9 @@ const stExamSession stExamSessions[kExamSessionCount] = {
     WeeklySession(1),           WeeklySession(2),           WeeklySession(3),
 };
 
+const stDateTime stExamFirstDay = Date(2012, 7, 19);
+const stDateTime stExamOverDay = Date(2012, 8, 31);
+
 float ExpCoeffAt(const stDateTime& now)
 {
     float coeffs[kWorkdays];

@@ -20,6 +20,9 @@ struct stExamSession
     stDateTime stEnd;
 };
 extern const stExamSession stExamSessions[kExamSessionCount];
+// The exam's days: from the first day until before the day it is over.
+extern const stDateTime stExamFirstDay;
+extern const stDateTime stExamOverDay;
 
 // The weekly experience coefficient at that moment, in single precision.
 float ExpCoeffAt(const stDateTime& now);

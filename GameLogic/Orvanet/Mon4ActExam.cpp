@@ -46,22 +46,9 @@ const char* const kQuestionKeys[kQuestionTexts] = {
     DECODED("szQuestion"), DECODED("szAnswer1"), DECODED("szAnswer2"), DECODED("szAnswer3"), DECODED("szAnswer4"),
 };
 
-stDateTime Date(int nYear, int nMon, int nDay, int nHour = 0, int nMin = 0, int nSec = 0)
+stDateTime Date(int nYear, int nMon, int nDay, int nHour, int nMin, int nSec)
 {
     return stDateTime().Set(nYear, nMon, nDay, nHour, nMin, nSec);
-}
-
-// The exam runs from July 19 until August 31, 2012.
-const stDateTime& ExamFirstDay()
-{
-    static const stDateTime day = Date(2012, 7, 19);
-    return day;
-}
-
-const stDateTime& ExamOverDay()
-{
-    static const stDateTime day = Date(2012, 8, 31);
-    return day;
 }
 }  // namespace
 
@@ -86,7 +73,7 @@ int CMon4Act::OnQuizMsg(const stEvent* pEvent)
         SendExamFollowUps();
         FireExamEvent(kExamRetry, 0, 0, 0, 0);
     } else if (nResult != 0 && nResult != 22304) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
     }
     return 1;
 }
@@ -102,7 +89,7 @@ void CMon4Act::OnExamReply(const BodyReader& body)
 {
     const int nResult = body.I16(1);
     if (nResult != 0) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
         return;
     }
     const int nOperation = body.U8(3);
@@ -205,9 +192,9 @@ int CMon4Act::GetExamPhase()
 {
     stDateTime now;
     now.SetNow();
-    if (now.IsEarlierThan(ExamFirstDay()))
+    if (now.IsEarlierThan(stExamFirstDay))
         return 0;
-    if (now.IsNotEarlierThan(ExamOverDay()))
+    if (now.IsNotEarlierThan(stExamOverDay))
         return 4;
     for (const stExamSession& session : stExamSessions) {
         if (now.IsEarlierThan(session.stStart))

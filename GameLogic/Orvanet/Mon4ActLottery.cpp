@@ -125,7 +125,7 @@ void CMon4Act::OnDrawResult(const BodyReader& body)
 {
     const int nResult = body.I16(1);
     if (nResult != 0) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
         return;
     }
     ParseDrawResult(body.From(4));
@@ -136,7 +136,7 @@ void CMon4Act::OnHistory(const BodyReader& body)
 {
     const int nResult = body.I16(1);
     if (nResult != 0) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
         return;
     }
     ParseHistory(body.From(4));

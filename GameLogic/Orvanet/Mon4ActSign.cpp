@@ -80,7 +80,7 @@ void CMon4Act::OnSignState(const BodyReader& body)
 {
     const int nResult = body.I16(1);
     if (nResult != 0) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
         return;
     }
     SetSignMask(body.U32(6), body.U32(10));
@@ -98,7 +98,7 @@ void CMon4Act::OnMakeUpState(const BodyReader& body)
 {
     const int nResult = body.I16(1);
     if (nResult != 0) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
         return;
     }
     SetRewardMask(body.I32(6));

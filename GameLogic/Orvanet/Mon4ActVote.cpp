@@ -179,7 +179,7 @@ void CMon4Act::OnVoteInfo(const BodyReader& body)
         return;
     }
     if (nResult != 0) {
-        ShowResultTip(nResult);
+        ShowTip(nResult);
         return;
     }
     m_bLotteryOpen = true;
