@@ -221,7 +221,7 @@ TEST_F(Mon4ActExamTest, StatusOperationsWorkOnThePlayersStatuses)
     SimStatusList& statuses = host.actorMgr.mainActor.statusList;
     EXPECT_EQ(host.CallLua("lua_Mon4Act_HasStatus53").dNumber, -1);
     EXPECT_EQ(host.CallLua("lua_Mon4Act_RemoveStatus53").dNumber, -1);
-    statuses.statuses = {53};
+    host.actorMgr.mainActor.SetStatus(53, 0);
     statuses.states = {53, 33, 18};
     statuses.nRemoveResult = 7;
     statuses.nAddResult = 9;
