@@ -7,7 +7,8 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
 {
-    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState};
+    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState,
+                                                 &SimHost::HookWallTime};
     return &kHooks;
 }
 
@@ -55,6 +56,11 @@ SimHost::~SimHost()
 uint32_t SimHost::HookTickCount()
 {
     return s_pCurrent ? s_pCurrent->m_uTick : 0;
+}
+
+int64_t SimHost::HookWallTime()
+{
+    return s_pCurrent ? s_pCurrent->m_nWallTime : 0;
 }
 
 bool SimHost::HookCursorPos(int* pnX, int* pnY)
