@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 #include "IActorAttach.h"
@@ -69,7 +70,7 @@ public:
     int nValue = 0;
 };
 
-// The statuses an actor carries, by id.
+// The statuses an actor carries, by id, and the states they give; adds and removals are recorded.
 class SimStatusList : public IStatusList
 {
 public:
@@ -78,8 +79,25 @@ public:
         auto it = statuses.find(nStatusId);
         return it != statuses.end() ? &it->second : nullptr;
     }
+    bool TestStatus(int nStatus) override { return statuses.count(nStatus) != 0; }
+    bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
+    int AddStatus(int nStatus, int, int, int, int) override
+    {
+        added.push_back(nStatus);
+        return nAddResult;
+    }
+    int RemoveStatus(int nStatus) override
+    {
+        removed.push_back(nStatus);
+        return nRemoveResult;
+    }
 
     std::map<int, SimStatus> statuses;
+    std::set<int> states;
+    std::vector<int> added;
+    std::vector<int> removed;
+    int nAddResult = 1;
+    int nRemoveResult = 1;
 };
 
 // How an actor is shown: the mode the modules set and a settable figure handle.

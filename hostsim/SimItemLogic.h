@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
@@ -86,4 +87,24 @@ public:
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
     std::map<int, std::string> itemNames;  // names by item template id; others have none
+
+    // Items in the bag by (kind, function code): their positions and counts, in order.
+    struct FoundItem { int nPosition; int nCount; };
+    int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int, int, int) override
+    {
+        searches.push_back({nKind, nCode});
+        auto it = bagItems.find({nKind, nCode});
+        if (it == bagItems.end() || it->second.empty())
+            return -1;
+        for (const FoundItem& item : it->second) {
+            positions.push_back(item.nPosition);
+            counts.push_back(item.nCount);
+        }
+        return static_cast<int>(it->second.size());
+    }
+    uint32_t GetSilverNotes() override { return uSilverNotes; }
+
+    std::map<std::pair<int, int>, std::vector<FoundItem>> bagItems;
+    std::vector<std::pair<int, int>> searches;  // every (kind, code) asked for
+    uint32_t uSilverNotes = 0;
 };
