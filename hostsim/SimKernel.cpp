@@ -33,6 +33,11 @@ IModuleManager* SimKernel::GetModuleManager()
     return m_bHasManager ? &m_manager : nullptr;
 }
 
+IAvatar* SimKernel::GetAvatar(int nFigureId)
+{
+    return m_manager.figures.Find(nFigureId);
+}
+
 int SimKernel::Send(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7, bool)
 {
     m_recorder.Line(Format("kernel-send %d %ld %ld %ld %ld %ld %ld %ld", nModuleId, long(v1), long(v2), long(v3), long(v4), long(v5), long(v6), long(v7)));

@@ -52,6 +52,12 @@ const char* SimLoginMgr::GetServerName(int nZoneId)
     return Lookup(serverNames, nZoneId, nullptr);
 }
 
+int SimLoginMgr::GetItemModel(int nTemplateId)
+{
+    auto it = itemModels.find(nTemplateId);
+    return it == itemModels.end() ? 0 : it->second;
+}
+
 int SimLoginMgr::PostHostEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
 {
     return m_manager.PostEvent(GetId(), nCategory, nEventId, p1, p2, p3, p4);

@@ -117,6 +117,7 @@ void CRankingLogic::Init(CVelmark& module)
         m_pFamily = HostFace<IFamily>(pManager->GetModule("FamilySystem.Family"));
         m_pInfoSystem = HostFace<IInfoSystem>(pManager->GetModule("InfoSystem"));
     }
+    m_AppearanceCache.Bind(module.GetKernel(), m_pLoginMgr, m_pRemindSystem, m_pInfoSystem);
     m_RankTexts.clear();
     ClearLists();
     SendListRequest(2);
@@ -126,6 +127,7 @@ void CRankingLogic::ClearLists()
 {
     m_RankLists.clear();
     m_NearList.clear();
+    m_AppearanceCache.Purge();
     m_bNeedRefresh = true;
 }
 
@@ -168,6 +170,7 @@ void CRankingLogic::OnRankLists(const BodyReader& received)
     AnnounceLeadersOfList2(block);
     for (int i = 0; i < ListRecordCount(block); ++i)
         ReadMainList(block, i);
+    SendAppearanceRequest();
 }
 
 void CRankingLogic::AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText)
@@ -185,6 +188,8 @@ void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
         // the UI shows ten slots; those past the count carry no character
         if (k >= nCount)
             row.nGid = 0;
+        else
+            QueueAppearance(row.nGid);
         const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.U8(nRow + kRowSize)) : nullptr;
         AnnounceRow(kZoneListType, k, row, szServer);
     }
@@ -209,8 +214,11 @@ void CRankingLogic::AnnounceLeadersOfList2(const BodyReader& block)
         if (block.U8(nRecord) != 2)
             continue;
         const int nRows = std::min<int>(block.U16(nRecord + 1), kLeadersShown);
-        for (int j = 0; j < nRows; ++j)
-            AnnounceRow(2, j, ReadRow(block, nRecord + 3 + kRowSize * static_cast<size_t>(j)), "");
+        for (int j = 0; j < nRows; ++j) {
+            const stRankEntry row = ReadRow(block, nRecord + 3 + kRowSize * static_cast<size_t>(j));
+            QueueAppearance(row.nGid);
+            AnnounceRow(2, j, row, "");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Velmark/AppearanceCache.h"
 #include "kernel.h"
 
 class CVelmark;
@@ -59,6 +60,16 @@ public:
     void FinishRankList(uint8_t byType, int nOwnRank);
     // One piece per main list the character leads, in list order.
     std::string GetRankText(int64_t nGid) const;
+    // The appearance records of ranked characters and the selected figure.
+    void QueueAppearance(int64_t nGid) { m_AppearanceCache.Queue(nGid); }
+    void SendAppearanceRequest() { m_AppearanceCache.SendRequest(); }
+    int OnAppearanceReply(const stEvent* pEvent) { return m_AppearanceCache.OnReply(pEvent); }
+    void PurgeAppearanceCache() { m_AppearanceCache.Purge(); }
+    int DrawCustomBuffer(IUIWindow* pWindow, const stCustomBufferItem* pItem)
+    {
+        return m_AppearanceCache.DrawCustomBuffer(pWindow, pItem);
+    }
+    const CAppearanceCache& GetAppearanceCache() const { return m_AppearanceCache; }
 
     // The list of a type; an unknown type reads as an empty list.
     const stRankList& GetList(int nType) { return m_RankLists[nType]; }
@@ -96,6 +107,7 @@ private:
     std::vector<stRankEntry> m_NearList;
     std::map<int64_t, std::string> m_RankTexts;
     int64_t m_TopGids[kMainLists] = {};
+    CAppearanceCache m_AppearanceCache;
     bool m_bNeedRefresh = false;
 };
 

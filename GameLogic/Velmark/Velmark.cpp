@@ -2,6 +2,7 @@
 
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
@@ -50,6 +51,7 @@ const LuaFunctionRow kLuaFunctions[] = {
 const UICallbackRow kUICallbacks[] = {
     {17, &CVelmark::OnDrawItem, 1221},
     {17, &CVelmark::OnDrawItem, 1225},
+    {22, &CVelmark::DrawCustomBuffer, CAppearanceCache::kFigureWidget},
 };
 
 // Owner-drawn widgets, the member that draws them and the profiling scope around it.
@@ -198,10 +200,9 @@ int CVelmark::OnRankListMessage(const stEvent* pEvent)
     return m_RankingLogic.OnRankList(pEvent);
 }
 
-// The appearance cache reads message 163 once it exists; its handler answers 0.
-int CVelmark::OnAppearanceMessage(const stEvent*)
+int CVelmark::OnAppearanceMessage(const stEvent* pEvent)
 {
-    return 0;
+    return m_RankingLogic.OnAppearanceReply(pEvent);
 }
 
 int CVelmark::OnTextCommand(const stEvent* pEvent)
@@ -301,9 +302,14 @@ bool CVelmark::IsTitleFlagSet(int nTitleId)
     return m_TitleTab.IsTitleListed(nTitleId);
 }
 
-void CVelmark::RequestAppearance(int, int, bool)
+void CVelmark::RequestAppearance(int nGidLow, int nGidHigh, bool bSend)
 {
-    // the appearance cache, which comes later, queues and sends the GID
+    const int64_t nGid = GidOf(nGidLow, nGidHigh);
+    if (nGid == 0)
+        return;
+    m_RankingLogic.QueueAppearance(nGid);
+    if (bSend)
+        m_RankingLogic.SendAppearanceRequest();
 }
 
 std::string CVelmark::GetRankText(int nGidLow, int nGidHigh)
@@ -334,5 +340,18 @@ int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
             break;
         }
     }
+    return 0;
+}
+
+int CVelmark::DrawCustomBuffer(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    CVelmark* pModule = GetSingletonPtr();
+    const auto* pItem = static_cast<const stCustomBufferItem*>(pContext);
+    if (pItem == nullptr || pWindow == nullptr || pModule == nullptr)
+        return 1;
+    if (pItem->nCtrlId != CAppearanceCache::kFigureWidget)
+        return 0;
+    CProfileScope scope(g_Profiler, "CVelmark::DrawCustomBuffer");
+    pModule->m_RankingLogic.DrawCustomBuffer(pWindow, pItem);
     return 0;
 }

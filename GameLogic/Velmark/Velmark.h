@@ -82,6 +82,8 @@ public:
 
     // Kind 17: the owner-drawn cells of the module's widgets; always 0.
     static int OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    // Kind 22: the selected ranked character's figure in custom buffer 109.
+    static int DrawCustomBuffer(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 
 private:
     int OnInit(const stEvent* pEvent);

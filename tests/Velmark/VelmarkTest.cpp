@@ -56,7 +56,7 @@ TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankT
     std::vector<std::pair<int, int>> callbacks;
     for (const auto& cb : host.gameUI.Callbacks())
         callbacks.emplace_back(cb.nKind, cb.nFilter);
-    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{17, 1221}, {17, 1225}}));
+    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{17, 1221}, {17, 1225}, {22, 109}}));
     EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
     EXPECT_TRUE(host.recorder.logs.empty());
 }
@@ -194,7 +194,7 @@ TEST_F(VelmarkTest, AnotherModuleFindsVelmarkThroughTheHostsModuleManager)
     EXPECT_EQ(pVelmark->GetRankText(0, 0), "#43#44#45#46#47#48#49#50#51#52#53");
     EXPECT_EQ(pVelmark->GetRankText(7, 0), "");
     pVelmark->RequestAppearance(7, 0, true);
-    EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
+    EXPECT_EQ(SentLines(), (std::vector<std::string>{"157 02", "163 01 00 00 00 01 07"}));
 }
 
 std::vector<std::string> ProfileLines()
