@@ -43,13 +43,15 @@ public:
     int nId = 7001;
 };
 
-// A status with a settable value.
+// A status with a settable value and time left.
 class SimStatus : public IStatus
 {
 public:
     int GetValue() override { return nValue; }
+    int GetRemainMs() override { return nRemainMs; }
 
     int nValue = 0;
+    int nRemainMs = 0;
 };
 
 // The statuses an actor carries, by id.
@@ -106,6 +108,7 @@ public:
     bool IsMainPlayer() override { return bMainPlayer; }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
+    int GetCamp() override { return nCamp; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -129,6 +132,7 @@ public:
     std::vector<int> modes;  // every mode set, in order
     SimActorAppearance appearance;
     bool bHasAppearance = true;
+    int nCamp = 0;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
@@ -70,6 +71,21 @@ public:
             *pnSlot = it->second;
         return true;
     }
+    // The items of (kind, sub-kind) the bag holds; -1 without any.
+    int FindItemsByKind(int nKind, int nSubKind, stItemList* pSlots, stItemList* pCounts, int, int, int) override
+    {
+        kindSearches.push_back({nKind, nSubKind});
+        auto it = itemsByKind.find({nKind, nSubKind});
+        if (it == itemsByKind.end())
+            return -1;
+        for (const auto& [nSlot, nCount] : it->second) {
+            if (pSlots != nullptr && pSlots->nCount < stItemList::kCapacity)
+                pSlots->anValues[pSlots->nCount++] = nSlot;
+            if (pCounts != nullptr && pCounts->nCount < stItemList::kCapacity)
+                pCounts->anValues[pCounts->nCount++] = nCount;
+        }
+        return static_cast<int>(it->second.size());
+    }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
@@ -80,4 +96,7 @@ public:
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
+    // (kind, sub-kind) -> the (slot, count) of each item; a kind held with no item gives an empty list
+    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> itemsByKind;
+    std::vector<std::pair<int, int>> kindSearches;  // every (kind, sub-kind) asked for, in order
 };

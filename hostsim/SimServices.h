@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "IGameMap.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
+#include "INPCSystem.h"
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
@@ -81,11 +83,62 @@ public:
     void GetCursorPos(int* pnX, int* pnY) override;
 };
 
+// The display device ("Device"): its clock is the host's tick count.
 class SimDevice : public TSimSecondFace<IDevice>
 {
 public:
     SimDevice() : TSimSecondFace<IDevice>("Device") {}
     void* GetWindowHandle() override { return this; }
+    uint32_t GetTickMs() override;
+};
+
+// A team member of a settable level.
+class SimTeamMember : public ITeamMember
+{
+public:
+    explicit SimTeamMember(int nLevel) : nLevel(nLevel) {}
+    int GetLevel() override { return nLevel; }
+
+    int nLevel;
+};
+
+// The team logic ("TeamSystem.TeamLogic"): the player's team is its members;
+// the team size is their number unless a test sets another.
+class SimTeamLogic : public TSimModule<ITeamLogic>, public ITeam
+{
+public:
+    SimTeamLogic() : TSimModule<ITeamLogic>("TeamSystem.TeamLogic") {}
+    int GetTeamSize() override { return nTeamSize >= 0 ? nTeamSize : static_cast<int>(members.size()); }
+    ITeam* GetTeam() override { return bHasTeam ? this : nullptr; }
+    int GetMemberCount() override { return static_cast<int>(members.size()); }
+    ITeamMember* GetMember(int nIndex) override
+    {
+        if (nIndex < 0 || static_cast<size_t>(nIndex) >= members.size() || missingMembers.count(nIndex) != 0)
+            return nullptr;
+        return &members[static_cast<size_t>(nIndex)];
+    }
+    // Members of these levels, replacing the team.
+    void SetMemberLevels(std::initializer_list<int> levels)
+    {
+        members.clear();
+        for (int nLevel : levels)
+            members.emplace_back(nLevel);
+    }
+
+    std::vector<SimTeamMember> members;
+    std::map<int, bool> missingMembers;  // positions that give no member object
+    bool bHasTeam = true;
+    int nTeamSize = -1;
+};
+
+// The NPC module ("NPCSystem"): the actor id of the NPC the player talks to.
+class SimNPCSystem : public TSimModule<INPCSystem>
+{
+public:
+    SimNPCSystem() : TSimModule<INPCSystem>("NPCSystem") {}
+    int GetCurNpcId() override { return nCurNpcId; }
+
+    int nCurNpcId = 0;
 };
 
 // The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
@@ -120,7 +173,7 @@ struct SimKeptServices
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
     SimPWorldNotice pworldNotice;
     TSimModule<IGameLogic> gameLogic{"GameLogic"};
-    TSimModule<ITeamLogic> teamLogic{"TeamSystem.TeamLogic"};
+    SimTeamLogic teamLogic;
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
@@ -131,6 +184,7 @@ struct SimKeptServices
     SimFamily family;
     SimDevice device;
     TSimModule<IModule> examNotifier{"ExamNotifier"};
+    SimNPCSystem npcSystem;
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);

@@ -5,7 +5,9 @@
 #include <string>
 #include <unordered_map>
 #include "EventMap.h"
+#include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -95,6 +97,7 @@ public:
     IBosomBuddyUILogic* GetBosomBuddyUILogic() const { return m_pBosomBuddyUILogic; }
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
+    CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
 
     // The numbered data table, or null without a data-table module.
     IDataTable* GetRecordTable(int nTableId) const;
@@ -181,6 +184,10 @@ private:
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnPVPMsg(const stEvent* pEvent);
+    int OnRoleDataMsg(const stEvent* pEvent);
+    int OnActorStatusEventB(const stEvent* pEvent);
+    int OnActorStatusEventA(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -272,6 +279,8 @@ private:
 
     // Member components, constructed in this order and destroyed in reverse.
     CBrickDig m_BrickDig;
+    CPVPMatch m_PVPMatch;
+    CActivityPreview m_ActivityPreview;
 };
 
 MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

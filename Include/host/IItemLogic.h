@@ -24,6 +24,14 @@ public:
     virtual IItemIcon* GetIcon() = 0;
 };
 
+// A list of numbers the item data fills (bag slots or item counts).
+struct stItemList
+{
+    static constexpr int kCapacity = 64;
+    int nCount = 0;
+    int anValues[kCapacity] = {};
+};
+
 // A numbered item container of the host.
 class IItemContainer
 {
@@ -50,4 +58,6 @@ public:
     virtual void SetActivityStateEx(int nState) = 0;
     // True when the bag holds an item of the type; its slot goes to *pnSlot.
     virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
+    // The bag slots and counts of the items of a kind and sub-kind; -1 when the bag holds none.
+    virtual int FindItemsByKind(int nKind, int nSubKind, stItemList* pSlots, stItemList* pCounts, int a, int b, int c) = 0;
 };
