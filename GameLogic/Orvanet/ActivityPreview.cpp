@@ -254,12 +254,7 @@ bool CActivityPreview::PushData(lua_State* L, int nType) const
     if (nType > kLastType || record.Empty() || pScript == nullptr)
         return false;
     lua_createtable(L, 0, 0);
-    for (const stRecordField& field : kRecordFields) {
-        if (field.eKind == stRecordField::kText)
-            pScript->SetStringField(L, field.szKey, field.Text(record).c_str(), -1);
-        else
-            pScript->SetNumberField(L, field.szKey, field.Number(record), -1);
-    }
+    SetRecordFields(pScript, L, record, kRecordFields);
     pScript->SetNumberField(L, "nCurState", m_States[nType], -1);
     return true;
 }
