@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 #include "IActorMgr.h"
@@ -54,7 +55,7 @@ public:
     int nRemainMs = 0;
 };
 
-// The statuses an actor carries, by id.
+// The statuses an actor carries, by id, and the states they give; adds and removals are recorded.
 class SimStatusList : public IStatusList
 {
 public:
@@ -63,8 +64,25 @@ public:
         auto it = statuses.find(nStatusId);
         return it != statuses.end() ? &it->second : nullptr;
     }
+    bool TestStatus(int nStatus) override { return statuses.count(nStatus) != 0; }
+    bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
+    int AddStatus(int nStatus, int, int, int, int) override
+    {
+        added.push_back(nStatus);
+        return nAddResult;
+    }
+    int RemoveStatus(int nStatus) override
+    {
+        removed.push_back(nStatus);
+        return nRemoveResult;
+    }
 
     std::map<int, SimStatus> statuses;
+    std::set<int> states;
+    std::vector<int> added;
+    std::vector<int> removed;
+    int nAddResult = 1;
+    int nRemoveResult = 1;
 };
 
 // How an actor is shown: the mode the modules set and a settable figure handle.
@@ -112,6 +130,10 @@ public:
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
+    int GetActorClass() override { return nActorClass; }
+    int GetId() override { return nId; }
+    void SetName(const char* szName) override { strName = szName ? szName : ""; }
+    void SetNameMode(int nMode) override { nNameMode = nMode; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -132,6 +154,9 @@ public:
     std::vector<int> modes;  // every mode set, in order
     SimActorAppearance appearance;
     bool bHasAppearance = true;
+    int nActorClass = 1;
+    int nId = 0;
+    int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
 };
 
@@ -170,10 +195,13 @@ public:
     }
     void RefreshActor(IActor* pActor) override { refreshed.push_back(pActor); }
 
+    void ApplyActorName(IActor* pActor) override { appliedNames.push_back(pActor); }
+
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
     {
         actors[nActorId] = std::make_unique<SimActor>();
+        actors[nActorId]->nId = nActorId;
         return *actors[nActorId];
     }
     // The character leaves the scene.
@@ -187,4 +215,5 @@ public:
     std::map<int, std::unique_ptr<SimActor>> actors;
     std::vector<int> modes;           // every manager mode set, in order
     std::vector<IActor*> refreshed;  // every character refreshed, in order
+    std::vector<IActor*> appliedNames;  // the actors whose names a module applied, in order
 };

@@ -7,7 +7,8 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
 {
-    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState};
+    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState,
+                                                 &SimHost::HookWallTime};
     return &kHooks;
 }
 
@@ -43,6 +44,7 @@ SimHost::SimHost()
     manager.AddHostModule("PositionQuery", &positionQuery);
     manager.AddHostModule("ShortcutMgr", &shortcutMgr);
     manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
+    activity.AddTo(manager);
 }
 
 SimHost::~SimHost()
@@ -54,6 +56,11 @@ SimHost::~SimHost()
 uint32_t SimHost::HookTickCount()
 {
     return s_pCurrent ? s_pCurrent->m_uTick : 0;
+}
+
+int64_t SimHost::HookWallTime()
+{
+    return s_pCurrent ? s_pCurrent->m_nWallTime : 0;
 }
 
 bool SimHost::HookCursorPos(int* pnX, int* pnY)

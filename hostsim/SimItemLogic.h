@@ -71,20 +71,10 @@ public:
             *pnSlot = it->second;
         return true;
     }
-    // The items of (kind, sub-kind) the bag holds; -1 without any.
-    int FindItemsByKind(int nKind, int nSubKind, stItemList* pSlots, stItemList* pCounts, int, int, int) override
+    const char* GetItemName(int nItemTemplateId) override
     {
-        kindSearches.push_back({nKind, nSubKind});
-        auto it = itemsByKind.find({nKind, nSubKind});
-        if (it == itemsByKind.end())
-            return -1;
-        for (const auto& [nSlot, nCount] : it->second) {
-            if (pSlots != nullptr && pSlots->nCount < stItemList::kCapacity)
-                pSlots->anValues[pSlots->nCount++] = nSlot;
-            if (pCounts != nullptr && pCounts->nCount < stItemList::kCapacity)
-                pCounts->anValues[pCounts->nCount++] = nCount;
-        }
-        return static_cast<int>(it->second.size());
+        auto it = itemNames.find(nItemTemplateId);
+        return it != itemNames.end() ? it->second.c_str() : nullptr;
     }
 
     uint32_t uGold = 0;
@@ -96,7 +86,25 @@ public:
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
-    // (kind, sub-kind) -> the (slot, count) of each item; a kind held with no item gives an empty list
-    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> itemsByKind;
-    std::vector<std::pair<int, int>> kindSearches;  // every (kind, sub-kind) asked for, in order
+    std::map<int, std::string> itemNames;  // names by item template id; others have none
+
+    // Items in the bag by (kind, function code): their positions and counts, in order.
+    struct FoundItem { int nPosition; int nCount; };
+    int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int, int, int) override
+    {
+        searches.push_back({nKind, nCode});
+        auto it = bagItems.find({nKind, nCode});
+        if (it == bagItems.end() || it->second.empty())
+            return -1;
+        for (const FoundItem& item : it->second) {
+            positions.push_back(item.nPosition);
+            counts.push_back(item.nCount);
+        }
+        return static_cast<int>(it->second.size());
+    }
+    uint32_t GetSilverNotes() override { return uSilverNotes; }
+
+    std::map<std::pair<int, int>, std::vector<FoundItem>> bagItems;
+    std::vector<std::pair<int, int>> searches;  // every (kind, code) asked for
+    uint32_t uSilverNotes = 0;
 };

@@ -18,6 +18,12 @@ SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
     return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
 }
 
+const void* SimResourceMgr::GetMapRecord(int nMapId)
+{
+    auto it = mapRecords.find(nMapId);
+    return it != mapRecords.end() ? it->second.data() : nullptr;
+}
+
 const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
 {
     auto it = actorTemplates.find(nTemplateId);

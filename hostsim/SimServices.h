@@ -1,5 +1,4 @@
 #pragma once
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
+#include "IExamNotifier.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
@@ -16,11 +16,11 @@
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
 #include "IShortcutMgr.h"
-#include "ITeamLogic.h"
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/SimTeamLogic.h"
 
 class SimModuleManager;
 
@@ -92,45 +92,6 @@ public:
     uint32_t GetTickMs() override;
 };
 
-// A team member of a settable level.
-class SimTeamMember : public ITeamMember
-{
-public:
-    explicit SimTeamMember(int nLevel) : nLevel(nLevel) {}
-    int GetLevel() override { return nLevel; }
-
-    int nLevel;
-};
-
-// The team logic ("TeamSystem.TeamLogic"): the player's team is its members;
-// the team size is their number unless a test sets another.
-class SimTeamLogic : public TSimModule<ITeamLogic>, public ITeam
-{
-public:
-    SimTeamLogic() : TSimModule<ITeamLogic>("TeamSystem.TeamLogic") {}
-    int GetTeamSize() override { return nTeamSize >= 0 ? nTeamSize : static_cast<int>(members.size()); }
-    ITeam* GetTeam() override { return bHasTeam ? this : nullptr; }
-    int GetMemberCount() override { return static_cast<int>(members.size()); }
-    ITeamMember* GetMember(int nIndex) override
-    {
-        if (nIndex < 0 || static_cast<size_t>(nIndex) >= members.size() || missingMembers.count(nIndex) != 0)
-            return nullptr;
-        return &members[static_cast<size_t>(nIndex)];
-    }
-    // Members of these levels, replacing the team.
-    void SetMemberLevels(std::initializer_list<int> levels)
-    {
-        members.clear();
-        for (int nLevel : levels)
-            members.emplace_back(nLevel);
-    }
-
-    std::vector<SimTeamMember> members;
-    std::map<int, bool> missingMembers;  // positions that give no member object
-    bool bHasTeam = true;
-    int nTeamSize = -1;
-};
-
 // The NPC module ("NPCSystem"): the actor id of the NPC the player talks to.
 class SimNPCSystem : public TSimModule<INPCSystem>
 {
@@ -161,6 +122,16 @@ public:
     int nRestores = 0;
 };
 
+// The exam notifier ("ExamNotifier"): every notification, in order.
+class SimExamNotifier : public TSimModule<IExamNotifier>
+{
+public:
+    SimExamNotifier() : TSimModule<IExamNotifier>("ExamNotifier") {}
+    void Notify(int nKind, int nValue) override { notified.push_back({nKind, nValue}); }
+
+    std::vector<std::pair<int, int>> notified;
+};
+
 // The host modules that game modules look up and keep without this host
 // needing to answer anything of theirs yet, and the service modules known
 // only by their role.
@@ -183,7 +154,7 @@ struct SimKeptServices
     SimZephTalk zephTalk;
     SimFamily family;
     SimDevice device;
-    TSimModule<IModule> examNotifier{"ExamNotifier"};
+    SimExamNotifier examNotifier;
     SimNPCSystem npcSystem;
 
     // Registers each under its own name.

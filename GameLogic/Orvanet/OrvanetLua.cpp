@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
@@ -12,6 +13,7 @@
 #include "IGameUI.h"
 #include "IInfoSystem.h"
 #include "IRemindSystem.h"
+#include "IResourceMgr.h"
 #include "ISync.h"
 #include "StringDecoder.h"
 
@@ -19,6 +21,8 @@ namespace {
 constexpr int kMsgPWorld = 43;
 constexpr int kMsgActivity = 112;
 constexpr int kTipRoleNotFound = 54142;
+constexpr int kMapGroupNoInstance = 4012;
+constexpr size_t kMapRecordFlag = 35;
 
 // The map group of the current map; -1 without an actor manager.
 int CurMapGroup(const COrvanet& core)
@@ -43,16 +47,31 @@ int PushZeros(lua_State* L, int nCount)
     return nCount;
 }
 
-// Without an evaluation screen no instance flag is set.
+// Inside an instance (above map id 10000, outside map group 4012): whether
+// its evaluation screen runs, that it is an instance, and the map record's
+// flag. Without an evaluation screen no flag is set.
 int lua_GetCurMapFlags(lua_State* L)
 {
-    return PushZeros(L, 3);
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    const CEstimation* pEstimation = CEstimation::GetSingletonPtr();
+    if (pCore == nullptr || pEstimation == nullptr)
+        return PushZeros(L, 3);
+    IActorMgr* pActorMgr = pCore->GetActorMgr();
+    const int nMapId = pActorMgr ? pActorMgr->GetCurMapId() : 0;
+    const bool bInInstance = nMapId > 10000 && nMapId / 10000 != kMapGroupNoInstance;
+    IResourceMgr* pResourceMgr = pCore->GetResourceMgr();
+    const auto* pRecord = pResourceMgr ? static_cast<const uint8_t*>(pResourceMgr->GetMapRecord(nMapId % 10000)) : nullptr;
+    lua_pushnumber(L, bInInstance && !pEstimation->IsScreenClosed() ? 1 : 0);
+    lua_pushnumber(L, bInInstance ? 1 : 0);
+    lua_pushnumber(L, pRecord != nullptr && static_cast<int8_t>(pRecord[kMapRecordFlag]) > 0 ? 1 : 0);
+    return 3;
 }
 
-// Without an evaluation screen there is no level value.
 int lua_Estimation_GetLevelValue(lua_State* L)
 {
-    return PushZeros(L, 1);
+    const CEstimation* pEstimation = CEstimation::GetSingletonPtr();
+    lua_pushnumber(L, pEstimation ? pEstimation->GetLevelValue() : 0);
+    return 1;
 }
 
 int lua_SendActivityQuery8(lua_State*)

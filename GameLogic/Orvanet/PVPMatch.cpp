@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/PVPMatch.h"
 
 #include <cstdio>
+#include <vector>
 #include <lua.hpp>
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -375,15 +376,15 @@ void CPVPMatch::UseSpecialItem(int nKind)
             pItem = &item;
     if (pItem == nullptr || m_pItemLogic == nullptr)
         return;
-    stItemList slots;
-    stItemList counts;
-    if (m_pItemLogic->FindItemsByKind(kItemKindPVP, pItem->nSubKind, &slots, &counts, 1, 2, 1) == -1) {
+    std::vector<int> slots;
+    std::vector<int> counts;
+    if (m_pItemLogic->FindItems(kItemKindPVP, pItem->nSubKind, slots, counts, 1, 2, 1) == -1) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(pItem->nMissingTip, 0);
         return;
     }
-    if (m_pGameUI != nullptr && slots.nCount > 0)
-        m_pGameUI->MessageBox(pItem->szQuestion, "提示", 1, kBoxUsePVPItem, kBoxUsePVPItem, slots.anValues[0], nKind, 0,
+    if (m_pGameUI != nullptr && !slots.empty())
+        m_pGameUI->MessageBox(pItem->szQuestion, "提示", 1, kBoxUsePVPItem, kBoxUsePVPItem, slots[0], nKind, 0,
                               "Check Message");
 }
 

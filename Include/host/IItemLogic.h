@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "IModule.h"
 
 struct stCellDrawCtx;
@@ -22,14 +23,6 @@ public:
     virtual void Release() = 0;
     // The item's icon and description, or null.
     virtual IItemIcon* GetIcon() = 0;
-};
-
-// A list of numbers the item data fills (bag slots or item counts).
-struct stItemList
-{
-    static constexpr int kCapacity = 64;
-    int nCount = 0;
-    int anValues[kCapacity] = {};
 };
 
 // A numbered item container of the host.
@@ -58,6 +51,10 @@ public:
     virtual void SetActivityStateEx(int nState) = 0;
     // True when the bag holds an item of the type; its slot goes to *pnSlot.
     virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
-    // The bag slots and counts of the items of a kind and sub-kind; -1 when the bag holds none.
-    virtual int FindItemsByKind(int nKind, int nSubKind, stItemList* pSlots, stItemList* pCounts, int a, int b, int c) = 0;
+    // The name of the item template, or null.
+    virtual const char* GetItemName(int nItemTemplateId) = 0;
+    // The bag positions and counts of the items of a kind and function code; negative when there is none.
+    virtual int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int a, int b, int c) = 0;
+    // The player's silver-note balance.
+    virtual uint32_t GetSilverNotes() = 0;
 };

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include "IModule.h"
 
-// A member of the player's team.
+// One member of the player's team.
 class ITeamMember
 {
 public:
+    // True when the member may choose the instance setting.
+    virtual bool MayChoose() = 0;
     // The member's level.
     virtual int GetLevel() = 0;
 };
@@ -13,6 +16,14 @@ public:
 class ITeam
 {
 public:
+    // True when the character with the GID (low, high word) is a member.
+    virtual bool IsMemberGid(uint32_t uLow, uint32_t uHigh) = 0;
+    // False while the player is alone.
+    virtual bool IsValid() = 0;
+    // The leader's name.
+    virtual const char* GetLeaderName() = 0;
+    // The member with that 64-bit id, or null.
+    virtual ITeamMember* FindMember(int64_t nGid) = 0;
     // The number of members.
     virtual int GetMemberCount() = 0;
     // The member at a 0-based position, or null.
@@ -25,6 +36,6 @@ class ITeamLogic : public IModule
 public:
     // The number of players in the player's team.
     virtual int GetTeamSize() = 0;
-    // The player's team, or null.
+    // The player's team object, or null.
     virtual ITeam* GetTeam() = 0;
 };

@@ -32,14 +32,11 @@ protected:
     }
 };
 
-// The evaluation screen and the activity object are members the core may
-// lack; their readers answer with values of the right shape and never fail.
+// The activity object is a member the core may lack; their readers answer with values of the right shape and never fail.
 TEST_F(OrvanetLuaTest, ReadersOfAbsentMembersAnswerTheirDefaults)
 {
     host.actorMgr.nCurMapId = 40050001;  // inside an instance
     const struct { const char* szCall; const char* szResults; } kCases[] = {
-        {"lua_GetCurMapFlags()", "0,0,0"},
-        {"lua_Estimation_GetLevelValue()", "0"},
         {"lua_GetActivityGainB()", "'0',0,0,0,0"},
         {"lua_GetActivityGainA()", "'0',0,0"},
         {"lua_GetMessageNum()", "0"},

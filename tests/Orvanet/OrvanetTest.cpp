@@ -162,8 +162,9 @@ TEST_F(OrvanetTest, InitMakesTheThreeBadgeImagesForTheDisplay)
 {
     AddVelmark();
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    const auto& images = host.images.Images();
-    ASSERT_EQ(images.size(), 4u);  // the PVP matching's countdown digits come after them
+    const auto& all = host.images.Images();
+    ASSERT_GE(all.size(), 3u);
+    const std::vector<SimImage*> images{all[0].get(), all[1].get(), all[2].get()};  // the evaluation screen's follow
     EXPECT_EQ(images[0]->strPath, "res/uires/PWorld/BadgeOneDigit.gsa");
     EXPECT_EQ(images[1]->strPath, "res/uires/PWorld/BadgeTwoDigits.gsa");
     EXPECT_EQ(images[2]->strPath, "res/uires/PWorld/BadgeMoreDigits.gsa");
@@ -177,7 +178,7 @@ TEST_F(OrvanetTest, AnyBadgeImageMissingLeavesOneLine)
     AddVelmark();
     host.images.missing = {"res/uires/PWorld/BadgeTwoDigits.gsa", "res/uires/PWorld/BadgeMoreDigits.gsa"};
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    EXPECT_EQ(host.images.Images().size(), 2u);  // one badge and the PVP countdown
+    EXPECT_EQ(host.images.LiveCount("res/uires/PWorld/BadgeOneDigit.gsa"), 1);
     EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(428)});
 }
 

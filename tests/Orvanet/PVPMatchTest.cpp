@@ -105,7 +105,8 @@ TEST(PVPMatchInitTest, InitStopsAtTheFirstMissingModuleAndRegistersNothing)
               (std::vector<std::string>{"GameUI", "LoginMgr", "TeamSystem.TeamLogic", "RemindSystem", "NPCSystem",
                                         "GameUI"}));  // the last is the preview board's first
     EXPECT_TRUE(host.gameUI.LuaNamesOf(0).empty());
-    EXPECT_TRUE(host.images.Images().size() == 3u);  // the badges only
+    for (const auto& pImage : host.images.Images())
+        EXPECT_NE(pImage->strPath, "Res\\UIRes\\PVP\\Countdown.gsa");
     host.Release(pCore);
 }
 
@@ -190,7 +191,8 @@ TEST_F(PVPMatchTest, MatchingStartsOnlyWhenTheWholeTeamFitsTheNpcsBracket)
         SCOPED_TRACE(c.nCamp);
         host.recorder.Clear();
         TalkTo(c.nCamp);
-        host.kept.teamLogic.SetMemberLevels(c.levels);
+        host.kept.teamLogic.bInTeam = true;
+        host.kept.teamLogic.team.SetMemberLevels(c.levels);
         Command(119);
         EXPECT_EQ(TipLines(), c.tips);
         EXPECT_EQ(SentLines(), c.bSent ? std::vector<std::string>{"49 06"} : std::vector<std::string>{});
@@ -200,10 +202,11 @@ TEST_F(PVPMatchTest, MatchingStartsOnlyWhenTheWholeTeamFitsTheNpcsBracket)
 TEST_F(PVPMatchTest, WithoutATeamObjectOrAMemberMatchingDoesNotStart)
 {
     TalkTo(kJuniorCamp);
-    host.kept.teamLogic.SetMemberLevels({80, 80});
-    host.kept.teamLogic.missingMembers[1] = true;
+    host.kept.teamLogic.bInTeam = true;
+    host.kept.teamLogic.team.SetMemberLevels({80, 80});
+    host.kept.teamLogic.team.missingMembers.insert(1);
     Command(119);
-    host.kept.teamLogic.bHasTeam = false;
+    host.kept.teamLogic.bInTeam = false;
     Command(119);
     EXPECT_EQ(TipLines(), (std::vector<std::string>{"55277 ", "53000 不满足匹配条件", "55277 ", "53000 不满足匹配条件"}));
     EXPECT_TRUE(host.recorder.sent.empty());
@@ -345,7 +348,7 @@ TEST_F(PVPMatchTest, AFightResultIsMarkedForFiveSecondsAcrossAClockWrap)
 
 TEST_F(PVPMatchTest, UsingAnItemAsksForConfirmationWithItsFirstSlot)
 {
-    host.itemLogic.itemsByKind[{58, 242}] = {{17, 1}, {20, 3}};
+    host.itemLogic.bagItems[{58, 242}] = {{17, 1}, {20, 3}};
     host.CallLua("lua_PVPUseSpecailItem", {1});
     ASSERT_EQ(host.gameUI.boxes.size(), 1u);
     EXPECT_EQ(host.gameUI.boxes[0].nBoxId, 35);
@@ -358,7 +361,7 @@ TEST_F(PVPMatchTest, UsingAnItemAsksForConfirmationWithItsFirstSlot)
     host.CallLua("lua_PVPUseSpecailItem", {2, 2});
     EXPECT_EQ(TipLines(), std::vector<std::string>{"55281 "});
     EXPECT_EQ(host.gameUI.boxes.size(), 1u);
-    EXPECT_EQ(host.itemLogic.kindSearches, (std::vector<std::pair<int, int>>{{58, 242}, {58, 241}}));
+    EXPECT_EQ(host.itemLogic.searches, (std::vector<std::pair<int, int>>{{58, 242}, {58, 241}}));
 }
 
 TEST_F(PVPMatchTest, TheCountdownDrawsTheFrameOfItsCell)
