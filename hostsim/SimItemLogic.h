@@ -15,11 +15,28 @@ public:
     void Release() override { ++nReleases; }
     IItemIcon* GetIcon() override { return bHasIcon ? this : nullptr; }
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
-    const char* GetTipText(int, int, int) override { return strTip.c_str(); }
+    const char* GetTipText(int, int, int) override { return bNullTip ? nullptr : strTip.c_str(); }
+    void SetGid(int64_t nValue) override { nGid = nValue; }
+    void SetSlot(int nContainerId, int nSlotIndex) override
+    {
+        nContainer = nContainerId;
+        nSlot = nSlotIndex;
+    }
+    int GetTemplateId() override { return nItemId; }
+    int64_t GetGid() override { return nGid; }
+    void SetData(const void* pData, int nSize) override
+    {
+        data.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nSize);
+    }
 
     int nItemId;
     bool bHasIcon = true;
+    bool bNullTip = false;  // the description gives no text at all
     std::string strTip;
+    int64_t nGid = 0;
+    int nContainer = -1;
+    int nSlot = -1;
+    std::vector<uint8_t> data;  // the last data record handed over
     int nIconDraws = 0;
     int nReleases = 0;
 };
@@ -41,6 +58,7 @@ class SimItemLogic : public TSimModule<IItemLogic>
 public:
     SimItemLogic() : TSimModule<IItemLogic>("ItemLogic") {}
     uint32_t GetGold() override { return uGold; }
+    uint32_t GetMoney() override { return uMoney; }
     void GetMessageValues(int* pnFirst, int* pnSecond) override
     {
         *pnFirst = nMessageFirst;
@@ -77,6 +95,7 @@ public:
     }
 
     uint32_t uGold = 0;
+    uint32_t uMoney = 0;
     int nMessageFirst = 0;
     int nMessageSecond = 0;
     std::map<int, bool> unknownItems;  // item ids that give no object

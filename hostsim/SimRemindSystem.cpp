@@ -17,12 +17,19 @@ void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat
     va_end(args);
 }
 
-void SimRemindSystem::ShowConfirm(int, int nStringId, void*, ConfirmAnswer, int, int, int, int, const char* szFormat, ...)
+void SimRemindSystem::ShowConfirm(int, int nStringId, void* pOwner, ConfirmAnswer pfn, int, int, int, int, const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    m_recorder.Line("confirm " + std::to_string(nStringId) + " " + FormatV(szFormat, args));
+    m_lastConfirm = {nStringId, pOwner, pfn, FormatV(szFormat, args)};
     va_end(args);
+    m_recorder.Line("confirm " + std::to_string(nStringId) + " " + m_lastConfirm.strText);
+}
+
+void SimRemindSystem::AnswerConfirm(unsigned char cAnswer)
+{
+    if (m_lastConfirm.pfnAnswer != nullptr)
+        m_lastConfirm.pfnAnswer(m_lastConfirm.pOwner, cAnswer, m_lastConfirm.nStringId);
 }
 
 void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode*, int, const char* szFormat, ...)

@@ -10,6 +10,7 @@
 #include "IGameMap.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
+#include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
@@ -45,6 +46,16 @@ public:
 
     int nNoticeValue = 0;
     bool bNoticeFlag = false;
+};
+
+// The instance-evaluation service: a settable enter id.
+class SimPWorldEstimation : public TSimModule<IPWorldEstimation>
+{
+public:
+    SimPWorldEstimation() : TSimModule<IPWorldEstimation>("PWorldSystem.Estimation") {}
+    int GetEnterId() override { return nEnterId; }
+
+    int nEnterId = 0;
 };
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
@@ -114,7 +125,7 @@ public:
 struct SimKeptServices
 {
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
-    TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
+    SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class IDisplay;
 
@@ -14,7 +15,15 @@ public:
     virtual void Draw(int nX, int nY, int nFrame) = 0;
     // Give the image back to the library; the pointer is dead afterwards.
     virtual void Release() = 0;
+    // The number of frames of the strip.
+    virtual int GetFrameCount() = 0;
+    // Draw one frame tinted with a colour 0xAARRGGBB.
+    virtual void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) = 0;
+    // How later draws blend: 0 normal, 1 additive.
+    virtual void SetBlendMode(int nMode) = 0;
 };
 
 // The image library's loader: the image file at the path for the display, or null.
 IImage* CreateIImageByPath(IDisplay* pDisplay, const char* szPath, int a, int b, int c);
+// The same file made grey, at a grey level; null when it cannot be loaded.
+IImage* CreateGrayIImageByPath(IDisplay* pDisplay, const char* szPath, int nLevel);

@@ -22,6 +22,16 @@ public:
     virtual void Release() = 0;
     // The item's icon and description, or null.
     virtual IItemIcon* GetIcon() = 0;
+    // Give the object the 64-bit id of the item it stands for.
+    virtual void SetGid(int64_t nGid) = 0;
+    // Place the object in a slot of a container.
+    virtual void SetSlot(int nContainer, int nSlot) = 0;
+    // The item template id the object was made for.
+    virtual int GetTemplateId() = 0;
+    // The 64-bit item id given with SetGid.
+    virtual int64_t GetGid() = 0;
+    // Hand the object the item's data record of nSize bytes.
+    virtual void SetData(const void* pData, int nSize) = 0;
 };
 
 // A numbered item container of the host.
@@ -38,6 +48,8 @@ class IItemLogic : public IModule
 public:
     // The player's gold balance.
     virtual uint32_t GetGold() = 0;
+    // The player's money balance.
+    virtual uint32_t GetMoney() = 0;
     // The two small values of the player that a customized message carries.
     virtual void GetMessageValues(int* pnFirst, int* pnSecond) = 0;
     // A new item object for the item id, or null.
