@@ -128,7 +128,7 @@ int CEstimation::LuaSendEnterRequest(lua_State*)
     if (pService == nullptr)
         return 0;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(4).I32(pService->GetEnterId()).U8(static_cast<uint8_t>(GetSelectedLevel() + 1));
+    req.U8(4).I32(pService->GetEnterId()).U8(static_cast<uint8_t>(int64_t{GetSelectedLevel()} + 1));
     req.U8(static_cast<uint8_t>(SelectedOptionBits())).Send(kMsgPWorld);
     return 0;
 }

@@ -132,9 +132,10 @@ IDataTable* CEstimation::LevelTable() const
     return m_pResourceMgr ? m_pResourceMgr->GetTable(kLevelTable) : nullptr;
 }
 
+// A script's level may be any int; the table's levels are far below its end.
 const uint8_t* CEstimation::FindLevelRow(int nMapGroup, int nLevel0)
 {
-    m_nLookupLevel = nLevel0 + 1;
+    m_nLookupLevel = ClampToInt(int64_t{nLevel0} + 1);
     IDataTable* pTable = LevelTable();
     const int nCount = pTable ? pTable->GetCount() : 0;
     for (int i = 0; i < nCount; ++i) {

@@ -140,13 +140,14 @@ TEST_F(EstimationLuaTest, ValuesOfTheInstanceAndTheLottery)
     const char* const kCalls[] = {
         "lua_Estimation_GetCurMapGroup()", "lua_Estimation_GetCurMapLevel()",
         "lua_Estimation_GetLevelCost(0, 3)", "lua_Estimation_GetLevelCost(1, 9)", "lua_Estimation_GetLevelCost(5, 1)",
+        "lua_Estimation_GetLevelCost(2^31, 1)",
         "lua_Estimation_CanEnterLevel(0, 0)", "lua_Estimation_CanEnterLevel(1, 2)",
         "lua_Estimation_FreeRollsUsedUp()",
     };
     std::vector<std::string> before;
     for (const char* szCall : kCalls)
         before.push_back(Results(szCall));
-    EXPECT_EQ(before, (std::vector<std::string>{"4005", "", "130", "200", "0", "1", "0", "0"}));
+    EXPECT_EQ(before, (std::vector<std::string>{"4005", "", "130", "200", "0", "0", "1", "0", "0"}));
 
     SendAllRecords({InstanceRecord(kGroup, 0x01, 2, 0, 0)});
     EXPECT_EQ(Results("lua_Estimation_GetCurMapLevel()"), "3");
