@@ -41,7 +41,38 @@ public:
     int nId = 7001;
 };
 
-// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
+// A status with its remaining time.
+class SimStatus : public IStatus
+{
+public:
+    int GetRemainTime() override { return nRemainMs; }
+
+    int nRemainMs = 0;
+};
+
+// A character's statuses by id, and the answers of TestState by state (1 when not set).
+class SimStatusList : public IStatusList
+{
+public:
+    int TestState(int nState, int, int, int, int) override
+    {
+        auto it = stateAnswers.find(nState);
+        return it == stateAnswers.end() ? 1 : it->second;
+    }
+    IStatus* FindStatus(int nStatusId) override
+    {
+        auto it = statuses.find(nStatusId);
+        return it != statuses.end() ? &it->second : nullptr;
+    }
+    // The status with that id and remaining time (replacing an earlier one).
+    void Add(int nStatusId, int nRemainMs) { statuses[nStatusId].nRemainMs = nRemainMs; }
+
+    std::map<int, SimStatus> statuses;
+    std::map<int, int> stateAnswers;
+};
+
+// A character: a settable name and GID, the VIP level the modules set, its
+// scene object and statuses; only the player's own answers IsMainPlayer.
 class SimActor : public IActor
 {
 public:
@@ -67,6 +98,8 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    bool IsMainPlayer() override { return bMainPlayer; }
+    IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -81,13 +114,16 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    bool bMainPlayer = false;
+    SimStatusList statusList;
+    bool bHasStatusList = true;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
 class SimActorMgr : public TSimSecondFace<IActorMgr>
 {
 public:
-    SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
+    SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") { mainActor.bMainPlayer = true; }
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     int GetCurMapId() override { return nCurMapId; }
     unsigned char GetActorFlag() override { return cFlag; }
