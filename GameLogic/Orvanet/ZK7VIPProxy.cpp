@@ -102,7 +102,7 @@ int CZK7VIP::FindProxySlotOf(int nActId)
 
 void CZK7VIP::StartProxy(int nSlot, const char* szName, bool bDoubleXP)
 {
-    if (m_pLoginMgr == nullptr || nSlot < 0 || nSlot >= kProxySlotCount || szName == nullptr)
+    if (m_pLoginMgr == nullptr || nSlot < 0 || nSlot >= kProxySlotCount || szName == nullptr || *szName == '\0')
         return;
     const int nActId = FindActivity(szName, 0);
     if (bDoubleXP && FindActivity(szName, 1) == 0) {

@@ -167,6 +167,7 @@ TEST_F(ZK7VIPProxyTest, StartingAskedForDoubleExperienceOnlyWhereAllowed)
     EXPECT_EQ(TipTexts(), std::vector<std::string>{"\xb1\xbe\xbb\xee\xb6\xaf\xb2\xbb\xc4\xdc\xca\xb9\xd3\xc3\xcb\xab\xb1\xb6\xbe\xad\xd1\xe9"});
     host.CallLua("lua_ActStuntStart", {1, "Alpha", true});
     host.CallLua("lua_ActStuntStart", {3, "Alpha", true});  // no such slot
+    host.CallLua("lua_ActStuntStart", {0});                 // no name
     EXPECT_EQ(SentLines(), std::vector<std::string>{"162 01 01 65 00 01"});
     EXPECT_EQ(Slot(1, "szActName").strText, "Alpha");
     EXPECT_FALSE(Slot(1, "bDoing").bValue);
