@@ -145,6 +145,7 @@ public:
     int nNameFirst = 0;   // the values the last GetItemName pointed to
     int nNameSecond = 0;
     std::map<int, bool> unknownItems;  // item ids that give no object
+    std::map<int, bool> iconlessItems; // item ids whose objects have no icon
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
     std::map<int, std::vector<uint8_t>> templates;  // template records by type id
@@ -167,6 +168,7 @@ private:
         objects.emplace_back(nTypeId, it != templates.end() ? &it->second : nullptr);
         objects.back().strTip = "item " + std::to_string(nTypeId);
         objects.back().bFromTemplate = bFromTemplate;
+        objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
         return &objects.back();
     }
 };

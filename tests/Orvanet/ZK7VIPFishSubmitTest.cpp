@@ -147,6 +147,28 @@ TEST_F(ZK7VIPFishSubmitTest, AnItemWithoutTemplateDataIsTakenButWorthNothing)
     EXPECT_EQ(SentLines(), std::vector<std::string>{"15 35 02 01 ff 06 04 01 ff 07 03"});
 }
 
+TEST_F(ZK7VIPFishSubmitTest, AFishTheCellCannotShowIsNotTaken)
+{
+    host.itemLogic.SetTemplate(9102, 256, 2);
+    host.itemLogic.iconlessItems[9102] = true;
+    host.itemLogic.Hold(1, 7, 9102, 3);
+    OpenWindow();
+    Click(1, 7);
+    EXPECT_EQ(Submitted(7), 0);
+    ASSERT_EQ(host.itemLogic.objects.size(), 1u);
+    EXPECT_EQ(host.itemLogic.objects[0].nReleases, 1);
+    host.CallLua("lua_Fish_Commit");
+    EXPECT_TRUE(host.recorder.sent.empty());  // no entry without its bag slot
+}
+
+TEST_F(ZK7VIPFishSubmitTest, AHugeValueStaysTheLargestInt)
+{
+    host.itemLogic.Hold(1, 7, kBigFish, 100000000);
+    OpenWindow();
+    Click(1, 7);
+    EXPECT_EQ(UITexts(480).back(), "0, 2147483647");
+}
+
 TEST_F(ZK7VIPFishSubmitTest, CellsAreReplacedEmptiedAndClearedWithTheirBagItemsUnmarked)
 {
     host.itemLogic.Hold(1, 7, kFish, 3);

@@ -69,6 +69,16 @@ TEST_F(ZK7VIPFishingTest, UsingTheRodOpensTheDialogWithTheBaitCount)
     EXPECT_TRUE(host.recorder.ui.empty());
 }
 
+TEST_F(ZK7VIPFishingTest, TheStatusReplacesARodObjectMadeBefore)
+{
+    UseItem(host.itemLogic.Held(1, 3), 3);
+    FishingStatus(1817);
+    ASSERT_EQ(host.itemLogic.objects.size(), 2u);
+    EXPECT_EQ(host.itemLogic.objects[0].nReleases, 1);
+    host.CallLua("lua_EndFish");
+    EXPECT_EQ(host.itemLogic.objects[1].nReleases, 1);
+}
+
 TEST_F(ZK7VIPFishingTest, EndingAsksTheServerAndDropsTheRod)
 {
     host.CallLua("lua_EndFish");

@@ -86,6 +86,21 @@ TEST_F(ZK7VIPTest, WorksWithoutAnyHostModule)
     EXPECT_EQ(host.Message(162, {0, 0, 4, 1}), 0);
     EXPECT_EQ(host.Event(2700, 3), 0);
     pVip->OpenVip(30);
+    for (auto [nCategory, nId] : {std::pair{3300, 5}, {3300, 12}, {2600, 1816}, {2600, 1817}, {2600, 1818},
+                                  {3100, 9}, {3300, 20}, {2600, 1132}, {3500, 103}})
+        host.Event(nCategory, nId, 0, 3327, 1703, 0);
+    for (int nType = 1; nType <= 3; ++nType)
+        for (uint8_t uSubType = 1; uSubType <= 7; ++uSubType)
+            host.Message(162, {0, 0, uint8_t(nType), uSubType, 1, 5, 0, 0, 0, 0});
+    pVip->StartFish(true);
+    pVip->CommitFish();
+    pVip->CreateRareItems();
+    pVip->StartAutoFight();
+    pVip->SwitchAutoFight();
+    pVip->StartProxy(0, "Alpha", false);
+    pVip->AskShopReset();
+    pVip->SendPickWish();
+    pVip->GetWelfare(0);
     host.Frames(3, 16);
     EXPECT_EQ(pVip->GetVipLevelInfo(CZK7VIP::kInfoLevel, 300), 0);
     EXPECT_TRUE(host.recorder.sent.empty());
