@@ -78,15 +78,29 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    void SetActivityState(int nState) override { activityStates.push_back(nState); }
+    void SetActivityStateEx(int nState) override { activityStatesEx.push_back(nState); }
+    bool FindItemOfType(int nTypeId, int, int* pnSlot) override
+    {
+        auto it = heldTypes.find(nTypeId);
+        if (it == heldTypes.end())
+            return false;
+        if (pnSlot != nullptr)
+            *pnSlot = it->second;
+        return true;
+    }
+    const char* GetItemName(int nItemTemplateId) override
+    {
+        auto it = itemNames.find(nItemTemplateId);
+        return it != itemNames.end() ? it->second.c_str() : nullptr;
+    }
     IItemObject* GetItemTemplate(int, int nTypeId) override { return MakeObject(nTypeId, true); }
+    // The same names; the values pointed to are kept.
     const char* GetItemName(int nTypeId, const int* pnFirst, const int* pnSecond) override
     {
         nNameFirst = pnFirst ? *pnFirst : -1;
         nNameSecond = pnSecond ? *pnSecond : -1;
-        auto it = names.find(nTypeId);
-        if (it == names.end())
-            it = names.emplace(nTypeId, "item " + std::to_string(nTypeId)).first;
-        return it->second.c_str();
+        return GetItemName(nTypeId);
     }
     // Sums the stack counts (property 2) of the container's items of the sub-kind.
     int CountItems(int nContainer, int, int nSubKind, int, int) override
@@ -148,8 +162,11 @@ public:
     std::map<int, bool> iconlessItems; // item ids whose objects have no icon
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
+    std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
+    std::vector<int> activityStates;              // every activity state set, in order
+    std::vector<int> activityStatesEx;            // every second activity state set, in order
+    std::map<int, std::string> itemNames;  // names by item template id; others have none
     std::map<int, std::vector<uint8_t>> templates;  // template records by type id
-    std::map<int, std::string> names;  // item names by type id ("item <id>" when not set)
     std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
     std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem
 

@@ -36,11 +36,11 @@ private:
     unsigned char m_buffer[kSendBufferSize] = {};
 };
 
-// The second sender, reached through its second face.
-class SimNetSender : public TSimSecondFace<INetSender>
+// The second sender, a plain module.
+class SimNetSender : public TSimModule<INetSender>
 {
 public:
-    explicit SimNetSender(SimLoginMgr& loginMgr) : TSimSecondFace<INetSender>("NetSender"), m_loginMgr(loginMgr) {}
+    explicit SimNetSender(SimLoginMgr& loginMgr) : TSimModule<INetSender>("NetSender"), m_loginMgr(loginMgr) {}
     int Send(int nKind, int nMsgId, const unsigned char* pBody, int, int, int) override
     {
         m_loginMgr.RecordSend(nKind, nMsgId, pBody);

@@ -43,3 +43,6 @@ struct stDateTime
 };
 
 constexpr uint32_t kInvalidTime = 4294967295u;
+
+// The seconds of a server clock; 0 without one.
+int ServerSeconds(ISync* pSync);

@@ -56,9 +56,17 @@ public:
     virtual IItemObject* CreateItemObject(int nItemId) = 0;
     // The item container with the number, or null.
     virtual IItemContainer* GetContainer(int nContainer) = 0;
+    // Switch the bag's activity state.
+    virtual void SetActivityState(int nState) = 0;
+    // Switch the bag's second activity state.
+    virtual void SetActivityStateEx(int nState) = 0;
+    // True when the bag holds an item of the type; its slot goes to *pnSlot.
+    virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
+    // The name of the item template, or null.
+    virtual const char* GetItemName(int nItemTemplateId) = 0;
     // A new item object of the type showing its template, or null; the caller releases it.
     virtual IItemObject* GetItemTemplate(int nZero, int nTypeId) = 0;
-    // The name of the item type; the two values select how it is written.
+    // The name of the item type written the way the two values select, or null.
     virtual const char* GetItemName(int nTypeId, const int* pnFirst, const int* pnSecond) = 0;
     // How many items of the sub-kind the container holds, by the mode.
     virtual int CountItems(int nContainer, int nZero, int nSubKind, int nMode, int nZero2) = 0;
