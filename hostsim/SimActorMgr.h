@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 #include "IActorMgr.h"
@@ -54,7 +55,8 @@ public:
     int nRemainMs = 0;
 };
 
-// The statuses an actor carries, by id, and the answers of TestState by state (1 when not set).
+// The statuses an actor carries, by id, and the states they give; adds and removals
+// are recorded; TestState answers by state (1 when not set).
 class SimStatusList : public IStatusList
 {
 public:
@@ -62,6 +64,18 @@ public:
     {
         auto it = statuses.find(nStatusId);
         return it != statuses.end() ? &it->second : nullptr;
+    }
+    bool TestStatus(int nStatus) override { return statuses.count(nStatus) != 0; }
+    bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
+    int AddStatus(int nStatus, int, int, int, int) override
+    {
+        added.push_back(nStatus);
+        return nAddResult;
+    }
+    int RemoveStatus(int nStatus) override
+    {
+        removed.push_back(nStatus);
+        return nRemoveResult;
     }
     int TestState(int nState, int, int, int, int) override
     {
@@ -72,6 +86,11 @@ public:
     void Add(int nStatusId, int nRemainMs) { statuses[nStatusId].nRemainMs = nRemainMs; }
 
     std::map<int, SimStatus> statuses;
+    std::set<int> states;
+    std::vector<int> added;
+    std::vector<int> removed;
+    int nAddResult = 1;
+    int nRemoveResult = 1;
     std::map<int, int> stateAnswers;
 };
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
@@ -127,7 +128,6 @@ public:
         return it != container->second.end() ? &it->second : nullptr;
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
-    uint32_t GetSilverNotes() override { return uSilver; }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
 
     // The template of an item type: its sub-kind and value column.
@@ -153,7 +153,6 @@ public:
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
     uint32_t uGold = 0;
-    uint32_t uSilver = 0;
     int nMessageFirst = 0;
     int nMessageSecond = 0;
     int nNameFirst = 0;   // the values the last GetItemName pointed to
@@ -166,6 +165,26 @@ public:
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
     std::map<int, std::string> itemNames;  // names by item template id; others have none
+
+    // Items in the bag by (kind, function code): their positions and counts, in order.
+    struct FoundItem { int nPosition; int nCount; };
+    int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int, int, int) override
+    {
+        searches.push_back({nKind, nCode});
+        auto it = bagItems.find({nKind, nCode});
+        if (it == bagItems.end() || it->second.empty())
+            return -1;
+        for (const FoundItem& item : it->second) {
+            positions.push_back(item.nPosition);
+            counts.push_back(item.nCount);
+        }
+        return static_cast<int>(it->second.size());
+    }
+    uint32_t GetSilverNotes() override { return uSilverNotes; }
+
+    std::map<std::pair<int, int>, std::vector<FoundItem>> bagItems;
+    std::vector<std::pair<int, int>> searches;  // every (kind, code) asked for
+    uint32_t uSilverNotes = 0;
     std::map<int, std::vector<uint8_t>> templates;  // template records by type id
     std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
     std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "IModule.h"
 
 struct stCellDrawCtx;
@@ -64,6 +65,10 @@ public:
     virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
     // The name of the item template, or null.
     virtual const char* GetItemName(int nItemTemplateId) = 0;
+    // The bag positions and counts of the items of a kind and function code; negative when there is none.
+    virtual int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int a, int b, int c) = 0;
+    // The player's silver-note balance.
+    virtual uint32_t GetSilverNotes() = 0;
     // A new item object of the type showing its template, or null; the caller releases it.
     virtual IItemObject* GetItemTemplate(int nZero, int nTypeId) = 0;
     // The name of the item type written the way the two values select, or null.
@@ -76,8 +81,6 @@ public:
     virtual IItemObject* GetItem(int nContainer, int nSlot) = 0;
     // Use the item held in the container slot.
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
-    // The player's silver-note balance.
-    virtual uint32_t GetSilverNotes() = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
 };

@@ -85,7 +85,7 @@ TEST_F(ZK7VIPProxyTest, SpeedUpCostsOneFiftyAMinuteUntilTheLastHalfHour)
         SCOPED_TRACE(c.nLeft);
         host.recorder.Clear();
         host.SetServerTime(nEnd - c.nLeft);
-        host.itemLogic.uSilver = c.uSilver;
+        host.itemLogic.uSilverNotes = c.uSilver;
         Answer(box);
         if (c.szTip == nullptr) {
             EXPECT_EQ(SentLines(), std::vector<std::string>{"162 01 03 65"});
@@ -130,7 +130,7 @@ TEST_F(ZK7VIPProxyTest, FarEndTimesKeepTheirTimeAndPrice)
     ProxyList({{101, INT_MAX}});
     host.Frames(1, 1000);
     EXPECT_EQ(VipTexts(), std::vector<std::string>{"1, 0, '596:31:22', 2147483647"});
-    host.itemLogic.uSilver = UINT_MAX;  // the price, 5,368,702,050, is more
+    host.itemLogic.uSilverNotes = UINT_MAX;  // the price, 5,368,702,050, is more
     const ShownConfirm box = OpenSpeedUpBox();
     Answer(box);
     EXPECT_TRUE(host.recorder.sent.empty());

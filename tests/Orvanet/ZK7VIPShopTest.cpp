@@ -98,17 +98,17 @@ TEST_F(ZK7VIPShopTest, RefreshIsFreeOnceADayThenCostsSilver)
     EXPECT_EQ(SentLines(), std::vector<std::string>{"162 03 02"});
 
     SendShopList(4);  // a refreshed list uses up the free refresh
-    host.itemLogic.uSilver = 19999;
+    host.itemLogic.uSilverNotes = 19999;
     ConfirmReset();
     EXPECT_TRUE(host.recorder.sent.empty());
     EXPECT_EQ(TipTexts(), std::vector<std::string>{"55324"});
-    host.itemLogic.uSilver = 20000;
+    host.itemLogic.uSilverNotes = 20000;
     ConfirmReset();
     EXPECT_EQ(SentLines(), std::vector<std::string>{"162 03 02"});
     ConfirmReset(0);  // declined
     EXPECT_TRUE(host.recorder.sent.empty());
 
-    host.itemLogic.uSilver = 0;
+    host.itemLogic.uSilverNotes = 0;
     host.Event(2900, 21);  // a new day
     ConfirmReset();
     EXPECT_EQ(SentLines(), std::vector<std::string>{"162 03 02"});
