@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -6,8 +7,24 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "IActorAttach.h"
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
+
+// A character's model object: the attach point it answers and the queries it got.
+class SimModelObject : public TSimSecondFace<IModelObject>
+{
+public:
+    SimModelObject() : TSimSecondFace<IModelObject>("Model") {}
+    int GetAttachPoint(int a, int b, int c, int d) override
+    {
+        queries.push_back({a, b, c, d});
+        return nAttachPoint;
+    }
+
+    int nAttachPoint = 12;
+    std::vector<std::array<int, 4>> queries;
+};
 
 // An effect instance that plays until a test ends it.
 class SimSceneEffect : public ISceneEffect
@@ -132,6 +149,13 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    void SetTitle(int nTitleId, const char* szText) override
+    {
+        nTitleShown = nTitleId;
+        strTitleText = szText ? szText : "";
+        ++nTitleSets;
+    }
+    IModule* GetModelObject() override { return bHasModel ? model.AsModule() : nullptr; }
     IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
     bool IsMainPlayer() override { return bMainPlayer; }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
@@ -157,6 +181,11 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    int nTitleShown = -1;     // -1 until a module sets a title
+    std::string strTitleText;
+    int nTitleSets = 0;
+    SimModelObject model;
+    bool bHasModel = true;
     SimStatusList statusList;
     bool bHasStatusList = true;
     bool bMainPlayer = false;

@@ -11,6 +11,9 @@ IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
         image.nWidth = it->second.first;
         image.nHeight = it->second.second;
     }
+    auto itFrames = frameCounts.find(image.strPath);
+    if (itFrames != frameCounts.end())
+        image.nFrameCount = itFrames->second;
     image.pDraws = &draws;
     m_recorder.Line("image " + image.strPath);
     return &image;
