@@ -1,12 +1,30 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+#include "IActorAttach.h"
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
+
+// A character's model object: the attach point it answers and the queries it got.
+class SimModelObject : public TSimSecondFace<IModelObject>
+{
+public:
+    SimModelObject() : TSimSecondFace<IModelObject>("Model") {}
+    int GetAttachPoint(int a, int b, int c, int d) override
+    {
+        queries.push_back({a, b, c, d});
+        return nAttachPoint;
+    }
+
+    int nAttachPoint = 12;
+    std::vector<std::array<int, 4>> queries;
+};
 
 // An effect instance that plays until a test ends it.
 class SimSceneEffect : public ISceneEffect
@@ -43,16 +61,19 @@ public:
     int nId = 7001;
 };
 
-// A status with a settable value.
+// A status with a settable value and remaining time.
 class SimStatus : public IStatus
 {
 public:
     int GetValue() override { return nValue; }
+    int GetRemainTime() override { return nRemainMs; }
 
     int nValue = 0;
+    int nRemainMs = 0;
 };
 
-// The statuses an actor carries, by id.
+// The statuses an actor carries, by id, and the states they give; adds and removals
+// are recorded; TestState answers by state (1 when not set).
 class SimStatusList : public IStatusList
 {
 public:
@@ -61,8 +82,33 @@ public:
         auto it = statuses.find(nStatusId);
         return it != statuses.end() ? &it->second : nullptr;
     }
+    bool TestStatus(int nStatus) override { return statuses.count(nStatus) != 0; }
+    bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
+    int AddStatus(int nStatus, int, int, int, int) override
+    {
+        added.push_back(nStatus);
+        return nAddResult;
+    }
+    int RemoveStatus(int nStatus) override
+    {
+        removed.push_back(nStatus);
+        return nRemoveResult;
+    }
+    int TestState(int nState, int, int, int, int) override
+    {
+        auto it = stateAnswers.find(nState);
+        return it == stateAnswers.end() ? 1 : it->second;
+    }
+    // The status with that id and remaining time (replacing an earlier one).
+    void Add(int nStatusId, int nRemainMs) { statuses[nStatusId].nRemainMs = nRemainMs; }
 
     std::map<int, SimStatus> statuses;
+    std::set<int> states;
+    std::vector<int> added;
+    std::vector<int> removed;
+    int nAddResult = 1;
+    int nRemoveResult = 1;
+    std::map<int, int> stateAnswers;
 };
 
 // How an actor is shown: the mode the modules set and a settable figure handle.
@@ -76,7 +122,8 @@ public:
     int nFigureHandle = 9001;
 };
 
-// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
+// A character: a settable name and GID, the VIP level the modules set, its
+// scene object and statuses; only the player's own answers IsMainPlayer.
 class SimActor : public IActor
 {
 public:
@@ -102,6 +149,13 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    void SetTitle(int nTitleId, const char* szText) override
+    {
+        nTitleShown = nTitleId;
+        strTitleText = szText ? szText : "";
+        ++nTitleSets;
+    }
+    IModule* GetModelObject() override { return bHasModel ? model.AsModule() : nullptr; }
     IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
     bool IsMainPlayer() override { return bMainPlayer; }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
@@ -127,6 +181,11 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    int nTitleShown = -1;     // -1 until a module sets a title
+    std::string strTitleText;
+    int nTitleSets = 0;
+    SimModelObject model;
+    bool bHasModel = true;
     SimStatusList statusList;
     bool bHasStatusList = true;
     bool bMainPlayer = false;

@@ -15,12 +15,14 @@ public:
     std::map<int, stUIVar> vars;
     stUIRect rect;
     std::string strName;
+    bool bChecked = false;
 
     void SetVar(const stUIVar& var) override { vars[var.nVarId] = var; }
     void GetVar(stUIVar& var) override;
     void GetRect(stUIRect& out) override { out = rect; }
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;
     const char* GetName() override { return strName.c_str(); }
+    bool IsChecked() override { return bChecked; }
 };
 
 // The script service: fills tables in the UI's Lua state.
@@ -102,7 +104,7 @@ private:
     std::string m_strState = "gameui";
     std::vector<Registration> m_registrations;
     std::vector<Callback> m_callbacks;
-    std::map<std::string, std::unique_ptr<SimWindow>> m_windows;
+    std::map<std::string, std::unique_ptr<SimWindow>, std::less<>> m_windows;
 };
 
 // The handler name of a UI event id, or "" for an unknown id.

@@ -44,6 +44,10 @@ SimHost::SimHost()
     manager.AddHostModule("Display", &display);
     manager.AddHostModule("EffectMgr", effectMgr.AsModule());
     manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
+    manager.AddHostModule("ActorSystem.ActorAttach", actorAttach.AsModule());
+    manager.AddHostModule("UISystem.PopupHold", &popupHold);
+    manager.AddHostModule("Screen", &screen);
+    manager.AddHostModule("ActorSystem.ObjFactory", &objFactory);
     kept.AddTo(manager);
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);

@@ -1,11 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-#include <cstdint>
 #include "IImage.h"
 #include "hostsim/Recorder.h"
 
@@ -20,7 +20,7 @@ struct ImageDraw
     int nFrame = 0;
     bool bTinted = false;
     uint32_t uColor = 0;
-    int nBlendMode = 0;  // the mode set when it was drawn
+    bool bBlending = false;  // the blend mode at the time of the draw
 };
 
 // An image the image library made: the display and path it was made with,
@@ -35,7 +35,7 @@ public:
     void Draw(int nX, int nY, int nFrame) override
     {
         if (pDraws != nullptr)
-            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, nBlendMode});
+            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending});
     }
     void Release() override
     {
@@ -43,20 +43,20 @@ public:
         ++nReleases;
     }
     int GetFrameCount() override { return nFrameCount; }
-    void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) override
+    void SetBlendMode(bool bOn) override { bBlending = bOn; }
+    void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
     {
         if (pDraws != nullptr)
-            pDraws->push_back({strPath, nX, nY, nFrame, true, uColor, nBlendMode});
+            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending});
     }
-    void SetBlendMode(int nMode) override { nBlendMode = nMode; }
 
     IDisplay* pDisplay;
     std::string strPath;
     int nWidth = 0;
     int nHeight = 0;
     int nFrameCount = 1;
-    int nBlendMode = 0;
     int nGrayLevel = -1;  // the grey level of a grey image; -1 for a colour one
+    bool bBlending = false;
     bool bReleased = false;
     int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;

@@ -26,7 +26,7 @@ public:
     // Settable answers.
     std::map<int, std::string> kindNames, zoneNames, serverNames;
     void SetHasBuffer(bool bOn) { m_bHasBuffer = bOn; }
-    // Records a send of the buffer by the second sender.
+    // Records a send by the second sender of the shared buffer or a body of its own.
     void RecordSend(int nKind, int nMsgId, const unsigned char* pBody);
 
 private:

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include "IRemindSystem.h"
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
@@ -15,22 +14,12 @@ public:
     void ShowConfirm(int nType, int nStringId, void* pOwner, ConfirmAnswer pfn, int a, int b, int c, int d, const char* szFormat, ...) override;
     void ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode* pLink, int nZero, const char* szFormat, ...) override;
 
-    // The confirmation box shown last; its answer function is null before the first.
-    struct Confirm
-    {
-        int nStringId = 0;
-        void* pOwner = nullptr;
-        ConfirmAnswer pfnAnswer = nullptr;
-        std::string strText;
-    };
-    const Confirm& LastConfirm() const { return m_lastConfirm; }
-    // The player answers the last box: its function gets (owner, answer, string id).
-    void AnswerConfirm(unsigned char cAnswer);
+    // Answers a recorded confirmation box as the player would; false when there is no such box.
+    bool AnswerConfirm(size_t nIndex, unsigned char cAnswer);
 
 private:
     // A formatted tip: kept for the tests and a transcript line "<kind><type> <id> <text>".
     void RecordTip(const char* szKind, int nType, int nStringId, const std::string& strText);
 
     Recorder& m_recorder;
-    Confirm m_lastConfirm;
 };

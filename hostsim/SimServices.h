@@ -6,6 +6,7 @@
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
+#include "IExamNotifier.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
@@ -119,6 +120,16 @@ public:
     int nRestores = 0;
 };
 
+// The exam notifier ("ExamNotifier"): every notification, in order.
+class SimExamNotifier : public TSimModule<IExamNotifier>
+{
+public:
+    SimExamNotifier() : TSimModule<IExamNotifier>("ExamNotifier") {}
+    void Notify(int nKind, int nValue) override { notified.push_back({nKind, nValue}); }
+
+    std::vector<std::pair<int, int>> notified;
+};
+
 // The host modules that game modules look up and keep without this host
 // needing to answer anything of theirs yet, and the service modules known
 // only by their role.
@@ -141,7 +152,7 @@ struct SimKeptServices
     SimZephTalk zephTalk;
     SimFamily family;
     SimDevice device;
-    TSimModule<IModule> examNotifier{"ExamNotifier"};
+    SimExamNotifier examNotifier;
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);

@@ -155,7 +155,7 @@ public:
     // Clearance chest.
     void ShowChestWinner();
     void AskOpenChest();
-    static void OnOpenChestAnswer(void* pOwner, unsigned char cAnswer, int nStringId);
+    static void OnOpenChestAnswer(void* pOwner, unsigned char cAnswer, int nStringId, int, int, int, int);
     IItemObject* GetChestItem() const { return m_pChestItem; }
     int GetChestCost() const { return m_nChestCost; }
 

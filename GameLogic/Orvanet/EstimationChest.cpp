@@ -71,7 +71,7 @@ void CEstimation::AskOpenChest()
 
 // The box may be answered after the screen object is gone: only the living
 // one is taken as its owner.
-void CEstimation::OnOpenChestAnswer(void* pOwner, unsigned char cAnswer, int nStringId)
+void CEstimation::OnOpenChestAnswer(void* pOwner, unsigned char cAnswer, int nStringId, int, int, int, int)
 {
     CEstimation* pEstimation = GetSingletonPtr();
     if (nStringId != kBoxOpenChest || pOwner == nullptr || pOwner != pEstimation || cAnswer == 0)

@@ -215,9 +215,9 @@ void CEstimation::DrawDigits(int nX, int nY, const char* szText, int nLength, bo
         if (nFrame < 0 || nFrame >= nFrameCount)
             continue;
         if (bTinted) {
-            pFont->SetBlendMode(1);
+            pFont->SetBlendMode(true);
             pFont->DrawTinted(ClampToInt(x), ClampToInt(y), uColor, nFrame);
-            pFont->SetBlendMode(0);
+            pFont->SetBlendMode(false);
         } else {
             pFont->Draw(ClampToInt(x), ClampToInt(y), nFrame);
         }

@@ -67,7 +67,7 @@ void stRewardChest::FindWonItem()
 IItemObject* stRewardChest::FindItem(int nTemplateId, int64_t nGid) const
 {
     for (IItemObject* pItem : m_Items)
-        if (pItem != nullptr && pItem->GetTemplateId() == nTemplateId && pItem->GetGid() == nGid)
+        if (pItem != nullptr && pItem->GetTypeId() == nTemplateId && pItem->GetGid() == nGid)
             return pItem;
     return nullptr;
 }

@@ -13,14 +13,14 @@ public:
     virtual int GetHeight() = 0;
     // Draw one frame of the image with its top-left corner at (x, y).
     virtual void Draw(int nX, int nY, int nFrame) = 0;
-    // Give the image back to the library; the pointer is dead afterwards.
-    virtual void Release() = 0;
-    // The number of frames of the strip.
+    // The number of frames in the image.
     virtual int GetFrameCount() = 0;
+    // Switch tinted drawing's blending on or off.
+    virtual void SetBlendMode(bool bOn) = 0;
     // Draw one frame tinted with a colour 0xAARRGGBB.
     virtual void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) = 0;
-    // How later draws blend: 0 normal, 1 additive.
-    virtual void SetBlendMode(int nMode) = 0;
+    // Give the image back to the library; the pointer is dead afterwards.
+    virtual void Release() = 0;
 };
 
 // The image library's loader: the image file at the path for the display, or null.

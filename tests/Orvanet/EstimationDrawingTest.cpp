@@ -82,9 +82,9 @@ TEST_F(EstimationDrawingTest, DigitsAreDrawnGlyphByGlyphAndOthersLeaveNoGap)
     for (const ImageDraw& draw : host.images.draws) {
         EXPECT_TRUE(draw.bTinted);
         EXPECT_EQ(draw.uColor, 0x80FF0000u);
-        EXPECT_EQ(draw.nBlendMode, 1);
+        EXPECT_TRUE(draw.bBlending);
     }
-    EXPECT_EQ(static_cast<SimImage*>(Eval().GetImage(16))->nBlendMode, 0);
+    EXPECT_FALSE(static_cast<SimImage*>(Eval().GetImage(16))->bBlending);
 }
 
 TEST_F(EstimationDrawingTest, TheCostControlShowsTheSelectedCostAtAnchorA)
@@ -149,7 +149,7 @@ TEST_F(EstimationDrawingTest, TheLotteryBoxShowsTheItemsOfTheWaitingChests)
     EXPECT_EQ(host.Tip(1038, 41), "item 203");
     EXPECT_EQ(host.Tip(1038, 42), "");
 
-    host.itemLogic.objects[8].bNullTip = true;  // the paid chest's first record describes nothing
+    host.itemLogic.objects[8].bHasTip = false;  // the paid chest's first record describes nothing
     Eval().SetSlotState(2, 1, 3);
     EXPECT_EQ(host.Tip(1038, 49), "暂无物品说明");
 }

@@ -50,7 +50,7 @@ protected:
         std::vector<int> ids;
         for (int i = 0; i < 8; ++i) {
             IItemObject* pItem = Eval().GetChest(nKey)->GetItem(i);
-            ids.push_back(pItem ? pItem->GetTemplateId() : -1);
+            ids.push_back(pItem ? pItem->GetTypeId() : -1);
         }
         return ids;
     }

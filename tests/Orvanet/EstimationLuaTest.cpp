@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "EstimationFixture.h"
-#include "HostViews.h"
+#include "LuaResults.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ TEST_F(EstimationLuaTest, TheClearanceChestNamesTheWinnersTeamAndItsPrice)
     EXPECT_EQ(UITexts(401), std::vector<std::string>{
         "1, '恭喜/C30Me /C00的小队获得了/C34 3★ /C00的通关宝箱！\\n获得宝箱的玩家需要花费 500 金子来开启宝箱！\\n'"});
     ASSERT_NE(Eval().GetChestItem(), nullptr);
-    EXPECT_EQ(Eval().GetChestItem()->GetTemplateId(), 9001);
+    EXPECT_EQ(Eval().GetChestItem()->GetTypeId(), 9001);
 
     host.kept.teamLogic.bInTeam = true;
     host.kept.teamLogic.team.bValid = true;
@@ -222,7 +222,7 @@ TEST_F(EstimationLuaTest, TheClearanceChestNamesTheWinnersTeamAndItsPrice)
         ApplyEvaluationOfStars(c.nStars);
         host.CallLua("lua_Estimation_ShowChestWinner");
         EXPECT_EQ(Eval().GetChestCost(), c.nCost);
-        EXPECT_EQ(Eval().GetChestItem() ? Eval().GetChestItem()->GetTemplateId() : 0, c.nItemId);
+        EXPECT_EQ(Eval().GetChestItem() ? Eval().GetChestItem()->GetTypeId() : 0, c.nItemId);
         ASSERT_EQ(UITexts(401).size(), 1u);
         EXPECT_NE(UITexts(401)[0].find("恭喜/C30Lead "), std::string::npos);
     }
@@ -237,9 +237,11 @@ TEST_F(EstimationLuaTest, OpeningTheClearanceChestNeedsItsGold)
     ApplyEvaluationOfStars(3);
     host.CallLua("lua_Estimation_ShowChestWinner");
     host.CallLua("lua_Estimation_AskOpenChest");
-    EXPECT_EQ(host.remind.LastConfirm().nStringId, 55306);
-    EXPECT_EQ(host.remind.LastConfirm().strText, "3★ 500");
-    EXPECT_EQ(host.remind.LastConfirm().pOwner, &Eval());
+    ASSERT_EQ(host.recorder.confirms.size(), 1u);
+    EXPECT_EQ(host.recorder.confirms[0].nStringId, 55306);
+    EXPECT_EQ(host.recorder.confirms[0].strText, "3★ 500");
+    EXPECT_EQ(host.recorder.confirms[0].pOwner, &Eval());
+    const ShownConfirm box = host.recorder.confirms[0];
 
     const struct { uint32_t uGold; unsigned char cAnswer; std::vector<std::string> sent; const char* szTip; } kCases[] = {
         {499, 1, {}, "不足500金子无法开启3★通关宝箱"},
@@ -250,7 +252,8 @@ TEST_F(EstimationLuaTest, OpeningTheClearanceChestNeedsItsGold)
         SCOPED_TRACE(c.uGold);
         host.recorder.Clear();
         host.itemLogic.uGold = c.uGold;
-        host.remind.AnswerConfirm(c.cAnswer);
+        host.recorder.confirms.push_back(box);  // the recorder was cleared
+        host.remind.AnswerConfirm(0, c.cAnswer);
         EXPECT_EQ(SentLines(), c.sent);
         if (c.szTip == nullptr) {
             EXPECT_TRUE(host.recorder.tips.empty());
@@ -268,8 +271,9 @@ TEST_F(EstimationLuaTest, AnAnswerAfterTheScreenIsGoneDoesNothing)
     host.CallLua("lua_Estimation_AskOpenChest");
     host.itemLogic.uGold = 1000;
     host.ReleaseAll();
-    host.recorder.Clear();
-    host.remind.AnswerConfirm(1);
+    ASSERT_EQ(host.recorder.confirms.size(), 1u);
+    host.recorder.sent.clear();
+    host.remind.AnswerConfirm(0, 1);
     EXPECT_TRUE(host.recorder.sent.empty());
 }
 
