@@ -114,7 +114,7 @@ private:
     std::string m_strState = "gameui";
     std::vector<Registration> m_registrations;
     std::vector<Callback> m_callbacks;
-    std::map<std::string, std::unique_ptr<SimWindow>> m_windows;
+    std::map<std::string, std::unique_ptr<SimWindow>, std::less<>> m_windows;
 };
 
 // The handler name of a UI event id, or "" for an unknown id.

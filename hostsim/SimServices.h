@@ -12,6 +12,7 @@
 #include "IInputMgr.h"
 #include "IItemSystem.h"
 #include "INPCSystem.h"
+#include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
@@ -47,6 +48,16 @@ public:
 
     int nNoticeValue = 0;
     bool bNoticeFlag = false;
+};
+
+// The instance-evaluation service: a settable enter id.
+class SimPWorldEstimation : public TSimModule<IPWorldEstimation>
+{
+public:
+    SimPWorldEstimation() : TSimModule<IPWorldEstimation>("PWorldSystem.Estimation") {}
+    int GetEnterId() override { return nEnterId; }
+
+    int nEnterId = 0;
 };
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
@@ -138,7 +149,7 @@ public:
 struct SimKeptServices
 {
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
-    TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
+    SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};

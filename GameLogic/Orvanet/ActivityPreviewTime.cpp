@@ -133,6 +133,6 @@ int CActivityPreview::GetStatusRemainSeconds(int nType, int nState) const
     IStatus* pStatus = pStatuses->FindStatus(kStatusActivity);
     if (pStatus == nullptr)
         return nToMidnight;
-    const int nStatusSeconds = std::max(0, pStatus->GetRemainMs() / 1000);
+    const int nStatusSeconds = std::max(0, pStatus->GetRemainTime() / 1000);
     return nState == 2 ? std::max(nToMidnight, nStatusSeconds) : nStatusSeconds;
 }

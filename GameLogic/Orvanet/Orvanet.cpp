@@ -70,6 +70,8 @@ int COrvanet::OnInit(const stEvent*)
     CheckRequiredModules(pDisplayForEstimation);
     CreateEstimation(pDisplayForEstimation);
     InitMembers();
+    if (m_pEstimation != nullptr)
+        m_pEstimation->RegisterLuaFunctions(GetId());
     m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
     m_dwPWorldTimerStart = 0;

@@ -169,7 +169,11 @@ int COrvanet::OnHostStateEvent(const stEvent* pEvent)
 
 int COrvanet::OnHideAppendReward(const stEvent* pEvent)
 {
-    return IsHostStateForEstimation(pEvent) ? 1 : 0;
+    if (!IsHostStateForEstimation(pEvent))
+        return 0;
+    if (CEstimation* pEstimation = CEstimation::GetSingletonPtr())
+        pEstimation->OnHideAppendReward();
+    return 1;
 }
 
 // The buffer is cleared for every command, also for those that send nothing.

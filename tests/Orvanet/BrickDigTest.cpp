@@ -212,7 +212,7 @@ TEST_F(BrickDigTest, TheNineScriptFunctionsComeUnderTheCoresIdInTheirOrderAndLea
     };
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(m_pCore->GetId());
     const auto itFirst = std::find(names.begin(), names.end(), expected.front());
-    ASSERT_GE(static_cast<size_t>(names.end() - itFirst), expected.size());
+    ASSERT_GE(names.end() - itFirst, static_cast<std::ptrdiff_t>(expected.size()));
     EXPECT_EQ(std::vector<std::string>(itFirst, itFirst + static_cast<std::ptrdiff_t>(expected.size())), expected);
     host.Release(m_pCore);
     EXPECT_EQ(host.EvalLua("lua_DoDig").eType, LuaValue::kNil);
