@@ -66,9 +66,12 @@ TEST_F(EstimationLuaTest, FunctionsAndCallbacksAreRegisteredInTheirOrderUnderThe
         "lua_Estimation_GetTimeTexts", "lua_Estimation_FormatDateTime", "lua_Estimation_FormatMinSec",
         "lua_Estimation_SendTextCommand",
     };
+    // the preview board, initialised last, registers its functions after them
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(Core()->GetId());
-    ASSERT_GE(names.size(), kNames.size());
-    EXPECT_EQ(std::vector<std::string>(names.end() - kNames.size(), names.end()), kNames);
+    const auto itFirst = std::find(names.begin(), names.end(), kNames.front());
+    ASSERT_GE(names.end() - itFirst, static_cast<std::ptrdiff_t>(kNames.size()));
+    EXPECT_EQ(std::vector<std::string>(itFirst, itFirst + static_cast<std::ptrdiff_t>(kNames.size())), kNames);
+    EXPECT_EQ(names.back(), "lua_SendGetAllPreffleStateReq");
 
     std::vector<std::pair<int, int>> callbacks;
     for (const SimGameUI::Callback& cb : host.gameUI.Callbacks())
