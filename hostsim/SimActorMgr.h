@@ -61,16 +61,19 @@ public:
     int nId = 7001;
 };
 
-// A status with a settable value.
+// A status with a settable value and remaining time.
 class SimStatus : public IStatus
 {
 public:
     int GetValue() override { return nValue; }
+    int GetRemainTime() override { return nRemainMs; }
 
     int nValue = 0;
+    int nRemainMs = 0;
 };
 
-// The statuses an actor carries, by id, and the states they give; adds and removals are recorded.
+// The statuses an actor carries, by id, and the states they give; adds and removals
+// are recorded; TestState answers by state (1 when not set).
 class SimStatusList : public IStatusList
 {
 public:
@@ -91,6 +94,13 @@ public:
         removed.push_back(nStatus);
         return nRemoveResult;
     }
+    int TestState(int nState, int, int, int, int) override
+    {
+        auto it = stateAnswers.find(nState);
+        return it == stateAnswers.end() ? 1 : it->second;
+    }
+    // The status with that id and remaining time (replacing an earlier one).
+    void Add(int nStatusId, int nRemainMs) { statuses[nStatusId].nRemainMs = nRemainMs; }
 
     std::map<int, SimStatus> statuses;
     std::set<int> states;
@@ -98,6 +108,7 @@ public:
     std::vector<int> removed;
     int nAddResult = 1;
     int nRemoveResult = 1;
+    std::map<int, int> stateAnswers;
 };
 
 // How an actor is shown: the mode the modules set and a settable figure handle.
@@ -111,7 +122,8 @@ public:
     int nFigureHandle = 9001;
 };
 
-// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
+// A character: a settable name and GID, the VIP level the modules set, its
+// scene object and statuses; only the player's own answers IsMainPlayer.
 class SimActor : public IActor
 {
 public:
@@ -148,6 +160,7 @@ public:
     bool IsMainPlayer() override { return bMainPlayer; }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
+    int GetCamp() override { return nCamp; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -183,6 +196,7 @@ public:
     int nActorClass = 1;
     int nId = 0;
     int nNameMode = 0;  // the last mode a module set
+    int nCamp = 0;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

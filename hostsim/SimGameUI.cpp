@@ -189,8 +189,9 @@ SimWindow& SimGameUI::Window(const std::string& strPath)
     return *pWindow;
 }
 
-int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int, int, int, const char*)
+int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int nValue1, int nValue2, int, const char*)
 {
+    boxes.push_back({nBoxId, szText ? szText : "", nValue1, nValue2});
     m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
     return 1;
 }

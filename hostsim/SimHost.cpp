@@ -19,6 +19,12 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath
     return pHost ? pHost->images.Create(pDisplay, szPath) : nullptr;
 }
 
+extern "C" __attribute__((visibility("default"))) IImage* HostCreateGrayIImageByPath(IDisplay* pDisplay, const char* szPath, int nLevel)
+{
+    SimHost* pHost = SimHost::Current();
+    return pHost ? pHost->images.CreateGray(pDisplay, szPath, nLevel) : nullptr;
+}
+
 SimHost::SimHost()
     : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
 {

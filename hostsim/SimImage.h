@@ -55,6 +55,7 @@ public:
     int nWidth = 0;
     int nHeight = 0;
     int nFrameCount = 1;
+    int nGrayLevel = -1;  // the grey level of a grey image; -1 for a colour one
     bool bBlending = false;
     bool bReleased = false;
     int nReleases = 0;
@@ -68,6 +69,8 @@ public:
     explicit SimImageLibrary(Recorder& recorder) : m_recorder(recorder) {}
 
     IImage* Create(IDisplay* pDisplay, const char* szPath);
+    // A grey image of the file at the grey level.
+    IImage* CreateGray(IDisplay* pDisplay, const char* szPath, int nLevel);
     const std::vector<std::unique_ptr<SimImage>>& Images() const { return m_images; }
     // Paths whose image files the library cannot load.
     std::set<std::string> missing;
@@ -81,6 +84,8 @@ public:
     int LiveCount(const std::string& strPath) const;
 
 private:
+    SimImage* Make(IDisplay* pDisplay, const char* szPath);
+
     Recorder& m_recorder;
     std::vector<std::unique_ptr<SimImage>> m_images;
 };

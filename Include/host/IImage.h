@@ -25,3 +25,5 @@ public:
 
 // The image library's loader: the image file at the path for the display, or null.
 IImage* CreateIImageByPath(IDisplay* pDisplay, const char* szPath, int a, int b, int c);
+// The same file made grey, at a grey level; null when it cannot be loaded.
+IImage* CreateGrayIImageByPath(IDisplay* pDisplay, const char* szPath, int nLevel);
