@@ -118,6 +118,7 @@ void CRankingLogic::Init(CVelmark& module)
         m_pInfoSystem = HostFace<IInfoSystem>(pManager->GetModule("InfoSystem"));
     }
     m_AppearanceCache.Bind(module.GetKernel(), m_pLoginMgr, m_pRemindSystem, m_pInfoSystem);
+    m_FurtherLists.Bind(m_pGameUI, m_pLoginMgr, m_pInfoSystem);
     m_RankTexts.clear();
     ClearLists();
     SendListRequest(2);
@@ -129,6 +130,13 @@ void CRankingLogic::ClearLists()
     m_NearList.clear();
     m_AppearanceCache.Purge();
     m_bNeedRefresh = true;
+}
+
+stRankList& CRankingLogic::EmptyList(int nType)
+{
+    stRankList& list = m_RankLists[nType];
+    list.entries.clear();
+    return list;
 }
 
 void CRankingLogic::SendListRequest(int32_t nSubtype)
@@ -306,22 +314,8 @@ void CRankingLogic::RequestRefresh()
     }
     SendListRequest(2);
     SendListRequest(1);
-    RequestRefreshExtras();
+    m_FurtherLists.RequestRefreshExtras();
     g_uLastRefreshTick = uNow;
-}
-
-void CRankingLogic::RequestRefreshExtras()
-{
-    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(1).Send(49);   // zone ranks
-    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(2).Send(49);
-    Request(m_pLoginMgr, Request::kClearAll).U8(11).U8(5).Send(112);  // activity scores
-    Request(m_pLoginMgr, Request::kClearAll).U8(8).Send(112);         // activity times
-    Request(m_pLoginMgr, Request::kClearAll).U8(25).U8(1).Send(112);
-    Print("/C16拉取千重神龙殿排行数据");
-    Request(m_pLoginMgr, Request::kClearAll).U8(27).U8(1).Send(112);  // dragon hall
-    Request(m_pLoginMgr, Request::kClearAll).U16(33).U8(29).Send(50); // families
-    Request(m_pLoginMgr, Request::kClearAll).U16(26).U8(7).Send(50);  // family times
-    Request(m_pLoginMgr, Request::kClearAll).U16(28).U8(8).Send(50);  // family battles
 }
 
 int CRankingLogic::OnTextCommand(const stEvent* pEvent)

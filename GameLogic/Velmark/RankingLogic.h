@@ -6,6 +6,7 @@
 #include <vector>
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Velmark/AppearanceCache.h"
+#include "GameLogic/Velmark/FurtherRankLists.h"
 #include "kernel.h"
 
 class CVelmark;
@@ -70,6 +71,10 @@ public:
         return m_AppearanceCache.DrawCustomBuffer(pWindow, pItem);
     }
     const CAppearanceCache& GetAppearanceCache() const { return m_AppearanceCache; }
+    // The lists of messages 49, 50 and 112 and the family requests.
+    CFurtherRankLists& GetFurtherLists() { return m_FurtherLists; }
+    // The list of a type with its rows removed, made when absent.
+    stRankList& EmptyList(int nType);
 
     // The list of a type; an unknown type reads as an empty list.
     const stRankList& GetList(int nType) { return m_RankLists[nType]; }
@@ -88,7 +93,6 @@ private:
     void AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText);
     int64_t OwnKey(uint8_t byType) const;
     void SendListRequest(int32_t nSubtype);
-    void RequestRefreshExtras();
     void OnFirstPlaceNews(const std::string& strText);
     void OnFirstPlaceLost(const std::string& strText);
     template <class... Args>
@@ -108,6 +112,7 @@ private:
     std::map<int64_t, std::string> m_RankTexts;
     int64_t m_TopGids[kMainLists] = {};
     CAppearanceCache m_AppearanceCache;
+    CFurtherRankLists m_FurtherLists{*this};
     bool m_bNeedRefresh = false;
 };
 

@@ -210,22 +210,23 @@ int CVelmark::OnTextCommand(const stEvent* pEvent)
     return m_RankingLogic.OnTextCommand(pEvent);
 }
 
-// The further lists of message 112 come later; their handler ends the walk
-// without a UI module or a body, as it will then.
 int CVelmark::OnActivityMessage(const stEvent* pEvent)
 {
-    return (m_pGameUI == nullptr || BodyReader::FromEvent(pEvent).Empty()) ? 1 : 0;
+    return m_RankingLogic.GetFurtherLists().OnActivityReply(pEvent);
 }
 
-// The zone lists of message 49 and the family lists of message 50 come later.
-int CVelmark::OnZoneRankMessage(const stEvent*)
+// Only successful zone replies reach the lists, whether or not a tip service is there.
+int CVelmark::OnZoneRankMessage(const stEvent* pEvent)
 {
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty() && body.I16(0) == 0 && body.U8(2) == 13)
+        m_RankingLogic.GetFurtherLists().OnZoneRanks(body.From(3));
     return 0;
 }
 
-int CVelmark::OnFamilyMessage(const stEvent*)
+int CVelmark::OnFamilyMessage(const stEvent* pEvent)
 {
-    return 0;
+    return m_RankingLogic.GetFurtherLists().OnFamilyMessage(pEvent);
 }
 
 int CVelmark::Update(int nElapsedMs)
