@@ -45,6 +45,7 @@ SimHost::SimHost()
     manager.AddHostModule("ShortcutMgr", &shortcutMgr);
     manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
     activity.AddTo(manager);
+    manager.AddHostModule("ActorSystem.RoleData", &roleData);
 }
 
 SimHost::~SimHost()

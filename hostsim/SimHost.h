@@ -12,6 +12,7 @@
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRecordLoader.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimRoleData.h"
 #include "hostsim/SimActorMgr.h"
 #include "hostsim/SimAutoFight.h"
 #include "hostsim/SimDisplay.h"
@@ -138,6 +139,7 @@ public:
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
     SimActivityServices activity;
+    SimRoleData roleData;
 
     // Platform answers.
     static uint32_t HookTickCount();

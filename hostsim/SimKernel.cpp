@@ -44,3 +44,8 @@ int SimKernel::Post(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr
     m_recorder.Line(Format("kernel-post %d %ld %ld %ld %ld %ld %ld %ld", nModuleId, long(v1), long(v2), long(v3), long(v4), long(v5), long(v6), long(v7)));
     return 0;
 }
+
+IAvatar* SimKernel::GetAvatar(int nFigureId)
+{
+    return m_manager.figures.Find(nFigureId);
+}

@@ -92,13 +92,14 @@ int SimModuleManager::UnloadModule(const char* szName, int nModuleId)
     return 0;
 }
 
-IAvatar* SimModuleManager::CreateObject(const char*)
+IAvatar* SimModuleManager::CreateObject(const char* szClassName)
 {
-    return nullptr;
+    return figures.Create(szClassName);
 }
 
-void SimModuleManager::DestroyObject(int)
+void SimModuleManager::DestroyObject(int nFigureId)
 {
+    figures.Destroy(nFigureId);
 }
 
 IModuleGroup* SimModuleManager::GetModuleGroup(const char* szName)

@@ -7,6 +7,7 @@
 #include "IModule.h"
 #include "IModuleManager.h"
 #include "hostsim/Recorder.h"
+#include "hostsim/SimFigures.h"
 
 // A named group of host modules. Its look-ups join the manager's list as
 // "<group>/<module>".
@@ -74,6 +75,8 @@ public:
     const std::vector<std::string>& LookUps() const { return m_lookUps; }
     void ClearLookUps() { m_lookUps.clear(); }
     std::vector<std::pair<std::string, int>> unloads;
+    // The figures made through CreateObject.
+    SimFigures figures;
 
 private:
     void RecordRaised(bool bPosted, int nSenderId, int nCategory, int nEventId, const intptr_t (&params)[4]);

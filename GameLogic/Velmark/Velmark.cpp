@@ -2,6 +2,7 @@
 
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
 #include "IActorMgr.h"
@@ -12,6 +13,7 @@
 #include "INetwork.h"
 #include "IRecordLoader.h"
 #include "IRemindSystem.h"
+#include "IRoleData.h"
 #include "ISync.h"
 #include "StringDecoder.h"
 
@@ -30,7 +32,32 @@ int lua_Title_AllowNewTitlePopup(lua_State*)
 
 // Registered under names stored scrambled, decoded when the table is built.
 const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Repu_SelectCategory"), lua_Repu_SelectCategory},
     {DECODED("lua_Title_AllowNewTitlePopup"), lua_Title_AllowNewTitlePopup},
+    {DECODED("lua_Achieve_GetHonorData"), lua_Achieve_GetHonorData},
+};
+
+const UICallbackRow kUICallbacks[] = {
+    {31, &CVelmark::GetSlotTip, CRepuTab::kListWidget},
+    {17, &CVelmark::OnDrawItem, CRepuTab::kListWidget},
+    {17, &CVelmark::OnDrawItem, CRepuTab::kIconWidget},
+    {10, &CVelmark::HasSlotTip, CRepuTab::kListWidget},
+};
+
+// Owner-drawn widgets, the member that draws them and the profiling scope around it.
+struct stDrawRoute
+{
+    int nWidgetId;
+    const char* szScope;
+    void (*pfnDraw)(CVelmark& module, const stCellDrawCtx& cell, IUIWindow* pWindow);
+};
+void DrawRepuTab(CVelmark& module, const stCellDrawCtx& cell, IUIWindow*)
+{
+    module.GetRepuTab().OnDrawItem(module, cell);
+}
+const stDrawRoute kDrawRoutes[] = {
+    {CRepuTab::kListWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
+    {CRepuTab::kIconWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
 };
 
 int64_t GidOf(int nLow, int nHigh)
@@ -69,6 +96,7 @@ int CVelmark::OnInit(const stEvent*)
     LookUpHostModules(pManager);
     m_TitleTab.Init();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    RegisterUICallbacks(m_pGameUI, GetId(), kUICallbacks);
     m_RankingLogic.Init(*this);
     return 0;
 }
@@ -78,7 +106,7 @@ void CVelmark::LookUpHostModules(IModuleManager* pManager)
     m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule(DECODED("LoginMgr")));
     m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule(DECODED("ActorSystem.ActorMgr")));
     m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
-    m_pRepuSource = pManager->GetModule(DECODED("ActorSystem.RoleData"));
+    m_pRepuSource = HostFace<IRoleData>(pManager->GetModule(DECODED("ActorSystem.RoleData")));
     m_pDisplay = HostFace<IDisplay>(pManager->GetModule(DECODED("Display")));
     m_pObjFactory = pManager->GetModule(DECODED("ActorSystem.ObjFactory"));
     m_pScript = HostFace<IScript>(pManager->GetModule(DECODED("Script")));
@@ -113,14 +141,20 @@ IDataTable* CVelmark::LoadTitleLevelTable()
     return LoadTable(DECODED("ResBin\\Title\\title_level.bin"));
 }
 
-// The reputation tab reads messages 15 and 3 once it exists.
-int CVelmark::OnRepuUpdate(const stEvent*)
+int CVelmark::OnRepuUpdate(const stEvent* pEvent)
 {
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    // only a successful reputation change (sub-command 20)
+    if (!body.Empty() && body.I16(10251) == 0 && body.U8(0) == 20)
+        m_RepuTab.OnRepuMessage(*this);
     return 0;
 }
 
+// The role data is ready.
 int CVelmark::OnRepuRefresh(const stEvent*)
 {
+    if (m_pRepuSource != nullptr)
+        m_RepuTab.OnRepuMessage(*this);
     return 0;
 }
 
@@ -150,10 +184,9 @@ void CVelmark::ShowTitleMessage(const BodyReader& body)
     m_TitleTab.OnTitleMessage(body);
 }
 
-// The achievement points block reads message 61 once it exists.
-int CVelmark::OnHonorMessage(const stEvent*)
+int CVelmark::OnHonorMessage(const stEvent* pEvent)
 {
-    return 0;
+    return m_AchievePoints.OnHonorMessage(*this, pEvent);
 }
 
 int CVelmark::OnRankListMessage(const stEvent* pEvent)
@@ -230,7 +263,7 @@ int CVelmark::PostTitleAttributes()
 
 const void* CVelmark::GetAchievePoints()
 {
-    return nullptr;  // the achievement points block comes later
+    return m_AchievePoints.Block();
 }
 
 int CVelmark::GetTitleOwnerData()
@@ -271,4 +304,40 @@ void CVelmark::RequestAppearance(int, int, bool)
 std::string CVelmark::GetRankText(int nGidLow, int nGidHigh)
 {
     return m_RankingLogic.GetRankText(GidOf(nGidLow, nGidHigh));
+}
+
+int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    CVelmark* pModule = GetSingletonPtr();
+    if (pContext == nullptr || pModule == nullptr)
+        return 0;
+    const auto& cell = *static_cast<const stCellDrawCtx*>(pContext);
+    for (const stDrawRoute& route : kDrawRoutes) {
+        if (route.nWidgetId == cell.nWidgetId) {
+            CProfileScope scope(g_Profiler, route.szScope);
+            route.pfnDraw(*pModule, cell, pWindow);
+            break;
+        }
+    }
+    return 0;
+}
+
+int CVelmark::HasSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    CVelmark* pModule = GetSingletonPtr();
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    if (pTip == nullptr || pModule == nullptr || pTip->nWidgetId != CRepuTab::kListWidget)
+        return 0;
+    pModule->m_RepuTab.HasSlotTip(*pTip);
+    return 1;
+}
+
+int CVelmark::GetSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    CVelmark* pModule = GetSingletonPtr();
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    if (pTip == nullptr || pModule == nullptr || pTip->nWidgetId != CRepuTab::kListWidget)
+        return 0;
+    pModule->m_RepuTab.GetSlotTip(*pTip);
+    return 1;
 }

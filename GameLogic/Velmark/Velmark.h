@@ -3,7 +3,9 @@
 #include <deque>
 #include <vector>
 #include "EventMap.h"
+#include "GameLogic/Velmark/AchievePoints.h"
 #include "GameLogic/Velmark/RankingLogic.h"
+#include "GameLogic/Velmark/RepuTab.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "IVelmark.h"
 #include "ModuleHelper.h"
@@ -16,10 +18,13 @@ class IEffectMgr;
 class IGameUI;
 class ILoginMgr;
 class IRemindSystem;
+class IRoleData;
 class IScript;
 class ISync;
+class IUIWindow;
 
-// The achievement module: the title tab and the ranking lists, new-title
+// The achievement module: the title tab, the reputation tab, the achievement
+// points and the ranking lists, new-title
 // popups held until the UI script allows the next one, and IVelmark for the
 // other modules.
 class CVelmark : public TModuleHelper<IVelmark>, public CSingleton<CVelmark>
@@ -53,12 +58,16 @@ public:
     IGameUI* GetGameUI() const { return m_pGameUI; }
     IActorMgr* GetActorMgr() const { return m_pActorMgr; }
     ILoginMgr* GetLoginMgr() const { return m_pLoginMgr; }
+    IRoleData* GetRepuSource() const { return m_pRepuSource; }
+    IDisplay* GetDisplay() const { return m_pDisplay; }
     IScript* GetScript() const { return m_pScript; }
     IEffectMgr* GetEffectMgr() const { return m_pEffectMgr; }
     IRemindSystem* GetRemindSystem() const { return m_pRemindSystem; }
     ISync* GetSync() const { return m_pSync; }
     CTitle& GetTitleTab() { return m_TitleTab; }
     CRankingLogic& GetRankingLogic() { return m_RankingLogic; }
+    CRepuTab& GetRepuTab() { return m_RepuTab; }
+    CAchievePoints& AchievePoints() { return m_AchievePoints; }
     // The new-title messages waiting for the UI script, oldest first.
     const std::deque<std::vector<uint8_t>>& GetNewTitleQueue() const { return m_NewTitleQueue; }
 
@@ -67,6 +76,11 @@ public:
     IDataTable* LoadTitleLevelTable();
     // The UI script is ready for the next new-title popup.
     void AllowNewTitlePopup() { m_bAllowPopup = true; }
+
+    // UI callbacks: owner-drawn cells, and the tips of the reputation list.
+    static int OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    static int HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    static int GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 
 private:
     int OnInit(const stEvent* pEvent);
@@ -89,11 +103,11 @@ private:
     IGameUI* m_pGameUI = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     ILoginMgr* m_pLoginMgr = nullptr;
-    // The modules whose operations only the reputation tab and the title
-    // effects call are kept as the host gives them.
-    IModule* m_pRepuSource = nullptr;
+    IRoleData* m_pRepuSource = nullptr;
     IDisplay* m_pDisplay = nullptr;
     IScript* m_pScript = nullptr;
+    // The modules whose operations only the title effects call are kept as
+    // the host gives them.
     IModule* m_pObjFactory = nullptr;
     IModule* m_pPopupHold = nullptr;
     IEffectMgr* m_pEffectMgr = nullptr;
@@ -104,7 +118,9 @@ private:
     ISync* m_pSync = nullptr;
     bool m_bAllowPopup = true;
     CRankingLogic m_RankingLogic;
+    CRepuTab m_RepuTab;
     CTitle m_TitleTab;
+    CAchievePoints m_AchievePoints;
     std::deque<std::vector<uint8_t>> m_NewTitleQueue;
 };
 
