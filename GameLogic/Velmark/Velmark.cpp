@@ -322,22 +322,25 @@ int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
     return 0;
 }
 
-int CVelmark::HasSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
+namespace {
+// The reputation list's tip callbacks answer only for its widget.
+int CallRepuTip(void* pContext, void (CRepuTab::*pfnTip)(stSlotTipCtx&) const)
 {
-    CVelmark* pModule = GetSingletonPtr();
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
     auto* pTip = static_cast<stSlotTipCtx*>(pContext);
     if (pTip == nullptr || pModule == nullptr || pTip->nWidgetId != CRepuTab::kListWidget)
         return 0;
-    pModule->m_RepuTab.HasSlotTip(*pTip);
+    (pModule->GetRepuTab().*pfnTip)(*pTip);
     return 1;
+}
+}  // namespace
+
+int CVelmark::HasSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    return CallRepuTip(pContext, &CRepuTab::HasSlotTip);
 }
 
 int CVelmark::GetSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
-    CVelmark* pModule = GetSingletonPtr();
-    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
-    if (pTip == nullptr || pModule == nullptr || pTip->nWidgetId != CRepuTab::kListWidget)
-        return 0;
-    pModule->m_RepuTab.GetSlotTip(*pTip);
-    return 1;
+    return CallRepuTip(pContext, &CRepuTab::GetSlotTip);
 }
