@@ -11,14 +11,18 @@
 #include "ModuleHelper.h"
 #include "kernel.h"
 
+class IActorAttach;
 class IActorMgr;
 class IDataTable;
 class IDisplay;
 class IEffectMgr;
 class IGameUI;
 class ILoginMgr;
+class IObjFactoryHost;
+class IPopupHold;
 class IRemindSystem;
 class IRoleData;
+class IScreen;
 class IScript;
 class ISync;
 class IUIWindow;
@@ -61,7 +65,11 @@ public:
     IRoleData* GetRepuSource() const { return m_pRepuSource; }
     IDisplay* GetDisplay() const { return m_pDisplay; }
     IScript* GetScript() const { return m_pScript; }
+    IObjFactoryHost* GetObjFactory() const { return m_pObjFactory; }
+    IPopupHold* GetPopupHold() const { return m_pPopupHold; }
     IEffectMgr* GetEffectMgr() const { return m_pEffectMgr; }
+    IActorAttach* GetActorAttach() const { return m_pActorAttach; }
+    IScreen* GetScreen() const { return m_pScreen; }
     IRemindSystem* GetRemindSystem() const { return m_pRemindSystem; }
     ISync* GetSync() const { return m_pSync; }
     CTitle& GetTitleTab() { return m_TitleTab; }
@@ -76,9 +84,12 @@ public:
     IDataTable* LoadTitleLevelTable();
     // The UI script is ready for the next new-title popup.
     void AllowNewTitlePopup() { m_bAllowPopup = true; }
+    // Shows the worn title with the player's character.
+    void ApplyCurTitleToActor();
 
-    // UI callbacks: owner-drawn cells, and the tips of the reputation list.
+    // Kind 17: the owner-drawn cells of the module's widgets; always 0.
     static int OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    // Kinds 10 and 31: whether a cell of the reputation list has a tip, and its text.
     static int HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
     static int GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 
@@ -106,14 +117,11 @@ private:
     IRoleData* m_pRepuSource = nullptr;
     IDisplay* m_pDisplay = nullptr;
     IScript* m_pScript = nullptr;
-    // The modules whose operations only the title effects call are kept as
-    // the host gives them.
-    IModule* m_pObjFactory = nullptr;
-    IModule* m_pPopupHold = nullptr;
+    IObjFactoryHost* m_pObjFactory = nullptr;
+    IPopupHold* m_pPopupHold = nullptr;
     IEffectMgr* m_pEffectMgr = nullptr;
-    // a second face whose operations only the title effects call; they convert it
-    IModule* m_pActorAttach = nullptr;
-    IModule* m_pScreen = nullptr;
+    IActorAttach* m_pActorAttach = nullptr;
+    IScreen* m_pScreen = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;
     ISync* m_pSync = nullptr;
     bool m_bAllowPopup = true;

@@ -50,11 +50,14 @@ TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankT
 
     const int nId = Module().GetId();
     EXPECT_EQ(host.gameUI.LuaNamesOf(nId), (std::vector<std::string>{
-        "lua_Repu_SelectCategory", "lua_Title_AllowNewTitlePopup", "lua_Achieve_GetHonorData"}));
+        "lua_Repu_SelectCategory", "lua_Title_SelectCategory", "lua_Title_SetCurTitle", "lua_Title_ExtendItem",
+        "lua_Achieve_ShowAchievePoints", "lua_Title_SetTitleTabParams", "lua_Title_AllowNewTitlePopup",
+        "lua_Title_GetCurTitleId", "lua_Title_RequestOwnerRecords", "lua_Achieve_GetHonorData",
+        "SC_IsContorlKeyDown", "SC_SendTitleRefLink"}));
     std::vector<std::pair<int, int>> callbacks;
-    for (const auto& callback : host.gameUI.Callbacks())
-        callbacks.emplace_back(callback.nKind, callback.nFilter);
-    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{31, 77}, {17, 77}, {17, 78}, {10, 77}}));
+    for (const auto& cb : host.gameUI.Callbacks())
+        callbacks.emplace_back(cb.nKind, cb.nFilter);
+    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{31, 77}, {17, 77}, {17, 78}, {17, 1221}, {17, 1225}, {10, 77}}));
     EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
     EXPECT_TRUE(host.recorder.logs.empty());
 }
