@@ -115,6 +115,8 @@ void SimGameUI::UnregisterAll(int nModuleId)
 
 void SimGameUI::FireEvent(int nEventId, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     std::string strText = FormatV(szFormat, args);
@@ -160,7 +162,8 @@ void SimGameUI::DeliverToScript(const std::string& strName, const std::string& s
 void SimGameUI::ReportLuaError(const std::string& strWhere, const std::string& strMessage)
 {
     ++m_nLuaErrors;
-    m_recorder.Line("luaerror " + strWhere + ": " + strMessage);
+    if (m_recorder.Keeps())
+        m_recorder.Line("luaerror " + strWhere + ": " + strMessage);
 }
 
 IUIWindow* SimGameUI::FindWindow(const char* szPath)
@@ -182,7 +185,8 @@ SimWindow& SimGameUI::Window(const std::string& strPath)
 
 int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int, int, int, const char*)
 {
-    m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
+    if (m_recorder.Keeps())
+        m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
     return 1;
 }
 

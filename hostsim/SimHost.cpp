@@ -74,13 +74,15 @@ short SimHost::HookKeyState(int nVirtualKey)
 IModule* SimHost::Adopt(IModule* pModule, const char* szName)
 {
     if (pModule == nullptr) {
-        recorder.Line(std::string("module - ") + szName + " failed");
+        if (recorder.Keeps())
+            recorder.Line(std::string("module - ") + szName + " failed");
         return nullptr;
     }
     const int nId = m_nNextId++;
     pModule->SetId(nId);
     manager.AddGameModule(szName, pModule, nId);
-    recorder.Line("module " + std::to_string(nId) + " " + szName + " created");
+    if (recorder.Keeps())
+        recorder.Line("module " + std::to_string(nId) + " " + szName + " created");
     ListenerOf(pModule)->RegisterEvents(&manager);
     return pModule;
 }
@@ -93,7 +95,8 @@ int SimHost::RaiseOn(IModule* pModule, int nCategory, int nEventId)
 
 int SimHost::Init(IModule* pModule)
 {
-    recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " init");
+    if (recorder.Keeps())
+        recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " init");
     return RaiseOn(pModule, kEvtCatLifeCycle, kEvtLifeInit);
 }
 
@@ -106,7 +109,8 @@ void SimHost::InitAll()
 
 void SimHost::Release(IModule* pModule)
 {
-    recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " release");
+    if (recorder.Keeps())
+        recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " release");
     RaiseOn(pModule, kEvtCatLifeCycle, kEvtLifeRelease);
     ListenerOf(pModule)->UnregisterEvents(&manager);
     pModule->Release();
@@ -116,6 +120,7 @@ void SimHost::ReleaseAll()
 {
     while (!manager.GameModules().empty())
         Release(manager.GameModules().back().pModule);
+    m_nNextId = 1;
 }
 
 int SimHost::Event(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
@@ -123,17 +128,17 @@ int SimHost::Event(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr
     return manager.Deliver(MakeEvent(nCategory, nEventId, p1, p2, p3, p4));
 }
 
-int SimHost::Message(int nMsgId, const std::vector<uint8_t>& body)
+int SimHost::Message(int nMsgId, const std::vector<uint8_t>& body, intptr_t nParam1)
 {
-    return Message(nMsgId, body.data(), body.size());
+    return Message(nMsgId, body.data(), body.size(), nParam1);
 }
 
-int SimHost::Message(int nMsgId, const void* pBody, size_t nLen)
+int SimHost::Message(int nMsgId, const void* pBody, size_t nLen, intptr_t nParam1)
 {
     // An allocation of exactly the received length, so a read past it is caught.
     std::vector<uint8_t> exact(static_cast<const uint8_t*>(pBody), static_cast<const uint8_t*>(pBody) + nLen);
     exact.shrink_to_fit();
-    stEvent event = MakeEvent(kEvtCatServerMsg, nMsgId, 0, nLen ? reinterpret_cast<intptr_t>(exact.data()) : 0);
+    stEvent event = MakeEvent(kEvtCatServerMsg, nMsgId, nParam1, nLen ? reinterpret_cast<intptr_t>(exact.data()) : 0);
     event.nBodyLen = nLen;
     return manager.Deliver(event);
 }
@@ -267,7 +272,7 @@ std::string SimHost::Tip(int nWidget, int nCell)
     pTip->szTip[0] = '\0';
     gameUI.InvokeCallback(31, nWidget, pTip.get(), &window);
     const std::string strText(pTip->szTip, strnlen(pTip->szTip, sizeof(pTip->szTip)));
-    if (!strText.empty())
+    if (!strText.empty() && recorder.Keeps())
         recorder.Line("slottip " + std::to_string(nWidget) + " " + std::to_string(nCell) + " " + strText);
     return strText;
 }

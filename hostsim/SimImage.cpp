@@ -12,7 +12,9 @@ IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
         image.nHeight = it->second.second;
     }
     image.pDraws = &draws;
-    m_recorder.Line("image " + image.strPath);
+    image.pRecorder = &m_recorder;
+    if (m_recorder.Keeps())
+        m_recorder.Line("image " + image.strPath);
     return &image;
 }
 

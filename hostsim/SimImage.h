@@ -30,7 +30,7 @@ public:
     int GetHeight() override { return nHeight; }
     void Draw(int nX, int nY, int nFrame) override
     {
-        if (pDraws != nullptr)
+        if (pDraws != nullptr && pRecorder->Keeps())
             pDraws->push_back({strPath, nX, nY, nFrame});
     }
     void Release() override { bReleased = true; }
@@ -40,7 +40,8 @@ public:
     int nWidth = 0;
     int nHeight = 0;
     bool bReleased = false;
-    std::vector<ImageDraw>* pDraws = nullptr;
+    std::vector<ImageDraw>* pDraws = nullptr;  // with pRecorder, set together
+    Recorder* pRecorder = nullptr;
 };
 
 // The image library: every image made, kept until the host ends.

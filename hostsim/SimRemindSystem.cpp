@@ -5,12 +5,16 @@
 
 void SimRemindSystem::ShowTip(int nStringId, int)
 {
+    if (!m_recorder.Keeps())
+        return;
     m_recorder.tips.push_back({false, 0, nStringId, ""});
     m_recorder.Line("tip " + std::to_string(nStringId));
 }
 
 void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     RecordTip("tiptext ", nType, nStringId, FormatV(szFormat, args));
@@ -19,6 +23,8 @@ void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat
 
 void SimRemindSystem::ShowConfirm(int, int nStringId, void*, ConfirmAnswer, int, int, int, int, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     m_recorder.Line("confirm " + std::to_string(nStringId) + " " + FormatV(szFormat, args));
@@ -27,6 +33,8 @@ void SimRemindSystem::ShowConfirm(int, int nStringId, void*, ConfirmAnswer, int,
 
 void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode*, int, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     RecordTip("tiplink ", nType, nStringId, FormatV(szFormat, args));

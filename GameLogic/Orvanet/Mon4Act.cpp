@@ -139,13 +139,12 @@ MODULE_FACTORY IMon4Act* CreateMon4Act(IKernel* pKernel, IModuleManager* pOwner,
     return CreateModule<CMon4Act>(pKernel, pOwner, szName);
 }
 
+// A unit is made when an alarm first needs one: making all thousand with the
+// module cost more than all else its creation does.
 CMon4Act::CMon4Act() : m_ActiveAlarms(kAlarmSlots, nullptr), m_FreeAlarms(kAlarmSlots, nullptr)
 {
-    for (stAlarmUnit*& pUnit : m_FreeAlarms)
-        pUnit = new stAlarmUnit();
 }
 
-// The units are freed by the release handler.
 CMon4Act::~CMon4Act() = default;
 
 void CMon4Act::LookUpHostModules()

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <memory>
 #include <vector>
 #include "EventMap.h"
 #include "IMon4Act.h"
@@ -46,6 +47,7 @@ public:
     int RemoveAlarm(int nSlot);
     int CountAlarms() const;
     void FreeAllAlarms();
+    stAlarmUnit* TakeFreeUnit();
     bool IsAlarmActive(const stAlarmUnit& unit);
     void MergeAlarmSchedule(int nMinId);
     void ComputeAlarmTimes(stAlarmUnit& unit);
@@ -100,6 +102,7 @@ private:
     IPositionQuery* m_pPositionQuery = nullptr;
     IFileSystem* m_pFileSystem = nullptr;
 
+    std::vector<std::unique_ptr<stAlarmUnit>> m_AlarmPool;  // the units made so far; the two lists point into it
     std::vector<stAlarmUnit*> m_ActiveAlarms;
     std::vector<stAlarmUnit*> m_FreeAlarms;
     std::deque<stAlarmUnit*> m_ReminderQueue;

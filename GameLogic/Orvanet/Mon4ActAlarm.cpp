@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IActorMgr.h"
 #include "IFileSystem.h"
@@ -82,18 +83,26 @@ stAlarmUnit* CMon4Act::UnitAt(int nSlot)
     return nSlot >= 0 && nSlot < kAlarmSlots ? m_ActiveAlarms[nSlot] : nullptr;
 }
 
-int CMon4Act::AddAlarm(const stAlarmUnit& source)
+// A unit given back first, else a new one while fewer than the slots exist.
+stAlarmUnit* CMon4Act::TakeFreeUnit()
 {
     auto itFree = std::find_if(m_FreeAlarms.begin(), m_FreeAlarms.end(), [](stAlarmUnit* p) { return p != nullptr; });
-    if (itFree == m_FreeAlarms.end())
-        return -1;
-    stAlarmUnit* pUnit = *itFree;
-    *pUnit = source;
+    if (itFree != m_FreeAlarms.end())
+        return std::exchange(*itFree, nullptr);
+    if (m_AlarmPool.size() >= kAlarmSlots)
+        return nullptr;
+    return m_AlarmPool.emplace_back(std::make_unique<stAlarmUnit>()).get();
+}
+
+int CMon4Act::AddAlarm(const stAlarmUnit& source)
+{
+    // as many units as slots: a unit to spare means a slot to spare
     auto itSlot = std::find(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), nullptr);
-    if (itSlot == m_ActiveAlarms.end())
+    stAlarmUnit* pUnit = itSlot != m_ActiveAlarms.end() ? TakeFreeUnit() : nullptr;
+    if (pUnit == nullptr)
         return -1;
+    *pUnit = source;
     *itSlot = pUnit;
-    *itFree = nullptr;
     pUnit->nIndex = static_cast<int>(itSlot - m_ActiveAlarms.begin());
     pUnit->nSerial = s_nNextSerial++;
     ComputeAlarmTimes(*pUnit);
@@ -132,12 +141,9 @@ int CMon4Act::CountAlarms() const
 void CMon4Act::FreeAllAlarms()
 {
     m_ReminderQueue.clear();
-    for (std::vector<stAlarmUnit*>* pUnits : {&m_ActiveAlarms, &m_FreeAlarms}) {
-        for (stAlarmUnit*& pUnit : *pUnits) {
-            delete pUnit;
-            pUnit = nullptr;
-        }
-    }
+    std::fill(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), nullptr);
+    std::fill(m_FreeAlarms.begin(), m_FreeAlarms.end(), nullptr);
+    m_AlarmPool.clear();
 }
 
 bool CMon4Act::IsAlarmActive(const stAlarmUnit& unit)
