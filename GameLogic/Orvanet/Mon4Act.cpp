@@ -147,6 +147,15 @@ CMon4Act::CMon4Act() : m_ActiveAlarms(kAlarmSlots, nullptr), m_FreeAlarms(kAlarm
 
 CMon4Act::~CMon4Act() = default;
 
+void CMon4Act::ResetLoadState()
+{
+    s_bGiftItemPending = true;
+    s_bAlarmLoadPending = true;
+    s_bUpdateTickSet = false;
+    s_uUpdateTick = 0;
+    ResetAlarmLoadState();
+}
+
 void CMon4Act::LookUpHostModules()
 {
     m_pGameUI = LookUpHost<IGameUI>(m_pKernel, DECODED("GameUI"));
@@ -158,16 +167,16 @@ void CMon4Act::LookUpHostModules()
     m_pInfoSystem = LookUpHost<IInfoSystem>(m_pKernel, DECODED("InfoSystem"));
     LookUpHostModule(m_pKernel, DECODED("NetSender"));  // the second sender is optional
     IModule* pDisplay = LookUpHostModule(m_pKernel, DECODED("Display"));
-    ISync* pSync = LookUpHost<ISync>(m_pKernel, DECODED("Sync"));
+    m_pSync = LookUpHost<ISync>(m_pKernel, DECODED("Sync"));
     m_pResourceMgr = LookUpHost<IResourceMgr>(m_pKernel, DECODED("ResourceMgr"));
     m_pPositionQuery = LookUpHost<IPositionQuery>(m_pKernel, DECODED("PositionQuery"));
     m_pFileSystem = LookUpHost<IFileSystem>(m_pKernel, DECODED("FileSystem"));
     IModule* pExamNotifier = LookUpHostModule(m_pKernel, DECODED("ExamNotifier"));
 
     if (!m_pGameUI || !pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
-        !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !pExamNotifier)
+        !pDisplay || !m_pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !pExamNotifier)
         LogAssert(m_pKernel, kSourcePath, 175);
-    stDateTime::SetClock(pSync);
+    stDateTime::SetClock(m_pSync);
 }
 
 void CMon4Act::FetchTables()
@@ -195,6 +204,7 @@ int CMon4Act::OnRelease(const stEvent*)
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
     FreeAllAlarms();
+    stDateTime::ReleaseClock(m_pSync);
     return 0;
 }
 

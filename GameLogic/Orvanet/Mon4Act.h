@@ -25,6 +25,9 @@ class CMon4Act : public TModuleHelper<IMon4Act>, public CSingleton<CMon4Act>
     DECLARE_EVENT_MAP(CMon4Act)
 
 public:
+    // The state kept for the whole load of the library, as at load (for tests,
+    // which load it once for many module objects).
+    static void ResetLoadState();
     CMon4Act();
     ~CMon4Act() override;
 
@@ -101,6 +104,7 @@ private:
     IResourceMgr* m_pResourceMgr = nullptr;
     IPositionQuery* m_pPositionQuery = nullptr;
     IFileSystem* m_pFileSystem = nullptr;
+    ISync* m_pSync = nullptr;  // the date records' clock, handed back at release
 
     std::vector<std::unique_ptr<stAlarmUnit>> m_AlarmPool;  // the units made so far; the two lists point into it
     std::vector<stAlarmUnit*> m_ActiveAlarms;

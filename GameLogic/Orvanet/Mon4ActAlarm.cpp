@@ -55,6 +55,12 @@ std::vector<int> ScheduleWeekdays(const std::string& strDays)
 }
 }  // namespace
 
+void ResetAlarmLoadState()
+{
+    s_nNextSerial = 1;
+    s_nLastWeekday = -1;
+}
+
 int stAlarmUnit::Reminders() const
 {
     return std::clamp(nRepeat, 0, kMaxReminders);

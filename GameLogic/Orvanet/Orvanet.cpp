@@ -156,6 +156,7 @@ int COrvanet::OnRelease(const stEvent*)
         m_pGameUI->UnregisterAll(GetId());
     ReleaseHostObjects();
     ReleaseMembers();
+    stDateTime::ReleaseClock(m_pSync);
     return 0;
 }
 

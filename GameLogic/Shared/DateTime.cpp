@@ -3,8 +3,10 @@
 #include "ISync.h"
 
 namespace {
-// One clock for the whole library; nothing clears it.
+// One clock for the whole library, kept while a module that handed it in is
+// there: the host's clock goes with the host.
 ISync* s_pClock = nullptr;
+int s_nClockHolders = 0;
 
 void FromTm(const std::tm& tm, stDateTime& out)
 {
@@ -52,8 +54,18 @@ bool ReadClock(int32_t& nSeconds)
 
 bool stDateTime::SetClock(ISync* pClock)
 {
+    if (pClock != s_pClock)
+        s_nClockHolders = 0;
     s_pClock = pClock;
+    if (pClock != nullptr)
+        ++s_nClockHolders;
     return true;
+}
+
+void stDateTime::ReleaseClock(ISync* pClock)
+{
+    if (pClock != nullptr && pClock == s_pClock && --s_nClockHolders == 0)
+        s_pClock = nullptr;
 }
 
 bool stDateTime::SetNow()

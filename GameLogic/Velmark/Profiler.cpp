@@ -20,6 +20,11 @@ std::string ProfilerLibraryPath()
     return strFolder == "/" ? std::string("/") + kLibraryName : strFolder + "/" + kLibraryName;
 }
 
+stProfilerState::~stProfilerState()
+{
+    platform::FreeLibrary(hLibrary);
+}
+
 IProfiler* stProfilerState::Get()
 {
     if (!bLookedFor) {

@@ -11,15 +11,21 @@ public:
     virtual void End(const char* szName) = 0;
 };
 
-// The profiler state of one source file. With the marker file "EnableProfile"
-// in the working directory the profiler library is loaded, and only from the
+// The profiler state of one module. With the marker file "EnableProfile" in
+// the working directory the profiler library is loaded, and only from the
 // folder of this library; without the marker the sections cost one flag test.
+// The library is let go with the state, so the next module looks again.
 struct stProfilerState
 {
     bool bLookedFor = false;
     bool bEnabled = false;
     void* hLibrary = nullptr;
     IProfiler* pProfiler = nullptr;
+
+    stProfilerState() = default;
+    ~stProfilerState();
+    stProfilerState(const stProfilerState&) = delete;
+    stProfilerState& operator=(const stProfilerState&) = delete;
 
     // The profiler object, loading it on first need; null while disabled or missing.
     IProfiler* Get();

@@ -2,7 +2,6 @@
 
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
-#include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
@@ -17,9 +16,6 @@
 
 namespace {
 constexpr int kTitleSubtypeNew = 3;
-
-// Profiler state of this source file, as every profiled file keeps its own.
-stProfilerState g_Profiler;
 
 int lua_Title_AllowNewTitlePopup(lua_State*)
 {
@@ -192,7 +188,7 @@ int CVelmark::OnFamilyMessage(const stEvent*)
 
 int CVelmark::Update(int)
 {
-    CProfileScope scope(g_Profiler, "CVelmark.Update");
+    CProfileScope scope(m_Profiler, "CVelmark.Update");
     // one held popup per frame, and only once the script allowed it
     if (m_bAllowPopup && !m_NewTitleQueue.empty()) {
         const std::vector<uint8_t> oldest = std::move(m_NewTitleQueue.front());

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 #include "EventMap.h"
+#include "GameLogic/Velmark/Profiler.h"
 #include "GameLogic/Velmark/RankingLogic.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "IVelmark.h"
@@ -103,6 +104,7 @@ private:
     IRemindSystem* m_pRemindSystem = nullptr;
     ISync* m_pSync = nullptr;
     bool m_bAllowPopup = true;
+    stProfilerState m_Profiler;
     CRankingLogic m_RankingLogic;
     CTitle m_TitleTab;
     std::deque<std::vector<uint8_t>> m_NewTitleQueue;

@@ -24,6 +24,7 @@ protected:
 
     void SetUp() override
     {
+        CMon4Act::ResetLoadState();
         host.SetServerTime(kWednesday1000);
         for (int nTable : {1, 97, 72})
             host.resourceMgr.AddTable(nTable, 16);
