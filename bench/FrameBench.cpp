@@ -359,7 +359,9 @@ bool PrintSummary(const CSummaryReporter& reporter)
 }
 }  // namespace
 
-void* operator new(size_t nSize)
+// None of the three is inlined: the compiler would see free() and delete
+// take pointers from the other kind of allocation.
+__attribute__((noinline)) void* operator new(size_t nSize)
 {
     g_nAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(nSize ? nSize : 1))
@@ -367,12 +369,12 @@ void* operator new(size_t nSize)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
+__attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
-void operator delete(void* p, size_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }

@@ -109,6 +109,7 @@ private:
     std::vector<std::unique_ptr<stAlarmUnit>> m_AlarmPool;  // the units made so far; the two lists point into it
     std::vector<stAlarmUnit*> m_ActiveAlarms;
     std::vector<stAlarmUnit*> m_FreeAlarms;
+    size_t m_nSlotsInUse = 0;  // one past the highest active slot ever used
     std::deque<stAlarmUnit*> m_ReminderQueue;
     int m_nAlarmSwitch = 1;
     int m_nMaxIndex = 0;

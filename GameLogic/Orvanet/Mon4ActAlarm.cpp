@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <span>
 #include <utility>
 #include <vector>
 #include "IActorMgr.h"
@@ -109,6 +110,7 @@ int CMon4Act::AddAlarm(const stAlarmUnit& source)
         return -1;
     *pUnit = source;
     *itSlot = pUnit;
+    m_nSlotsInUse = std::max(m_nSlotsInUse, static_cast<size_t>(itSlot - m_ActiveAlarms.begin()) + 1);
     pUnit->nIndex = static_cast<int>(itSlot - m_ActiveAlarms.begin());
     pUnit->nSerial = s_nNextSerial++;
     ComputeAlarmTimes(*pUnit);
@@ -150,6 +152,7 @@ void CMon4Act::FreeAllAlarms()
     std::fill(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), nullptr);
     std::fill(m_FreeAlarms.begin(), m_FreeAlarms.end(), nullptr);
     m_AlarmPool.clear();
+    m_nSlotsInUse = 0;
 }
 
 bool CMon4Act::IsAlarmActive(const stAlarmUnit& unit)
@@ -302,7 +305,8 @@ void CMon4Act::ScanAlarms()
     stDateTime now;
     if (!now.SetNow())
         return;
-    for (stAlarmUnit* pUnit : m_ActiveAlarms) {
+    // slots past the highest one ever used hold nothing
+    for (stAlarmUnit* pUnit : std::span(m_ActiveAlarms).first(m_nSlotsInUse)) {
         if (pUnit == nullptr || !IsAlarmActive(*pUnit))
             continue;
         const int nReminders = pUnit->Reminders();
@@ -325,9 +329,9 @@ void CMon4Act::ScanAlarms()
         }
     }
 
-    const int nWeekday = now.ToTm().tm_wday;
+    const int nWeekday = now.Weekday();
     if (nWeekday == kMonday && s_nLastWeekday == kSunday) {
-        for (stAlarmUnit* pUnit : m_ActiveAlarms) {
+        for (stAlarmUnit* pUnit : std::span(m_ActiveAlarms).first(m_nSlotsInUse)) {
             if (pUnit == nullptr)
                 continue;
             ComputeAlarmTimes(*pUnit);

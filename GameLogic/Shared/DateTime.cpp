@@ -123,6 +123,18 @@ std::tm stDateTime::ToTm() const
     return LocalTm(ToTime());
 }
 
+// Days since 1970-01-01 (a Thursday) of the proleptic Gregorian date.
+int stDateTime::Weekday() const
+{
+    const int64_t nMarchYear = nYear - (nMon <= 2 ? 1 : 0);
+    const int64_t nEra = (nMarchYear >= 0 ? nMarchYear : nMarchYear - 399) / 400;
+    const int64_t nYearOfEra = nMarchYear - nEra * 400;
+    const int64_t nDayOfYear = (153 * (nMon + (nMon > 2 ? -3 : 9)) + 2) / 5 + nDay - 1;
+    const int64_t nDayOfEra = nYearOfEra * 365 + nYearOfEra / 4 - nYearOfEra / 100 + nDayOfYear;
+    const int64_t nDays = nEra * 146097 + nDayOfEra - 719468;
+    return static_cast<int>(((nDays + 4) % 7 + 7) % 7);
+}
+
 uint32_t stDateTime::DiffSeconds(const stDateTime& other) const
 {
     const int32_t nDiff = static_cast<int32_t>(ToTime() - other.ToTime());

@@ -33,6 +33,8 @@ struct stDateTime
     // Seconds since 1970 of the fields; 4294967295 for a date that cannot be converted.
     uint32_t ToTime() const;
     std::tm ToTm() const;
+    // The weekday of the fields' date (0 = Sunday), worked out without the C library.
+    int Weekday() const;
     bool IsEarlierThan(const stDateTime& other) const { return ToTime() < other.ToTime(); }
     bool IsLaterThan(const stDateTime& other) const { return other.ToTime() < ToTime(); }
     uint32_t DiffSeconds(const stDateTime& other) const;

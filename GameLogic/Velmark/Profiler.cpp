@@ -25,7 +25,7 @@ stProfilerState::~stProfilerState()
     platform::FreeLibrary(hLibrary);
 }
 
-IProfiler* stProfilerState::Get()
+IProfiler* stProfilerState::LookFor()
 {
     if (!bLookedFor) {
         bEnabled = platform::MarkerFileExists(kMarkerFile);

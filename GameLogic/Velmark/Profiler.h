@@ -27,8 +27,12 @@ struct stProfilerState
     stProfilerState(const stProfilerState&) = delete;
     stProfilerState& operator=(const stProfilerState&) = delete;
 
-    // The profiler object, loading it on first need; null while disabled or missing.
-    IProfiler* Get();
+    // The profiler object, loading it on first need; null while disabled or
+    // missing. Every frame asks: without the marker it is one test.
+    IProfiler* Get() { return bLookedFor && !bEnabled ? nullptr : LookFor(); }
+
+private:
+    IProfiler* LookFor();
 };
 
 // Marks a named section for the lifetime of the object.
