@@ -30,13 +30,17 @@ uint32_t s_uLastCountdownRefresh = 0;
 // named timers.
 int COrvanet::Update(int nElapsedMs)
 {
+    // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
-    ScanPendingActors();
+    if (!m_PendingActors.empty())
+        ScanPendingActors();
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
     m_BrickDig.Update(nElapsedMs);
-    CountDownIconItems(nElapsedMs);
-    CountDownNamedTimers(nElapsedMs);
+    if (!m_IconItems.empty())
+        CountDownIconItems(nElapsedMs);
+    if (!m_NamedTimers.empty())
+        CountDownNamedTimers(nElapsedMs);
     return 0;
 }
 

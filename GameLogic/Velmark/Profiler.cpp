@@ -40,15 +40,3 @@ IProfiler* stProfilerState::LookFor()
         pProfiler = pfnFactory();
     return pProfiler;
 }
-
-CProfileScope::CProfileScope(stProfilerState& state, const char* szName) : m_State(state), m_szName(szName)
-{
-    if (IProfiler* pProfiler = m_State.Get())
-        pProfiler->Begin(m_szName);
-}
-
-CProfileScope::~CProfileScope()
-{
-    if (IProfiler* pProfiler = m_State.Get())
-        pProfiler->End(m_szName);
-}

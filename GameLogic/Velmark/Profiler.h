@@ -39,8 +39,16 @@ private:
 class CProfileScope
 {
 public:
-    CProfileScope(stProfilerState& state, const char* szName);
-    ~CProfileScope();
+    CProfileScope(stProfilerState& state, const char* szName) : m_State(state), m_szName(szName)
+    {
+        if (IProfiler* pProfiler = m_State.Get())
+            pProfiler->Begin(m_szName);
+    }
+    ~CProfileScope()
+    {
+        if (IProfiler* pProfiler = m_State.Get())
+            pProfiler->End(m_szName);
+    }
     CProfileScope(const CProfileScope&) = delete;
     CProfileScope& operator=(const CProfileScope&) = delete;
 
