@@ -89,9 +89,10 @@ public:
     int OnEvent(const stEvent*) override { return 0; }
 };
 
-void BM_FloorEmptyOnEventPerModule(benchmark::State& state)
+// Calls an empty OnEvent on each of nCount listeners, every iteration.
+void RunEmptyCalls(benchmark::State& state, size_t nCount)
 {
-    std::vector<CIdleListener> idle(ModuleCount());
+    std::vector<CIdleListener> idle(nCount);
     std::vector<IEventListener*> listeners;
     for (CIdleListener& listener : idle)
         listeners.push_back(&listener);
@@ -102,6 +103,11 @@ void BM_FloorEmptyOnEventPerModule(benchmark::State& state)
             benchmark::DoNotOptimize(pListener->OnEvent(&event));
         }
     }
+}
+
+void BM_FloorEmptyOnEventPerModule(benchmark::State& state)
+{
+    RunEmptyCalls(state, ModuleCount());
 }
 BENCHMARK(BM_FloorEmptyOnEventPerModule);
 
@@ -265,17 +271,7 @@ BENCHMARK(BM_DrawOpenDialogs);
 
 void BM_FloorEmptyCallPerDrawnCell(benchmark::State& state)
 {
-    std::vector<CIdleListener> idle(g_pJournal->DrawnCells().size());
-    std::vector<IEventListener*> listeners;
-    for (CIdleListener& listener : idle)
-        listeners.push_back(&listener);
-    const stEvent event = MakeEvent(kEvtCatLifeCycle, 0);
-    for (auto _ : state) {
-        for (IEventListener* pListener : listeners) {
-            benchmark::DoNotOptimize(pListener);
-            benchmark::DoNotOptimize(pListener->OnEvent(&event));
-        }
-    }
+    RunEmptyCalls(state, g_pJournal->DrawnCells().size());
 }
 BENCHMARK(BM_FloorEmptyCallPerDrawnCell);
 

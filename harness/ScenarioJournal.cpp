@@ -50,16 +50,6 @@ LuaArg ArgAt(lua_State* L, int nIndex)
     default: return LuaArg(nullptr);
     }
 }
-
-void PushArg(lua_State* L, const LuaArg& arg)
-{
-    switch (arg.eType) {
-    case LuaArg::kNil: lua_pushnil(L); break;
-    case LuaArg::kBool: lua_pushboolean(L, arg.bValue); break;
-    case LuaArg::kNumber: lua_pushnumber(L, arg.dNumber); break;
-    case LuaArg::kText: lua_pushlstring(L, arg.strText.data(), arg.strText.size()); break;
-    }
-}
 }  // namespace
 
 void ScenarioJournal::Start(SimHost& host)
@@ -154,7 +144,7 @@ void ScenarioJournal::Replay(SimHost& host) const
         host.SetServerTime(call.nServerTime);
         PushCallee(L, call.strName, call.bHostFunction);
         for (const LuaArg& arg : call.args)
-            PushArg(L, arg);
+            PushLuaArg(L, arg);
         lua_pcall(L, static_cast<int>(call.args.size()), 0, 0);
         lua_settop(L, nBase);
     }

@@ -199,7 +199,9 @@ LuaValue ValueAt(lua_State* L, int nIndex)
     return value;
 }
 
-void PushArg(lua_State* L, const LuaArg& arg)
+}  // namespace
+
+void PushLuaArg(lua_State* L, const LuaArg& arg)
 {
     switch (arg.eType) {
     case LuaArg::kNil: lua_pushnil(L); break;
@@ -208,7 +210,6 @@ void PushArg(lua_State* L, const LuaArg& arg)
     case LuaArg::kText: lua_pushlstring(L, arg.strText.data(), arg.strText.size()); break;
     }
 }
-}  // namespace
 
 LuaValue SimHost::CallPushed(int nBase, int nArgs, const char* szWhere)
 {
@@ -241,7 +242,7 @@ LuaValue SimHost::CallLua(const char* szName, std::initializer_list<LuaArg> args
     const int nBase = lua_gettop(L);
     lua_getglobal(L, szName);
     for (const LuaArg& arg : args)
-        PushArg(L, arg);
+        PushLuaArg(L, arg);
     return CallPushed(nBase, static_cast<int>(args.size()), szName);
 }
 

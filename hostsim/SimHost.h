@@ -49,6 +49,10 @@ struct LuaArg
     LuaArg(const std::string& str) : eType(kText), strText(str) {}
 };
 
+struct lua_State;
+// Pushes the argument onto the Lua stack.
+void PushLuaArg(lua_State* L, const LuaArg& arg);
+
 // The stand-in host: every host service, the game modules it loaded, and
 // the clocks. One exists at a time; the platform stand-ins ask it for the
 // tick count, the cursor and the keys.
