@@ -5,7 +5,6 @@
 #include <vector>
 #include "hostsim/SimHost.h"
 
-
 // The calls a scenario made into the modules, with the host's clocks at each:
 // the modules' Lua functions it called and the host functions that reach the
 // modules (events, messages, frames, maps, draws and tips). Replayed on
