@@ -23,6 +23,7 @@
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
+#include "hostsim/SimActivityServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -89,6 +90,7 @@ public:
     // event's first parameter (the sub-command some messages carry).
     int Message(int nMsgId, const std::vector<uint8_t>& body, intptr_t nParam1 = 0);
     int Message(int nMsgId, const void* pBody, size_t nLen, intptr_t nParam1 = 0);
+    // Sets the actor manager's current map and raises the map enter.
     void EnterMap(int nMapId);
     void LeaveMap(int nMapId);
     // Frames of nMs each: the tick count moves, posted events arrive, every module updates.
@@ -113,6 +115,9 @@ public:
     void SetTick(uint32_t uTick) { m_uTick = uTick; }
     int64_t ServerTime() const { return sync.nSeconds; }
     void SetServerTime(int64_t nSeconds) { sync.nSeconds = nSeconds; }
+    // The machine's wall clock, seconds since 1970.
+    int64_t WallTime() const { return m_nWallTime; }
+    void SetWallTime(int64_t nSeconds) { m_nWallTime = nSeconds; }
     void SetCursor(int nX, int nY) { m_nCursorX = nX; m_nCursorY = nY; m_bCursorKnown = true; }
     void SetKeyDown(int nVirtualKey, bool bDown) { m_keys[nVirtualKey] = bDown; }
 
@@ -133,15 +138,19 @@ public:
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
+    SimFigureEffectMgr figureEffect{recorder, effectMgr};
+    SimShortcutMgr shortcutMgr;
     SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
+    SimActivityServices activity;
 
     // Platform answers.
     static uint32_t HookTickCount();
     static bool HookCursorPos(int* pnX, int* pnY);
     static short HookKeyState(int nVirtualKey);
+    static int64_t HookWallTime();
 
 private:
     int RaiseOn(IModule* pModule, int nCategory, int nEventId);
@@ -151,6 +160,7 @@ private:
     static inline SimHost* s_pCurrent = nullptr;
     int m_nNextId = 1;
     uint32_t m_uTick = 1000000;
+    int64_t m_nWallTime = 1700000000;
     int m_nCursorX = 0;
     int m_nCursorY = 0;
     bool m_bCursorKnown = false;

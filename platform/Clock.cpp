@@ -25,6 +25,16 @@ uint32_t GetTickCount()
     return MonotonicMilliseconds();
 }
 
+int64_t GetWallTime()
+{
+    const HostHooks* pHooks = GetHostHooks();
+    if (pHooks != nullptr && pHooks->pfnWallTime != nullptr)
+        return pHooks->pfnWallTime();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+}
+
 void Sleep(unsigned nMs)
 {
     if (nMs == 0) {

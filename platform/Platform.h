@@ -12,6 +12,7 @@ struct HostHooks
     uint32_t (*pfnTickCount)();                        // milliseconds, wraps at 2^32
     bool (*pfnCursorPos)(int* pnX, int* pnY);          // cursor in the game window's client area
     short (*pfnKeyState)(int nVirtualKey);             // high bit set while the key is down
+    int64_t (*pfnWallTime)();                          // seconds since 1970
 };
 extern "C" using HostHooksGetter = const HostHooks* (*)();
 // The host's hooks, or null when the host exports none.
@@ -22,6 +23,9 @@ uint32_t GetTickCount();
 void Sleep(unsigned nMs);
 // Give up the rest of the time slice (Sleep(0)).
 void Yield();
+
+// The wall clock: seconds since 1970 (the C library's time()).
+int64_t GetWallTime();
 
 struct SystemTime
 {
