@@ -94,6 +94,8 @@ void CMon4Act::ResetLoadState()
     s_bUpdateTickSet = false;
     s_uUpdateTick = 0;
     ResetAlarmLoadState();
+    ResetExamLoadState();
+    ResetSignLoadState();
 }
 
 void CMon4Act::LookUpHostModules()

@@ -143,6 +143,9 @@ public:
     size_t QueuedReminders() const { return m_ReminderQueue.size(); }
 
 private:
+    // The parts of ResetLoadState kept beside their state.
+    static void ResetExamLoadState();
+    static void ResetSignLoadState();
     void RegisterScriptFunctions();
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
