@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
 
@@ -41,6 +42,33 @@ public:
     int nId = 7001;
 };
 
+// A character's statuses: the ids it carries; what modules add and remove is recorded.
+class SimStatusList : public IStatusList
+{
+public:
+    bool HasStatus(int nStatusId) override { return statuses.count(nStatusId) != 0; }
+    IStatus* FindStatus(int nStatusId) override
+    {
+        auto it = statuses.find(nStatusId);
+        return it != statuses.end() ? &it->second : nullptr;
+    }
+    int AddStatus(int nStatusId, int, int, int, int) override
+    {
+        statuses[nStatusId];
+        added.push_back(nStatusId);
+        return 0;
+    }
+    void RemoveStatus(int nStatusId) override
+    {
+        statuses.erase(nStatusId);
+        removed.push_back(nStatusId);
+    }
+
+    std::map<int, IStatus> statuses;  // carried, by id
+    std::vector<int> added;           // AddStatus calls, in order
+    std::vector<int> removed;         // RemoveStatus calls, in order
+};
+
 // The player's character: a settable name and GID, the VIP level the modules set and its scene object.
 class SimActor : public IActor
 {
@@ -67,6 +95,7 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -81,6 +110,8 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    SimStatusList statusList;
+    bool bHasStatusList = true;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -94,8 +125,20 @@ public:
     bool IsInNormalScene() override { return bNormalScene; }
     IActor* GetActor(int nActorId) override
     {
+        if (nActorId == nMainActorId)
+            return GetMainActor();
         auto it = actors.find(nActorId);
         return it != actors.end() ? it->second.get() : nullptr;
+    }
+    IActor* GetActorByGid(uint32_t uLow, uint32_t uHigh) override
+    {
+        const int64_t nGid = static_cast<int64_t>(uint64_t(uHigh) << 32 | uLow);
+        if (bHasMainActor && mainActor.nGid == nGid)
+            return &mainActor;
+        for (auto& [nId, pActor] : actors)
+            if (pActor->nGid == nGid)
+                return pActor.get();
+        return nullptr;
     }
 
     // A character in the scene under that id (replacing an earlier one).
@@ -108,6 +151,7 @@ public:
     void RemoveActor(int nActorId) { actors.erase(nActorId); }
 
     SimActor mainActor;
+    int nMainActorId = -1;  // the id GetActor knows the player by; -1: none
     int nCurMapId = 0;
     bool bHasMainActor = true;
     unsigned char cFlag = 0;

@@ -16,12 +16,14 @@ public:
     IItemIcon* GetIcon() override { return bHasIcon ? this : nullptr; }
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
     const char* GetTipText(int, int, int) override { return strTip.c_str(); }
+    void SetProp(int nProp, int nValue) override { props[nProp] = nValue; }
 
     int nItemId;
     bool bHasIcon = true;
     std::string strTip;
     int nIconDraws = 0;
     int nReleases = 0;
+    std::map<int, int> props;  // properties a module set
 };
 
 // An item container: the items put into it, in order.

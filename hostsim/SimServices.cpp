@@ -22,6 +22,7 @@ void SimKeptServices::AddTo(SimModuleManager& manager)
         &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
         &itemSystem, &pworldNotice, &gameLogic, &teamLogic, &bosomBuddy, &autoNavi, gameMap.AsModule(),
         &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(), &examNotifier,
+        &npcSystem,
     };
     for (IModule* pModule : kModules)
         manager.AddHostModule(pModule->GetName(), pModule);

@@ -8,6 +8,7 @@
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
+#include "INPCSystem.h"
 #include "IItemSystem.h"
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
@@ -43,6 +44,26 @@ public:
 
     int nNoticeValue = 0;
     bool bNoticeFlag = false;
+};
+
+// The game logic ("GameLogic"): the elapsed time a test sets.
+class SimGameLogic : public TSimModule<IGameLogic>
+{
+public:
+    SimGameLogic() : TSimModule<IGameLogic>("GameLogic") {}
+    int GetElapsedTime() override { return nElapsedTime; }
+
+    int nElapsedTime = 0;
+};
+
+// The NPC dialogue ("NPCSystem"): the NPC the player talks to.
+class SimNPCSystem : public TSimModule<INPCSystem>
+{
+public:
+    SimNPCSystem() : TSimModule<INPCSystem>("NPCSystem") {}
+    int GetCurNpcId() override { return nCurNpcId; }
+
+    int nCurNpcId = 0;
 };
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
@@ -97,7 +118,7 @@ struct SimKeptServices
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
     SimPWorldNotice pworldNotice;
-    TSimModule<IGameLogic> gameLogic{"GameLogic"};
+    SimGameLogic gameLogic;
     TSimModule<ITeamLogic> teamLogic{"TeamSystem.TeamLogic"};
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
@@ -109,6 +130,7 @@ struct SimKeptServices
     SimFamily family;
     SimDevice device;
     TSimModule<IModule> examNotifier{"ExamNotifier"};
+    SimNPCSystem npcSystem;
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);

@@ -22,6 +22,8 @@ public:
     virtual void Release() = 0;
     // The item's icon and description, or null.
     virtual IItemIcon* GetIcon() = 0;
+    // Set a property of the item object (2: the count shown on the icon).
+    virtual void SetProp(int nProp, int nValue) = 0;
 };
 
 // A numbered item container of the host.
