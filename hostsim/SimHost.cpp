@@ -7,7 +7,8 @@
 
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
 {
-    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState};
+    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState,
+                                            &SimHost::HookLocalTime};
     return &kHooks;
 }
 
@@ -60,6 +61,14 @@ bool SimHost::HookCursorPos(int* pnX, int* pnY)
         return false;
     *pnX = s_pCurrent->m_nCursorX;
     *pnY = s_pCurrent->m_nCursorY;
+    return true;
+}
+
+bool SimHost::HookLocalTime(platform::SystemTime* pTime)
+{
+    if (s_pCurrent == nullptr || !s_pCurrent->m_bLocalTimeSet)
+        return false;
+    *pTime = s_pCurrent->m_localTime;
     return true;
 }
 

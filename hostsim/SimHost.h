@@ -23,6 +23,7 @@
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
+#include "platform/Platform.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -108,6 +109,12 @@ public:
     void SetServerTime(int64_t nSeconds) { sync.nSeconds = nSeconds; }
     void SetCursor(int nX, int nY) { m_nCursorX = nX; m_nCursorY = nY; m_bCursorKnown = true; }
     void SetKeyDown(int nVirtualKey, bool bDown) { m_keys[nVirtualKey] = bDown; }
+    // The local date and time the platform answers; the machine's until set.
+    void SetLocalTime(const platform::SystemTime& time)
+    {
+        m_localTime = time;
+        m_bLocalTimeSet = true;
+    }
 
     Recorder recorder;
     SimModuleManager manager;
@@ -135,6 +142,7 @@ public:
     static uint32_t HookTickCount();
     static bool HookCursorPos(int* pnX, int* pnY);
     static short HookKeyState(int nVirtualKey);
+    static bool HookLocalTime(platform::SystemTime* pTime);
 
 private:
     int RaiseOn(IModule* pModule, int nCategory, int nEventId);
@@ -148,6 +156,8 @@ private:
     int m_nCursorY = 0;
     bool m_bCursorKnown = false;
     std::map<int, bool> m_keys;
+    platform::SystemTime m_localTime{};
+    bool m_bLocalTimeSet = false;
     // The update faces of one frame, kept so that an idle frame allocates nothing.
     std::vector<IUpdateAble*> m_frameUpdates;
 };

@@ -43,6 +43,10 @@ void Yield()
 
 SystemTime GetLocalTime()
 {
+    const HostHooks* pHooks = GetHostHooks();
+    SystemTime hooked{};
+    if (pHooks != nullptr && pHooks->pfnLocalTime != nullptr && pHooks->pfnLocalTime(&hooked))
+        return hooked;
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};

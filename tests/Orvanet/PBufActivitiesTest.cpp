@@ -641,6 +641,24 @@ TEST_F(WorldCupTest, SupportListIsAskedAtMostEvery15Seconds)
     EXPECT_EQ(Panel().back(), "7, 1, 0, 0, 0, 0");
 }
 
+TEST_F(WorldCupTest, DailyResultsAreAskedOncePerLocalDay)
+{
+    host.SetLocalTime({2010, 6, 5, 11, 23, 59, 0, 0});
+    Load();
+    WorldCupReply(5, Results({}));
+    host.Event(3100, 9, 0, 167);
+    EXPECT_TRUE(host.recorder.sent.empty());
+    EXPECT_EQ(TakePanel(), std::vector<std::string>{"10, 1, 0, 0, 0, 0"});
+
+    host.SetLocalTime({2010, 6, 6, 12, 0, 0, 0, 0});
+    host.Event(3100, 9, 0, 168);
+    EXPECT_EQ(Sent(5), std::vector<std::string>{"112 02 17 00 05 00"});
+    EXPECT_TRUE(Panel().empty());  // the page waits for the reply
+    host.recorder.Clear();
+    WorldCupReply(5, Results({}));
+    EXPECT_EQ(Panel(), std::vector<std::string>{"11,1,0,0,0,0"});
+}
+
 TEST_F(WorldCupTest, NpcOperationsGoThroughTheDialogue)
 {
     Load();
