@@ -18,7 +18,6 @@
 #include "StringDecoder.h"
 
 namespace {
-constexpr int kBufActivitiesEvent = 399;  // "OnUpdateBufActivities"
 constexpr int kReportWidget = 1402;
 constexpr int kCountdownMs = 180000;
 constexpr int kFirstItemEvent = 66100;

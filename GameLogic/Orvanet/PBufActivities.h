@@ -32,6 +32,7 @@ struct stTreeStatus
     char szName[32];
 };
 
+constexpr int kBufActivitiesEvent = 399;  // "OnUpdateBufActivities"
 constexpr int kTreeKinds = 13;
 extern const stTreeStatus g_aTreeStatus[kTreeKinds];
 
@@ -75,7 +76,8 @@ struct stScriptNotice
     static constexpr size_t kSize = 31;
     uint8_t aby[kSize] = {};
 
-    void Read(const BodyReader& body);
+    // The notice of a message event; false without a body.
+    bool Read(const stEvent* pEvent);
     int Type() const { return aby[0]; }
     int Count1() const { return aby[1]; }
     int Count2() const { return aby[22]; }
@@ -142,7 +144,6 @@ public:
 
     int GetTreeKind() const { return m_nTreeKind; }
     int GetTreeCount() const { return m_nTreeCount; }
-    const stWorldCupData& WorldCup() const { return m_stWorldCup; }
 
 private:
     int OnInit(const stEvent* pEvent);

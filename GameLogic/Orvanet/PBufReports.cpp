@@ -58,9 +58,11 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
 }
 }  // namespace
 
-void stScriptNotice::Read(const BodyReader& body)
+bool stScriptNotice::Read(const stEvent* pEvent)
 {
+    const BodyReader body = BodyReader::FromEvent(pEvent);
     body.Copy(0, aby, kSize);
+    return !body.Empty();
 }
 
 int stScriptNotice::Slot1(int i) const
@@ -132,11 +134,9 @@ int CPBufActivities::OnProgressMsg(const stEvent* pEvent)
 
 int CPBufActivities::OnNoticeMsg(const stEvent* pEvent)
 {
-    const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty())
-        return 1;
     stScriptNotice notice;
-    notice.Read(body);
+    if (!notice.Read(pEvent))
+        return 1;
     if (notice.Type() == kTallyNotice) {
         stExpTally& tally = m_stGroup25Exp;
         if (notice.Count2() > 0)
@@ -156,11 +156,9 @@ int CPBufActivities::OnNoticeMsg(const stEvent* pEvent)
 
 int CPBufActivities::OnReportMsg(const stEvent* pEvent)
 {
-    const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty())
-        return 1;
     stScriptNotice notice;
-    notice.Read(body);
+    if (!notice.Read(pEvent))
+        return 1;
     if (notice.Type() != kScriptNotice)
         return 0;
     const int c = notice.Slot1(0);

@@ -16,12 +16,10 @@
 
 namespace {
 constexpr int kWorldCupActivity = 23;
-constexpr int kBufActivitiesEvent = 399;  // "OnUpdateBufActivities"
 constexpr int kMatchTable = 57;
 constexpr int kTeamTable = 58;
 constexpr size_t kTeamDescOffset = 33;
 constexpr size_t kTeamDescWidth = 256;
-constexpr int kAllGroups = 8;
 constexpr uint32_t kRepeatMs = 15000;
 constexpr int kOpChooseTeam = 1;
 constexpr int kOpDaily = 5;

@@ -8,7 +8,6 @@
 namespace {
 constexpr int kTeamCount = 32;
 constexpr int kMaxResults = 64;
-constexpr int kAllGroups = 8;  // FindTeam: look in every group
 
 enum ReplyOp
 {

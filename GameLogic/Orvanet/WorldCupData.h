@@ -55,6 +55,7 @@ struct stWorldCupMatch
 constexpr int kMatchSlots = 7;
 constexpr int kGroupTeams = 4;
 constexpr int kGroups = 8;
+constexpr int kAllGroups = 8;  // FindTeam: look in every group
 
 struct stWorldCupTeam
 {
