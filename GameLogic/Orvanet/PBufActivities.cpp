@@ -76,26 +76,19 @@ int lua_SetWorldCupData(lua_State* L)
     return pModule ? pModule->SetWorldCupData(L) : 0;
 }
 
-// The slot's icon when the call is for the report widget; null otherwise.
-IItemIcon* ReportIconOf(const void* pContext, int nWidgetId, int nCell)
+// The module when a callback is for the report widget; null otherwise.
+CPBufActivities* ModuleOfReportCall(const void* pContext, int nWidgetId)
 {
-    CPBufActivities* pModule = CPBufActivities::GetSingletonPtr();
-    if (pModule == nullptr || pContext == nullptr || nWidgetId != kReportWidget)
-        return nullptr;
-    return pModule->GetReportItemView(nCell);
-}
-
-bool IsReportWidgetCall(const void* pContext, int nWidgetId)
-{
-    return CPBufActivities::GetSingletonPtr() != nullptr && pContext != nullptr && nWidgetId == kReportWidget;
+    return pContext != nullptr && nWidgetId == kReportWidget ? CPBufActivities::GetSingletonPtr() : nullptr;
 }
 
 int DrawReportItem(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     const stCellDrawCtx* pCtx = static_cast<const stCellDrawCtx*>(pContext);
-    if (!IsReportWidgetCall(pCtx, pCtx ? pCtx->nWidgetId : 0))
+    CPBufActivities* pModule = ModuleOfReportCall(pCtx, pCtx ? pCtx->nWidgetId : 0);
+    if (pModule == nullptr)
         return 0;
-    if (IItemIcon* pIcon = ReportIconOf(pCtx, pCtx->nWidgetId, pCtx->nCellIndex))
+    if (IItemIcon* pIcon = pModule->GetReportItemView(pCtx->nCellIndex))
         pIcon->DrawIcon(pCtx, 0, 0, 0, 0, 0, 0, 0);
     return 1;
 }
@@ -103,10 +96,11 @@ int DrawReportItem(void* pContext, IUIWindow*, intptr_t, intptr_t)
 int GetReportItemTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     stSlotTipCtx* pCtx = static_cast<stSlotTipCtx*>(pContext);
-    if (!IsReportWidgetCall(pCtx, pCtx ? pCtx->nWidgetId : 0))
+    CPBufActivities* pModule = ModuleOfReportCall(pCtx, pCtx ? pCtx->nWidgetId : 0);
+    if (pModule == nullptr)
         return 0;
-    // The host's icon takes no context: the text comes back and is copied here.
-    IItemIcon* pIcon = ReportIconOf(pCtx, pCtx->nWidgetId, pCtx->nCellIndex);
+    // The host's icon takes no context: its text comes back and is copied here.
+    IItemIcon* pIcon = pModule->GetReportItemView(pCtx->nCellIndex);
     if (const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
         SetSlotTipText(*pCtx, szTip);
     return 1;
@@ -115,7 +109,7 @@ int GetReportItemTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
 int HasReportItemTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     stSlotTipCtx* pCtx = static_cast<stSlotTipCtx*>(pContext);
-    if (!IsReportWidgetCall(pCtx, pCtx ? pCtx->nWidgetId : 0))
+    if (ModuleOfReportCall(pCtx, pCtx ? pCtx->nWidgetId : 0) == nullptr)
         return 0;
     pCtx->reserved[sizeof(pCtx->reserved) - 1] = 0;
     pCtx->bHasTip = 1;

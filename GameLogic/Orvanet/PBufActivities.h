@@ -36,23 +36,6 @@ constexpr int kBufActivitiesEvent = 399;  // "OnUpdateBufActivities"
 constexpr int kTreeKinds = 13;
 extern const stTreeStatus g_aTreeStatus[kTreeKinds];
 
-// A sum or difference stops at the ends of the int range instead of wrapping.
-inline int ClampToInt(int64_t nValue)
-{
-    return nValue > INT32_MAX ? INT32_MAX : nValue < INT32_MIN ? INT32_MIN : static_cast<int>(nValue);
-}
-
-inline void AddClamped(int& nTotal, int64_t nValue)
-{
-    nTotal = ClampToInt(nTotal + nValue);
-}
-
-// A table key made of a name and an index ("nTeamId0").
-inline std::string IndexedKey(const char* szName, int nIndex)
-{
-    return std::string(szName) + std::to_string(nIndex);
-}
-
 // Experience tally of map group 25.
 struct stExpTally
 {
@@ -141,6 +124,15 @@ public:
     int PushScriptReport(lua_State* L);
     int PushWorldCupData(lua_State* L);
     int SetWorldCupData(lua_State* L);
+
+    // A table key made of a name and an index ("nTeamId0").
+    static std::string IndexedKey(const char* szName, int nIndex) { return szName + std::to_string(nIndex); }
+    // Sums and differences stop at the ends of the int range instead of wrapping.
+    static int ClampToInt(int64_t nValue)
+    {
+        return nValue > INT32_MAX ? INT32_MAX : nValue < INT32_MIN ? INT32_MIN : static_cast<int>(nValue);
+    }
+    static void AddClamped(int& nTotal, int64_t nValue) { nTotal = ClampToInt(nTotal + nValue); }
 
     int GetTreeKind() const { return m_nTreeKind; }
     int GetTreeCount() const { return m_nTreeCount; }

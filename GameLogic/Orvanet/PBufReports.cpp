@@ -34,8 +34,8 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
         const size_t nAt = 1 + kRowSize * size_t(i);
         const int32_t nItemId = report.I32(nAt);
         const BodyReader record(i < nRows ? pItems->Find(&nItemId, 4) : nullptr, kItemRecordSize);
-        const std::string strName = IndexedKey(DECODED("szItem"), i);
-        const std::string strValue = IndexedKey(DECODED("szValue"), i);
+        const std::string strName = CPBufActivities::IndexedKey(DECODED("szItem"), i);
+        const std::string strValue = CPBufActivities::IndexedKey(DECODED("szValue"), i);
         if (record.Empty()) {
             pScript->SetStringField(L, strName.c_str(), DECODED("--"), -1);
             pScript->SetStringField(L, strValue.c_str(), DECODED("--"), -1);
