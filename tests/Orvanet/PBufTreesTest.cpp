@@ -139,6 +139,12 @@ TEST_F(PBufTreeTest, OtherNoticesAreOnlyStored)
     EXPECT_EQ(Field("lua_GetScriptReport()", "nList1_4"), 5);
     EXPECT_EQ(Field("lua_GetScriptReport()", "nList2_1"), 9);
     EXPECT_EQ(Field("lua_GetScriptReport()", "nList2_2"), 0);  // the notice holds two
+
+    // A notice cut short: what did not come reads as zeros, not as the last notice.
+    EXPECT_EQ(host.Message(155, {9, 5, 8}), 0);
+    EXPECT_EQ(Field("lua_GetScriptReport()", "nList1_0"), 8);
+    EXPECT_EQ(Field("lua_GetScriptReport()", "nList1_1"), 0);
+    EXPECT_EQ(Field("lua_GetScriptReport()", "nCount2"), 0);
 }
 
 }  // namespace
