@@ -51,11 +51,14 @@ int EventMapUnregister(C* pModule, const stEventMap<C>* pMap, IModuleManager* pM
 }
 
 // Matching rows run in table order; 1 or 2 ends the walk, otherwise the last
-// handler's result is returned (0 when none matched).
+// handler's result is returned (0 when none matched). A null event matches
+// no row, not even one of zeros.
 template <class C>
 int EventMapDispatch(C* pModule, const stEventMap<C>* pMap, const stEvent* pEvent)
 {
     int nResult = 0;
+    if (pEvent == nullptr)
+        return nResult;
     for (const stEventMapEntry<C>* pRow = pMap->pEntries; pRow->pfnHandler != nullptr; ++pRow) {
         if ((pRow->nCategory != 0 && pRow->nCategory != pEvent->nCategory) ||
             (pRow->nEventId != 0 && pRow->nEventId != pEvent->nEventId))

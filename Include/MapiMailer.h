@@ -1,29 +1,27 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
-// Sends a prepared mail through Simple MAPI when the system's mail setting
-// allows it and the mail library is there; otherwise it stays disabled.
+// Keeps a prepared error-report mail. There is no mail library on this
+// platform, and one found under the system library's name is not ours to
+// load, whatever the mail setting says: no session opens and no mail goes.
 class CMapiMailer
 {
 public:
-    static constexpr int kEntryPointCount = 11;
-
-    explicit CMapiMailer(uintptr_t uOwnerWindow);
+    CMapiMailer() = default;
     ~CMapiMailer() = default;
     CMapiMailer(const CMapiMailer&) = delete;
     CMapiMailer& operator=(const CMapiMailer&) = delete;
 
     // Whether WIN.INI [MAIL] MAPI is set to anything but "0".
     static bool IsMapiEnabled();
-    // Whether the mail library is loaded and can send.
-    bool IsEnabled() const { return m_bEnabled; }
-    // Open a session unless one is open.
-    bool Logon();
-    // Close the session when one is open.
-    bool Logoff();
-    // Hand the prepared mail to the mail program.
-    bool Send();
+    // Whether a mail library can send: never here.
+    bool IsEnabled() const { return false; }
+    // Open a session: none can open.
+    bool Logon() { return false; }
+    // Close the session: there is none to close.
+    bool Logoff() { return true; }
+    // Hand the prepared mail to the mail program: it always fails.
+    bool Send() { return false; }
     void SetSubject(const char* szSubject);
     void SetNoteText(const char* szText);
     void SetRecipient(const char* szAddress, const char* szName);
@@ -32,19 +30,9 @@ public:
     const std::string& GetRecipientAddress() const { return m_strRecipAddress; }
 
 private:
-    void LoadMailLibrary();
-    void* EntryPoint(int nIndex) const { return m_pEntryPoints[nIndex]; }
-
-    bool m_bEnabled = false;
-    void* m_pEntryPoints[kEntryPointCount] = {};
-    uintptr_t m_uOwnerWindow;
-    uintptr_t m_uSession = 0;
     std::string m_strSubject;
     std::string m_strNoteText;
-    std::string m_strAttachDir;
-    std::string m_strAttachFile;
     std::string m_strRecipName;
-    std::string m_strProfile;
     std::string m_strRecipAddress;
 };
 

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 #include "IActorMgr.h"
@@ -42,31 +44,54 @@ public:
     int nId = 7001;
 };
 
-// A character's statuses: the ids it carries; what modules add and remove is recorded.
+// A status with a settable value.
+class SimStatus : public IStatus
+{
+public:
+    int GetValue() override { return nValue; }
+
+    int nValue = 0;
+};
+
+// The statuses an actor carries, by id, and the states they give; adds and removals are recorded.
 class SimStatusList : public IStatusList
 {
 public:
-    bool HasStatus(int nStatusId) override { return statuses.count(nStatusId) != 0; }
     IStatus* FindStatus(int nStatusId) override
     {
         auto it = statuses.find(nStatusId);
         return it != statuses.end() ? &it->second : nullptr;
     }
-    int AddStatus(int nStatusId, int, int, int, int) override
+    bool TestStatus(int nStatus) override { return statuses.count(nStatus) != 0; }
+    bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
+    int AddStatus(int nStatus, int, int, int, int) override
     {
-        statuses[nStatusId];
-        added.push_back(nStatusId);
-        return 0;
+        added.push_back(nStatus);
+        return nAddResult;
     }
-    void RemoveStatus(int nStatusId) override
+    int RemoveStatus(int nStatus) override
     {
-        statuses.erase(nStatusId);
-        removed.push_back(nStatusId);
+        removed.push_back(nStatus);
+        return nRemoveResult;
     }
 
-    std::map<int, IStatus> statuses;  // carried, by id
-    std::vector<int> added;           // AddStatus calls, in order
-    std::vector<int> removed;         // RemoveStatus calls, in order
+    std::map<int, SimStatus> statuses;
+    std::set<int> states;
+    std::vector<int> added;
+    std::vector<int> removed;
+    int nAddResult = 1;
+    int nRemoveResult = 1;
+};
+
+// How an actor is shown: the mode the modules set and a settable figure handle.
+class SimActorAppearance : public IActorAppearance
+{
+public:
+    void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
+    int GetFigureHandle() override { return nFigureHandle; }
+
+    std::vector<int> modes;  // every mode set, in order
+    int nFigureHandle = 9001;
 };
 
 // The player's character: a settable name and GID, the VIP level the modules set and its scene object.
@@ -96,6 +121,16 @@ public:
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
     IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
+    bool IsMainPlayer() override { return bMainPlayer; }
+    void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
+    IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
+
+    // Carries the status with that value.
+    void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
+    int GetActorClass() override { return nActorClass; }
+    int GetId() override { return nId; }
+    void SetName(const char* szName) override { strName = szName ? szName : ""; }
+    void SetNameMode(int nMode) override { nNameMode = nMode; }
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -112,13 +147,20 @@ public:
     int nTemplateId = 0;
     SimStatusList statusList;
     bool bHasStatusList = true;
+    bool bMainPlayer = false;
+    std::vector<int> modes;  // every mode set, in order
+    SimActorAppearance appearance;
+    bool bHasAppearance = true;
+    int nActorClass = 1;
+    int nId = 0;
+    int nNameMode = 0;  // the last mode a module set
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
 class SimActorMgr : public TSimSecondFace<IActorMgr>
 {
 public:
-    SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") {}
+    SimActorMgr() : TSimSecondFace<IActorMgr>("ActorSystem.ActorMgr") { mainActor.bMainPlayer = true; }
     IActor* GetMainActor() override { return bHasMainActor ? &mainActor : nullptr; }
     int GetCurMapId() override { return nCurMapId; }
     unsigned char GetActorFlag() override { return cFlag; }
@@ -130,21 +172,34 @@ public:
         auto it = actors.find(nActorId);
         return it != actors.end() ? it->second.get() : nullptr;
     }
-    IActor* GetActorByGid(uint32_t uLow, uint32_t uHigh) override
+    IActor* GetActorByGid(int nLow, int nHigh) override
     {
-        const int64_t nGid = static_cast<int64_t>(uint64_t(uHigh) << 32 | uLow);
+        const int64_t nGid = int64_t(uint64_t(uint32_t(nLow)) | uint64_t(uint32_t(nHigh)) << 32);
         if (bHasMainActor && mainActor.nGid == nGid)
             return &mainActor;
-        for (auto& [nId, pActor] : actors)
-            if (pActor->nGid == nGid)
-                return pActor.get();
+        for (auto& entry : actors)
+            if (entry.second->nGid == nGid)
+                return entry.second.get();
         return nullptr;
     }
+    void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
+    // Every character in the scene, whatever the filter; the order of their ids.
+    int GetActorCount(int, int, int) override { return static_cast<int>(actors.size()); }
+    IActor* GetActorAt(int nIndex) override
+    {
+        if (nIndex < 0 || static_cast<size_t>(nIndex) >= actors.size())
+            return nullptr;
+        return std::next(actors.begin(), nIndex)->second.get();
+    }
+    void RefreshActor(IActor* pActor) override { refreshed.push_back(pActor); }
+
+    void ApplyActorName(IActor* pActor) override { appliedNames.push_back(pActor); }
 
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
     {
         actors[nActorId] = std::make_unique<SimActor>();
+        actors[nActorId]->nId = nActorId;
         return *actors[nActorId];
     }
     // The character leaves the scene.
@@ -157,4 +212,7 @@ public:
     unsigned char cFlag = 0;
     bool bNormalScene = true;
     std::map<int, std::unique_ptr<SimActor>> actors;
+    std::vector<int> modes;           // every manager mode set, in order
+    std::vector<IActor*> refreshed;  // every character refreshed, in order
+    std::vector<IActor*> appliedNames;  // the actors whose names a module applied, in order
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 #include "IDataTable.h"
 
@@ -18,8 +20,12 @@ public:
     // Appends a record, zero-padded or cut to the record size; its address.
     uint8_t* AddRecord(const void* pBytes, size_t nLen);
     uint8_t* AddRecord(const std::vector<uint8_t>& bytes = {}) { return AddRecord(bytes.data(), bytes.size()); }
+    // A text that lives as long as the table, for records that point at their texts
+    // (a table-72 question holds five 8-byte text pointers from offset 16).
+    const char* KeepText(const std::string& strText) { return m_texts.emplace_back(strText).c_str(); }
 
 private:
     size_t m_nRecordSize;
     std::vector<std::vector<uint8_t>> m_records;
+    std::deque<std::string> m_texts;
 };

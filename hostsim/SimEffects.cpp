@@ -82,11 +82,3 @@ std::vector<SimEffectMgr::Shown> SimEffectMgr::OnScreen() const
             live.push_back(effect);
     return live;
 }
-
-int SimEffectBinder::PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int, int, int)
-{
-    const std::string strFile = m_effectMgr.FileOf(pEffect);
-    plays.push_back({strFile, nSceneObjectId, nMode});
-    m_recorder.Line("effect " + strFile + " on " + std::to_string(nSceneObjectId));
-    return static_cast<int>(plays.size());
-}

@@ -4,6 +4,7 @@
 #include <vector>
 #include "IEffectBinder.h"
 #include "IEffectMgr.h"
+#include "IFigureEffectMgr.h"
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
@@ -72,27 +73,65 @@ private:
     Recorder& m_recorder;
 };
 
-// The effect binder ("EffectSystem.EffectBinder"): every effect played on a
-// scene object is recorded; a transcript line "effect <file> on <scene object>".
-class SimEffectBinder : public TSimSecondFace<IEffectBinder>
+// A host module that plays effects on targets: every play is recorded, with
+// a transcript line "effect <file> on <target prefix><target>".
+template <class Face>
+class TSimEffectPlayer : public TSimSecondFace<Face>
 {
 public:
     struct Play
     {
         std::string strFile;
-        int nSceneObjectId;
+        int nTarget;
         int nMode;
     };
 
-    SimEffectBinder(Recorder& recorder, const SimEffectMgr& effectMgr)
-        : TSimSecondFace<IEffectBinder>("EffectSystem.EffectBinder"), m_recorder(recorder), m_effectMgr(effectMgr)
-    {
-    }
-    int PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int a, int b, int c) override;
-
     std::vector<Play> plays;
 
+protected:
+    TSimEffectPlayer(const char* szName, const char* szTargetPrefix, Recorder& recorder, const SimEffectMgr& effectMgr)
+        : TSimSecondFace<Face>(szName), m_szTargetPrefix(szTargetPrefix), m_recorder(recorder), m_effectMgr(effectMgr)
+    {
+    }
+    // Records the play; its handle, counted from 1.
+    int Record(IEffect* pEffect, int nTarget, int nMode)
+    {
+        const std::string strFile = m_effectMgr.FileOf(pEffect);
+        plays.push_back({strFile, nTarget, nMode});
+        m_recorder.Line("effect " + strFile + " on " + m_szTargetPrefix + std::to_string(nTarget));
+        return static_cast<int>(plays.size());
+    }
+
 private:
+    const char* m_szTargetPrefix;
     Recorder& m_recorder;
     const SimEffectMgr& m_effectMgr;
+};
+
+// The effect binder ("EffectSystem.EffectBinder"): effects on scene objects.
+class SimEffectBinder : public TSimEffectPlayer<IEffectBinder>
+{
+public:
+    SimEffectBinder(Recorder& recorder, const SimEffectMgr& effectMgr)
+        : TSimEffectPlayer<IEffectBinder>("EffectSystem.EffectBinder", "", recorder, effectMgr)
+    {
+    }
+    int PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int, int, int) override
+    {
+        return Record(pEffect, nSceneObjectId, nMode);
+    }
+};
+
+// The figure-effect module of the "EffectSystem" group: effects on figures.
+class SimFigureEffectMgr : public TSimEffectPlayer<IFigureEffectMgr>
+{
+public:
+    SimFigureEffectMgr(Recorder& recorder, const SimEffectMgr& effectMgr)
+        : TSimEffectPlayer<IFigureEffectMgr>("FigureEffect", "figure ", recorder, effectMgr)
+    {
+    }
+    int PlayOnFigure(IEffect* pEffect, int nFigureHandle, int nMode, int, int, int) override
+    {
+        return Record(pEffect, nFigureHandle, nMode);
+    }
 };

@@ -15,12 +15,14 @@ public:
     std::map<int, stUIVar> vars;
     stUIRect rect;
     std::string strName;
+    bool bChecked = false;
 
     void SetVar(const stUIVar& var) override { vars[var.nVarId] = var; }
     void GetVar(stUIVar& var) override;
     void GetRect(stUIRect& out) override { out = rect; }
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;
     const char* GetName() override { return strName.c_str(); }
+    bool IsChecked() override { return bChecked; }
 };
 
 // The script service: fills tables in the UI's Lua state.

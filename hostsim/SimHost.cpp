@@ -8,7 +8,7 @@
 extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
 {
     static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState,
-                                            &SimHost::HookLocalTime};
+                                                 &SimHost::HookWallTime};
     return &kHooks;
 }
 
@@ -27,7 +27,7 @@ SimHost::SimHost()
     manager.AddHostModule("GameUI", &gameUI);
     manager.AddHostModule("Script", &gameUI.Script());
     manager.AddHostModule("LoginMgr", &loginMgr);
-    manager.AddHostModule("NetSender", netSender.AsModule());
+    manager.AddHostModule("NetSender", &netSender);
     manager.AddHostModule("RemindSystem", &remind);
     manager.AddHostModule("Sync", sync.AsModule());
     manager.AddHostModule("RecordLoader", &recordLoader);
@@ -42,6 +42,9 @@ SimHost::SimHost()
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);
+    manager.AddHostModule("ShortcutMgr", &shortcutMgr);
+    manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
+    activity.AddTo(manager);
 }
 
 SimHost::~SimHost()
@@ -55,20 +58,17 @@ uint32_t SimHost::HookTickCount()
     return s_pCurrent ? s_pCurrent->m_uTick : 0;
 }
 
+int64_t SimHost::HookWallTime()
+{
+    return s_pCurrent ? s_pCurrent->m_nWallTime : 0;
+}
+
 bool SimHost::HookCursorPos(int* pnX, int* pnY)
 {
     if (s_pCurrent == nullptr || !s_pCurrent->m_bCursorKnown)
         return false;
     *pnX = s_pCurrent->m_nCursorX;
     *pnY = s_pCurrent->m_nCursorY;
-    return true;
-}
-
-bool SimHost::HookLocalTime(platform::SystemTime* pTime)
-{
-    if (s_pCurrent == nullptr || !s_pCurrent->m_bLocalTimeSet)
-        return false;
-    *pTime = s_pCurrent->m_localTime;
     return true;
 }
 
@@ -147,8 +147,10 @@ int SimHost::Message(int nMsgId, const void* pBody, size_t nLen)
     return manager.Deliver(event);
 }
 
+// The actor manager is in the new map before anyone hears of it.
 void SimHost::EnterMap(int nMapId)
 {
+    actorMgr.nCurMapId = nMapId;
     Event(kEvtCatMap, kEvtMapEnter, nMapId);
 }
 

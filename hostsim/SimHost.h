@@ -23,7 +23,7 @@
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimServices.h"
-#include "platform/Platform.h"
+#include "hostsim/SimActivityServices.h"
 
 // A value a Lua call returned, for tests.
 struct LuaValue
@@ -84,6 +84,7 @@ public:
     // A server message with exactly these bytes as its body.
     int Message(int nMsgId, const std::vector<uint8_t>& body);
     int Message(int nMsgId, const void* pBody, size_t nLen);
+    // Sets the actor manager's current map and raises the map enter.
     void EnterMap(int nMapId);
     void LeaveMap(int nMapId);
     // Frames of nMs each: the tick count moves, posted events arrive, every module updates.
@@ -107,14 +108,11 @@ public:
     void SetTick(uint32_t uTick) { m_uTick = uTick; }
     int64_t ServerTime() const { return sync.nSeconds; }
     void SetServerTime(int64_t nSeconds) { sync.nSeconds = nSeconds; }
+    // The machine's wall clock, seconds since 1970.
+    int64_t WallTime() const { return m_nWallTime; }
+    void SetWallTime(int64_t nSeconds) { m_nWallTime = nSeconds; }
     void SetCursor(int nX, int nY) { m_nCursorX = nX; m_nCursorY = nY; m_bCursorKnown = true; }
     void SetKeyDown(int nVirtualKey, bool bDown) { m_keys[nVirtualKey] = bDown; }
-    // The local date and time the platform answers; the machine's until set.
-    void SetLocalTime(const platform::SystemTime& time)
-    {
-        m_localTime = time;
-        m_bLocalTimeSet = true;
-    }
 
     Recorder recorder;
     SimModuleManager manager;
@@ -133,16 +131,19 @@ public:
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
+    SimFigureEffectMgr figureEffect{recorder, effectMgr};
+    SimShortcutMgr shortcutMgr;
     SimKeptServices kept;
     SimFileSystem fileSystem;
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
+    SimActivityServices activity;
 
     // Platform answers.
     static uint32_t HookTickCount();
     static bool HookCursorPos(int* pnX, int* pnY);
     static short HookKeyState(int nVirtualKey);
-    static bool HookLocalTime(platform::SystemTime* pTime);
+    static int64_t HookWallTime();
 
 private:
     int RaiseOn(IModule* pModule, int nCategory, int nEventId);
@@ -152,12 +153,11 @@ private:
     static inline SimHost* s_pCurrent = nullptr;
     int m_nNextId = 1;
     uint32_t m_uTick = 1000000;
+    int64_t m_nWallTime = 1700000000;
     int m_nCursorX = 0;
     int m_nCursorY = 0;
     bool m_bCursorKnown = false;
     std::map<int, bool> m_keys;
-    platform::SystemTime m_localTime{};
-    bool m_bLocalTimeSet = false;
     // The update faces of one frame, kept so that an idle frame allocates nothing.
     std::vector<IUpdateAble*> m_frameUpdates;
 };

@@ -33,13 +33,18 @@ public:
         if (pDraws != nullptr)
             pDraws->push_back({strPath, nX, nY, nFrame});
     }
-    void Release() override { bReleased = true; }
+    void Release() override
+    {
+        bReleased = true;
+        ++nReleases;
+    }
 
     IDisplay* pDisplay;
     std::string strPath;
     int nWidth = 0;
     int nHeight = 0;
     bool bReleased = false;
+    int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;
 };
 

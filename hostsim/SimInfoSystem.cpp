@@ -12,6 +12,16 @@ void SimInfoSystem::Print(const char* szFormat, ...)
     m_recorder.Line("info " + printed.back());
 }
 
+void SimInfoSystem::PrintF(const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    printedF.push_back(FormatV(szFormat, args));
+    va_end(args);
+    printed.push_back(printedF.back());
+    m_recorder.Line("info " + printed.back());
+}
+
 void SimInfoSystem::PrintText(const char* szText)
 {
     printed.push_back(szText ? szText : "");

@@ -24,8 +24,11 @@ public:
     void PrintText(const char* szText) override;
     int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int) override;
     int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) override;
+    void PrintF(const char* szFormat, ...) override;
 
     std::vector<std::string> printed;
+    // The texts of PrintF alone (they are in printed too).
+    std::vector<std::string> printedF;
     // Roles the window knows, by name and by a pair of values.
     std::map<std::string, int64_t> roleIdsByName;
     std::map<std::pair<int, int>, int64_t> roleIdsByPair;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
@@ -61,6 +62,22 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    void SetActivityState(int nState) override { activityStates.push_back(nState); }
+    void SetActivityStateEx(int nState) override { activityStatesEx.push_back(nState); }
+    bool FindItemOfType(int nTypeId, int, int* pnSlot) override
+    {
+        auto it = heldTypes.find(nTypeId);
+        if (it == heldTypes.end())
+            return false;
+        if (pnSlot != nullptr)
+            *pnSlot = it->second;
+        return true;
+    }
+    const char* GetItemName(int nItemTemplateId) override
+    {
+        auto it = itemNames.find(nItemTemplateId);
+        return it != itemNames.end() ? it->second.c_str() : nullptr;
+    }
 
     uint32_t uGold = 0;
     int nMessageFirst = 0;
@@ -68,4 +85,28 @@ public:
     std::map<int, bool> unknownItems;  // item ids that give no object
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
+    std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
+    std::vector<int> activityStates;              // every activity state set, in order
+    std::vector<int> activityStatesEx;            // every second activity state set, in order
+    std::map<int, std::string> itemNames;  // names by item template id; others have none
+
+    // Items in the bag by (kind, function code): their positions and counts, in order.
+    struct FoundItem { int nPosition; int nCount; };
+    int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int, int, int) override
+    {
+        searches.push_back({nKind, nCode});
+        auto it = bagItems.find({nKind, nCode});
+        if (it == bagItems.end() || it->second.empty())
+            return -1;
+        for (const FoundItem& item : it->second) {
+            positions.push_back(item.nPosition);
+            counts.push_back(item.nCount);
+        }
+        return static_cast<int>(it->second.size());
+    }
+    uint32_t GetSilverNotes() override { return uSilverNotes; }
+
+    std::map<std::pair<int, int>, std::vector<FoundItem>> bagItems;
+    std::vector<std::pair<int, int>> searches;  // every (kind, code) asked for
+    uint32_t uSilverNotes = 0;
 };

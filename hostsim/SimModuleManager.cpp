@@ -101,6 +101,32 @@ void SimModuleManager::DestroyObject(int)
 {
 }
 
+IModuleGroup* SimModuleManager::GetModuleGroup(const char* szName)
+{
+    const std::string strName = szName ? szName : "";
+    m_lookUps.push_back("group " + strName);
+    auto it = m_groups.find(strName);
+    if (m_hidden.count(strName) || it == m_groups.end())
+        return nullptr;
+    return it->second.get();
+}
+
+SimModuleGroup& SimModuleManager::AddGroup(const std::string& strName)
+{
+    std::unique_ptr<SimModuleGroup>& pGroup = m_groups[strName];
+    if (pGroup == nullptr)
+        pGroup = std::make_unique<SimModuleGroup>(strName, m_lookUps);
+    return *pGroup;
+}
+
+IModule* SimModuleGroup::GetModule(const char* szName)
+{
+    const std::string strName = szName ? szName : "";
+    m_lookUps.push_back(m_strName + "/" + strName);
+    auto it = m_modules.find(strName);
+    return it != m_modules.end() ? it->second : nullptr;
+}
+
 void SimModuleManager::AddHostModule(const std::string& strName, IModule* pModule)
 {
     m_hostModules[strName] = pModule;

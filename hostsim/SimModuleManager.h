@@ -1,11 +1,28 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "IModule.h"
 #include "IModuleManager.h"
 #include "hostsim/Recorder.h"
+
+// A named group of host modules. Its look-ups join the manager's list as
+// "<group>/<module>".
+class SimModuleGroup : public IModuleGroup
+{
+public:
+    SimModuleGroup(std::string strName, std::vector<std::string>& lookUps) : m_strName(std::move(strName)), m_lookUps(lookUps) {}
+    IModule* GetModule(const char* szName) override;
+
+    void AddModule(const std::string& strName, IModule* pModule) { m_modules[strName] = pModule; }
+
+private:
+    std::string m_strName;
+    std::vector<std::string>& m_lookUps;
+    std::map<std::string, IModule*> m_modules;
+};
 
 // The module manager: host modules by name, the loaded game modules, event
 // subscriptions, sent and posted host events.
@@ -36,9 +53,12 @@ public:
     int UnloadModule(const char* szName, int nModuleId) override;
     IAvatar* CreateObject(const char* szClassName) override;
     void DestroyObject(int nFigureId) override;
+    IModuleGroup* GetModuleGroup(const char* szName) override;
 
     // Host side.
     void AddHostModule(const std::string& strName, IModule* pModule);
+    // The group of that name, made empty when there is none.
+    SimModuleGroup& AddGroup(const std::string& strName);
     // The look-up of that name answers null from now on.
     void HideHostModule(const std::string& strName) { m_hidden[strName] = true; }
     void AddGameModule(const std::string& strName, IModule* pModule, int nId);
@@ -50,7 +70,7 @@ public:
 
     const std::vector<GameModule>& GameModules() const { return m_games; }
     const std::vector<Subscription>& Subscriptions() const { return m_subscriptions; }
-    // Every name the modules looked up, in order.
+    // Every name the modules looked up, in order; a group as "group <name>".
     const std::vector<std::string>& LookUps() const { return m_lookUps; }
     void ClearLookUps() { m_lookUps.clear(); }
     std::vector<std::pair<std::string, int>> unloads;
@@ -61,6 +81,7 @@ private:
     Recorder& m_recorder;
     std::map<std::string, IModule*> m_hostModules;
     std::map<std::string, bool> m_hidden;
+    std::map<std::string, std::unique_ptr<SimModuleGroup>> m_groups;
     std::vector<GameModule> m_games;
     std::vector<Subscription> m_subscriptions;
     std::vector<std::string> m_lookUps;

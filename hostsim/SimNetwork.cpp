@@ -26,9 +26,9 @@ void SimLoginMgr::RecordSend(int nKind, int nMsgId, const unsigned char* pBody)
     SentMessage msg;
     msg.nMsgId = nMsgId;
     msg.nKind = nKind;
-    // Bodies travel in the shared buffer; anything else has no known length.
-    if (pBody == m_buffer)
-        msg.body.assign(m_buffer, m_buffer + kSendBufferSize);
+    // Every body, the shared buffer's or a sender's own, is send-buffer sized.
+    if (pBody != nullptr)
+        msg.body.assign(pBody, pBody + kSendBufferSize);
     m_recorder.sent.push_back(msg);
     const std::string strHex = msg.Hex();
     if (nKind < 0)

@@ -26,7 +26,7 @@ public:
     // Settable answers.
     std::map<int, std::string> kindNames, zoneNames, serverNames;
     void SetHasBuffer(bool bOn) { m_bHasBuffer = bOn; }
-    // Records a send of the buffer by the second sender.
+    // Records a send by the second sender of the shared buffer or a body of its own.
     void RecordSend(int nKind, int nMsgId, const unsigned char* pBody);
 
 private:
@@ -36,11 +36,11 @@ private:
     unsigned char m_buffer[kSendBufferSize] = {};
 };
 
-// The second sender, reached through its second face.
-class SimNetSender : public TSimSecondFace<INetSender>
+// The second sender, a plain module.
+class SimNetSender : public TSimModule<INetSender>
 {
 public:
-    explicit SimNetSender(SimLoginMgr& loginMgr) : TSimSecondFace<INetSender>("NetSender"), m_loginMgr(loginMgr) {}
+    explicit SimNetSender(SimLoginMgr& loginMgr) : TSimModule<INetSender>("NetSender"), m_loginMgr(loginMgr) {}
     int Send(int nKind, int nMsgId, const unsigned char* pBody, int, int, int) override
     {
         m_loginMgr.RecordSend(nKind, nMsgId, pBody);

@@ -18,8 +18,23 @@ SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
     return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
 }
 
+const void* SimResourceMgr::GetMapRecord(int nMapId)
+{
+    auto it = mapRecords.find(nMapId);
+    return it != mapRecords.end() ? it->second.data() : nullptr;
+}
+
 const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
 {
     auto it = actorTemplates.find(nTemplateId);
     return it != actorTemplates.end() ? it->second.data() : nullptr;
+}
+
+// The key is taken as the host's little-endian int, its first nKeySize bytes compared.
+const void* SimResourceMgr::GetTableEx(int nTableId, int nKey, int nKeySize)
+{
+    IDataTable* pTable = GetTable(nTableId);
+    if (pTable == nullptr || nKeySize <= 0 || nKeySize > static_cast<int>(sizeof(nKey)))
+        return nullptr;
+    return pTable->Find(&nKey, nKeySize);
 }

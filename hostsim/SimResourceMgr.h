@@ -14,6 +14,8 @@ public:
 
     IDataTable* GetTable(int nTableId) override;
     const void* GetActorTemplate(int nTemplateId) override;
+    const void* GetTableEx(int nTableId, int nKey, int nKeySize) override;
+    const void* GetMapRecord(int nMapId) override;
 
     // A new empty table under that number (replacing an earlier one).
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);
@@ -22,6 +24,8 @@ public:
 
     // Actor template records by template id.
     std::map<int, std::vector<uint8_t>> actorTemplates;
+    // Map records by map id (below 10000).
+    std::map<int, std::vector<uint8_t>> mapRecords;
 
 private:
     std::map<int, SimDataTable> m_tables;

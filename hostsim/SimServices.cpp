@@ -1,5 +1,6 @@
 #include "hostsim/SimServices.h"
 
+#include "hostsim/SimActivityServices.h"
 #include "hostsim/SimHost.h"
 #include "hostsim/SimModuleManager.h"
 
@@ -24,6 +25,13 @@ void SimKeptServices::AddTo(SimModuleManager& manager)
         &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(), &examNotifier,
         &npcSystem,
     };
+    for (IModule* pModule : kModules)
+        manager.AddHostModule(pModule->GetName(), pModule);
+}
+
+void SimActivityServices::AddTo(SimModuleManager& manager)
+{
+    IModule* const kModules[] = {&petLogic, resTemplateMgr.AsModule(), reportGate.AsModule()};
     for (IModule* pModule : kModules)
         manager.AddHostModule(pModule->GetName(), pModule);
 }

@@ -1,10 +1,12 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 #include "IAutoNavi.h"
 #include "IBosomBuddyUILogic.h"
 #include "IClock.h"
 #include "IDevice.h"
+#include "IExamNotifier.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
@@ -13,11 +15,12 @@
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
-#include "ITeamLogic.h"
+#include "IShortcutMgr.h"
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/SimTeamLogic.h"
 
 class SimModuleManager;
 
@@ -107,6 +110,36 @@ public:
     void* GetWindowHandle() override { return this; }
 };
 
+// The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
+// the id is refused; the bars shown and the restores are counted.
+class SimShortcutMgr : public TSimModule<IShortcutMgr>
+{
+public:
+    SimShortcutMgr() : TSimModule<IShortcutMgr>("ShortcutMgr") {}
+    int CreateShortcut(int nShortcutId) override
+    {
+        created.push_back(nShortcutId);
+        return refused.count(nShortcutId) != 0 ? -1 : nShortcutId + 1000;
+    }
+    void ShowShortcut(int nHandle) override { shown.push_back(nHandle); }
+    void RestoreShortcuts() override { ++nRestores; }
+
+    std::map<int, bool> refused;  // ids that get no bar
+    std::vector<int> created;     // every id asked for, in order
+    std::vector<int> shown;       // every handle shown, in order
+    int nRestores = 0;
+};
+
+// The exam notifier ("ExamNotifier"): every notification, in order.
+class SimExamNotifier : public TSimModule<IExamNotifier>
+{
+public:
+    SimExamNotifier() : TSimModule<IExamNotifier>("ExamNotifier") {}
+    void Notify(int nKind, int nValue) override { notified.push_back({nKind, nValue}); }
+
+    std::vector<std::pair<int, int>> notified;
+};
+
 // The host modules that game modules look up and keep without this host
 // needing to answer anything of theirs yet, and the service modules known
 // only by their role.
@@ -119,7 +152,7 @@ struct SimKeptServices
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
     SimPWorldNotice pworldNotice;
     SimGameLogic gameLogic;
-    TSimModule<ITeamLogic> teamLogic{"TeamSystem.TeamLogic"};
+    SimTeamLogic teamLogic;
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
@@ -129,7 +162,7 @@ struct SimKeptServices
     SimZephTalk zephTalk;
     SimFamily family;
     SimDevice device;
-    TSimModule<IModule> examNotifier{"ExamNotifier"};
+    SimExamNotifier examNotifier;
     SimNPCSystem npcSystem;
 
     // Registers each under its own name.

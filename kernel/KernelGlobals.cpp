@@ -11,7 +11,7 @@ struct stKernelGlobals
 {
     CAssertStream assertStream;
     CLogFile logFile;
-    CMapiMailer mailer{0};
+    CMapiMailer mailer;
 };
 
 stKernelGlobals& Globals()

@@ -25,6 +25,16 @@ uint32_t GetTickCount()
     return MonotonicMilliseconds();
 }
 
+int64_t GetWallTime()
+{
+    const HostHooks* pHooks = GetHostHooks();
+    if (pHooks != nullptr && pHooks->pfnWallTime != nullptr)
+        return pHooks->pfnWallTime();
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+}
+
 void Sleep(unsigned nMs)
 {
     if (nMs == 0) {
@@ -43,10 +53,6 @@ void Yield()
 
 SystemTime GetLocalTime()
 {
-    const HostHooks* pHooks = GetHostHooks();
-    SystemTime hooked{};
-    if (pHooks != nullptr && pHooks->pfnLocalTime != nullptr && pHooks->pfnLocalTime(&hooked))
-        return hooked;
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};

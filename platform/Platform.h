@@ -5,8 +5,6 @@
 // Our stand-ins for the few operating-system calls the modules make.
 namespace platform {
 
-struct SystemTime;
-
 // What the stand-in host answers in place of the machine. The host exports
 // `HostPlatformHooks` (C linkage); without it the real machine answers.
 struct HostHooks
@@ -14,7 +12,7 @@ struct HostHooks
     uint32_t (*pfnTickCount)();                        // milliseconds, wraps at 2^32
     bool (*pfnCursorPos)(int* pnX, int* pnY);          // cursor in the game window's client area
     short (*pfnKeyState)(int nVirtualKey);             // high bit set while the key is down
-    bool (*pfnLocalTime)(SystemTime* pTime);           // false: the machine's clock answers
+    int64_t (*pfnWallTime)();                          // seconds since 1970
 };
 extern "C" using HostHooksGetter = const HostHooks* (*)();
 // The host's hooks, or null when the host exports none.
@@ -25,6 +23,9 @@ uint32_t GetTickCount();
 void Sleep(unsigned nMs);
 // Give up the rest of the time slice (Sleep(0)).
 void Yield();
+
+// The wall clock: seconds since 1970 (the C library's time()).
+int64_t GetWallTime();
 
 struct SystemTime
 {

@@ -53,6 +53,15 @@ protected:
         return lines;
     }
 
+    // The UI events fired so far as "<id> <text>" lines.
+    std::vector<std::string> FiredLines() const
+    {
+        std::vector<std::string> lines;
+        for (const FiredUIEvent& event : host.recorder.ui)
+            lines.push_back(std::to_string(event.nId) + " " + event.strText);
+        return lines;
+    }
+
     ScopedWorkDir workDir;
     SimHost host;
 };

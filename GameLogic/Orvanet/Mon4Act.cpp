@@ -4,19 +4,22 @@
 #include <cstring>
 #include <string>
 #include "IActorMgr.h"
+#include "IExamNotifier.h"
 #include "IFileSystem.h"
 #include "IGameUI.h"
 #include "IInfoSystem.h"
 #include "IItemLogic.h"
+#include "INetwork.h"
 #include "IPositionQuery.h"
 #include "IRemindSystem.h"
 #include "IResourceMgr.h"
 #include "ISync.h"
 #include "StringDecoder.h"
+#include "GameLogic/Orvanet/Mon4ActCalendar.h"
+#include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/HostAccess.h"
-#include "GameLogic/Shared/LuaArgs.h"
-#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "platform/Platform.h"
 
@@ -29,6 +32,8 @@ constexpr int kUpdateGateMs = 2000;
 constexpr int kGiftContainer = 104;
 constexpr int kGiftItemType = 20701011;
 const char kNoArgs[] = "";
+const char kSignButton[] = "UI.gameui.AllGetSomethingDlg.btnSignEnter";
+const char kMakeUpButton[] = "UI.gameui.AllGetSomethingDlg.btnRepSignEnter";
 
 // Once per load of the library, whichever module object sees it first.
 bool s_bGiftItemPending = true;
@@ -47,90 +52,25 @@ const char* const kPanelWidgets[] = {
     DECODED("UI.gameui.AllGetSomethingDlg.btnStageEnter"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnStageAward"),
 };
-const char* const kVoteLotteryEntry = kPanelWidgets[0];
 const char* const kExamEntry = kPanelWidgets[1];
 const char* const kSummerGift = kPanelWidgets[2];
 const char* const kAutumnGift = kPanelWidgets[3];
 const char* const kGorfinButton = "UI.gameui.AllGetSomethingDlg.btnGorfinAct";
 
-CMon4Act* Module()
-{
-    return CMon4Act::GetSingletonPtr();
-}
-
-int lua_Mon4Act_TestEvent(lua_State* L)
-{
-    if (CMon4Act* pModule = Module())
-        pModule->RunTestCommand(LuaArgInt(L, 1));
-    return 0;
-}
-
-int lua_Mon4Act_ShowTip(lua_State* L)
-{
-    if (CMon4Act* pModule = Module())
-        pModule->ShowPlainTip(LuaArgText(L, 1));
-    return 0;
-}
-
-int lua_Mon4Act_EmptyAction(lua_State*)
-{
-    return 0;
-}
-
-// Pushes what one of the module's queries answers.
-int PushModuleAnswer(lua_State* L, int (CMon4Act::*pfnQuery)())
-{
-    CMon4Act* pModule = Module();
-    if (pModule == nullptr)
-        return 0;
-    lua_pushinteger(L, (pModule->*pfnQuery)());
-    return 1;
-}
-
-int lua_Mon4Act_GetActorFlag(lua_State* L)
-{
-    return PushModuleAnswer(L, &CMon4Act::GetActorFlag);
-}
-
-int lua_Mon4Act_GetLevelGate(lua_State* L)
-{
-    return PushModuleAnswer(L, &CMon4Act::GetLevelGate);
-}
-
-int lua_Mon4Act_CanOperate(lua_State* L)
-{
-    return PushModuleAnswer(L, &CMon4Act::CanOperate);
-}
-
-int lua_RefreshBtnInCpp(lua_State*)
-{
-    if (CMon4Act* pModule = Module())
-        pModule->RefreshButtons();
-    return 0;
-}
-
-const LuaFunctionRow kLuaFunctions[] = {
-    {DECODED("lua_Mon4Act_TestEvent"), lua_Mon4Act_TestEvent},
-    {DECODED("lua_Mon4Act_ShowTip"), lua_Mon4Act_ShowTip},
-    {DECODED("lua_Mon4Act_EmptyAction"), lua_Mon4Act_EmptyAction},
-    {DECODED("lua_Mon4Act_GetActorFlag"), lua_Mon4Act_GetActorFlag},
-    {DECODED("lua_Mon4Act_GetLevelGate"), lua_Mon4Act_GetLevelGate},
-    {DECODED("lua_Mon4Act_CanOperate"), lua_Mon4Act_CanOperate},
-    {DECODED("lua_Mon4Act_AlarmCommand"), lua_Mon4Act_AlarmCommand},
-    {"lua_RefreshBtnInCpp", lua_RefreshBtnInCpp},
-    {"lua_ResetAlarmInfo", lua_ResetAlarmInfo},
-};
-
 bool IsWithin(const stDateTime& now, const stDateTime& from, const stDateTime& to)
 {
-    return !now.IsEarlierThan(from) && !now.IsLaterThan(to);
+    return now.IsNotEarlierThan(from) && now.IsNotLaterThan(to);
 }
 }  // namespace
+
+const char* const kVoteLotteryEntry = kPanelWidgets[0];
 
 BEGIN_EVENT_MAP(CMon4Act)
     EVENT_ROW(2, 1, OnInit)
     EVENT_ROW(2, 4, OnRelease)
     EVENT_ROW(2700, 3, OnRoleDataReady)
+    EVENT_ROW(2700, 112, OnActivityMsg)
+    EVENT_ROW(2700, 52, OnQuizMsg)
     EVENT_ROW(2700, 19, OnStageMsg)
 END_EVENT_MAP()
 
@@ -151,22 +91,22 @@ CMon4Act::~CMon4Act() = default;
 void CMon4Act::LookUpHostModules()
 {
     m_pGameUI = LookUpHost<IGameUI>(m_pKernel, DECODED("GameUI"));
-    IModule* pLoginMgr = LookUpHostModule(m_pKernel, DECODED("LoginMgr"));
+    m_pLoginMgr = LookUpHost<ILoginMgr>(m_pKernel, DECODED("LoginMgr"));
     m_pItemLogic = LookUpHost<IItemLogic>(m_pKernel, DECODED("ItemLogic"));
     m_pRemind = LookUpHost<IRemindSystem>(m_pKernel, DECODED("RemindSystem"));
     IModule* pGameLogic = LookUpHostModule(m_pKernel, DECODED("GameLogic"));
     m_pActorMgr = LookUpHost<IActorMgr>(m_pKernel, DECODED("ActorSystem.ActorMgr"));
     m_pInfoSystem = LookUpHost<IInfoSystem>(m_pKernel, DECODED("InfoSystem"));
-    LookUpHostModule(m_pKernel, DECODED("NetSender"));  // the second sender is optional
+    m_pNetSender = LookUpHost<INetSender>(m_pKernel, DECODED("NetSender"));  // optional
     IModule* pDisplay = LookUpHostModule(m_pKernel, DECODED("Display"));
     ISync* pSync = LookUpHost<ISync>(m_pKernel, DECODED("Sync"));
     m_pResourceMgr = LookUpHost<IResourceMgr>(m_pKernel, DECODED("ResourceMgr"));
     m_pPositionQuery = LookUpHost<IPositionQuery>(m_pKernel, DECODED("PositionQuery"));
     m_pFileSystem = LookUpHost<IFileSystem>(m_pKernel, DECODED("FileSystem"));
-    IModule* pExamNotifier = LookUpHostModule(m_pKernel, DECODED("ExamNotifier"));
+    m_pExamNotifier = LookUpHost<IExamNotifier>(m_pKernel, DECODED("ExamNotifier"));
 
-    if (!m_pGameUI || !pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
-        !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !pExamNotifier)
+    if (!m_pGameUI || !m_pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
+        !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !m_pExamNotifier)
         LogAssert(m_pKernel, kSourcePath, 175);
     stDateTime::SetClock(pSync);
 }
@@ -175,18 +115,18 @@ void CMon4Act::FetchTables()
 {
     if (m_pResourceMgr == nullptr)
         return;
-    IDataTable* pNpcTable = m_pResourceMgr->GetTable(1);
-    IDataTable* pPeriodTable = m_pResourceMgr->GetTable(97);
+    m_pNpcTable = m_pResourceMgr->GetTable(1);
+    m_pPeriodTable = m_pResourceMgr->GetTable(97);
     m_pQuestionTable = m_pResourceMgr->GetTable(72);
     m_pAlarmTable = m_pResourceMgr->GetTable(104);
-    if (!pNpcTable || !pPeriodTable || !m_pQuestionTable || !m_pAlarmTable)
+    if (!m_pNpcTable || !m_pPeriodTable || !m_pQuestionTable || !m_pAlarmTable)
         LogAssert(m_pKernel, kSourcePath, 451);
 }
 
 int CMon4Act::OnInit(const stEvent*)
 {
     LookUpHostModules();
-    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    RegisterScriptFunctions();
     FetchTables();
     return 0;
 }
@@ -223,6 +163,24 @@ void CMon4Act::GiveGiftItemOnce()
     s_bGiftItemPending = false;
 }
 
+int CMon4Act::OnActivityMsg(const stEvent* pEvent)
+{
+    // Message-112 replies of the panel by category byte.
+    static const struct { int nCategory; void (CMon4Act::*pfnReply)(const BodyReader& body); } kRoutes[] = {
+        {4, &CMon4Act::OnActivityReply},
+        {14, &CMon4Act::OnLotteryReply},
+        {16, &CMon4Act::OnExamReply},
+        {19, &CMon4Act::OnMakeUpStateReply},
+    };
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    for (const auto& route : kRoutes)
+        if (route.nCategory == body.U8(0))
+            (this->*route.pfnReply)(body);
+    return 0;
+}
+
 int CMon4Act::OnStageMsg(const stEvent*)
 {
     ShowWindow(kPanelWidgets[5], false);
@@ -240,6 +198,7 @@ int CMon4Act::Update(int)
     if (uNow - s_uUpdateTick < kUpdateGateMs)
         return 0;
     s_uUpdateTick = uNow;
+    WatchExamPhase();
     ScanAlarms();
     return 0;
 }
@@ -269,11 +228,26 @@ void CMon4Act::RefreshButtons()
     stDateTime now;
     today.SetToday();
     now.SetNow();
+    const bool bAvailable = !IsActorBusy() && IsActorFree();
+
+    const bool bSignShown = IsWithin(today, stSignBegin, stSignEnd) && bAvailable;
+    ShowWindow(kSignButton, bSignShown);
+    if (bSignShown)
+        SendSignQuery(false);
+    const bool bMakeUpShown = IsWithin(today, stRepSignBegin, stRepSignEnd) && bAvailable;
+    ShowWindow(kMakeUpButton, bMakeUpShown);
+    if (bMakeUpShown)
+        SendSignQuery(true);
 
     HideWhenActorUnavailable(kVoteLotteryEntry);
 
-    const bool bExamDays = !today.IsEarlierThan({2012, 7, 19}) && today.IsEarlierThan({2012, 8, 31});
-    ShowWindow(kExamEntry, bExamDays && !IsActorBusy() && IsActorFree());
+    const bool bExamDays = today.IsNotEarlierThan(stExamFirstDay) && today.IsEarlierThan(stExamOverDay);
+    const bool bExamShown = bExamDays && bAvailable;
+    ShowWindow(kExamEntry, bExamShown);
+    if (bExamShown && IsInExamSession(now)) {
+        SendExamValueReq(2);
+        m_bSessionQueried = true;
+    }
 
     ShowWindow(kSummerGift, IsWithin(now, {2012, 8, 6}, {2012, 8, 13}));
     ShowWindow(kAutumnGift, IsWithin(now, {2012, 8, 23}, {2012, 9, 21}));
@@ -291,6 +265,37 @@ void CMon4Act::ShowWindow(const char* szPath, bool bShown)
     pWindow->SetVar(var);
 }
 
+void CMon4Act::SetWindowText(const char* szPath, const char* szText)
+{
+    IUIWindow* pWindow = m_pGameUI ? m_pGameUI->FindWindow(szPath) : nullptr;
+    if (pWindow == nullptr)
+        return;
+    stUIVar var;
+    var.nVarId = 400;
+    var.strValue = szText ? szText : "";
+    pWindow->SetVar(var);
+}
+
+void CMon4Act::ShowTip(int nStringId)
+{
+    if (m_pRemind != nullptr)
+        m_pRemind->ShowTip(nStringId, 0);
+}
+
+void CMon4Act::LogAssertAt(int nLine)
+{
+    LogAssert(m_pKernel, kSourcePath, nLine);
+}
+
+// Panel requests write only their own bytes of the send buffer.
+void CMon4Act::SendPanelRequest(std::initializer_list<uint8_t> bytes)
+{
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    for (const uint8_t uByte : bytes)
+        req.U8(uByte);
+    req.Send(112);
+}
+
 void CMon4Act::ShowPlainTip(const char* szText)
 {
     // Script text is an argument, never the format.
@@ -300,28 +305,41 @@ void CMon4Act::ShowPlainTip(const char* szText)
 
 void CMon4Act::RunTestCommand(int nCode)
 {
-    switch (nCode) {
-    case 9561: {
-        const char szSample[] = "Hello 856";
-        const char* pBlank = std::strchr(szSample, ' ');
-        const std::string strName(szSample, pBlank);
-        const int nSeconds = std::atoi(pBlank + 1);
-        if (m_pRemind != nullptr)
-            m_pRemind->ShowTipText(0, 46183, "%s %d %d %d", strName.c_str(), nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
-        break;
+    static const struct { int nCode; void (CMon4Act::*pfnRun)(); } kTestCommands[] = {
+        {9527, &CMon4Act::FeedSampleDraw},
+        {9528, &CMon4Act::FeedSampleHistory},
+        {9529, &CMon4Act::BuySampleTickets},
+        {9560, &CMon4Act::ClearVoteChecks},
+        {9561, &CMon4Act::ShowSampleCountdown},
+        {9562, &CMon4Act::LookUpSampleQuestion},
+    };
+    for (const auto& command : kTestCommands) {
+        if (command.nCode == nCode) {
+            (this->*command.pfnRun)();
+            return;
+        }
     }
-    case 9562: {
-        const int32_t nKey = 1821;
-        if (m_pQuestionTable != nullptr)
-            m_pQuestionTable->Find(&nKey, 4);
-        break;
-    }
-    default:
-        if (nCode < 0)
-            break;
-        FireUIEvent(m_pGameUI, kSignUIEvent, "%s", kNoArgs);  // no arguments
-        break;
-    }
+    if (nCode < 0)
+        return;
+    m_nSignMask = static_cast<uint32_t>(nCode);
+    FireUIEvent(m_pGameUI, kSignUIEvent, "%s", kNoArgs);  // no arguments
+}
+
+void CMon4Act::ShowSampleCountdown()
+{
+    const char szSample[] = "Hello 856";
+    const char* pBlank = std::strchr(szSample, ' ');
+    const std::string strName(szSample, pBlank);
+    const int nSeconds = std::atoi(pBlank + 1);
+    if (m_pRemind != nullptr)
+        m_pRemind->ShowTipText(0, 46183, "%s %d %d %d", strName.c_str(), nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
+}
+
+void CMon4Act::LookUpSampleQuestion()
+{
+    const int32_t nKey = 1821;
+    if (m_pQuestionTable != nullptr)
+        m_pQuestionTable->Find(&nKey, 4);
 }
 
 int CMon4Act::GetActorFlag()

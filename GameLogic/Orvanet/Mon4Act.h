@@ -1,24 +1,35 @@
 #pragma once
+#include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <vector>
 #include "EventMap.h"
 #include "IMon4Act.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
 #include "GameLogic/Orvanet/Mon4ActAlarm.h"
+#include "GameLogic/Orvanet/Mon4ActExam.h"
+#include "GameLogic/Orvanet/Mon4ActVote.h"
 
 class BodyReader;
+class ScriptTable;
 class IActorMgr;
 class IDataTable;
+class IExamNotifier;
 class IFileSystem;
 class IGameUI;
 class IInfoSystem;
 class IItemLogic;
+class ILoginMgr;
+class INetSender;
 class IPositionQuery;
 class IRemindSystem;
 class IResourceMgr;
+class IStatusList;
+struct stDateTime;
 
-// The activity panel ("AllGetSomethingDlg") and its weekly activity alarms.
+// The activity panel ("AllGetSomethingDlg"): daily sign-in, NPC vote and
+// lottery, timed exam, and its weekly activity alarms.
 class CMon4Act : public TModuleHelper<IMon4Act>, public CSingleton<CMon4Act>
 {
     DECLARE_EVENT_MAP(CMon4Act)
@@ -28,15 +39,68 @@ public:
     ~CMon4Act() override;
 
     int Update(int nElapsedMs) override;
+    int ShowPrizeText(int nRecordKey, int nOrdinal, unsigned nMask) override;
 
     // Panel.
     void RefreshButtons();
     void ShowWindow(const char* szPath, bool bShown);
+    void SetWindowText(const char* szPath, const char* szText);
     void ShowPlainTip(const char* szText);
     void RunTestCommand(int nCode);
     int GetActorFlag();
     int GetLevelGate();
     int CanOperate();
+
+    // Daily sign-in and make-up rewards.
+    void SendSignEnter(bool bMakeUp);
+    void SendSignQuery(bool bMakeUp);
+    void SetSignMask(uint32_t uLow, uint32_t uHigh);
+    void SetRewardMask(int nMask);
+    bool IsTodaySigned();
+    int BuildSignTable(lua_State* L);
+    int BuildSignedDays(lua_State* L);
+    int BuildRewardDays(lua_State* L);
+    uint64_t SignMask() const { return m_nSignMask; }
+
+    // NPC vote and period records.
+    void SendVoteInfoReq();
+    void SubmitVote(uint32_t uMask);
+    int GetPeriodPhase(int nPeriodId);
+    int GetVotePeriodId();
+    int BuildVoteTable(lua_State* L);
+    void ClearVoteChecks();
+    void FillPeriodInfo(stLotteryInfo& info);
+    void ParseTicketRows(stLotteryInfo& info, const BodyReader& rows);
+    const stLotteryInfo& VoteInfo() const { return m_VoteInfo; }
+
+    // NPC lottery, draw results and prizes.
+    void SendLotteryResultReq();
+    void SendLotteryHistoryReq();
+    void BuyLotteryTickets(int nCount);
+    void ClaimAward(int nPeriodId, int nOption);
+    int SecondsSinceAwardEnd();
+    int SecondsSinceLotteryStart();
+    int BuildLotteryResult(lua_State* L);
+    int BuildLotteryHistory(lua_State* L);
+    const stLotteryInfo& LotteryResult() const { return m_LotteryResult; }
+    const stLotteryInfo& LotteryHistory(int i) const { return m_LotteryHistory[i]; }
+    int HistoryCount() const { return m_nHistoryCount; }
+
+    // Timed exam.
+    void SendExamStart();
+    void SendExamAnswer(int nAnswer);
+    void SendExamValueReq(int nValue);
+    void SendRankListReq();
+    void SendExamReq4();
+    void SubmitExamItem();
+    void SetExamMode(int nMode) { m_nExamMode = nMode; }
+    int GetExamPhase();
+    int GetExamValue(int nType);
+    int BuildQuestionTable(lua_State* L);
+    int BuildRankList(lua_State* L);
+    int HasStatus53();
+    int RemoveStatus53();
+    int StopMoving();
 
     // Alarm list and file.
     int LoadAlarmFile();
@@ -74,10 +138,51 @@ public:
     size_t QueuedReminders() const { return m_ReminderQueue.size(); }
 
 private:
+    void RegisterScriptFunctions();
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
     int OnRoleDataReady(const stEvent* pEvent);
+    int OnActivityMsg(const stEvent* pEvent);
+    int OnQuizMsg(const stEvent* pEvent);
     int OnStageMsg(const stEvent* pEvent);
+
+    // Replies of message 112, by category.
+    void OnActivityReply(const BodyReader& body);
+    void OnMakeUpStateReply(const BodyReader& body);
+    void OnLotteryReply(const BodyReader& body);
+    void OnExamReply(const BodyReader& body);
+    void OnSignState(const BodyReader& body);
+    void OnMakeUpState(const BodyReader& body);
+    void OnVoteInfo(const BodyReader& body);
+    void OnDrawResult(const BodyReader& body);
+    void OnHistory(const BodyReader& body);
+    void LogAssertAt(int nLine);
+    void ShowTip(int nStringId);
+    void SendPanelRequest(std::initializer_list<uint8_t> bytes);
+
+    void ParseVoteInfo(const BodyReader& info);
+    void ParseDrawResult(const BodyReader& result);
+    void ParseHistory(const BodyReader& history);
+    const void* FindPeriod(int nPeriodId);
+    bool FindFirstItem(int nCode, int& nPosition, int& nCount);
+    void AddPeriodTimes(ScriptTable& table, const stLotteryInfo& info);
+    void SetWinners(stLotteryInfo& info, uint32_t uMask, int nCount);
+    int FormatHeadPicture(const void* pNpc, char* szBuffer, size_t nSize);
+    void AddLotteryRows(ScriptTable& table, const stLotteryInfo& info, const char* szPrefix);
+
+    // Test commands.
+    void FeedSampleDraw();
+    void FeedSampleHistory();
+    void BuySampleTickets() { BuyLotteryTickets(5); }
+    void ShowSampleCountdown();
+    void LookUpSampleQuestion();
+
+    void SendExamFollowUps();
+    void FireExamEvent(int nType, int a, int b, int c, int d);
+    void WatchExamPhase();
+    void OnExamValue(int nValueNo, int nValue);
+    IStatusList* MainStatusList();
+    bool IsInExamSession(const stDateTime& now);
 
     stAlarmUnit* UnitAt(int nSlot);
     void GiveGiftItemOnce();
@@ -92,6 +197,7 @@ private:
     int CountActiveOnWeekday(int nWeekday);
 
     IGameUI* m_pGameUI = nullptr;
+    ILoginMgr* m_pLoginMgr = nullptr;
     IItemLogic* m_pItemLogic = nullptr;
     IRemindSystem* m_pRemind = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
@@ -99,14 +205,37 @@ private:
     IResourceMgr* m_pResourceMgr = nullptr;
     IPositionQuery* m_pPositionQuery = nullptr;
     IFileSystem* m_pFileSystem = nullptr;
+    INetSender* m_pNetSender = nullptr;
+    IExamNotifier* m_pExamNotifier = nullptr;
 
+    uint64_t m_nSignMask = 0;
+    int m_nRewardMask = 0;
+    stLotteryInfo m_VoteInfo{};
+    stLotteryInfo m_LotteryResult{};
+    int m_nHistoryCount = 0;
+    stLotteryInfo m_LotteryHistory[kHistoryEntries]{};
+    bool m_bLotteryOpen = true;
+    int m_nQuestionId = 1632;
+    int m_nExamStartTime = 0;
+    int m_nExamProgress = 0;
+    int m_nItemSubmitCount = 0;
+    int m_nExamValue4 = 0;
+    stDateTime m_stExamFinish;
+    uint8_t m_RankBlock[kRankBlockSize] = {};
+    int m_nExamMode = 0;
+    bool m_bSessionQueried = false;
     std::vector<stAlarmUnit*> m_ActiveAlarms;
     std::vector<stAlarmUnit*> m_FreeAlarms;
     std::deque<stAlarmUnit*> m_ReminderQueue;
     int m_nAlarmSwitch = 1;
     int m_nMaxIndex = 0;
+    IDataTable* m_pNpcTable = nullptr;
+    IDataTable* m_pPeriodTable = nullptr;
     IDataTable* m_pQuestionTable = nullptr;
     IDataTable* m_pAlarmTable = nullptr;
 };
+
+// The vote and lottery entry of the panel, shown by the vote state reply.
+extern const char* const kVoteLotteryEntry;
 
 MODULE_FACTORY IMon4Act* CreateMon4Act(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

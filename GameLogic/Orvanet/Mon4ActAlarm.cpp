@@ -256,9 +256,11 @@ int CMon4Act::SaveAlarmFile()
 {
     if (m_pFileSystem == nullptr)
         return -1;
+    // Inactive units are saved too: one above the player's level must still be
+    // there when the player reaches it, since the merge never brings it back.
     std::vector<const stAlarmUnit*> saved;
     for (const stAlarmUnit* pUnit : m_ActiveAlarms)
-        if (pUnit != nullptr && IsAlarmActive(*pUnit))
+        if (pUnit != nullptr)
             saved.push_back(pUnit);
     std::vector<uint8_t> image;
     AppendAlarmFileHeader(image, m_nAlarmSwitch, static_cast<int>(saved.size()), m_nMaxIndex);

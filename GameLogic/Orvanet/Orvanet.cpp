@@ -1,6 +1,8 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 
 #include <cstring>
+#include <new>
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
@@ -43,8 +45,16 @@ constexpr int kLineNoParticipantInfo = 419;
 constexpr int kLineNoFamilyBattleSource = 422;
 constexpr int kLineNoBadgeImage = 428;
 constexpr int kLineMissingRequired = 587;
+constexpr int kLineNoEstimation = 592;
 
 }  // namespace
+
+// A host that destroys the core without releasing it still gets the
+// evaluation screen's images back.
+COrvanet::~COrvanet()
+{
+    delete m_pEstimation;
+}
 
 int COrvanet::OnInit(const stEvent*)
 {
@@ -58,6 +68,7 @@ int COrvanet::OnInit(const stEvent*)
     LoadBadgeImages();
     RegisterScriptFunctions();
     CheckRequiredModules(pDisplayForEstimation);
+    CreateEstimation(pDisplayForEstimation);
     InitMembers();
     m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
@@ -137,6 +148,16 @@ void COrvanet::CheckRequiredModules(IModule* pDisplayForEstimation)
     }
 }
 
+// The evaluation screen gets the display of the first look-up.
+void COrvanet::CreateEstimation(IModule* pDisplayForEstimation)
+{
+    m_pEstimation = new (std::nothrow) CEstimation(m_pGameUI, m_pLoginMgr, m_pEstimationHelperModule, m_pActorMgr,
+                                                   m_pResourceMgr, HostFace<IDisplay>(pDisplayForEstimation),
+                                                   m_pItemLogic, m_pInfoSystem, m_pNetSender);
+    if (m_pEstimation == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoEstimation);
+}
+
 void COrvanet::LoadBadgeImages()
 {
     const char* const kPaths[] = {
@@ -154,6 +175,10 @@ int COrvanet::OnRelease(const stEvent*)
 {
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
+    if (CEstimation::GetSingletonPtr() != nullptr) {
+        delete m_pEstimation;
+        m_pEstimation = nullptr;
+    }
     ReleaseHostObjects();
     ReleaseMembers();
     return 0;

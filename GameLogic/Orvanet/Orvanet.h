@@ -45,6 +45,7 @@ struct stCellDrawCtx;
 struct stCustomBufferItem;
 struct stSlotTipCtx;
 class BodyReader;
+class CEstimation;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
@@ -54,7 +55,7 @@ class COrvanet : public TModuleHelper<IOrvanet>, public CSingleton<COrvanet>
 
 public:
     COrvanet() = default;
-    ~COrvanet() override = default;
+    ~COrvanet() override;
 
     // IOrvanet
     int GetCurMapGroup() override;
@@ -95,6 +96,9 @@ public:
     IBosomBuddyUILogic* GetBosomBuddyUILogic() const { return m_pBosomBuddyUILogic; }
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
+
+    // The evaluation screen; null outside init to release.
+    CEstimation* GetEstimation() const { return m_pEstimation; }
 
     // The numbered data table, or null without a data-table module.
     IDataTable* GetRecordTable(int nTableId) const;
@@ -208,6 +212,7 @@ private:
 
     IModule* LookUpHostModules(IModuleManager* pManager);
     void CheckRequiredModules(IModule* pDisplayForEstimation);
+    void CreateEstimation(IModule* pDisplayForEstimation);
     void LoadBadgeImages();
     void RegisterScriptFunctions();
     void InitMembers();
@@ -247,6 +252,9 @@ private:
     IZephTalkSystem* m_pZephTalkSystem = nullptr;
     IModule* m_pPWorldNoticeModule = nullptr;
     IDevice* m_pDevice = nullptr;
+
+    // Owned from the init handler to the release handler.
+    CEstimation* m_pEstimation = nullptr;
 
     // Actors on which an effect was started: actor id to the play handle of
     // that effect (-1: none).

@@ -373,6 +373,7 @@ int COrvanet::OnEffectControl(stCustomBufferItem* pItem, IUIWindow* pWindow)
             timer.nHandle = m_pEffectMgr->PlayEffect(timer.pEffect, 0, 0, 0);
     }
     if (timer.nHandle != -1)
-        m_pEffectMgr->MoveEffect(timer.nHandle, rect.x + rect.w / 2 + timer.nOffsetX, rect.y + rect.h / 2 + timer.nOffsetY);
+        m_pEffectMgr->MoveEffect(timer.nHandle, ClampToInt(int64_t{rect.x} + rect.w / 2 + timer.nOffsetX),
+                                 ClampToInt(int64_t{rect.y} + rect.h / 2 + timer.nOffsetY));
     return 1;
 }

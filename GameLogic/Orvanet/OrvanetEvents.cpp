@@ -1,6 +1,7 @@
 // The core's event map and the handlers of its host events.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -82,9 +83,10 @@ int COrvanet::OnPWorldModeChoice(const stEvent* pEvent)
     return 1;
 }
 
-// The instance setting screen opens here; the event is ours either way.
 int COrvanet::OnOpenPWorldSetting(const stEvent*)
 {
+    if (m_pEstimation != nullptr)
+        m_pEstimation->OpenPWorldSetting(1);
     return 1;
 }
 
@@ -117,7 +119,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
 int COrvanet::OnLeaveMap(const stEvent*)
 {
     m_nCurMapGroup = 0;
-    return 0;
+    return m_pEstimation ? m_pEstimation->OnLeaveMap() : 0;
 }
 
 // A monster whose template asks for it gets the waiting effect; the host hears
@@ -154,7 +156,11 @@ int COrvanet::OnPWorldKeyEvent(const stEvent*)
 
 int COrvanet::OnHostStateEvent(const stEvent* pEvent)
 {
-    return IsHostStateForEstimation(pEvent) ? 1 : 0;
+    if (!IsHostStateForEstimation(pEvent))
+        return 0;
+    if (CEstimation* pEstimation = CEstimation::GetSingletonPtr())
+        pEstimation->OnHostStateEvent();
+    return 1;
 }
 
 int COrvanet::OnHideAppendReward(const stEvent* pEvent)

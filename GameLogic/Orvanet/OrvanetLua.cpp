@@ -1,7 +1,9 @@
 // The core's own Lua C functions and their registration.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
@@ -11,6 +13,7 @@
 #include "IGameUI.h"
 #include "IInfoSystem.h"
 #include "IRemindSystem.h"
+#include "IResourceMgr.h"
 #include "ISync.h"
 #include "StringDecoder.h"
 
@@ -18,12 +21,57 @@ namespace {
 constexpr int kMsgPWorld = 43;
 constexpr int kMsgActivity = 112;
 constexpr int kTipRoleNotFound = 54142;
+constexpr int kMapGroupNoInstance = 4012;
+constexpr size_t kMapRecordFlag = 35;
 
 // The map group of the current map; -1 without an actor manager.
 int CurMapGroup(const COrvanet& core)
 {
     IActorMgr* pActorMgr = core.GetActorMgr();
     return pActorMgr ? pActorMgr->GetCurMapId() / 10000 : -1;
+}
+
+// The 64-bit gain and report values reach the scripts as decimal text.
+void PushInt64Text(lua_State* L, int64_t nValue)
+{
+    char szText[260];
+    std::snprintf(szText, sizeof(szText), DECODED("%lld"), static_cast<long long>(nValue));
+    lua_pushstring(L, szText);
+}
+
+// Pushes nCount zeros; the number of results.
+int PushZeros(lua_State* L, int nCount)
+{
+    for (int i = 0; i < nCount; ++i)
+        lua_pushnumber(L, 0);
+    return nCount;
+}
+
+// Inside an instance (above map id 10000, outside map group 4012): whether
+// its evaluation screen runs, that it is an instance, and the map record's
+// flag. Without an evaluation screen no flag is set.
+int lua_GetCurMapFlags(lua_State* L)
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    const CEstimation* pEstimation = CEstimation::GetSingletonPtr();
+    if (pCore == nullptr || pEstimation == nullptr)
+        return PushZeros(L, 3);
+    IActorMgr* pActorMgr = pCore->GetActorMgr();
+    const int nMapId = pActorMgr ? pActorMgr->GetCurMapId() : 0;
+    const bool bInInstance = nMapId > 10000 && nMapId / 10000 != kMapGroupNoInstance;
+    IResourceMgr* pResourceMgr = pCore->GetResourceMgr();
+    const auto* pRecord = pResourceMgr ? static_cast<const uint8_t*>(pResourceMgr->GetMapRecord(nMapId % 10000)) : nullptr;
+    lua_pushnumber(L, bInInstance && !pEstimation->IsScreenClosed() ? 1 : 0);
+    lua_pushnumber(L, bInInstance ? 1 : 0);
+    lua_pushnumber(L, pRecord != nullptr && static_cast<int8_t>(pRecord[kMapRecordFlag]) > 0 ? 1 : 0);
+    return 3;
+}
+
+int lua_Estimation_GetLevelValue(lua_State* L)
+{
+    const CEstimation* pEstimation = CEstimation::GetSingletonPtr();
+    lua_pushnumber(L, pEstimation ? pEstimation->GetLevelValue() : 0);
+    return 1;
 }
 
 int lua_SendActivityQuery8(lua_State*)
@@ -40,6 +88,19 @@ int lua_SendActivityQuery10(lua_State*)
     if (pCore != nullptr)
         pCore->SendShortRequest(kMsgPWorld, {10});
     return 0;
+}
+
+// Without the activity object there is no gain to report.
+int lua_GetActivityGainB(lua_State* L)
+{
+    PushInt64Text(L, 0);
+    return 1 + PushZeros(L, 4);
+}
+
+int lua_GetActivityGainA(lua_State* L)
+{
+    PushInt64Text(L, 0);
+    return 1 + PushZeros(L, 2);
 }
 
 // Guild war (4003) and the two arenas forbid reviving teammates.
@@ -108,6 +169,12 @@ int64_t FindMessageTarget(IInfoSystem& info, const char* szName, int nFirst, int
     return 0;
 }
 
+// Without the activity object no message waits.
+int lua_GetMessageNum(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
 int lua_SendCustomizeMessage(lua_State* L)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -134,6 +201,19 @@ int lua_SendCustomizeMessage(lua_State* L)
     return 0;
 }
 
+// Without the activity object there is no message to end.
+int lua_EndReceiveMessage(lua_State*)
+{
+    return 0;
+}
+
+// Without the activity object there is no report.
+int SC_GetDiyanReport(lua_State* L)
+{
+    PushInt64Text(L, 0);
+    return 1 + PushZeros(L, 2);
+}
+
 int SC_AlwaysUpdateDisplayDeque(lua_State* L)
 {
     const COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -152,6 +232,24 @@ int lua_AskForEnterPWorld_AirShip(lua_State* L)
     return 1;
 }
 
+// Without the activity object the sky battlefield has no rank text.
+int lua_AskForFeiKongZhanChang_RankList(lua_State* L)
+{
+    lua_pushnil(L);
+    return 1;
+}
+
+// Without the activity object there is no camp and no map time stamp.
+int lua_GetCurCamp(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
+int lua_GetCurMapTimeStamp(lua_State* L)
+{
+    return PushZeros(L, 1);
+}
+
 int lua_PWorld_ReSetPWorldTimer(lua_State*)
 {
     if (COrvanet* pCore = COrvanet::GetSingletonPtr())
@@ -167,15 +265,25 @@ void COrvanet::RegisterScriptFunctions()
     if (m_pGameUI == nullptr)
         return;
     const LuaFunctionRow kLuaFunctions[] = {
+        {DECODED("lua_GetCurMapFlags"), lua_GetCurMapFlags},
+        {DECODED("lua_Estimation_GetLevelValue"), lua_Estimation_GetLevelValue},
         {DECODED("lua_SendActivityQuery8"), lua_SendActivityQuery8},
         {DECODED("lua_SendActivityQuery10"), lua_SendActivityQuery10},
+        {DECODED("lua_GetActivityGainB"), lua_GetActivityGainB},
+        {DECODED("lua_GetActivityGainA"), lua_GetActivityGainA},
         {"AllowReviveTeammate", AllowReviveTeammate},
         {"IsInGuildWar", IsInGuildWar},
         {"IsFoolsDay", IsFoolsDay},
         {"lua_GetCurCommDate", lua_GetCurCommDate},
+        {"lua_GetMessageNum", lua_GetMessageNum},
         {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
+        {"lua_EndReceiveMessage", lua_EndReceiveMessage},
+        {"SC_GetDiyanReport", SC_GetDiyanReport},
         {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque},
         {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip},
+        {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList},
+        {"lua_GetCurCamp", lua_GetCurCamp},
+        {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp},
     };
     const LuaFunctionRow kLateLuaFunctions[] = {
         {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},

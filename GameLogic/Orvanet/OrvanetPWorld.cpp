@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -61,6 +62,8 @@ int COrvanet::OnPWorldMsg(const stEvent* pEvent)
         ShowPWorldResult(nResult, body);
     else
         OnPWorldReply(body);
+    if (m_pEstimation != nullptr)
+        m_pEstimation->OnPWorldMessage(body);
     return 0;
 }
 
@@ -99,6 +102,12 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
     case 1:
         OnEvaluation(body);
         break;
+    case 10:
+    case 11:
+    case 13:
+        if (m_pEstimation != nullptr)
+            m_pEstimation->OnChestMessage(body);
+        break;
     case 12:
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(3));
@@ -114,6 +123,8 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
 
 void COrvanet::OnEvaluation(const BodyReader& body)
 {
+    if (m_pEstimation != nullptr)
+        m_pEstimation->SetPWorldSetting(body.I8(12), body.I8(13));
     int nArg4 = 0;
     int nArg7 = 0;
     ReadEvalTable(body.I8(12), body.I16(18), body.I16(20), nArg4, nArg7);

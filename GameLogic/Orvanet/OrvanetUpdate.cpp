@@ -2,6 +2,7 @@
 // in the fixed order the members' updates are placed around.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "IActorMgr.h"
 #include "IEffectMgr.h"
@@ -30,6 +31,8 @@ uint32_t s_uLastCountdownRefresh = 0;
 // named timers.
 int COrvanet::Update(int nElapsedMs)
 {
+    if (m_pEstimation != nullptr)
+        m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
     FireDeferredUIEvent();
     ScanPendingActors();
     EndActorWaitWhenDone();

@@ -53,7 +53,7 @@ IStatusList* CPBufActivities::PlayerStatuses()
 bool CPBufActivities::HasTreeStatus(int nStatusId)
 {
     IStatusList* pStatuses = PlayerStatuses();
-    return pStatuses != nullptr && pStatuses->HasStatus(nStatusId);
+    return pStatuses != nullptr && pStatuses->TestStatus(nStatusId);
 }
 
 int CPBufActivities::OnRoleMsg(const stEvent* pEvent)
@@ -155,7 +155,7 @@ int CPBufActivities::OnMiscMsg(const stEvent* pEvent)
     case 1: OnTreeReward(body); break;
     case 2:
         if (m_pActorMgr != nullptr)
-            if (IActor* pActor = m_pActorMgr->GetActorByGid(body.U32(2), body.U32(6)))
+            if (IActor* pActor = m_pActorMgr->GetActorByGid(body.I32(2), body.I32(6)))
                 ShowTreeTip(kTipWatered, reinterpret_cast<intptr_t>(pActor));
         break;
     case 0: {

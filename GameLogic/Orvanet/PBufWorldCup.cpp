@@ -1,3 +1,5 @@
+#include <time.h>
+
 #include <iomanip>
 #include <lua.hpp>
 #include <sstream>
@@ -24,15 +26,12 @@ constexpr uint32_t kRepeatMs = 15000;
 constexpr int kOpChooseTeam = 1;
 constexpr int kOpDaily = 5;
 
-// 0..365 of the local date; -1 when the date cannot be read.
+// 0..365 of the wall clock's local date; -1 when it has none.
 int LocalDayOfYear()
 {
-    static const int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const platform::SystemTime now = platform::GetLocalTime();
-    if (now.nMonth < 1 || now.nMonth > 12)
-        return -1;
-    const bool bLeap = (now.nYear % 4 == 0 && now.nYear % 100 != 0) || now.nYear % 400 == 0;
-    return kDaysBefore[now.nMonth - 1] + now.nDay - 1 + (bLeap && now.nMonth > 2 ? 1 : 0);
+    const time_t tNow = static_cast<time_t>(platform::GetWallTime());
+    tm local{};
+    return localtime_r(&tNow, &local) ? local.tm_yday : -1;
 }
 
 struct stLuaKindRow

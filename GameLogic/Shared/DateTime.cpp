@@ -56,6 +56,17 @@ bool stDateTime::SetClock(ISync* pClock)
     return true;
 }
 
+stDateTime& stDateTime::Set(int nNewYear, int nNewMon, int nNewDay, int nNewHour, int nNewMin, int nNewSec)
+{
+    nYear = nNewYear;
+    nMon = nNewMon;
+    nDay = nNewDay;
+    nHour = nNewHour;
+    nMin = nNewMin;
+    nSec = nNewSec;
+    return *this;
+}
+
 bool stDateTime::SetNow()
 {
     int32_t nSeconds = 0;
@@ -117,6 +128,14 @@ uint32_t stDateTime::DiffSeconds(const stDateTime& other) const
     return nDiff < 0 ? 0u - static_cast<uint32_t>(nDiff) : static_cast<uint32_t>(nDiff);
 }
 
+int stDateTime::DaysBetween(const stDateTime& other) const
+{
+    const int64_t nMine = MakeLocal(nYear, nMon, nDay, 0, 0, 0);
+    const int64_t nOther = MakeLocal(other.nYear, other.nMon, other.nDay, 0, 0, 0);
+    const int64_t nDiff = nMine < nOther ? nOther - nMine : nMine - nOther;
+    return static_cast<int>(nDiff / 86400);
+}
+
 void stDateTime::AddDays(int nDays, stDateTime& out) const
 {
     const int64_t nMidnight = MakeLocal(nYear, nMon, nDay, 0, 0, 0);
@@ -155,4 +174,14 @@ bool stDateTime::SetFirstWeekdayOfMonth(int nWeekday)
         }
     }
     return false;
+}
+
+int ServerSeconds(ISync* pSync)
+{
+    if (pSync == nullptr)
+        return 0;
+    int nSeconds = 0;
+    int nMicroseconds = 0;
+    pSync->GetServerTime(&nSeconds, &nMicroseconds);
+    return nSeconds;
 }

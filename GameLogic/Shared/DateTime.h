@@ -19,6 +19,8 @@ struct stDateTime
     static bool SetClock(ISync* pClock);
 
     void Clear() { *this = stDateTime(); }
+    // Stores the six fields as given.
+    stDateTime& Set(int nYear, int nMon, int nDay, int nHour, int nMin, int nSec);
     // The server clock's local date and time; false (unchanged) without a clock.
     bool SetNow();
     // As SetNow at 00:00:00.
@@ -32,7 +34,11 @@ struct stDateTime
     std::tm ToTm() const;
     bool IsEarlierThan(const stDateTime& other) const { return ToTime() < other.ToTime(); }
     bool IsLaterThan(const stDateTime& other) const { return other.ToTime() < ToTime(); }
+    bool IsNotLaterThan(const stDateTime& other) const { return !IsLaterThan(other); }
+    bool IsNotEarlierThan(const stDateTime& other) const { return !IsEarlierThan(other); }
     uint32_t DiffSeconds(const stDateTime& other) const;
+    // Whole days between the two dates' local midnights, the time of day ignored; never negative.
+    int DaysBetween(const stDateTime& other) const;
     // This date moved by n days at 00:00:00, into out.
     void AddDays(int nDays, stDateTime& out) const;
     stDateTime AddDaysCopy(int nDays) const;
@@ -43,3 +49,6 @@ struct stDateTime
 };
 
 constexpr uint32_t kInvalidTime = 4294967295u;
+
+// The seconds of a server clock; 0 without one.
+int ServerSeconds(ISync* pSync);

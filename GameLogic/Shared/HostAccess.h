@@ -4,6 +4,12 @@
 #include "host/IKernel.h"
 #include "host/IModuleManager.h"
 
+// The kernel has a module manager to look host modules up in.
+inline bool HasModuleManager(IKernel* pKernel)
+{
+    return pKernel != nullptr && pKernel->GetModuleManager() != nullptr;
+}
+
 // The host module of that name; null without a kernel, its module manager or
 // the module. The manager is asked for anew on every look-up.
 inline IModule* LookUpHostModule(IKernel* pKernel, const char* szName)

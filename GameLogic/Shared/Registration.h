@@ -9,6 +9,24 @@ struct LuaFunctionRow
     lua_CFunction pfn;
 };
 
+// A Lua C function that hands the call to the one module object of class C
+// (CSingleton); it answers nothing while there is none.
+template <class C, int (C::*Push)(lua_State* L)>
+int LuaMember(lua_State* L)
+{
+    C* pModule = C::GetSingletonPtr();
+    return pModule ? (pModule->*Push)(L) : 0;
+}
+
+// The same for a member that takes no arguments and answers nothing.
+template <class C, void (C::*Act)()>
+int LuaAction(lua_State*)
+{
+    if (C* pModule = C::GetSingletonPtr())
+        (pModule->*Act)();
+    return 0;
+}
+
 // One UI callback: its kind, the function and the widget, container or control
 // id it listens to (0: every call of the kind).
 struct UICallbackRow

@@ -58,3 +58,10 @@ inline int TruncateToInt(double dValue)
         return INT_MIN;
     return static_cast<int>(dValue);
 }
+
+// A sum worked out in 64 bits, held to the int range: a coordinate plus an
+// offset from outside must not wrap.
+inline int ClampToInt(int64_t nValue)
+{
+    return nValue > INT_MAX ? INT_MAX : nValue < INT_MIN ? INT_MIN : static_cast<int>(nValue);
+}

@@ -53,6 +53,8 @@ public:
     virtual void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) = 0;
     // The window's name.
     virtual const char* GetName() = 0;
+    // True when the check box is ticked.
+    virtual bool IsChecked() = 0;
 };
 
 // The script service ("Script").

@@ -16,4 +16,6 @@ public:
     virtual int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int nZero) = 0;
     // The 64-bit id of the role the pair of values names, 0 when unknown.
     virtual int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) = 0;
+    // A printf-style text in the output window.
+    virtual void PrintF(const char* szFormat, ...) = 0;
 };

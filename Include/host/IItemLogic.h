@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "IModule.h"
 
 struct stCellDrawCtx;
@@ -46,4 +47,16 @@ public:
     virtual IItemObject* CreateItemObject(int nItemId) = 0;
     // The item container with the number, or null.
     virtual IItemContainer* GetContainer(int nContainer) = 0;
+    // Switch the bag's activity state.
+    virtual void SetActivityState(int nState) = 0;
+    // Switch the bag's second activity state.
+    virtual void SetActivityStateEx(int nState) = 0;
+    // True when the bag holds an item of the type; its slot goes to *pnSlot.
+    virtual bool FindItemOfType(int nTypeId, int nFrom, int* pnSlot) = 0;
+    // The name of the item template, or null.
+    virtual const char* GetItemName(int nItemTemplateId) = 0;
+    // The bag positions and counts of the items of a kind and function code; negative when there is none.
+    virtual int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int a, int b, int c) = 0;
+    // The player's silver-note balance.
+    virtual uint32_t GetSilverNotes() = 0;
 };

@@ -5,6 +5,14 @@ class IModule;
 class IEventListener;
 class IAvatar;
 
+// A group of host modules that the manager keeps under one name.
+class IModuleGroup
+{
+public:
+    // The named module of the group, or null.
+    virtual IModule* GetModule(const char* szName) = 0;
+};
+
 // The host's module manager; also the type of a module's owner.
 class IModuleManager
 {
@@ -25,4 +33,6 @@ public:
     virtual IAvatar* CreateObject(const char* szClassName) = 0;
     // Destroy a figure made by CreateObject.
     virtual void DestroyObject(int nFigureId) = 0;
+    // The named group of host modules, or null.
+    virtual IModuleGroup* GetModuleGroup(const char* szName) = 0;
 };

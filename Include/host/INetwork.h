@@ -27,8 +27,8 @@ public:
     virtual const char* GetCodeText(int nCode) = 0;
 };
 
-// The second sender: a prepared body with a send kind.
-class INetSender
+// The second sender ("NetSender"): a prepared body with a send kind.
+class INetSender : public IModule
 {
 public:
     // Send the body under the message id with a send kind.

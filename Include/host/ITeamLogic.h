@@ -1,7 +1,33 @@
 #pragma once
+#include <cstdint>
 #include "IModule.h"
+
+// One member of the player's team.
+class ITeamMember
+{
+public:
+    // True when the member may choose the instance setting.
+    virtual bool MayChoose() = 0;
+};
+
+// The player's team.
+class ITeam
+{
+public:
+    // True when the character with the GID (low, high word) is a member.
+    virtual bool IsMemberGid(uint32_t uLow, uint32_t uHigh) = 0;
+    // False while the player is alone.
+    virtual bool IsValid() = 0;
+    // The leader's name.
+    virtual const char* GetLeaderName() = 0;
+    // The member with that 64-bit id, or null.
+    virtual ITeamMember* FindMember(int64_t nGid) = 0;
+};
 
 // The team logic ("TeamSystem.TeamLogic").
 class ITeamLogic : public IModule
 {
+public:
+    // The player's team object, or null.
+    virtual ITeam* GetTeam() = 0;
 };

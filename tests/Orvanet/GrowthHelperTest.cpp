@@ -5,6 +5,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/GrowthHelper.h"
 #include "HostTest.h"
+#include "RecordBytes.h"
 
 namespace {
 
@@ -13,28 +14,6 @@ const char* const kGainWayPath = "resbin\\pxm\\zk7_item_gain_way_desc.bin";
 const char* const kActListPath = "resbin\\pxm\\zk7_act_list_desc.bin";
 const char* const kBriefPath = "resbin\\pxm\\zk7_sys_brief_desc.bin";
 constexpr size_t kGainWaySize = 170;
-
-// Host records are raw bytes: a text that fills its field has no zero.
-class RecordBytes
-{
-public:
-    explicit RecordBytes(size_t nSize) : m_bytes(nSize, 0) {}
-    RecordBytes& Text(size_t nOffset, const std::string& strText)
-    {
-        std::memcpy(m_bytes.data() + nOffset, strText.data(), strText.size());
-        return *this;
-    }
-    RecordBytes& Int(size_t nOffset, int nValue, size_t nWidth)
-    {
-        for (size_t i = 0; i < nWidth; ++i)
-            m_bytes[nOffset + i] = static_cast<uint8_t>(static_cast<unsigned>(nValue) >> (8 * i));
-        return *this;
-    }
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
 
 struct FightRow
 {

@@ -373,7 +373,7 @@ TEST_F(Mon4ActAlarmTest, MondayMidnightAlarmsAreQueuedAtTheRolloverEvenSwitchedO
     EXPECT_EQ(ReminderEvents(), 1);
 }
 
-TEST_F(Mon4ActAlarmTest, ListsTheDaysActiveAlarmsByStatusThenTimeAndSavesOnlyActiveOnes)
+TEST_F(Mon4ActAlarmTest, ListsTheDaysActiveAlarmsByStatusThenTimeAndSavesEveryAlarm)
 {
     AddSchedule(ScheduleRecord(1, "high level", "3", "08:00", 3, 5, 50));
     CMon4Act* pModule = StartWithRoleData();
@@ -396,7 +396,40 @@ TEST_F(Mon4ActAlarmTest, ListsTheDaysActiveAlarmsByStatusThenTimeAndSavesOnlyAct
 
     EXPECT_EQ(pModule->CountAlarms(), 4);
     EXPECT_EQ(pModule->SaveAlarmFile(), 0);
-    EXPECT_EQ(ReadFile(kAlarmFile).size(), 25u + 3 * 156);
+    EXPECT_EQ(ReadFile(kAlarmFile).size(), 25u + 4 * 156);
+}
+
+TEST_F(Mon4ActAlarmTest, AScheduleAboveThePlayersLevelIsKeptAndShowsOnceTheLevelIsReached)
+{
+    host.actorMgr.mainActor.attrs[103] = 10;
+    AddSchedule(ScheduleRecord(40, "high level", "3", "08:00", 3, 5, 50));
+    CMon4Act* pModule = StartWithRoleData();  // a new player: the file is made
+    EXPECT_EQ(ReadFile(kAlarmFile).size(), 25u + 156);
+
+    // the next load reads the file; the merge skips the schedule it has seen
+    pModule->RemoveAlarm(Alarms()[0]->nIndex);
+    ASSERT_EQ(pModule->LoadAlarmFile(), 0);
+    ASSERT_EQ(pModule->CountAlarms(), 1);
+    host.RunLua("t = lua_Mon4Act_AlarmCommand(2, 3)");
+    EXPECT_EQ(host.EvalLua("t.nSize").dNumber, 0);
+    host.actorMgr.mainActor.attrs[103] = 50;
+    host.RunLua("t = lua_Mon4Act_AlarmCommand(2, 3)");
+    EXPECT_EQ(host.EvalLua("t.nSize").dNumber, 1);
+    EXPECT_EQ(host.EvalLua("t.item0_nAlarmText").strText, "high level");
+}
+
+TEST_F(Mon4ActAlarmTest, AnAlarmAboveThePlayersLevelKeepsItsAcknowledgementInTheFile)
+{
+    host.actorMgr.mainActor.attrs[103] = 10;
+    std::vector<uint8_t> file = Header(4, {1, 1, 0});
+    OldRecord(file, 4, 900, "later", 3, 5, 60, 20240515);
+    Int(file, -1);
+    Text64(file, "");
+    WriteFile(kAlarmFile, file);
+    CMon4Act* pModule = StartWithRoleData();
+    ASSERT_EQ(pModule->CountAlarms(), 1);
+    ASSERT_EQ(pModule->SaveAlarmFile(), 0);
+    EXPECT_EQ(ReadFile(kAlarmFile), file);
 }
 
 TEST_F(Mon4ActAlarmTest, CommandsAnswerATableTheSwitchOrNil)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "HostTest.h"
+#include "Velmark/BodyBuilder.h"
 #include "GameLogic/Orvanet/Mon4Act.h"
 
 // The module through the stand-in host, on Wednesday 2024-05-15 10:00 local time.
@@ -22,13 +23,81 @@ protected:
         return CreateMon4Act(pKernel, pOwner, szName);
     }
 
+    static constexpr size_t kQuestionRecordSize = 56;
+
     void SetUp() override
     {
         host.SetServerTime(kWednesday1000);
-        for (int nTable : {1, 97, 72})
-            host.resourceMgr.AddTable(nTable, 16);
+        host.resourceMgr.AddTable(1, kNpcRecordSize);
+        host.resourceMgr.AddTable(97, kPeriodRecordSize);
+        host.resourceMgr.AddTable(72, kQuestionRecordSize);
         host.resourceMgr.AddTable(104, kScheduleRecordSize);
     }
+
+    // Local time (TZ=CST-8) as server seconds.
+    static int64_t Time(int nYear, int nMon, int nDay, int nHour = 0, int nMin = 0, int nSec = 0)
+    {
+        return stDateTime().Set(nYear, nMon, nDay, nHour, nMin, nSec).ToTime();
+    }
+    void SetNow(int nYear, int nMon, int nDay, int nHour = 0, int nMin = 0, int nSec = 0)
+    {
+        host.SetServerTime(Time(nYear, nMon, nDay, nHour, nMin, nSec));
+    }
+
+    // An NPC of table 1: id, the value compared between NPCs, the vote-page text and the name.
+    void AddNpc(int nId, int nValue, const std::string& strName)
+    {
+        BodyBuilder record(kNpcRecordSize);
+        record.I32(0, nId).I32(8, nValue).Text(66, "about " + strName).Text(140, strName);
+        if (Table(1).Find(&nId, 4) == nullptr)
+            Table(1).AddRecord(record.Bytes());
+    }
+    // A period of table 97 with its six packed times and NPC ids nFirstNpc, nFirstNpc + 1, ...
+    void AddPeriod(int nId, const std::vector<int>& times, int nFirstNpc)
+    {
+        BodyBuilder record(kPeriodRecordSize);
+        record.I32(0, nId);
+        for (size_t i = 0; i < times.size() && i < 6; ++i)
+            record.I32(4 + 4 * i, times[i]);
+        for (int k = 0; k < 20; ++k)
+            record.I32(28 + 4 * size_t(k), nFirstNpc + k);
+        Table(97).AddRecord(record.Bytes());
+    }
+    // Period nId with NPCs 1001... named "npc1" ... "npc20" whose values are their numbers.
+    void AddPeriodWithNpcs(int nId, const std::vector<int>& times)
+    {
+        for (int k = 1; k <= 20; ++k)
+            AddNpc(1000 + k, k, "npc" + std::to_string(k));
+        AddPeriod(nId, times, 1001);
+    }
+    SimDataTable& Table(int nId) { return *static_cast<SimDataTable*>(host.resourceMgr.GetTable(nId)); }
+
+    // Forgets the sends so far and zeroes the send buffer, which requests do not clear.
+    void ClearSends()
+    {
+        host.recorder.sent.clear();
+        std::memset(host.loginMgr.GetSendBuffer(), 0, kSendBufferSize);
+    }
+
+    // A message-112 body as the server sends it.
+    int Reply(const BodyBuilder& body) { return host.Message(112, body.Bytes()); }
+
+    std::vector<int> TipIds() const
+    {
+        std::vector<int> ids;
+        for (const ShownTip& tip : host.recorder.tips)
+            ids.push_back(tip.nStringId);
+        return ids;
+    }
+    std::vector<std::string> UITexts(int nId) const
+    {
+        std::vector<std::string> texts;
+        for (const FiredUIEvent& event : host.recorder.ui)
+            if (event.nId == nId)
+                texts.push_back(event.strText);
+        return texts;
+    }
+    double Shown(const char* szPath) { return host.gameUI.Window(szPath).vars[209].dValue; }
 
     CMon4Act* Start()
     {

@@ -4,8 +4,6 @@ namespace {
 
 class Mon4ActTest : public Mon4ActFixture
 {
-protected:
-    double Shown(const char* szPath) { return host.gameUI.Window(szPath).vars[209].dValue; }
 };
 
 TEST_F(Mon4ActTest, InitRegistersTheScriptFunctionsInOrderAndSetsTheDateClock)
@@ -14,9 +12,21 @@ TEST_F(Mon4ActTest, InitRegistersTheScriptFunctionsInOrderAndSetsTheDateClock)
     CMon4Act* pModule = Start();
     ASSERT_NE(pModule, nullptr);
     const std::vector<std::string> kExpected = {
-        "lua_Mon4Act_TestEvent",    "lua_Mon4Act_ShowTip",      "lua_Mon4Act_EmptyAction",
-        "lua_Mon4Act_GetActorFlag", "lua_Mon4Act_GetLevelGate", "lua_Mon4Act_CanOperate",
-        "lua_Mon4Act_AlarmCommand", "lua_RefreshBtnInCpp",      "lua_ResetAlarmInfo",
+        "lua_Mon4Act_SendSignEnter",      "lua_Mon4Act_GetCalendarTable",  "lua_Mon4Act_SendSignQuery",
+        "lua_Mon4Act_GetSignTable",       "lua_Mon4Act_SendLotteryQuery",  "lua_Mon4Act_SubmitVote",
+        "lua_Mon4Act_GetVoteTable",       "lua_Mon4Act_GetLotteryResult",  "lua_Mon4Act_TestEvent",
+        "lua_Mon4Act_GetRecordPhase",     "lua_Mon4Act_GetCurValue",       "lua_Mon4Act_GetSecondsToDateB",
+        "lua_Mon4Act_GetSecondsToDateB",  "lua_Mon4Act_GetSecondsToDateA", "lua_Mon4Act_SendLotteryReq3",
+        "lua_Mon4Act_ClaimAward",         "lua_Mon4Act_GetLotteryHistory", "lua_Mon4Act_SendLotteryReq2",
+        "lua_Mon4Act_BuyLotteryTickets",  "lua_Mon4Act_GetEventPhase",     "lua_Mon4Act_CheckStopMoving",
+        "lua_Mon4Act_RemoveStatus53",     "lua_Mon4Act_ShowTip",           "lua_Mon4Act_SendExamReq4",
+        "lua_Mon4Act_EmptyAction",        "lua_Mon4Act_SendExamStart",     "lua_Mon4Act_SendExamListReq1",
+        "lua_Mon4Act_SendExamListReq2",   "lua_Mon4Act_SendExamListReq3",  "lua_Mon4Act_SendExamAnswer",
+        "lua_Mon4Act_GetActorFlag",       "lua_Mon4Act_HasStatus53",       "lua_Mon4Act_GetRecordValue",
+        "lua_Mon4Act_GetExamQuestion",    "lua_Mon4Act_SendExamStateReq",  "lua_Mon4Act_GetRankList",
+        "lua_Mon4Act_SubmitItemAction",   "lua_Mon4Act_GetLevelGate",      "lua_Mon4Act_SetExamMode",
+        "lua_Mon4Act_CanOperate",         "lua_Mon4Act_AlarmCommand",      "lua_RefreshBtnInCpp",
+        "lua_GetExpCoeff",                "lua_ResetAlarmInfo",
     };
     EXPECT_EQ(host.gameUI.LuaNamesOf(pModule->GetId()), kExpected);
     stDateTime now;
@@ -94,10 +104,15 @@ TEST_F(Mon4ActTest, TestCommandsSplitTheSampleTextOrSetTheSignMask)
     EXPECT_EQ(host.recorder.tips[0].nStringId, 46183);
     EXPECT_EQ(host.recorder.tips[0].strText, "Hello 0 14 16");
 
+    CMon4Act* pModule = CMon4Act::GetSingletonPtr();
+    host.CallLua("lua_Mon4Act_TestEvent", {77});
+    EXPECT_EQ(pModule->SignMask(), 77u);
     host.CallLua("lua_Mon4Act_TestEvent", {-1});
-    EXPECT_EQ(UIEvents(574), 0);
+    EXPECT_EQ(pModule->SignMask(), 77u);
+    EXPECT_EQ(UIEvents(574), 1);
     host.CallLua("lua_Mon4Act_TestEvent", {0});
-    ASSERT_EQ(UIEvents(574), 1);
+    EXPECT_EQ(pModule->SignMask(), 0u);
+    ASSERT_EQ(UIEvents(574), 2);
     EXPECT_EQ(host.recorder.ui.back().strText, "");
 }
 
@@ -146,6 +161,18 @@ TEST_F(Mon4ActTest, ButtonRefreshShowsTheDatedWidgetsOnlyInsideTheirDays)
     host.actorMgr.mainActor.bBusy = true;
     host.CallLua("lua_RefreshBtnInCpp");
     EXPECT_EQ(Shown(kExam), 0);
+}
+
+TEST_F(Mon4ActTest, RepliesOfOtherCategoriesAndEmptyBodiesChangeNothing)
+{
+    CMon4Act* pModule = Start();
+    EXPECT_EQ(host.Message(112, std::vector<uint8_t>{}), 0);
+    EXPECT_EQ(host.Message(112, std::vector<uint8_t>{4, 0, 0, 91, 0, 1, 9}), 0);
+    EXPECT_EQ(host.Message(112, std::vector<uint8_t>{21, 0, 0, 90, 0, 1, 9}), 0);
+    EXPECT_EQ(host.Message(52, std::vector<uint8_t>{}), 0);
+    EXPECT_EQ(pModule->SignMask(), 0u);
+    EXPECT_TRUE(host.recorder.ui.empty());
+    EXPECT_TRUE(host.recorder.tips.empty());
 }
 
 TEST_F(Mon4ActTest, StageMessageHidesTheTwoStageWidgets)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "CoreTest.h"
 #include "GameLogic/Shared/DateTime.h"
@@ -10,7 +12,67 @@ class OrvanetLuaTest : public CoreTest
 {
 protected:
     double Number(const std::string& strExpression) { return host.EvalLua(strExpression).dNumber; }
+    // Every result of a call, texts quoted: "'0',0,nil".
+    std::string Results(const std::string& strCall)
+    {
+        return host.EvalLua("Show(" + strCall + ")").strText;
+    }
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        ASSERT_TRUE(host.RunLua(
+            "function Show(...)\n"
+            "  local t = {}\n"
+            "  for i = 1, select('#', ...) do\n"
+            "    local v = select(i, ...)\n"
+            "    t[i] = type(v) == 'string' and (\"'\" .. v .. \"'\") or tostring(v)\n"
+            "  end\n"
+            "  return table.concat(t, ',')\n"
+            "end"));
+    }
 };
+
+// The activity object is a member the core may lack; their readers answer with values of the right shape and never fail.
+TEST_F(OrvanetLuaTest, ReadersOfAbsentMembersAnswerTheirDefaults)
+{
+    host.actorMgr.nCurMapId = 40050001;  // inside an instance
+    const struct { const char* szCall; const char* szResults; } kCases[] = {
+        {"lua_GetActivityGainB()", "'0',0,0,0,0"},
+        {"lua_GetActivityGainA()", "'0',0,0"},
+        {"lua_GetMessageNum()", "0"},
+        {"lua_EndReceiveMessage()", ""},
+        {"SC_GetDiyanReport()", "'0',0,0"},
+        {"lua_AskForFeiKongZhanChang_RankList(1)", "nil"},
+        {"lua_GetCurCamp()", "0"},
+        {"lua_GetCurMapTimeStamp()", "0"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szCall);
+        EXPECT_EQ(Results(c.szCall), c.szResults);
+    }
+    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+    EXPECT_TRUE(host.recorder.lines.empty());
+}
+
+// The scripts' handlers rely on these names in this order.
+TEST_F(OrvanetLuaTest, TheCoresOwnFunctionsAreRegisteredInTheirOrder)
+{
+    const std::vector<std::string> kOwn = {
+        "lua_GetCurMapFlags", "lua_Estimation_GetLevelValue", "lua_SendActivityQuery8",
+        "lua_SendActivityQuery10", "lua_GetActivityGainB", "lua_GetActivityGainA",
+        "AllowReviveTeammate", "IsInGuildWar", "IsFoolsDay", "lua_GetCurCommDate",
+        "lua_GetMessageNum", "lua_SendCustomizeMessage", "lua_EndReceiveMessage",
+        "SC_GetDiyanReport", "SC_AlwaysUpdateDisplayDeque", "lua_AskForEnterPWorld_AirShip",
+        "lua_AskForFeiKongZhanChang_RankList", "lua_GetCurCamp", "lua_GetCurMapTimeStamp",
+        "lua_PWorld_ReSetPWorldTimer",
+    };
+    std::vector<std::string> registered;
+    for (const std::string& strName : host.gameUI.LuaNamesOf(Core()->GetId()))
+        if (std::find(kOwn.begin(), kOwn.end(), strName) != kOwn.end())
+            registered.push_back(strName);
+    EXPECT_EQ(registered, kOwn);
+    EXPECT_EQ(host.gameUI.LuaNamesOf(Core()->GetId()).front(), kOwn.front());
+}
 
 TEST_F(OrvanetLuaTest, TheCommonDateIsTheServerTimeInLocalTime)
 {

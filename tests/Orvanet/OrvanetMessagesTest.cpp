@@ -117,7 +117,7 @@ TEST_F(OrvanetMessagesTest, ASentCustomizedMessageShowsItsTipAndPlaysTheEffectOn
     EXPECT_EQ(TipIds(host.recorder), std::vector<int>{54143});
     ASSERT_EQ(host.effectBinder.plays.size(), 1u);
     EXPECT_EQ(host.effectBinder.plays[0].strFile, "TX60_31160.eff");
-    EXPECT_EQ(host.effectBinder.plays[0].nSceneObjectId, 4321);
+    EXPECT_EQ(host.effectBinder.plays[0].nTarget, 4321);
     EXPECT_EQ(host.effectBinder.plays[0].nMode, 3);
 }
 

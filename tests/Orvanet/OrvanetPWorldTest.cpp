@@ -100,7 +100,7 @@ TEST_F(OrvanetPWorldTest, InstanceResultsShowTheirTipsExceptTheQuietOnes)
 TEST_F(OrvanetPWorldTest, SuccessfulRepliesReachTheServicesTheyBelongTo)
 {
     host.Message(43, {0, 0, 0});
-    EXPECT_EQ(host.infoSystem.printed.size(), 1u);
+    EXPECT_EQ(host.infoSystem.printed.size(), 2u);  // the core's text, then the evaluation screen's line
     host.Message(43, {0, 0, 12, 4, 0});
     ASSERT_EQ(host.recorder.tips.size(), 1u);
     EXPECT_EQ(host.recorder.tips[0].nStringId, 21392);

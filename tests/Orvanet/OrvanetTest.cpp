@@ -73,12 +73,12 @@ TEST_F(OrvanetTest, GettersAreNullBeforeInitAndThenGiveTheFaceEachMemberNeeds)
     EXPECT_EQ(pCore->GetParticipantInfoModule(), &kept.participant);
     EXPECT_EQ(pCore->GetFamilyBattleSource(), &kept.family);
     EXPECT_EQ(pCore->GetEstimationHelperModule(), &kept.estimation);
+    EXPECT_EQ(pCore->GetNetSender(), &host.netSender);
     // second faces
     EXPECT_EQ(pCore->GetActorMgr(), static_cast<IActorMgr*>(&host.actorMgr));
     EXPECT_EQ(pCore->GetEffectMgr(), static_cast<IEffectMgr*>(&host.effectMgr));
     EXPECT_EQ(pCore->GetEffectBinder(), static_cast<IEffectBinder*>(&host.effectBinder));
     EXPECT_EQ(pCore->GetSync(), static_cast<ISync*>(&host.sync));
-    EXPECT_EQ(pCore->GetNetSender(), static_cast<INetSender*>(&host.netSender));
     EXPECT_EQ(pCore->GetScreenInfoModule(), static_cast<IScreenInfo*>(&kept.screenInfo));
     EXPECT_EQ(pCore->GetGameMap(), static_cast<IGameMap*>(&kept.gameMap));
     EXPECT_EQ(pCore->GetInputMgr(), static_cast<IInputMgr*>(&kept.inputMgr));
@@ -155,8 +155,9 @@ TEST_F(OrvanetTest, InitMakesTheThreeBadgeImagesForTheDisplay)
 {
     AddVelmark();
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    const auto& images = host.images.Images();
-    ASSERT_EQ(images.size(), 3u);
+    const auto& all = host.images.Images();
+    ASSERT_GE(all.size(), 3u);
+    const std::vector<SimImage*> images{all[0].get(), all[1].get(), all[2].get()};  // the evaluation screen's follow
     EXPECT_EQ(images[0]->strPath, "res/uires/PWorld/BadgeOneDigit.gsa");
     EXPECT_EQ(images[1]->strPath, "res/uires/PWorld/BadgeTwoDigits.gsa");
     EXPECT_EQ(images[2]->strPath, "res/uires/PWorld/BadgeMoreDigits.gsa");
@@ -170,7 +171,7 @@ TEST_F(OrvanetTest, AnyBadgeImageMissingLeavesOneLine)
     AddVelmark();
     host.images.missing = {"res/uires/PWorld/BadgeTwoDigits.gsa", "res/uires/PWorld/BadgeMoreDigits.gsa"};
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    EXPECT_EQ(host.images.Images().size(), 1u);
+    EXPECT_EQ(host.images.LiveCount("res/uires/PWorld/BadgeOneDigit.gsa"), 1);
     EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(428)});
 }
 
@@ -201,6 +202,7 @@ TEST_F(OrvanetTest, InitWithoutModuleManagerLogsAndEndsTheWalk)
 TEST_F(OrvanetTest, InitHandsTheServerClockToTheDateRecords)
 {
     host.SetServerTime(1342665015);  // 2012-07-19 10:30:15 in UTC+8
+    stDateTime::SetClock(nullptr);  // an earlier test's host is gone
     stDateTime now;
     EXPECT_FALSE(now.SetNow());
     LoadAndInit(&CreateOrvanet, "Orvanet");
@@ -217,7 +219,7 @@ TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(pCore->GetId());
     const auto itReset = std::find(names.begin(), names.end(), "lua_PWorld_ReSetPWorldTimer");
     ASSERT_NE(itReset, names.end());
-    EXPECT_EQ(*(itReset - 1), "lua_AskForEnterPWorld_AirShip");
+    EXPECT_EQ(*(itReset - 1), "lua_GetCurMapTimeStamp");
     host.CallLua("lua_PWorld_ReSetPWorldTimer");
     EXPECT_EQ(host.EvalLua("got").strText, "0||");
     ASSERT_EQ(host.recorder.ui.size(), 1u);

@@ -185,13 +185,13 @@ class OrvanetNamedEffectTest : public OrvanetUpdateTest
 {
 protected:
     // Control 116 in the window "fx" with these properties.
-    int ShowEffect(int nLoop, int nPlay, const char* szFile = "fx/star.eff")
+    int ShowEffect(int nLoop, int nPlay, const char* szFile = "fx/star.eff", double dOffsetX = 5, double dOffsetY = -3)
     {
         SimWindow& window = host.gameUI.Window("fx");
         window.rect = {100, 200, 40, 20};
         auto set = [&](int nId, double dValue) { window.vars[nId].nVarId = nId; window.vars[nId].dValue = dValue; };
-        set(304, 5);
-        set(303, -3);
+        set(304, dOffsetX);
+        set(303, dOffsetY);
         set(302, nLoop);
         set(301, nPlay);
         window.vars[502].nVarId = 502;
@@ -218,6 +218,24 @@ TEST_F(OrvanetNamedEffectTest, AnEffectPlaysInTheMiddleOfItsWindowUntilItEnds)
     EXPECT_TRUE(host.effectMgr.OnScreen().empty());
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
     EXPECT_EQ(PlayFlag(), 0.0);
+}
+
+// Script offsets are held to the int range and so is their sum with the
+// window's middle (120, 210): the effect never wraps to the other side.
+TEST_F(OrvanetNamedEffectTest, OffsetsBeyondTheIntRangeHoldTheEffectAtItsEnds)
+{
+    const struct { double dOffsetX, dOffsetY; int nX, nY; } kCases[] = {
+        {1e12, -1e12, INT_MAX, INT_MIN + 210},
+        {2147483647.0 - 120, 2147483647.0 - 209, INT_MAX, INT_MAX},
+        {-1e12, 1e12, INT_MIN + 120, INT_MAX},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dOffsetX);
+        ASSERT_EQ(ShowEffect(0, 1, "fx/star.eff", c.dOffsetX, c.dOffsetY), 1);
+        ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
+        EXPECT_EQ(host.effectMgr.OnScreen()[0].nX, c.nX);
+        EXPECT_EQ(host.effectMgr.OnScreen()[0].nY, c.nY);
+    }
 }
 
 TEST_F(OrvanetNamedEffectTest, ALoopOfOneEndsAfterTenMinutesAndOtherLoopsNeverByTime)

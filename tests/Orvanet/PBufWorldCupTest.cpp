@@ -170,14 +170,14 @@ TEST_F(WorldCupTest, SupportListIsAskedAtMostEvery15Seconds)
 
 TEST_F(WorldCupTest, DailyResultsAreAskedOncePerLocalDay)
 {
-    host.SetLocalTime({2010, 6, 5, 11, 23, 59, 0, 0});
+    host.SetWallTime(1276271940);  // 2010-06-11 23:59 local time
     Load();
     WorldCupReply(5, Results({}));
     host.Event(3100, 9, 0, 167);
     EXPECT_TRUE(host.recorder.sent.empty());
     EXPECT_EQ(TakePanel(), std::vector<std::string>{"10, 1, 0, 0, 0, 0"});
 
-    host.SetLocalTime({2010, 6, 6, 12, 0, 0, 0, 0});
+    host.SetWallTime(1276271940 + 60);
     host.Event(3100, 9, 0, 168);
     EXPECT_EQ(Sent(5), std::vector<std::string>{"112 02 17 00 05 00"});
     EXPECT_TRUE(Panel().empty());  // the page waits for the reply

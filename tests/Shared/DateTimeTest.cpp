@@ -136,4 +136,35 @@ TEST(SharedRecordsTest, GidsTravelAsDecimalText)
     EXPECT_EQ(StrToInt64(""), 0);
 }
 
+TEST(DateTimeTest, SetStoresTheFieldsAsGiven)
+{
+    stDateTime dt;
+    ExpectDate(dt.Set(2013, 2, 30, 25, 61, 70), 2013, 2, 30, 25, 61, 70);
+}
+
+TEST(DateTimeTest, DaysBetweenCountsLocalMidnightsEitherWay)
+{
+    const struct { stDateTime a, b; int nDays; } kCases[] = {
+        {Make(2013, 7, 4, 23, 59), Make(2013, 7, 5, 0, 1), 1},
+        {Make(2013, 7, 5, 0, 1), Make(2013, 7, 4, 23, 59), 1},
+        {Make(2013, 7, 4, 8), Make(2013, 7, 4, 20), 0},
+        {Make(2013, 7, 4), Make(2013, 8, 6), 33},
+        {Make(2012, 2, 28), Make(2012, 3, 1), 2},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.a.DaysBetween(c.b), c.nDays) << c.a.nDay << " " << c.b.nDay;
+}
+
+TEST(DateTimeTest, NotLaterAndNotEarlierIncludeTheSameMoment)
+{
+    const stDateTime a = Make(2013, 7, 4, 10);
+    const stDateTime b = Make(2013, 7, 4, 10, 0, 1);
+    EXPECT_TRUE(a.IsNotLaterThan(a));
+    EXPECT_TRUE(a.IsNotEarlierThan(a));
+    EXPECT_TRUE(a.IsNotLaterThan(b));
+    EXPECT_FALSE(b.IsNotLaterThan(a));
+    EXPECT_TRUE(b.IsNotEarlierThan(a));
+    EXPECT_FALSE(a.IsNotEarlierThan(b));
+}
+
 }  // namespace

@@ -49,6 +49,17 @@ TEST_F(EveryModuleTest, EverySubscribedMessageSurvivesEmptyShortAndFilledBodies)
     }
 }
 
+TEST_F(EveryModuleTest, ANullEventReachesNoHandler)
+{
+    ASSERT_FALSE(host.manager.GameModules().empty());
+    for (const auto& game : host.manager.GameModules()) {
+        SCOPED_TRACE(game.strName);
+        host.recorder.Clear();
+        EXPECT_EQ(ListenerOf(game.pModule)->OnEvent(nullptr), 0);
+        EXPECT_TRUE(host.recorder.lines.empty());
+    }
+}
+
 TEST(EveryStateFileTest, RandomTruncatedAndWrongMagicFilesNeverLeadToACorruptWrite)
 {
     for (const StateFileRow& row : kStateFiles) {

@@ -18,13 +18,14 @@ struct RunResult
     std::string strOut;
 };
 
-RunResult RunHostsim(const std::string& strScenario)
+// strEnv: assignments put before the command.
+RunResult RunHostsim(const std::string& strScenario, const std::string& strEnv = "")
 {
     {
         std::ofstream file("scenario.lua");
         file << strScenario;
     }
-    const std::string strCommand = std::string(HOSTSIM_BIN) + " --lib-dir " + HOSTSIM_LIB_DIR + " scenario.lua 2>/dev/null";
+    const std::string strCommand = strEnv + " " + HOSTSIM_BIN + " --lib-dir " + HOSTSIM_LIB_DIR + " scenario.lua 2>/dev/null";
     RunResult result;
     FILE* pPipe = popen(strCommand.c_str(), "r");
     if (pPipe == nullptr)
@@ -116,6 +117,35 @@ TEST(HostsimProgramTest, TheDefaultScenarioDigsTheWallFromTheScriptToTheServerAn
     }
     // The dig made while the wall came down went nowhere.
     EXPECT_EQ(result.strOut.find("send 112 02 88 00 02 01\n"), nPos) << result.strOut;
+}
+
+TEST(HostsimProgramTest, EnteringAMapPutsTheActorManagerThere)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(
+        "for _, id in ipairs({40030001, 40100001, 40050001}) do\n"
+        "  host.enter_map(id)\n"
+        "  print('map ' .. id .. ' war ' .. IsInGuildWar() .. ' revive ' .. AllowReviveTeammate())\n"
+        "end\n");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    const char* const kInOrder[] = {
+        "map 40030001 war 1 revive 0\n", "map 40100001 war 0 revive 0\n", "map 40050001 war 0 revive 1\n",
+    };
+    size_t nPos = 0;
+    for (const char* szLine : kInOrder) {
+        nPos = result.strOut.find(szLine, nPos);
+        ASSERT_NE(nPos, std::string::npos) << szLine << result.strOut;
+    }
+}
+
+// There is no mail library on this platform; one of that name is not ours to load.
+TEST(HostsimProgramTest, AMailSettingLoadsNoMailLibrary)
+{
+    ScopedWorkDir dir;
+    std::ofstream("WIN.INI") << "[MAIL]\nMAPI=1\n";
+    const RunResult result = RunHostsim("host.frames(1)\n", std::string("LD_LIBRARY_PATH=") + DECOY_MAIL_DIR + " WIN_INI=WIN.INI");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    EXPECT_FALSE(std::filesystem::exists("mail-library-loaded"));
 }
 
 TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)

@@ -138,12 +138,6 @@ TEST_F(SimHostTest, ClocksAndSecondFacesAnswerAsTheHostSetsThem)
     host.manager.HideHostModule("Sync");
     EXPECT_EQ(host.manager.GetModule("Sync"), nullptr);
     EXPECT_EQ(host.manager.LookUps().back(), "Sync");
-
-    host.SetLocalTime({2010, 6, 5, 11, 20, 30, 0, 0});
-    const platform::SystemTime local = platform::GetLocalTime();
-    EXPECT_EQ(local.nYear, 2010);
-    EXPECT_EQ(local.nMonth, 6);
-    EXPECT_EQ(local.nDay, 11);
 }
 
 TEST_F(SimHostTest, ThePlatformAsksTheHostForTheCursorAndTheKeys)

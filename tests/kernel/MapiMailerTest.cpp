@@ -23,7 +23,7 @@ protected:
     static void WriteWinIni(const char* szText) { std::ofstream("WIN.INI") << szText; }
 };
 
-TEST_F(MapiMailerTest, OnlyAMailSettingOtherThanZeroLoadsTheMailLibrary)
+TEST_F(MapiMailerTest, TheMailSettingIsReadButNoMailIsEverSent)
 {
     const struct { const char* szIni; bool bMapi; } kCases[] = {
         {"[MAIL]\nMAPI=1\n", true},
@@ -39,7 +39,7 @@ TEST_F(MapiMailerTest, OnlyAMailSettingOtherThanZeroLoadsTheMailLibrary)
         if (c.szIni != nullptr)
             WriteWinIni(c.szIni);
         EXPECT_EQ(CMapiMailer::IsMapiEnabled(), c.bMapi);
-        CMapiMailer mailer(0);
+        CMapiMailer mailer;
         EXPECT_FALSE(mailer.IsEnabled());  // there is no mail library here
         EXPECT_FALSE(mailer.Send());
         EXPECT_TRUE(mailer.Logoff());

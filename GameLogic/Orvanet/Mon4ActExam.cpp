@@ -1,0 +1,313 @@
+#include "GameLogic/Orvanet/Mon4Act.h"
+
+#include <lua.hpp>
+#include <cstdlib>
+#include "IActorMgr.h"
+#include "IDataTable.h"
+#include "IExamNotifier.h"
+#include "IInfoSystem.h"
+#include "StringDecoder.h"
+#include "GameLogic/Orvanet/Mon4ActCalendar.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/ScriptTable.h"
+#include "GameLogic/Shared/UIEvent.h"
+
+namespace {
+constexpr int kExamUIEvent = 579;
+constexpr int kExamMsg = 52;
+constexpr int kExamTag = 95;
+constexpr int kExamTagMode = 96;
+constexpr int kFinished = 100;
+constexpr int kMaxSubmissions = 10;
+constexpr int kExamItemCode = 247;
+constexpr int kStatus53 = 53;
+constexpr int kQuestionTexts = 5;
+constexpr size_t kQuestionTextsOffset = 16;
+// The host's records hold 8-byte text pointers here.
+constexpr size_t kQuestionRecordSize = kQuestionTextsOffset + 8 * kQuestionTexts;
+
+enum ExamEventType
+{
+    kExamAnswered = 1,
+    kExamRetry = 2,
+    kExamFinished = 3,
+    kExamSessionEnded = 4,
+    kExamStarted = 5,
+    kExamRanking = 6,
+};
+
+// What the module last saw, for the whole load.
+int s_nLastProgress = -1;
+int s_nLastPhase = -1;
+const int kStopMovingStatuses[] = {46, 33, 47, 18};
+
+const char* const kQuestionKeys[kQuestionTexts] = {
+    DECODED("szQuestion"), DECODED("szAnswer1"), DECODED("szAnswer2"), DECODED("szAnswer3"), DECODED("szAnswer4"),
+};
+
+stDateTime Date(int nYear, int nMon, int nDay, int nHour, int nMin, int nSec)
+{
+    return stDateTime().Set(nYear, nMon, nDay, nHour, nMin, nSec);
+}
+}  // namespace
+
+int CMon4Act::OnQuizMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    const int nTag = body.U16(9);
+    if (body.Empty() || (nTag != kExamTag && nTag != kExamTagMode))
+        return 0;
+    const int nResult = body.I32(1);
+    const int nOperation = body.U8(0);
+    if (nResult == 0 && nOperation == 5) {
+        m_nQuestionId = body.I32(5);
+        for (int nValue = 1; nValue <= 3; ++nValue)
+            SendExamValueReq(nValue);
+        FireExamEvent(kExamStarted, 1, 0, 0, 0);
+    } else if (nResult == 0 && nOperation == 6) {
+        SendExamFollowUps();
+        if (m_nExamProgress < kFinished)
+            FireExamEvent(kExamAnswered, 0, 0, 0, 0);
+    } else if (nResult == 22305) {
+        SendExamFollowUps();
+        FireExamEvent(kExamRetry, 0, 0, 0, 0);
+    } else if (nResult != 0 && nResult != 22304) {
+        ShowTip(nResult);
+    }
+    return 1;
+}
+
+void CMon4Act::SendExamFollowUps()
+{
+    SendRankListReq();
+    for (int nValue = 1; nValue <= 4; ++nValue)
+        SendExamValueReq(nValue);
+}
+
+void CMon4Act::OnExamReply(const BodyReader& body)
+{
+    const int nResult = body.I16(1);
+    if (nResult != 0) {
+        ShowTip(nResult);
+        return;
+    }
+    const int nOperation = body.U8(3);
+    if (nOperation == 1) {
+        OnExamValue(body.U8(4), body.I32(5));
+    } else if (nOperation == 3) {
+        body.Copy(4, m_RankBlock, kRankBlockSize);  // what arrived, zeros for the rest
+        FireExamEvent(kExamRanking, 0, 0, 0, 0);
+    }
+}
+
+void CMon4Act::OnExamValue(int nValueNo, int nValue)
+{
+    switch (nValueNo) {
+    case 1: m_nExamStartTime = nValue; break;
+    case 3: m_nItemSubmitCount = nValue; break;
+    case 4: m_nExamValue4 = nValue; break;
+    case 2:
+        m_nExamProgress = nValue;
+        if (s_nLastProgress != -1 && s_nLastProgress < nValue && nValue == kFinished) {
+            FireExamEvent(kExamFinished, 0, 0, 0, 0);
+            m_stExamFinish.SetNow();
+        }
+        s_nLastProgress = nValue;
+        if (m_bSessionQueried) {
+            m_bSessionQueried = false;
+            if (m_nExamProgress < kFinished && m_pExamNotifier != nullptr)
+                m_pExamNotifier->Notify(12, 1);
+        }
+        break;
+    default: break;
+    }
+}
+
+void CMon4Act::SendExamStart()
+{
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(5).At(9).U16(m_nExamMode != 0 ? kExamTagMode : kExamTag);
+    req.Send(kExamMsg);
+}
+
+void CMon4Act::SendExamAnswer(int nAnswer)
+{
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(6).I32(m_nQuestionId).I32(nAnswer).U16(m_nExamMode != 0 ? kExamTagMode : kExamTag);
+    req.Send(kExamMsg);
+}
+
+void CMon4Act::SendExamValueReq(int nValue)
+{
+    SendPanelRequest({16, 1, static_cast<uint8_t>(nValue)});
+}
+
+void CMon4Act::SendRankListReq()
+{
+    SendPanelRequest({16, 3});
+}
+
+void CMon4Act::SendExamReq4()
+{
+    SendPanelRequest({16, 4});
+}
+
+void CMon4Act::SubmitExamItem()
+{
+    if (m_pLoginMgr == nullptr)
+        return;
+    if (m_nItemSubmitCount >= kMaxSubmissions) {
+        ShowTip(55320);
+        return;
+    }
+    int nPosition = 0;
+    int nCount = 0;
+    if (!FindFirstItem(kExamItemCode, nPosition, nCount)) {
+        ShowTip(55321);
+        return;
+    }
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(16).U8(2).I32(m_nQuestionId).U8(1).U8(255).U8(static_cast<uint8_t>(nPosition)).U8(static_cast<uint8_t>(nCount));
+    req.Send(112);
+}
+
+void CMon4Act::FireExamEvent(int nType, int a, int b, int c, int d)
+{
+    if (nType >= kExamAnswered && nType <= kExamRanking)
+        FireUIEvent(m_pGameUI, kExamUIEvent, "%d,%d,%d,%d,%d", nType, a, b, c, d);
+}
+
+void CMon4Act::WatchExamPhase()
+{
+    const int nPhase = GetExamPhase();
+    if (s_nLastPhase == 2 && nPhase != 2)
+        FireExamEvent(kExamSessionEnded, 0, 0, 0, 0);
+    if (s_nLastPhase == 1 && nPhase == 2 && m_pExamNotifier != nullptr)
+        m_pExamNotifier->Notify(12, 1);
+    s_nLastPhase = nPhase;
+}
+
+int CMon4Act::GetExamPhase()
+{
+    stDateTime now;
+    now.SetNow();
+    if (now.IsEarlierThan(stExamFirstDay))
+        return 0;
+    if (now.IsNotEarlierThan(stExamOverDay))
+        return 4;
+    for (const stExamSession& session : stExamSessions) {
+        if (now.IsEarlierThan(session.stStart))
+            return 1;
+        if (now.IsNotLaterThan(session.stEnd))
+            return 2;
+        const stDateTime dayEnd = Date(session.stStart.nYear, session.stStart.nMon, session.stStart.nDay, 23, 59, 59);
+        if (now.IsNotLaterThan(dayEnd))
+            return 3;
+    }
+    return 3;
+}
+
+bool CMon4Act::IsInExamSession(const stDateTime& now)
+{
+    for (const stExamSession& session : stExamSessions)
+        if (now.IsNotEarlierThan(session.stStart) && now.IsEarlierThan(session.stEnd))
+            return true;
+    return false;
+}
+
+int CMon4Act::GetExamValue(int nType)
+{
+    switch (nType) {
+    case 1: {
+        stDateTime start;
+        start.FromTime(m_nExamStartTime);
+        if (m_nExamProgress == kFinished)
+            return m_nExamMode != 0 ? m_nExamValue4 : static_cast<int>(m_stExamFinish.DiffSeconds(start));
+        stDateTime now;
+        now.SetNow();
+        return static_cast<int>(now.DiffSeconds(start));
+    }
+    case 2: return m_nExamProgress;
+    case 3: return m_nItemSubmitCount;
+    case 4: {
+        IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+        if (pActor == nullptr)
+            return -1;
+        const int64_t nGid = pActor->GetGid();
+        const BodyReader block(m_RankBlock, kRankBlockSize);
+        const int nCount = block.U8(kRankCountOffset);
+        for (int i = 0; i < nCount && i < kRankEntries; ++i)
+            if (block.I64(kRankEntryOffset + kRankEntrySize * size_t(i)) == nGid)
+                return i + 1;
+        return -1;
+    }
+    default: return -1;
+    }
+}
+
+int CMon4Act::BuildQuestionTable(lua_State* L)
+{
+    const int32_t nKey = m_nQuestionId;
+    const void* pRecord = m_pQuestionTable ? m_pQuestionTable->Find(&nKey, 4) : nullptr;
+    if (pRecord == nullptr) {
+        lua_pushnil(L);
+        return 1;
+    }
+    ScriptTable table(m_pGameUI, L);
+    const BodyReader record(pRecord, kQuestionRecordSize);
+    for (int i = 0; i < kQuestionTexts; ++i) {
+        const auto* szText = reinterpret_cast<const char*>(static_cast<uintptr_t>(record.U64(kQuestionTextsOffset + 8 * size_t(i))));
+        table.Text(szText, "%s", kQuestionKeys[i]);
+    }
+    return table.Result();
+}
+
+int CMon4Act::BuildRankList(lua_State* L)
+{
+    ScriptTable table(m_pGameUI, L);
+    if (!table.IsOpen())
+        return table.Result();
+    const BodyReader block(m_RankBlock, kRankBlockSize);
+    const int nCount = block.U8(kRankCountOffset);
+    table.Number(nCount, "nNum");
+    for (int i = 0; i < nCount && i < kRankEntries; ++i) {
+        const size_t nEntry = kRankEntryOffset + kRankEntrySize * size_t(i);
+        // A name may fill its 32 bytes without a terminator.
+        table.Text(block.Text(nEntry + 8, kRankNameSize).c_str(), "szName_%d", i);
+        table.Number(block.I16(nEntry + 44), "nLevel_%d", i);
+        table.Number(block.I32(nEntry + 40), "nTime_%d", i);
+    }
+    return table.Result();
+}
+
+IStatusList* CMon4Act::MainStatusList()
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    return pActor ? pActor->GetStatusList() : nullptr;
+}
+
+int CMon4Act::HasStatus53()
+{
+    IStatusList* pStatuses = MainStatusList();
+    return pStatuses && pStatuses->TestStatus(kStatus53) ? 1 : -1;
+}
+
+int CMon4Act::RemoveStatus53()
+{
+    IStatusList* pStatuses = MainStatusList();
+    return pStatuses && pStatuses->HasState(kStatus53) ? pStatuses->RemoveStatus(kStatus53) : -1;
+}
+
+int CMon4Act::StopMoving()
+{
+    IStatusList* pStatuses = MainStatusList();
+    if (pStatuses == nullptr)
+        return -1;
+    for (const int nStatus : kStopMovingStatuses)
+        if (pStatuses->HasState(nStatus))
+            pStatuses->RemoveStatus(nStatus);
+    if (m_pInfoSystem != nullptr)
+        m_pInfoSystem->Print("%s", "停止移动");
+    return pStatuses->TestStatus(kStatus53) ? pStatuses->AddStatus(kStatus53, 0, 0, 0, 0) : -1;
+}

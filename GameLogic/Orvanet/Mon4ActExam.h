@@ -1,0 +1,11 @@
+#pragma once
+#include <cstddef>
+
+// The ranking block of the exam as the server sends it: four bytes, the
+// entry count, then 50 entries of 46 bytes.
+constexpr size_t kRankBlockSize = 2305;
+constexpr int kRankEntries = 50;
+constexpr size_t kRankCountOffset = 4;
+constexpr size_t kRankEntryOffset = 5;
+constexpr size_t kRankEntrySize = 46;
+constexpr size_t kRankNameSize = 32;

@@ -1,0 +1,34 @@
+#pragma once
+
+class IGameUI;
+class IScript;
+struct lua_State;
+
+#if defined(__GNUC__)
+#define SCRIPT_TABLE_KEY_FORMAT __attribute__((format(printf, 3, 4)))
+#else
+#define SCRIPT_TABLE_KEY_FORMAT
+#endif
+
+// A result table a Lua C function builds through the host's script service.
+// Without the UI module or its script service no table is made and the
+// function answers nil. Keys are printf-style formats of their numbers.
+class ScriptTable
+{
+public:
+    // Pushes a new table when the script service is there.
+    ScriptTable(IGameUI* pGameUI, lua_State* L);
+    ScriptTable(const ScriptTable&) = delete;
+    ScriptTable& operator=(const ScriptTable&) = delete;
+
+    bool IsOpen() const { return m_pScript != nullptr; }
+    void Number(int nValue, const char* szKeyFormat, ...) SCRIPT_TABLE_KEY_FORMAT;
+    // A null text is stored as "".
+    void Text(const char* szValue, const char* szKeyFormat, ...) SCRIPT_TABLE_KEY_FORMAT;
+    // Pushes nil when no table was made; the number of results, 1.
+    int Result();
+
+private:
+    IScript* m_pScript = nullptr;
+    lua_State* m_L = nullptr;
+};
