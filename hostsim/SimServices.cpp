@@ -9,6 +9,11 @@ int SimClock::GetTimeMs()
     return static_cast<int>(SimHost::HookTickCount());
 }
 
+uint32_t SimDevice::GetTickMs()
+{
+    return SimHost::HookTickCount();
+}
+
 void SimInputMgr::GetCursorPos(int* pnX, int* pnY)
 {
     if (!SimHost::HookCursorPos(pnX, pnY)) {

@@ -10,8 +10,9 @@
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
-#include "INPCSystem.h"
 #include "IItemSystem.h"
+#include "INPCSystem.h"
+#include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
@@ -59,14 +60,14 @@ public:
     int nElapsedTime = 0;
 };
 
-// The NPC dialogue ("NPCSystem"): the NPC the player talks to.
-class SimNPCSystem : public TSimModule<INPCSystem>
+// The instance-evaluation service: a settable enter id.
+class SimPWorldEstimation : public TSimModule<IPWorldEstimation>
 {
 public:
-    SimNPCSystem() : TSimModule<INPCSystem>("NPCSystem") {}
-    int GetCurNpcId() override { return nCurNpcId; }
+    SimPWorldEstimation() : TSimModule<IPWorldEstimation>("PWorldSystem.Estimation") {}
+    int GetEnterId() override { return nEnterId; }
 
-    int nCurNpcId = 0;
+    int nEnterId = 0;
 };
 
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
@@ -103,11 +104,23 @@ public:
     void GetCursorPos(int* pnX, int* pnY) override;
 };
 
+// The display device ("Device"): its clock is the host's tick count.
 class SimDevice : public TSimSecondFace<IDevice>
 {
 public:
     SimDevice() : TSimSecondFace<IDevice>("Device") {}
     void* GetWindowHandle() override { return this; }
+    uint32_t GetTickMs() override;
+};
+
+// The NPC module ("NPCSystem"): the actor id of the NPC the player talks to.
+class SimNPCSystem : public TSimModule<INPCSystem>
+{
+public:
+    SimNPCSystem() : TSimModule<INPCSystem>("NPCSystem") {}
+    int GetCurNpcId() override { return nCurNpcId; }
+
+    int nCurNpcId = 0;
 };
 
 // The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
@@ -146,7 +159,7 @@ public:
 struct SimKeptServices
 {
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
-    TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
+    SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};

@@ -6,7 +6,7 @@
 #include "GameLogic/Orvanet/ShiTuTongLe.h"
 #include "GameLogic/Orvanet/SiZiLianZhu.h"
 #include "HostTest.h"
-#include "HostViews.h"
+#include "LuaResults.h"
 
 namespace {
 
@@ -57,8 +57,6 @@ class GainTest : public HostTest
 protected:
     void SetUp() override { host.SetServerTime(kNow); }
 
-    std::vector<std::string> UIEvents() const { return UIEventLines(host); }
-
     void Gain(int nExp) { EXPECT_EQ(host.Event(2600, 1144, nExp), 0); }
     std::string Results(const char* szCall) { return LuaResults(host, szCall); }
 };
@@ -93,7 +91,7 @@ TEST_P(MapGroupGainTest, AddsUpPositiveExperienceDuringAStayInItsGroup)
     Load();
     Gain(50);  // before the stay
     EXPECT_EQ(host.Event(2200, 14, GroupMap()), 0);
-    EXPECT_EQ(UIEvents(), row.enterEvents);
+    EXPECT_EQ(FiredLines(), row.enterEvents);
     Gain(100);
     Gain(0);
     Gain(-40);
@@ -102,7 +100,7 @@ TEST_P(MapGroupGainTest, AddsUpPositiveExperienceDuringAStayInItsGroup)
 
     host.recorder.ui.clear();
     EXPECT_EQ(host.Event(2200, 12, GroupMap()), 0);
-    EXPECT_EQ(UIEvents(), row.leaveEvents);
+    EXPECT_EQ(FiredLines(), row.leaveEvents);
     Gain(7);
     EXPECT_EQ(ShownGain(), row.bLeaveEndsStay ? 123 : 130);
 
@@ -227,7 +225,7 @@ TEST_F(SiZiLianZhuTest, TheEndCodeShowsTheReportDuringAStay)
     host.Message(43, {0x4d});
     EXPECT_TRUE(host.recorder.ui.empty());
     host.Message(43, kEndCode);
-    EXPECT_EQ(UIEvents(), (std::vector<std::string>{"235 1", "233 0"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"235 1", "233 0"}));
 }
 
 TEST_F(GainTest, ShiTuTongLeClosesItsDialogOnTheEndCode)
@@ -238,7 +236,7 @@ TEST_F(GainTest, ShiTuTongLeClosesItsDialogOnTheEndCode)
     host.EnterMap(290001);
     host.Message(43, {0x4d, 0x7a});
     host.Message(43, {0xd8, 0x7a});
-    EXPECT_EQ(UIEvents(), (std::vector<std::string>{"236 1", "236 0"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"236 1", "236 0"}));
 }
 
 class HuShenTaiTest : public GainTest
@@ -287,7 +285,7 @@ TEST_F(HuShenTaiTest, TheReportOpensOncePerInfoWhenTheHostAllowsIt)
 
     host.activity.reportGate.panel.bReady = true;
     host.Frames(3, 16);
-    EXPECT_EQ(UIEvents(), std::vector<std::string>{"355 1"});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"355 1"});
 
     host.activity.reportGate.bHasPanel = false;
     Altar().SetInfo(6, false);

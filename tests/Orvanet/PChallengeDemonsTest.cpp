@@ -5,7 +5,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/PChallengeDemons.h"
 #include "HostTest.h"
-#include "HostViews.h"
+#include "LuaResults.h"
 
 namespace {
 
@@ -73,8 +73,6 @@ protected:
         host.Event(2600, 1807, nShadowId, reinterpret_cast<intptr_t>(record.data()));
         return shadow.strName;
     }
-
-    std::vector<std::string> UIEvents() const { return UIEventLines(host); }
 
     int Slot(int nSlot) { return Demons().Counter().Get(CActCounter::kSlot, nSlot); }
     int CurWave() { return Demons().Counter().Get(CActCounter::kValue, 0); }
@@ -144,7 +142,7 @@ TEST_F(PChallengeDemonsTest, EnteringAndLeavingResetTheProgressToTenWaves)
     EXPECT_EQ(Slot(CActCounter::kSlotMaxWave), 10);
     EXPECT_EQ(CurWave(), 0);
     EXPECT_EQ(Demons().FindShadowRecord(11), nullptr);
-    EXPECT_EQ(UIEvents(), (std::vector<std::string>{"406 1", "407 1", "407 2", "406 2"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"406 1", "407 1", "407 2", "406 2"}));
     EXPECT_EQ(host.Event(2200, 12, 250001), 0);
 }
 
@@ -157,25 +155,25 @@ TEST_F(PChallengeDemonsTest, ProgressRepliesByWave)
     Reply(0, 100, 10);
     EXPECT_EQ(Slot(CActCounter::kSlotMaxWave), 10);
     EXPECT_EQ(Demons().Counter().Get(CActCounter::kWave, 1), 100);
-    EXPECT_EQ(UIEvents(), std::vector<std::string>{"407 1"});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"407 1"});
 
     host.recorder.ui.clear();
     Reply(3, 400, 7);
     Reply(4, 500, 8);
     EXPECT_EQ(CurWave(), 4);
     EXPECT_EQ(Slot(CActCounter::kSlotTotalCPC), 15);
-    EXPECT_EQ(UIEvents(), (std::vector<std::string>{"407 1", "407 2", "407 1", "407 2"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"407 1", "407 2", "407 1", "407 2"}));
 
     host.recorder.ui.clear();
     Reply(11, 0, 9);  // one past the last wave
-    EXPECT_EQ(UIEvents(), std::vector<std::string>{"407 4"});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"407 4"});
     EXPECT_EQ(CurWave(), 4);
     EXPECT_EQ(Slot(CActCounter::kSlotTotalCPC), 15);
 
     host.recorder.ui.clear();
     Reply(100, 0, 3);  // the end: the died times
     EXPECT_EQ(Slot(CActCounter::kSlotDiedTimes), 3);
-    EXPECT_EQ(UIEvents(), std::vector<std::string>{"407 3"});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"407 3"});
     EXPECT_EQ(CurWave(), 4);
 }
 

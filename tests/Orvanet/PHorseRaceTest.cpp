@@ -4,7 +4,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/PHorseRace.h"
 #include "HostTest.h"
-#include "HostViews.h"
+#include "LuaResults.h"
 
 namespace {
 
@@ -47,8 +47,6 @@ protected:
         }
     }
 
-    std::vector<std::string> UIEvents() const { return UIEventLines(host); }
-
     std::vector<std::string> Posted() const
     {
         std::vector<std::string> posted;
@@ -85,7 +83,7 @@ TEST_F(PHorseRaceTest, EnteringTheRaceShowsTheShortcutSwitchesItemsAndNamesThePe
     EXPECT_TRUE(Race().IsInRace());
     EXPECT_EQ(host.shortcutMgr.created, std::vector<int>{1101});
     EXPECT_EQ(host.shortcutMgr.shown, std::vector<int>{2101});
-    EXPECT_EQ(UIEvents(), std::vector<std::string>{"369 1"});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"369 1"});
     EXPECT_EQ(host.itemLogic.activityStates, std::vector<int>{1});
     EXPECT_EQ(host.itemLogic.activityStatesEx, std::vector<int>{1});
     EXPECT_EQ(Posted(), std::vector<std::string>{"5200,26 77,1,0,0"});
@@ -97,7 +95,7 @@ TEST_F(PHorseRaceTest, EnteringTheRaceShowsTheShortcutSwitchesItemsAndNamesThePe
     EXPECT_EQ(Leave(kRaceMap), 1);
     EXPECT_FALSE(Race().IsInRace());
     EXPECT_EQ(host.shortcutMgr.nRestores, 1);
-    EXPECT_EQ(UIEvents(), (std::vector<std::string>{"369 1", "369 2"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"369 1", "369 2"}));
     EXPECT_EQ(host.itemLogic.activityStates, (std::vector<int>{1, 0}));
     EXPECT_EQ(host.itemLogic.activityStatesEx, (std::vector<int>{1, 0}));
     EXPECT_EQ(Posted(), (std::vector<std::string>{"5200,26 77,1,0,0", "5200,26 77,2,0,0"}));
@@ -171,7 +169,7 @@ TEST_F(PHorseRaceTest, ProgressRepliesFillTheWavesAndTheInfoTables)
     EXPECT_EQ(Race().Counter().Get(CActCounter::kSlot, CActCounter::kSlotMaxWave), 15);
     EXPECT_EQ(Race().Counter().Get(CActCounter::kSlot, CActCounter::kSlotNextWaveTime), 0);
     EXPECT_EQ(Race().Counter().Get(CActCounter::kWave, 1), 500);
-    EXPECT_EQ(UIEvents(), (std::vector<std::string>{"370 1", "370 2"}));
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"370 1", "370 2"}));
     EXPECT_EQ(Info(4), "1,0");
     EXPECT_EQ(Info(2), "1,0,15,0,0,500,0,0,0,0,0");  // at wave 0 the last and total experience are 0
 
@@ -263,7 +261,7 @@ TEST_F(PHorseRaceTest, LeavingAnActivityOnARaceMapEntersTheRaceAgain)
     host.actorMgr.nCurMapId = kRaceMap;
     EXPECT_EQ(host.Message(2708, {0x01}), 0);
     EXPECT_TRUE(Race().IsInRace());
-    EXPECT_EQ(UIEvents(), std::vector<std::string>{"369 1"});
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"369 1"});
 
     host.actorMgr.nCurMapId = 170001;
     Leave(kRaceMap);

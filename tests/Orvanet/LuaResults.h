@@ -1,10 +1,9 @@
 #pragma once
 #include <initializer_list>
 #include <string>
-#include <vector>
 #include "hostsim/SimHost.h"
 
-// What crossed the host boundary, as text for tests.
+// What a Lua call gives back, as the scripts see it, for tests.
 
 // All results of a call expression as "a,b,c"; "" when it gave none.
 inline std::string LuaResults(SimHost& host, const std::string& strCall)
@@ -30,11 +29,3 @@ inline std::string LuaTableFields(SimHost& host, const std::string& strCall, std
         .strText;
 }
 
-// The UI events fired so far as "<id> <arguments>".
-inline std::vector<std::string> UIEventLines(const SimHost& host)
-{
-    std::vector<std::string> lines;
-    for (const FiredUIEvent& ui : host.recorder.ui)
-        lines.push_back(std::to_string(ui.nId) + " " + ui.strText);
-    return lines;
-}
