@@ -36,8 +36,13 @@ public:
             fills.push_back({nX, nY, nWidth, nHeight, uColor});
     }
 
+    uint16_t GetScreenWidth() override { return uScreenWidth; }
+    uint16_t GetScreenHeight() override { return uScreenHeight; }
+
     std::vector<Text> texts;
     std::vector<Fill> fills;
+    uint16_t uScreenWidth = 1024;
+    uint16_t uScreenHeight = 768;
 
 private:
     Recorder& m_recorder;
