@@ -3,7 +3,6 @@
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/UIContexts.h"
-#include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
 #include "IActorAttach.h"
 #include "IActorMgr.h"
@@ -23,9 +22,6 @@
 
 namespace {
 constexpr int kTitleSubtypeNew = 3;
-
-// Profiler state of this source file, as every profiled file keeps its own.
-stProfilerState g_Profiler;
 
 int lua_Title_AllowNewTitlePopup(lua_State*)
 {
@@ -247,7 +243,7 @@ int CVelmark::OnFamilyMessage(const stEvent*)
 
 int CVelmark::Update(int nElapsedMs)
 {
-    CProfileScope scope(g_Profiler, "CVelmark.Update");
+    CProfileScope scope(m_Profiler, "CVelmark.Update");
     m_TitleTab.Update(nElapsedMs);
     // one held popup per frame, and only once the script allowed it
     if (m_bAllowPopup && !m_NewTitleQueue.empty()) {
@@ -347,7 +343,7 @@ int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
     const auto& cell = *static_cast<const stCellDrawCtx*>(pContext);
     for (const stDrawRoute& route : kDrawRoutes) {
         if (route.nWidgetId == cell.nWidgetId) {
-            CProfileScope scope(g_Profiler, route.szScope);
+            CProfileScope scope(pModule->m_Profiler, route.szScope);
             route.pfnDraw(*pModule, cell, pWindow);
             break;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 #include "EventMap.h"
 #include "GameLogic/Velmark/AchievePoints.h"
+#include "GameLogic/Velmark/Profiler.h"
 #include "GameLogic/Velmark/RankingLogic.h"
 #include "GameLogic/Velmark/RepuTab.h"
 #include "GameLogic/Velmark/TitleTab.h"
@@ -125,6 +126,7 @@ private:
     IRemindSystem* m_pRemindSystem = nullptr;
     ISync* m_pSync = nullptr;
     bool m_bAllowPopup = true;
+    stProfilerState m_Profiler;
     CRankingLogic m_RankingLogic;
     CRepuTab m_RepuTab;
     CTitle m_TitleTab;
