@@ -5,7 +5,7 @@
 #include "IDisplay.h"
 #include "hostsim/SimModule.h"
 
-// The 2-D display ("Display"): the texts and filled boxes the modules draw, in order.
+// The 2-D display ("Display"): the texts, filled boxes and lines the modules draw, in order.
 class SimDisplay : public TSimModule<IDisplay>
 {
 public:
@@ -22,6 +22,11 @@ public:
         int nX, nY, nWidth, nHeight;
         uint32_t uColor;
     };
+    struct Line
+    {
+        int nX1, nY1, nX2, nY2;
+        uint32_t uColor;
+    };
 
     SimDisplay() : TSimModule<IDisplay>("Display") {}
     void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
@@ -32,7 +37,12 @@ public:
     {
         fills.push_back({nX, nY, nWidth, nHeight, uColor});
     }
+    void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) override
+    {
+        lines.push_back({nX1, nY1, nX2, nY2, uColor});
+    }
 
     std::vector<Text> texts;
     std::vector<Fill> fills;
+    std::vector<Line> lines;
 };
