@@ -1,7 +1,6 @@
 // The growth guide's activity pane: six groups built from the activity-list
 // file for today and the player's level, their sorting, the row and
 // information tables of the scripts and the reward items of a row.
-#include <algorithm>
 #include <cstdio>
 #include <lua.hpp>
 #include <string>
@@ -74,13 +73,9 @@ std::string NoteText(const stActListDesc& desc, int nWeekday)
     return strNote;
 }
 
-// Sorted through plain pointers: vector iterators compare through a C++20
-// library variable that the plug-in would export as a unique symbol.
 void SortActivities(std::vector<stActListDesc>& list, const stActivitySortKey& key)
 {
-    stActListDesc* pBegin = list.data();
-    std::sort(pBegin, pBegin + list.size(),
-              [&key](const stActListDesc& a, const stActListDesc& b) { return CompareActivity(a, b, key); });
+    SortRecords(list, [&key](const stActListDesc& a, const stActListDesc& b) { return CompareActivity(a, b, key); });
 }
 
 struct CommAction

@@ -240,11 +240,8 @@ int CGrowthHelper::SortFightEnhance(int nColumn)
 {
     const int nDirection = StepSortState(m_stEnhanceSort, nColumn);
     const stSortState state = m_stEnhanceSort;
-    // Sorted through plain pointers: vector iterators compare through a C++20
-    // library variable that the plug-in would export as a unique symbol.
-    stBpGrowDesc* pBegin = m_vecFightEnhance.data();
-    std::sort(pBegin, pBegin + m_vecFightEnhance.size(),
-              [&state](const stBpGrowDesc& a, const stBpGrowDesc& b) { return CompareFightEnhance(a, b, state); });
+    SortRecords(m_vecFightEnhance,
+                [&state](const stBpGrowDesc& a, const stBpGrowDesc& b) { return CompareFightEnhance(a, b, state); });
     return nDirection;
 }
 

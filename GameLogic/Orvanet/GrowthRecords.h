@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +54,16 @@ struct stRecordField
 // The thirteen script fields of a fight-enhancement record, in the order
 // the table is filled.
 extern const stRecordField kFightEnhanceFields[13];
+
+// Sorts a list of record copies (an ordinary, not stable, sort). Through plain
+// pointers: vector iterators compare through a C++20 library variable that the
+// plug-in would export as a unique symbol.
+template <class Record, class Less>
+void SortRecords(std::vector<Record>& list, Less less)
+{
+    Record* pBegin = list.data();
+    std::sort(pBegin, pBegin + list.size(), less);
+}
 
 // One way to raise battle power: a whole copy of its host record.
 struct stBpGrowDesc
