@@ -36,6 +36,7 @@ void Recorder::Clear()
     sent.clear();
     ui.clear();
     tips.clear();
+    confirms.clear();
     raised.clear();
     logs.clear();
     lines.clear();

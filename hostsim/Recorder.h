@@ -30,6 +30,17 @@ struct ShownTip
     std::string strText;
 };
 
+// A confirmation box as shown, with the answer function and its values.
+struct ShownConfirm
+{
+    int nType = 0;
+    int nStringId = 0;
+    void* pOwner = nullptr;
+    void (*pfnAnswer)(void*, unsigned char, int, int, int, int, int) = nullptr;
+    int nValue[4] = {};
+    std::string strText;
+};
+
 struct RaisedEvent
 {
     bool bPosted = false;
@@ -52,6 +63,7 @@ public:
     std::vector<SentMessage> sent;
     std::vector<FiredUIEvent> ui;
     std::vector<ShownTip> tips;
+    std::vector<ShownConfirm> confirms;
     std::vector<RaisedEvent> raised;
     std::vector<LogLine> logs;
     std::vector<std::string> lines;  // the transcript, texts as the host got them (GBK)

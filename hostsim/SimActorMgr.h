@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -6,8 +7,24 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "IActorAttach.h"
 #include "IActorMgr.h"
 #include "hostsim/SimModule.h"
+
+// A character's model object: the attach point it answers and the queries it got.
+class SimModelObject : public TSimSecondFace<IModelObject>
+{
+public:
+    SimModelObject() : TSimSecondFace<IModelObject>("Model") {}
+    int GetAttachPoint(int a, int b, int c, int d) override
+    {
+        queries.push_back({a, b, c, d});
+        return nAttachPoint;
+    }
+
+    int nAttachPoint = 12;
+    std::vector<std::array<int, 4>> queries;
+};
 
 // An effect instance that plays until a test ends it.
 class SimSceneEffect : public ISceneEffect
@@ -44,16 +61,19 @@ public:
     int nId = 7001;
 };
 
-// A status with a settable value.
+// A status with a settable value and remaining time.
 class SimStatus : public IStatus
 {
 public:
     int GetValue() override { return nValue; }
+    int GetRemainTime() override { return nRemainMs; }
 
     int nValue = 0;
+    int nRemainMs = 0;
 };
 
-// The statuses an actor carries, by id, and the states they give; adds and removals are recorded.
+// The statuses an actor carries, by id, and the states they give; adds and removals
+// are recorded; TestState answers by state (1 when not set).
 class SimStatusList : public IStatusList
 {
 public:
@@ -74,6 +94,13 @@ public:
         removed.push_back(nStatus);
         return nRemoveResult;
     }
+    int TestState(int nState, int, int, int, int) override
+    {
+        auto it = stateAnswers.find(nState);
+        return it == stateAnswers.end() ? 1 : it->second;
+    }
+    // The status with that id and remaining time (replacing an earlier one).
+    void Add(int nStatusId, int nRemainMs) { statuses[nStatusId].nRemainMs = nRemainMs; }
 
     std::map<int, SimStatus> statuses;
     std::set<int> states;
@@ -81,6 +108,7 @@ public:
     std::vector<int> removed;
     int nAddResult = 1;
     int nRemoveResult = 1;
+    std::map<int, int> stateAnswers;
 };
 
 // How an actor is shown: the mode the modules set and a settable figure handle.
@@ -94,7 +122,8 @@ public:
     int nFigureHandle = 9001;
 };
 
-// The player's character: a settable name and GID, the VIP level the modules set and its scene object.
+// A character: a settable name and GID, the VIP level the modules set, its
+// scene object and statuses; only the player's own answers IsMainPlayer.
 class SimActor : public IActor
 {
 public:
@@ -120,10 +149,18 @@ public:
     int GetKind() override { return nKind; }
     bool IsVisible() override { return bVisible; }
     int GetTemplateId() override { return nTemplateId; }
+    void SetTitle(int nTitleId, const char* szText) override
+    {
+        nTitleShown = nTitleId;
+        strTitleText = szText ? szText : "";
+        ++nTitleSets;
+    }
+    IModule* GetModelObject() override { return bHasModel ? model.AsModule() : nullptr; }
     IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
     bool IsMainPlayer() override { return bMainPlayer; }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
+    int GetCamp() override { return nCamp; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -145,6 +182,11 @@ public:
     int nKind = 1;
     bool bVisible = true;
     int nTemplateId = 0;
+    int nTitleShown = -1;     // -1 until a module sets a title
+    std::string strTitleText;
+    int nTitleSets = 0;
+    SimModelObject model;
+    bool bHasModel = true;
     SimStatusList statusList;
     bool bHasStatusList = true;
     bool bMainPlayer = false;
@@ -154,6 +196,7 @@ public:
     int nActorClass = 1;
     int nId = 0;
     int nNameMode = 0;  // the last mode a module set
+    int nCamp = 0;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

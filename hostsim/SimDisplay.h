@@ -42,7 +42,12 @@ public:
         lines.push_back({nX1, nY1, nX2, nY2, uColor});
     }
 
+    uint16_t GetScreenWidth() override { return uScreenWidth; }
+    uint16_t GetScreenHeight() override { return uScreenHeight; }
+
     std::vector<Text> texts;
     std::vector<Fill> fills;
     std::vector<Line> lines;
+    uint16_t uScreenWidth = 1024;
+    uint16_t uScreenHeight = 768;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <lua.hpp>
 #include "UIEventNameTable.h"
 
@@ -83,6 +84,12 @@ SimGameUI::SimGameUI(Recorder& recorder)
     : TSimModule<IGameUI>("GameUI"), m_recorder(recorder), m_L(luaL_newstate()), m_script(m_L)
 {
     luaL_openlibs(m_L);
+    // The script table the achievement module hands its title items to; it
+    // passes them on to a global OnSetTitleItemData, as UI events reach theirs.
+    luaL_dostring(m_L, "UI = {children = {gameui = {OnSetTitleItemData = function(...)\n"
+                       "  local f = rawget(_G, 'OnSetTitleItemData')\n"
+                       "  if f then return f(...) end\n"
+                       "end}}}");
 }
 
 SimGameUI::~SimGameUI()
@@ -167,7 +174,9 @@ IUIWindow* SimGameUI::FindWindow(const char* szPath)
 {
     if (szPath == nullptr)
         return nullptr;
-    return &Window(szPath);
+    // a window already looked up costs no allocation, as a frame's look-ups must not
+    const auto it = m_windows.find(std::string_view(szPath));
+    return it != m_windows.end() ? it->second.get() : &Window(szPath);
 }
 
 SimWindow& SimGameUI::Window(const std::string& strPath)
@@ -180,8 +189,9 @@ SimWindow& SimGameUI::Window(const std::string& strPath)
     return *pWindow;
 }
 
-int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int, int, int, const char*)
+int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int nValue1, int nValue2, int, const char*)
 {
+    boxes.push_back({nBoxId, szText ? szText : "", nValue1, nValue2});
     m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
     return 1;
 }

@@ -51,6 +51,14 @@ public:
         int nModuleId;
         int nFilter;
     };
+    // A message box shown, with the two values its answer brings back.
+    struct ShownBox
+    {
+        int nBoxId;
+        std::string strText;
+        int nValue1;
+        int nValue2;
+    };
 
     explicit SimGameUI(Recorder& recorder);
     ~SimGameUI() override;
@@ -83,6 +91,8 @@ public:
     int CursorMode() const { return m_nCursorMode; }
     const std::vector<Callback>& Callbacks() const { return m_callbacks; }
     int LuaErrors() const { return m_nLuaErrors; }
+    // Every message box shown, in order.
+    std::vector<ShownBox> boxes;
     // Records a Lua error of the scenario or of a handler.
     void ReportLuaError(const std::string& strWhere, const std::string& strMessage);
 
@@ -104,7 +114,7 @@ private:
     std::string m_strState = "gameui";
     std::vector<Registration> m_registrations;
     std::vector<Callback> m_callbacks;
-    std::map<std::string, std::unique_ptr<SimWindow>> m_windows;
+    std::map<std::string, std::unique_ptr<SimWindow>, std::less<>> m_windows;
 };
 
 // The handler name of a UI event id, or "" for an unknown id.

@@ -19,6 +19,12 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath
     return pHost ? pHost->images.Create(pDisplay, szPath) : nullptr;
 }
 
+extern "C" __attribute__((visibility("default"))) IImage* HostCreateGrayIImageByPath(IDisplay* pDisplay, const char* szPath, int nLevel)
+{
+    SimHost* pHost = SimHost::Current();
+    return pHost ? pHost->images.CreateGray(pDisplay, szPath, nLevel) : nullptr;
+}
+
 SimHost::SimHost()
     : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
 {
@@ -38,6 +44,10 @@ SimHost::SimHost()
     manager.AddHostModule("Display", &display);
     manager.AddHostModule("EffectMgr", effectMgr.AsModule());
     manager.AddHostModule("EffectSystem.EffectBinder", effectBinder.AsModule());
+    manager.AddHostModule("ActorSystem.ActorAttach", actorAttach.AsModule());
+    manager.AddHostModule("UISystem.PopupHold", &popupHold);
+    manager.AddHostModule("Screen", &screen);
+    manager.AddHostModule("ActorSystem.ObjFactory", &objFactory);
     kept.AddTo(manager);
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);

@@ -22,6 +22,7 @@
 #include "hostsim/SimPositionQuery.h"
 #include "hostsim/SimResourceMgr.h"
 #include "hostsim/SimEffects.h"
+#include "hostsim/SimPresentation.h"
 #include "hostsim/SimServices.h"
 #include "hostsim/SimActivityServices.h"
 
@@ -131,6 +132,10 @@ public:
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
+    SimActorAttach actorAttach{recorder, effectMgr};
+    SimPopupHold popupHold;
+    SimScreen screen;
+    SimObjFactory objFactory;
     SimFigureEffectMgr figureEffect{recorder, effectMgr};
     SimShortcutMgr shortcutMgr;
     SimKeptServices kept;

@@ -1,6 +1,6 @@
 #include "hostsim/SimImage.h"
 
-IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
+SimImage* SimImageLibrary::Make(IDisplay* pDisplay, const char* szPath)
 {
     if (szPath != nullptr && missing.count(szPath) != 0)
         return nullptr;
@@ -11,9 +11,29 @@ IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
         image.nWidth = it->second.first;
         image.nHeight = it->second.second;
     }
+    auto itFrames = frameCounts.find(image.strPath);
+    if (itFrames != frameCounts.end())
+        image.nFrameCount = itFrames->second;
     image.pDraws = &draws;
-    m_recorder.Line("image " + image.strPath);
     return &image;
+}
+
+IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
+{
+    SimImage* pImage = Make(pDisplay, szPath);
+    if (pImage != nullptr)
+        m_recorder.Line("image " + pImage->strPath);
+    return pImage;
+}
+
+IImage* SimImageLibrary::CreateGray(IDisplay* pDisplay, const char* szPath, int nLevel)
+{
+    SimImage* pImage = Make(pDisplay, szPath);
+    if (pImage == nullptr)
+        return nullptr;
+    pImage->nGrayLevel = nLevel;
+    m_recorder.Line("grey-image " + pImage->strPath + " " + std::to_string(nLevel));
+    return pImage;
 }
 
 int SimImageLibrary::LiveCount(const std::string& strPath) const

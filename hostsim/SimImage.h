@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,9 @@ struct ImageDraw
     int nX = 0;
     int nY = 0;
     int nFrame = 0;
+    bool bTinted = false;
+    uint32_t uColor = 0;
+    bool bBlending = false;  // the blend mode at the time of the draw
 };
 
 // An image the image library made: the display and path it was made with,
@@ -31,18 +35,28 @@ public:
     void Draw(int nX, int nY, int nFrame) override
     {
         if (pDraws != nullptr)
-            pDraws->push_back({strPath, nX, nY, nFrame});
+            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending});
     }
     void Release() override
     {
         bReleased = true;
         ++nReleases;
     }
+    int GetFrameCount() override { return nFrameCount; }
+    void SetBlendMode(bool bOn) override { bBlending = bOn; }
+    void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
+    {
+        if (pDraws != nullptr)
+            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending});
+    }
 
     IDisplay* pDisplay;
     std::string strPath;
     int nWidth = 0;
     int nHeight = 0;
+    int nFrameCount = 1;
+    int nGrayLevel = -1;  // the grey level of a grey image; -1 for a colour one
+    bool bBlending = false;
     bool bReleased = false;
     int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;
@@ -55,17 +69,23 @@ public:
     explicit SimImageLibrary(Recorder& recorder) : m_recorder(recorder) {}
 
     IImage* Create(IDisplay* pDisplay, const char* szPath);
+    // A grey image of the file at the grey level.
+    IImage* CreateGray(IDisplay* pDisplay, const char* szPath, int nLevel);
     const std::vector<std::unique_ptr<SimImage>>& Images() const { return m_images; }
     // Paths whose image files the library cannot load.
     std::set<std::string> missing;
     // Width and height of the image files by path; other files are 0 x 0.
     std::map<std::string, std::pair<int, int>> sizes;
+    // Frame counts of the image files by path; other files have one frame.
+    std::map<std::string, int> frameCounts;
     // Every draw of an image, in order.
     std::vector<ImageDraw> draws;
     // The images made from a path that the module has not released.
     int LiveCount(const std::string& strPath) const;
 
 private:
+    SimImage* Make(IDisplay* pDisplay, const char* szPath);
+
     Recorder& m_recorder;
     std::vector<std::unique_ptr<SimImage>> m_images;
 };

@@ -8,19 +8,56 @@
 #include "IItemLogic.h"
 #include "hostsim/SimModule.h"
 
-// An item object: its id, icon and description; the host counts its releases.
+// An item object: its id (also its type id), kind, template record,
+// properties, icon and description; the host counts its releases and
+// records what its icon was bound to.
 class SimItemObject : public IItemObject, public IItemIcon
 {
 public:
-    explicit SimItemObject(int nItemId) : nItemId(nItemId) {}
+    explicit SimItemObject(int nItemId, const std::vector<uint8_t>* pTemplate = nullptr)
+        : nItemId(nItemId), pTemplate(pTemplate)
+    {
+    }
     void Release() override { ++nReleases; }
     IItemIcon* GetIcon() override { return bHasIcon ? this : nullptr; }
+    int GetKind() override { return nKind; }
+    const void* GetTemplateData() override { return pTemplate ? pTemplate->data() : nullptr; }
+    int GetTypeId() override { return nItemId; }
+    int GetProp(int nProp) override
+    {
+        auto it = props.find(nProp);
+        return it == props.end() ? 0 : it->second;
+    }
+    void SetProp(int nProp, int nValue) override { props[nProp] = nValue; }
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
-    const char* GetTipText(int, int, int) override { return strTip.c_str(); }
+    const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
+    void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
+    void SetGid(int64_t nValue) override { nGid = nValue; }
+    void SetSlot(int nContainerId, int nSlotIndex) override
+    {
+        nContainer = nContainerId;
+        nSlot = nSlotIndex;
+    }
+    int64_t GetGid() override { return nGid; }
+    void SetData(const void* pData, int nSize) override
+    {
+        data.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nSize);
+    }
 
     int nItemId;
+    const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
+    int nKind = 1;
     bool bHasIcon = true;
+    bool bHasTip = true;
     std::string strTip;
+    std::map<int, int> props;
+    int nItemFlag = 0;  // what QueryItemFlag answers
+    bool bFromTemplate = false;  // made by GetItemTemplate rather than CreateItemObject
+    std::vector<std::pair<int, int>> binds;  // (container, slot) of every Bind
+    int64_t nGid = 0;
+    int nContainer = -1;
+    int nSlot = -1;
+    std::vector<uint8_t> data;  // the last data record handed over
     int nIconDraws = 0;
     int nReleases = 0;
 };
@@ -35,26 +72,24 @@ public:
     std::vector<Put> puts;
 };
 
-// The item data ("ItemLogic"): a settable gold balance and message values,
-// and the item objects it made.
+// The item data ("ItemLogic"): settable gold and silver balances and
+// message values, item type templates and names, the items held in
+// containers, and the item objects it made and the items used.
 class SimItemLogic : public TSimModule<IItemLogic>
 {
 public:
+    // A template record: the i16 sub-kind at 573 and the int value column at 592.
+    static constexpr size_t kTemplateSize = 596;
+
     SimItemLogic() : TSimModule<IItemLogic>("ItemLogic") {}
     uint32_t GetGold() override { return uGold; }
+    uint32_t GetMoney() override { return uMoney; }
     void GetMessageValues(int* pnFirst, int* pnSecond) override
     {
         *pnFirst = nMessageFirst;
         *pnSecond = nMessageSecond;
     }
-    IItemObject* CreateItemObject(int nItemId) override
-    {
-        if (unknownItems.count(nItemId) != 0)
-            return nullptr;
-        objects.emplace_back(nItemId);
-        objects.back().strTip = "item " + std::to_string(nItemId);
-        return &objects.back();
-    }
+    IItemObject* CreateItemObject(int nItemId) override { return MakeObject(nItemId, false); }
     IItemContainer* GetContainer(int nContainer) override
     {
         auto it = containers.find(nContainer);
@@ -76,11 +111,71 @@ public:
         auto it = itemNames.find(nItemTemplateId);
         return it != itemNames.end() ? it->second.c_str() : nullptr;
     }
+    IItemObject* GetItemTemplate(int, int nTypeId) override { return MakeObject(nTypeId, true); }
+    // The same names; the values pointed to are kept.
+    const char* GetItemName(int nTypeId, const int* pnFirst, const int* pnSecond) override
+    {
+        nNameFirst = pnFirst ? *pnFirst : -1;
+        nNameSecond = pnSecond ? *pnSecond : -1;
+        return GetItemName(nTypeId);
+    }
+    // Sums the stack counts (property 2) of the container's items of the sub-kind.
+    int CountItems(int nContainer, int, int nSubKind, int, int) override
+    {
+        int nCount = 0;
+        for (auto& [nSlot, item] : held[nContainer])
+            if (SubKindOf(item) == nSubKind)
+                nCount += item.GetProp(2);
+        return nCount;
+    }
+    int FindItem(int nContainer, int, int nSubKind, int) override
+    {
+        for (auto& [nSlot, item] : held[nContainer])
+            if (SubKindOf(item) == nSubKind)
+                return nSlot;
+        return -1;
+    }
+    IItemObject* GetItem(int nContainer, int nSlot) override
+    {
+        auto container = held.find(nContainer);
+        if (container == held.end())
+            return nullptr;
+        auto it = container->second.find(nSlot);
+        return it != container->second.end() ? &it->second : nullptr;
+    }
+    void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
+    int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+
+    // The template of an item type: its sub-kind and value column.
+    void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)
+    {
+        std::vector<uint8_t>& record = templates[nTypeId];
+        record.assign(kTemplateSize, 0);
+        record[573] = static_cast<uint8_t>(nSubKind);
+        record[574] = static_cast<uint8_t>(nSubKind >> 8);
+        for (int i = 0; i < 4; ++i)
+            record[592 + i] = static_cast<uint8_t>(nValueColumn >> (8 * i));
+    }
+    // An item of the type held in a container slot with its stack count.
+    SimItemObject& Hold(int nContainer, int nSlot, int nTypeId, int nCount)
+    {
+        auto it = templates.find(nTypeId);
+        SimItemObject& item = held[nContainer].insert_or_assign(
+            nSlot, SimItemObject(nTypeId, it != templates.end() ? &it->second : nullptr)).first->second;
+        item.props[2] = nCount;
+        return item;
+    }
+    // The item held in a container slot (which must exist).
+    SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
     uint32_t uGold = 0;
+    uint32_t uMoney = 0;
     int nMessageFirst = 0;
     int nMessageSecond = 0;
+    int nNameFirst = 0;   // the values the last GetItemName pointed to
+    int nNameSecond = 0;
     std::map<int, bool> unknownItems;  // item ids that give no object
+    std::map<int, bool> iconlessItems; // item ids whose objects have no icon
     std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
@@ -107,4 +202,26 @@ public:
     std::map<std::pair<int, int>, std::vector<FoundItem>> bagItems;
     std::vector<std::pair<int, int>> searches;  // every (kind, code) asked for
     uint32_t uSilverNotes = 0;
+    std::map<int, std::vector<uint8_t>> templates;  // template records by type id
+    std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
+    std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem
+
+private:
+    static int SubKindOf(SimItemObject& item)
+    {
+        const auto* pRecord = static_cast<const uint8_t*>(item.GetTemplateData());
+        return pRecord ? static_cast<int16_t>(pRecord[573] | (pRecord[574] << 8)) : -1;
+    }
+    // A new object of the type (with the type's template when there is one); null for an unknown id.
+    SimItemObject* MakeObject(int nTypeId, bool bFromTemplate)
+    {
+        if (unknownItems.count(nTypeId) != 0)
+            return nullptr;
+        auto it = templates.find(nTypeId);
+        objects.emplace_back(nTypeId, it != templates.end() ? &it->second : nullptr);
+        objects.back().strTip = "item " + std::to_string(nTypeId);
+        objects.back().bFromTemplate = bFromTemplate;
+        objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
+        return &objects.back();
+    }
 };

@@ -17,12 +17,25 @@ void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat
     va_end(args);
 }
 
-void SimRemindSystem::ShowConfirm(int, int nStringId, void*, ConfirmAnswer, int, int, int, int, const char* szFormat, ...)
+void SimRemindSystem::ShowConfirm(int nType, int nStringId, void* pOwner, ConfirmAnswer pfn, int a, int b, int c, int d,
+                                  const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    m_recorder.Line("confirm " + std::to_string(nStringId) + " " + FormatV(szFormat, args));
+    const std::string strText = FormatV(szFormat, args);
     va_end(args);
+    m_recorder.confirms.push_back({nType, nStringId, pOwner, pfn, {a, b, c, d}, strText});
+    m_recorder.Line("confirm " + std::to_string(nStringId) + " " + strText);
+}
+
+bool SimRemindSystem::AnswerConfirm(size_t nIndex, unsigned char cAnswer)
+{
+    if (nIndex >= m_recorder.confirms.size())
+        return false;
+    const ShownConfirm box = m_recorder.confirms[nIndex];
+    if (box.pfnAnswer != nullptr)
+        box.pfnAnswer(box.pOwner, cAnswer, box.nStringId, box.nValue[0], box.nValue[1], box.nValue[2], box.nValue[3]);
+    return true;
 }
 
 void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode*, int, const char* szFormat, ...)

@@ -14,6 +14,9 @@ public:
     void ShowConfirm(int nType, int nStringId, void* pOwner, ConfirmAnswer pfn, int a, int b, int c, int d, const char* szFormat, ...) override;
     void ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode* pLink, int nZero, const char* szFormat, ...) override;
 
+    // Answers a recorded confirmation box as the player would; false when there is no such box.
+    bool AnswerConfirm(size_t nIndex, unsigned char cAnswer);
+
 private:
     // A formatted tip: kept for the tests and a transcript line "<kind><type> <id> <text>".
     void RecordTip(const char* szKind, int nType, int nStringId, const std::string& strText);

@@ -9,6 +9,11 @@ int SimClock::GetTimeMs()
     return static_cast<int>(SimHost::HookTickCount());
 }
 
+uint32_t SimDevice::GetTickMs()
+{
+    return SimHost::HookTickCount();
+}
+
 void SimInputMgr::GetCursorPos(int* pnX, int* pnY)
 {
     if (!SimHost::HookCursorPos(pnX, pnY)) {
@@ -23,6 +28,7 @@ void SimKeptServices::AddTo(SimModuleManager& manager)
         &sceneMgr, &estimation, clock.AsModule(), screenInfo.AsModule(),
         &itemSystem, &pworldNotice, &gameLogic, &teamLogic, &bosomBuddy, &autoNavi, gameMap.AsModule(),
         &participant, &rideSystem, inputMgr.AsModule(), &zephTalk, &family, device.AsModule(), &examNotifier,
+        &npcSystem,
     };
     for (IModule* pModule : kModules)
         manager.AddHostModule(pModule->GetName(), pModule);

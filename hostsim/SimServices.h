@@ -11,6 +11,8 @@
 #include "IGameMap.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
+#include "INPCSystem.h"
+#include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
 #include "IRideSystem.h"
 #include "IScreenInfo.h"
@@ -48,6 +50,16 @@ public:
     bool bNoticeFlag = false;
 };
 
+// The instance-evaluation service: a settable enter id.
+class SimPWorldEstimation : public TSimModule<IPWorldEstimation>
+{
+public:
+    SimPWorldEstimation() : TSimModule<IPWorldEstimation>("PWorldSystem.Estimation") {}
+    int GetEnterId() override { return nEnterId; }
+
+    int nEnterId = 0;
+};
+
 // The millisecond clock ("TimeSystem.Clock"): the host's tick count.
 class SimClock : public TSimSecondFace<IClock>
 {
@@ -82,11 +94,23 @@ public:
     void GetCursorPos(int* pnX, int* pnY) override;
 };
 
+// The display device ("Device"): its clock is the host's tick count.
 class SimDevice : public TSimSecondFace<IDevice>
 {
 public:
     SimDevice() : TSimSecondFace<IDevice>("Device") {}
     void* GetWindowHandle() override { return this; }
+    uint32_t GetTickMs() override;
+};
+
+// The NPC module ("NPCSystem"): the actor id of the NPC the player talks to.
+class SimNPCSystem : public TSimModule<INPCSystem>
+{
+public:
+    SimNPCSystem() : TSimModule<INPCSystem>("NPCSystem") {}
+    int GetCurNpcId() override { return nCurNpcId; }
+
+    int nCurNpcId = 0;
 };
 
 // The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
@@ -125,7 +149,7 @@ public:
 struct SimKeptServices
 {
     TSimModule<IModule> sceneMgr{"SceneSystem.SceneMgr"};
-    TSimModule<IModule> estimation{"PWorldSystem.Estimation"};
+    SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
@@ -142,6 +166,7 @@ struct SimKeptServices
     SimFamily family;
     SimDevice device;
     SimExamNotifier examNotifier;
+    SimNPCSystem npcSystem;
 
     // Registers each under its own name.
     void AddTo(SimModuleManager& manager);

@@ -1,18 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 #include "ITeamLogic.h"
 #include "hostsim/SimModule.h"
 
-// A team member: whether it may choose the instance setting.
+// A team member: whether it may choose the instance setting, and its level.
 class SimTeamMember : public ITeamMember
 {
 public:
     bool MayChoose() override { return bMayChoose; }
+    int GetLevel() override { return nLevel; }
 
     bool bMayChoose = false;
+    int nLevel = 0;
 };
 
 // The player's team: the member GIDs tests set; every question is counted.
@@ -39,6 +43,23 @@ public:
     bool bValid = false;
     std::string strLeader;
     std::map<int64_t, SimTeamMember> members;  // by GID
+    int GetMemberCount() override { return static_cast<int>(listed.size()); }
+    ITeamMember* GetMember(int nIndex) override
+    {
+        if (nIndex < 0 || static_cast<size_t>(nIndex) >= listed.size() || missingMembers.count(nIndex) != 0)
+            return nullptr;
+        return &listed[static_cast<size_t>(nIndex)];
+    }
+    // Members of these levels, in order, replacing the listed ones.
+    void SetMemberLevels(std::initializer_list<int> levels)
+    {
+        listed.clear();
+        for (int nLevel : levels)
+            listed.emplace_back().nLevel = nLevel;
+    }
+
+    std::vector<SimTeamMember> listed;   // the members by position
+    std::set<int> missingMembers;        // positions that give no member object
 };
 
 // The team logic ("TeamSystem.TeamLogic"): the player is in a team when a test says so.
@@ -47,7 +68,10 @@ class SimTeamLogic : public TSimModule<ITeamLogic>
 public:
     SimTeamLogic() : TSimModule<ITeamLogic>("TeamSystem.TeamLogic") {}
     ITeam* GetTeam() override { return bInTeam ? &team : nullptr; }
+    // The listed members' number unless a test sets another.
+    int GetTeamSize() override { return nTeamSize >= 0 ? nTeamSize : team.GetMemberCount(); }
 
     SimTeam team;
     bool bInTeam = false;
+    int nTeamSize = -1;
 };

@@ -7,6 +7,7 @@
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IImage.h"
+#include "IItemLogic.h"
 #include "INetwork.h"
 #include "StringDecoder.h"
 #include "platform/Platform.h"
@@ -86,7 +87,8 @@ CEstimation::CEstimation(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IModule* pHelpe
     m_tDayBase = platform::GetWallTime();
 }
 
-// The shared image 21 goes back once, with 20.
+// The shared image 21 goes back once, with 20. The chests give their item
+// objects back as they go.
 CEstimation::~CEstimation()
 {
     for (int nNumber = 1; nNumber <= kImageCount; ++nNumber) {
@@ -94,6 +96,11 @@ CEstimation::~CEstimation()
         if (pImage != nullptr && nNumber != kSharedImage)
             pImage->Release();
     }
+    for (const auto* pCache : {&m_BossPics, &m_GrayBossPics})
+        for (const auto& [nKey, pImage] : *pCache)
+            pImage->Release();
+    if (m_pChestItem != nullptr)
+        m_pChestItem->Release();
 }
 
 void CEstimation::LoadImages()

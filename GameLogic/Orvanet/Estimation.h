@@ -3,7 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
+#include "GameLogic/Orvanet/RewardChest.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "kernel.h"
 
 class BodyReader;
@@ -15,16 +19,24 @@ class IGameUI;
 class IImage;
 class IInfoSystem;
 class IItemLogic;
+class IItemObject;
 class ILoginMgr;
+class IRemindSystem;
+class IUIWindow;
 class IModule;
 class INetSender;
 class IResourceMgr;
 class ITeamLogic;
+struct lua_State;
+struct stCellDrawCtx;
+struct stSlotTipCtx;
 
 // The client side of an instance run: the difficulty setting before it (level
 // and four options), the final evaluation after it (a 5-second countdown,
 // then a screen driven by a fixed timeline), the instance records and the
-// chat lines of rolls and the clearance chest. The core creates it at init,
+// chat lines of rolls and the clearance chest; the dice lottery with its
+// six cells and two chests, the clearance chest, the script functions and
+// the drawing of the cost, the cells, the tips and the boss pictures. The core creates it at init,
 // updates it first every frame and deletes it at release; script functions
 // reach it through the singleton.
 class CEstimation : public CSingleton<CEstimation>
@@ -55,6 +67,18 @@ public:
         int32_t nProgress = 0;
     };
 
+    // The roll state of one lottery cell.
+    struct stRollSlot
+    {
+        int nRow = 0;  // 1 or 2
+        int nCol = 0;  // 1 to 3
+        int nState = 1;
+        bool bStopSent = false;
+        bool bResultReported = false;
+        uint32_t uLastTick = 0;  // tick count of the last clock step
+        int nElapsedMs = 0;
+    };
+
     CEstimation(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IModule* pHelperModule, IActorMgr* pActorMgr,
                 IResourceMgr* pResourceMgr, IDisplay* pDisplay, IItemLogic* pItemLogic, IInfoSystem* pInfoSystem,
                 INetSender* pNetSender);
@@ -76,8 +100,12 @@ public:
     void OnPWorldMessage(const BodyReader& body);
     // The level and option bits of a final evaluation, before the core's own work.
     void SetPWorldSetting(int nLevel, int nOptionBits);
-    // Message 43 types 10, 11 and 13: the lottery's state.
+    // Message 43 types 10, 11 and 13: the chests and the lottery's state.
     void OnChestMessage(const BodyReader& body);
+    // Registers the script functions and the UI callbacks of the screen under the module id.
+    void RegisterLuaFunctions(int nModuleId);
+    // Host event (5400, 4): the cell of the last roll spins.
+    void OnHideAppendReward();
     // Tells the script to open the setting dialog (UI event 145).
     void OpenPWorldSetting(int nValue);
     // True while the evaluation screen is closed.
@@ -103,6 +131,48 @@ public:
     const char* GetGradeText(int nKind, int* pOut);
     bool CanChooseSetting() const;
 
+    // Lottery cells. A cell without record is idle (1).
+    static int GetPhaseLength(int nState);
+    void SetSlotState(int nRow, int nCol, int nState);
+    void RestartSlotClock(int nRow, int nCol, uint32_t uTick);
+    // Called every frame for a cell that shakes or spins.
+    void AdvanceSlotClock(int nRow, int nCol, uint32_t uTick);
+    int GetSlotElapsed(int nRow, int nCol) const;
+    // The state as the script and the drawing see it; sends a row-1 stop and
+    // ends a spin when their time has come.
+    int GetSlotState(int nRow, int nCol);
+    // The spinning wheel of a cell, once per frame: whether it shows, its
+    // angle in degrees and the number of trailing copies.
+    void GetWheelAngle(int nRow, int nCol, bool& bVisible, float& fAngle, int& nTrail);
+    // Forgets every cell and both chests.
+    void ResetSlots();
+    // 0 when the roll started, -1 when refused.
+    int StartRoll(int nRow, int nCol);
+    void StopRoll(int nRow, int nCol);
+    // The chest of key 0 (free row) or 1 (paid row); null when none came.
+    stRewardChest* GetChest(int nKey) const;
+
+    // Clearance chest.
+    void ShowChestWinner();
+    void AskOpenChest();
+    static void OnOpenChestAnswer(void* pOwner, unsigned char cAnswer, int nStringId, int, int, int, int);
+    IItemObject* GetChestItem() const { return m_pChestItem; }
+    int GetChestCost() const { return m_nChestCost; }
+
+    // Drawing and tips, through the core's callbacks.
+    int HasSlotTip(stSlotTipCtx* pTip) const;
+    int GetSlotTip(stSlotTipCtx* pTip);
+    int OnCustomControl(stCustomBufferItem* pItem, IUIWindow* pSurface);
+    // Callbacks registered by the screen itself.
+    static int OnDrawDialog(void* pContext, IUIWindow* pSurface, intptr_t v1, intptr_t v2);    // kind 17
+    static int OnChestItemTip(void* pContext, IUIWindow* pSurface, intptr_t v1, intptr_t v2);  // kind 31
+    // Digits of the 12-pixel or 14-pixel font, centred in a box when it has a size.
+    void DrawDigits(int nX, int nY, const char* szText, int nLength, bool bBigFont, int nBoxWidth, int nBoxHeight,
+                    bool bTinted, uint32_t uColor);
+    // The boss picture of id / 100, loaded once; null for key 0 or a failed load.
+    IImage* GetBossPic(int nId);
+    IImage* GetGrayBossPic(int nId);
+
     // Read by the screen's drawing and animation.
     int GetSelectedCost() const { return m_nSelectedCost; }
     bool HasNoSetting() const { return m_bNoSetting; }
@@ -120,6 +190,8 @@ public:
     int GetFreeRollUsed() const { return m_byFreeRollUsed; }
     int GetPaidRollPrice() const { return m_nPaidRollPrice; }
     int GetLookupLevel() const { return m_nLookupLevel; }
+    const stIntPair& GetAnchorA() const { return m_ptAnchorA; }
+    const stIntPair& GetAnchorB() const { return m_ptAnchorB; }
     // Image 1 to 39; null for the numbers without one.
     IImage* GetImage(int nNumber) const;
     // The digit font's frame of a character; -1 for other characters.
@@ -161,6 +233,66 @@ private:
     const uint8_t* FindLastLevelRow(int nMapGroup, int nLevel1) const;
     static void SelectSetting(int nLevel0, int nOptionBits);
     static void ClearSelection();
+    static void SetOptionSelected(int nOption, bool bOn);
+    // Base cost of (current group, level0) plus the extra of option 1 to 4; 0 without the row.
+    int64_t GetLevelCost(int nLevel0, int nOption);
+    static int SelectedOptionBits();
+
+    // Lottery.
+    static void ResetLotteryState();
+    stRollSlot* FindSlot(int nRow, int nCol);
+    const stRollSlot* FindSlot(int nRow, int nCol) const;
+    void SendRollRequest(int nStep);
+    void OnChestItems(const BodyReader& body);
+    void OnWonItem(const BodyReader& body);
+
+    // Request 17: open the clearance chest (non-zero) or give it up (0).
+    void SendChestAnswer(uint8_t uAnswer);
+
+    // Drawing.
+    void CopyChestItemTip(stSlotTipCtx& tip) const;
+    void GetLotteryCellTip(stSlotTipCtx& tip);
+    void DrawChestItemIcon(const stCellDrawCtx& cell) const;
+    void DrawCost();
+    void DrawLotteryCell(int nRow, int nCol, IImage* pStrip, IUIWindow& surface);
+    static IImage* LoadBossPic(std::unordered_map<int, IImage*>& cache, int nKey, IDisplay* pDisplay, bool bGray);
+
+    // Script functions, in the order the host sees them.
+    int LuaGetCurMapLevel(lua_State* L);
+    int LuaSetSelectedLevel(lua_State* L);
+    int LuaCanEnterLevel(lua_State* L);
+    int LuaSetOption(lua_State* L);
+    int LuaGetLevelCost(lua_State* L);
+    int LuaSendEnterRequest(lua_State* L);
+    int LuaSetAnchorB(lua_State* L);
+    int LuaSetAnchorA(lua_State* L);
+    int LuaRequestReachedEntries(lua_State* L);
+    int LuaNotifyHost(lua_State* L);
+    int LuaSendCmd16(lua_State* L);
+    int LuaShowChestWinner(lua_State* L);
+    int LuaAskOpenChest(lua_State* L);
+    int LuaGiveUpChest(lua_State* L);
+    int LuaStartRoll(lua_State* L);
+    int LuaStopRoll(lua_State* L);
+    int LuaResetSlots(lua_State* L);
+    int LuaSendCmd2(lua_State* L);
+    int LuaGetCurMapGroup(lua_State* L);
+    int LuaFreeRollsUsedUp(lua_State* L);
+    int LuaCheckTeamState(lua_State* L);
+    int LuaGetTimeTexts(lua_State* L);
+    int LuaFormatDateTime(lua_State* L);
+    int LuaFormatMinSec(lua_State* L);
+    int LuaSendTextCommand(lua_State* L);
+    // Pushes the non-empty names of one of the evaluation's two name lists.
+    int PushNames(lua_State* L, size_t nListOffset) const;
+    IRemindSystem* RemindSystem() const;
+
+    // Owned: the chests of the two rows by key.
+    std::map<int, std::unique_ptr<stRewardChest>> m_Chests;
+    std::vector<stRollSlot> m_RollSlots;
+    // The cell of the latest roll request.
+    int m_nRollRow = -1;
+    int m_nRollCol = -1;
 
     // Borrowed from the host through the core; any may be null.
     IGameUI* m_pGameUI;
@@ -186,6 +318,9 @@ private:
     int m_nSelectedCost = 0;
     // Milliseconds since the screen opened; -1 while it is closed.
     int64_t m_nScreenClock = -1;
+    // Set by the script: A places the cost digits, B is only kept.
+    stIntPair m_ptAnchorA;
+    stIntPair m_ptAnchorB;
     std::map<uint16_t, stInstanceRecord> m_InstanceRecords;
     uint8_t m_AppliedEval[kEvalRecordSize] = {};
     std::vector<stEffect> m_ActiveSteps;
@@ -194,10 +329,16 @@ private:
     std::vector<int> m_NewOptions;
     std::vector<int> m_ReachedEntries;
     std::map<char, int> m_GlyphIndex;
+    // Boss pictures by id / 100; owned.
+    std::unordered_map<int, IImage*> m_BossPics;
+    std::unordered_map<int, IImage*> m_GrayBossPics;
     int m_nCountdownMs = 0;
     uint8_t m_PendingEval[kEvalRecordSize] = {};
     std::array<bool, 4> m_bCriteriaMet{};
     int m_nLookupLevel = 0;
     int64_t m_nChestWinnerId = 0;
+    // The clearance chest's item and the gold its opening costs; owned.
+    IItemObject* m_pChestItem = nullptr;
+    int m_nChestCost = 0;
     bool m_bEvalMode1 = false;
 };

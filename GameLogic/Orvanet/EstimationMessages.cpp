@@ -102,6 +102,8 @@ void CEstimation::OnPWorldMessage(const BodyReader& body)
 void CEstimation::OnChestMessage(const BodyReader& body)
 {
     static const stTypeRow kRows[] = {
+        {10, &CEstimation::OnChestItems},
+        {11, &CEstimation::OnWonItem},
         {13, &CEstimation::OnLotteryState},
     };
     DispatchByType(*this, kRows, std::size(kRows), body);

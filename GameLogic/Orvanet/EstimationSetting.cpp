@@ -67,17 +67,13 @@ int64_t ChosenExtras(const BodyReader& row)
             nSum += row.I32(kOptionCostOffset[nOption]);
     return nSum;
 }
-
-int ClampToInt(int64_t nValue)
-{
-    return static_cast<int>(std::clamp<int64_t>(nValue, INT_MIN, INT_MAX));
-}
 }  // namespace
 
 void CEstimation::ResetFileState()
 {
     s_Setting = stSelectedSetting();
     s_szGradeText[0] = '\0';
+    ResetLotteryState();
 }
 
 void CEstimation::SelectSetting(int nLevel0, int nOptionBits)
@@ -90,6 +86,21 @@ void CEstimation::SelectSetting(int nLevel0, int nOptionBits)
 void CEstimation::ClearSelection()
 {
     s_Setting = stSelectedSetting();
+}
+
+void CEstimation::SetOptionSelected(int nOption, bool bOn)
+{
+    if (nOption >= 1 && nOption <= kOptionCount)
+        s_Setting.bOption[nOption - 1] = bOn;
+}
+
+int CEstimation::SelectedOptionBits()
+{
+    int nBits = 0;
+    for (int nOption = 1; nOption <= kOptionCount; ++nOption)
+        if (s_Setting.bOption[nOption - 1])
+            nBits |= kOptionBit[nOption];
+    return nBits;
 }
 
 int CEstimation::GetSelectedLevel()
@@ -121,9 +132,10 @@ IDataTable* CEstimation::LevelTable() const
     return m_pResourceMgr ? m_pResourceMgr->GetTable(kLevelTable) : nullptr;
 }
 
+// A script's level may be any int; the table's levels are far below its end.
 const uint8_t* CEstimation::FindLevelRow(int nMapGroup, int nLevel0)
 {
-    m_nLookupLevel = nLevel0 + 1;
+    m_nLookupLevel = ClampToInt(int64_t{nLevel0} + 1);
     IDataTable* pTable = LevelTable();
     const int nCount = pTable ? pTable->GetCount() : 0;
     for (int i = 0; i < nCount; ++i) {
@@ -168,6 +180,17 @@ void CEstimation::UpdateSelectedCost()
         return;
     }
     m_nSelectedCost = ClampToInt(LevelRow(pRow).I32(kRowBaseCost) + ChosenExtras(LevelRow(pRow)));
+}
+
+int64_t CEstimation::GetLevelCost(int nLevel0, int nOption)
+{
+    const uint8_t* pRow = FindLevelRow(GetCurMapGroup(), nLevel0);
+    if (pRow == nullptr)
+        return 0;
+    const int64_t nBase = LevelRow(pRow).I32(kRowBaseCost);
+    if (nOption < 1 || nOption > kOptionCount)
+        return nBase;
+    return nBase + LevelRow(pRow).I32(kOptionCostOffset[nOption]);
 }
 
 // Without a record of the instance only its first level without options is open.

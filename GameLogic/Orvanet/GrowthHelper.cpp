@@ -56,13 +56,7 @@ int FightEnhanceDesc(lua_State* L, CGrowthHelper& helper)
     lua_createtable(L, 0, 0);
     if (pDesc == nullptr || pScript == nullptr)
         return 1;
-    const BodyReader record = pDesc->Reader();
-    for (const stRecordField& field : kFightEnhanceFields) {
-        if (field.eKind == stRecordField::kText)
-            pScript->SetStringField(L, field.szKey, field.Text(record).c_str(), -1);
-        else
-            pScript->SetNumberField(L, field.szKey, field.Number(record), -1);
-    }
+    SetRecordFields(pScript, L, pDesc->Reader(), kFightEnhanceFields);
     return 1;
 }
 

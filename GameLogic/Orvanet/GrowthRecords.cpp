@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/GrowthRecords.h"
 
 #include <cstring>
+#include "IGameUI.h"
 
 const stGrowthDataFile kGrowthDataFiles[kGrowthDataFileCount] = {
     {0, "resbin\\pxm\\zk7_bp_grow_desc.bin"},
@@ -62,6 +63,17 @@ int stRecordField::Number(const BodyReader& record) const
     case 1: return eKind == kSigned ? record.I8(nOffset) : record.U8(nOffset);
     case 2: return eKind == kSigned ? record.I16(nOffset) : record.U16(nOffset);
     default: return record.I32(nOffset);
+    }
+}
+
+void SetRecordFields(IScript* pScript, lua_State* L, const BodyReader& record, const stRecordField* pFields, size_t nCount)
+{
+    for (size_t i = 0; i < nCount; ++i) {
+        const stRecordField& field = pFields[i];
+        if (field.eKind == stRecordField::kText)
+            pScript->SetStringField(L, field.szKey, field.Text(record).c_str(), -1);
+        else
+            pScript->SetNumberField(L, field.szKey, field.Number(record), -1);
     }
 }
 

@@ -51,6 +51,19 @@ struct stRecordField
     int Number(const BodyReader& record) const;
 };
 
+class IScript;
+struct lua_State;
+
+// Stores every field of the record under its key in the table on top of the
+// Lua stack: texts as strings, the others as numbers.
+void SetRecordFields(IScript* pScript, lua_State* L, const BodyReader& record, const stRecordField* pFields, size_t nCount);
+
+template <size_t N>
+void SetRecordFields(IScript* pScript, lua_State* L, const BodyReader& record, const stRecordField (&fields)[N])
+{
+    SetRecordFields(pScript, L, record, fields, N);
+}
+
 // The thirteen script fields of a fight-enhancement record, in the order
 // the table is filled.
 extern const stRecordField kFightEnhanceFields[13];

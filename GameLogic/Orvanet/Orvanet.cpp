@@ -70,9 +70,13 @@ int COrvanet::OnInit(const stEvent*)
     CheckRequiredModules(pDisplayForEstimation);
     CreateEstimation(pDisplayForEstimation);
     InitMembers();
+    if (m_pEstimation != nullptr)
+        m_pEstimation->RegisterLuaFunctions(GetId());
     m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
     m_dwPWorldTimerStart = 0;
+    m_PVPMatch.Init(m_pKernel);
+    m_ActivityPreview.Init(m_pKernel);
     return 0;
 }
 
@@ -184,9 +188,11 @@ int COrvanet::OnRelease(const stEvent*)
     return 0;
 }
 
-// In the members' fixed release order the brick dig comes last.
+// In the members' fixed release order PVP matching comes ninth and the
+// brick dig last.
 void COrvanet::ReleaseMembers()
 {
+    m_PVPMatch.Release();
     m_BrickDig.Release();
 }
 
@@ -201,9 +207,9 @@ bool COrvanet::IsMarried()
     return false;
 }
 
-// Without an activity preview board there is nobody to show these states.
-void COrvanet::UpdatePreffleState(int, int)
+void COrvanet::UpdatePreffleState(int nType, int nState)
 {
+    m_ActivityPreview.NotifyUI(nType, nState);
 }
 
 // Without a chaos battlefield there are no score entries to copy.

@@ -5,7 +5,9 @@
 #include <string>
 #include <unordered_map>
 #include "EventMap.h"
+#include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -96,6 +98,7 @@ public:
     IBosomBuddyUILogic* GetBosomBuddyUILogic() const { return m_pBosomBuddyUILogic; }
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
+    CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
@@ -185,6 +188,10 @@ private:
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnPVPMsg(const stEvent* pEvent);
+    int OnRoleDataMsg(const stEvent* pEvent);
+    int OnActorStatusEventB(const stEvent* pEvent);
+    int OnActorStatusEventA(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -280,6 +287,8 @@ private:
 
     // Member components, constructed in this order and destroyed in reverse.
     CBrickDig m_BrickDig;
+    CPVPMatch m_PVPMatch;
+    CActivityPreview m_ActivityPreview;
 };
 
 MODULE_FACTORY IOrvanet* CreateOrvanet(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -75,6 +76,19 @@ int GetBrickDigTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
     return pDig ? pDig->GetSlotTip(pTip) : 0;
 }
 
+// The evaluation screen's lottery box and clearance chest.
+int HasEstimationTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CEstimation* pEstimation = core.GetEstimation();
+    return pEstimation ? pEstimation->HasSlotTip(pTip) : 0;
+}
+
+int GetEstimationTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CEstimation* pEstimation = core.GetEstimation();
+    return pEstimation && pEstimation->GetSlotTip(pTip) == 1 ? 1 : 0;
+}
+
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
@@ -90,6 +104,7 @@ struct DrawRoute
 };
 const DrawRoute kDrawRoutes[] = {
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
+    {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -101,6 +116,8 @@ struct TipRoute
     int (*pfnTip)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 };
 const TipRoute kTipRoutes[] = {
+    {1038, GetEstimationTip},
+    {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
@@ -113,6 +130,7 @@ const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1
 // Asked in this order whether a cell has a tip, until one answers 1.
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
+    HasEstimationTip,
     HasBrickDigTip,
     nullptr,
 };
@@ -182,11 +200,18 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
     return 0;
 }
 
-// Of the custom controls only the named screen effect (116) is the core's own.
+// Of the custom controls only the named screen effect (116) is the core's
+// own; the evaluation screen is asked about every other one.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
+    auto* pItem = static_cast<stCustomBufferItem*>(pContext);
     COrvanet* pCore = Core();
-    return pCore ? pCore->OnEffectControl(static_cast<stCustomBufferItem*>(pContext), pWindow) : 0;
+    if (pCore == nullptr || pItem == nullptr)
+        return 0;
+    if (pItem->nCtrlId == kControlNamedEffect)
+        return pCore->OnEffectControl(pItem, pWindow);
+    CEstimation* pEstimation = pCore->GetEstimation();
+    return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
 
 // No component here takes item clicks; a click without a context counts as taken.

@@ -43,6 +43,10 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(5700, 5705, OnIgnoredEvent)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
+    EVENT_ROW(kEvtCatServerMsg, 49, OnPVPMsg)
+    EVENT_ROW(kEvtCatServerMsg, 3, OnRoleDataMsg)
+    EVENT_ROW(2600, 1818, OnActorStatusEventB)
+    EVENT_ROW(2600, 1816, OnActorStatusEventA)
     EVENT_ROW(2900, 21, OnQueryAllEvent)
     EVENT_ROW(kEvtCatServerMsg, 2709, OnKovirraMsg)
     EVENT_ROW(3300, 20, OnUnusedEvent)
@@ -165,7 +169,11 @@ int COrvanet::OnHostStateEvent(const stEvent* pEvent)
 
 int COrvanet::OnHideAppendReward(const stEvent* pEvent)
 {
-    return IsHostStateForEstimation(pEvent) ? 1 : 0;
+    if (!IsHostStateForEstimation(pEvent))
+        return 0;
+    if (CEstimation* pEstimation = CEstimation::GetSingletonPtr())
+        pEstimation->OnHideAppendReward();
+    return 1;
 }
 
 // The buffer is cleared for every command, also for those that send nothing.
@@ -193,6 +201,7 @@ int COrvanet::OnCommandEvent(const stEvent* pEvent)
     default:
         break;
     }
+    m_PVPMatch.OnCommandEvent(pEvent);
     return 0;
 }
 
@@ -231,6 +240,27 @@ int COrvanet::OnLuckyDrawMsg(const stEvent* pEvent)
 int COrvanet::OnFirstDaySelectPrize(const stEvent* pEvent)
 {
     return pEvent == nullptr ? 0 : 1;
+}
+
+int COrvanet::OnPVPMsg(const stEvent* pEvent)
+{
+    return m_PVPMatch.OnPVPMessage(pEvent);
+}
+
+int COrvanet::OnRoleDataMsg(const stEvent*)
+{
+    m_ActivityPreview.OnRoleDataReady();
+    return 0;
+}
+
+int COrvanet::OnActorStatusEventB(const stEvent* pEvent)
+{
+    return m_ActivityPreview.OnActorStatusEventB(pEvent);
+}
+
+int COrvanet::OnActorStatusEventA(const stEvent* pEvent)
+{
+    return m_ActivityPreview.OnActorStatusEventA(pEvent);
 }
 
 int COrvanet::OnKovirraMsg(const stEvent*)

@@ -20,6 +20,7 @@ constexpr int kFamilyBattleChannel = 28;
 constexpr int kCustomizedMsgSent = 1;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
+constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
@@ -39,10 +40,12 @@ int COrvanet::OnPreffleMsg(const stEvent* pEvent)
     case 56:  // pulse training
     case 58:  // pulse training
         return 1;
+    case kMiscPreffle:
+        return m_ActivityPreview.OnPreffleMessage(pEvent);
     case kMiscBrickDig:
         m_BrickDig.OnMiscMsg(pEvent);
         return 0;
-    default:  // 51 activity preview, anything else: later rows may see it
+    default:  // anything else: later rows may see it
         return 0;
     }
 }

@@ -37,6 +37,7 @@ int COrvanet::Update(int nElapsedMs)
     ScanPendingActors();
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
+    m_PVPMatch.Update();
     m_BrickDig.Update(nElapsedMs);
     CountDownIconItems(nElapsedMs);
     CountDownNamedTimers(nElapsedMs);

@@ -5,8 +5,6 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/HostAccess.h"
-#include "GameLogic/Shared/LuaArgs.h"
-#include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -21,8 +19,6 @@
 #include "ISync.h"
 
 namespace {
-constexpr int kVipMsg = 162;
-constexpr int kVipTextEvent = 482;  // "OnSetVipText"
 constexpr int kVipTable = 73;
 constexpr int kViewTable = 100;
 constexpr int kThresholdKey = 3128;
@@ -38,44 +34,7 @@ constexpr int kDailyDecay = 10;
 constexpr int kMaxVipDays = 32767;  // the request carries the days in 16 bits
 constexpr int kGoldPerDay = 100;
 constexpr int kTipTextId = 53000;
-
-// Reply types of message 162 handled here.
-constexpr int kReplyVipPurchase = 4;
-// Request groups of message 162.
-constexpr uint8_t kGroupProxy = 1;
-constexpr uint8_t kGroupVip = 4;
-constexpr uint8_t kOpStopAutoFight = 6;
-
-int lua_GetVipLevelData(lua_State* L);
-int lua_OpenVip(lua_State* L);
-int lua_GetVipViewData(lua_State* L);
-
-const LuaFunctionRow kLuaFunctions[] = {
-    {"lua_GetVipLevelData", lua_GetVipLevelData},
-    {"lua_OpenVip", lua_OpenVip},
-    {"lua_GetVipViewData", lua_GetVipViewData},
-};
-
-int lua_GetVipLevelData(lua_State* L)
-{
-    CZK7VIP* pVip = CZK7VIP::GetSingletonPtr();
-    return pVip ? pVip->PushVipLevelData(L) : 0;
-}
-
-int lua_OpenVip(lua_State* L)
-{
-    if (CZK7VIP* pVip = CZK7VIP::GetSingletonPtr())
-        pVip->OpenVip(LuaArgInt(L, 1));
-    return 0;
-}
-
-int lua_GetVipViewData(lua_State* L)
-{
-    CZK7VIP* pVip = CZK7VIP::GetSingletonPtr();
-    if (pVip == nullptr || lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TNUMBER)
-        return 0;
-    return pVip->PushVipViewData(L, LuaArgInt(L, 1));
-}
+constexpr int kStopAutoFight = 6;
 
 // A negative host value is not stored; its row still ends the walk.
 bool ReadHostValue(const stEvent* pEvent, int& nValue)
@@ -102,6 +61,11 @@ int64_t NextMidnight(int64_t nTime)
 BEGIN_EVENT_MAP(CZK7VIP)
 EVENT_ROW(2, 1, OnInit)
 EVENT_ROW(2, 4, OnRelease)
+EVENT_ROW(3300, 5, OnItemUsed)
+EVENT_ROW(3300, 12, OnBagChanged)
+EVENT_ROW(2600, 1818, OnActorStatusEnded)
+EVENT_ROW(2600, 1817, OnActorStatusChanged)
+EVENT_ROW(2600, 1816, OnActorStatusChanged)
 EVENT_ROW(2700, 162, OnVipMsg)
 EVENT_ROW(2600, 1160, OnHostValue1160)
 EVENT_ROW(2600, 1161, OnHostValue1161)
@@ -110,6 +74,9 @@ EVENT_ROW(2900, 21, OnRefreshEvent)
 EVENT_ROW(3500, 103, OnSceneEvent103)
 EVENT_ROW(2700, 3, OnRoleDataReady)
 EVENT_ROW(3500, 101, OnSceneEvent101)
+EVENT_ROW(3100, 9, OnCommandEvent)
+EVENT_ROW(3300, 20, OnItemMoved)
+EVENT_ROW(2600, 1132, OnHostValue1132)
 EVENT_ROW(2600, 1163, OnHostValue1163)
 END_EVENT_MAP()
 
@@ -118,12 +85,19 @@ MODULE_FACTORY IZK7VIP* CreateZK7VIP(IKernel* pKernel, IModuleManager* pOwner, c
     return CreateModule<CZK7VIP>(pKernel, pOwner, szName);
 }
 
+CZK7VIP::CZK7VIP()
+{
+    for (int& nSlot : m_SubmitSlots)
+        nSlot = -1;
+}
+
 int CZK7VIP::OnInit(const stEvent*)
 {
     LookUpHostModules();
-    RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    RegisterScripting();
     if (m_pDisplay != nullptr)
         m_pItemFrame = CreateIImageByPath(m_pDisplay, "res/uires/TypeUI/ItemFrame/Item_40_40.gsa", 0, 0, 0);
+    LoadWelfares();
     LoadViewRecord();
     if (m_pSync != nullptr)
         m_nNextMidnight = NextMidnight(GetServerTime());
@@ -137,7 +111,7 @@ void CZK7VIP::LookUpHostModules()
     m_pGameUI = LookUpHost<IGameUI>(m_pKernel, "GameUI");
     m_pActorMgr = LookUpHost<IActorMgr>(m_pKernel, "ActorSystem.ActorMgr");
     m_pItemLogic = LookUpHost<IItemLogic>(m_pKernel, "ItemLogic");
-    LookUpHostModule(m_pKernel, "ItemSystem");
+    m_pItemSystem = LookUpHostModule(m_pKernel, "ItemSystem");
     m_pRemindSystem = LookUpHost<IRemindSystem>(m_pKernel, "RemindSystem");
     m_pResourceMgr = LookUpHost<IResourceMgr>(m_pKernel, "ResourceMgr");
     LookUpHostModule(m_pKernel, "EffectMgr");
@@ -181,22 +155,46 @@ void CZK7VIP::ShowTipText(const char* szText)
         m_pRemindSystem->ShowTipText(0, kTipTextId, "%s", szText);
 }
 
-void CZK7VIP::FireCoins()
+// The kinds of "OnSetVipText" that carry nothing but the kind.
+void CZK7VIP::FireVipText(int nKind)
 {
-    FireUIEvent(m_pGameUI, kVipTextEvent, "%d, %d", 5, m_nCoin);
+    FireUIEvent(m_pGameUI, kVipTextEvent, "%d", nKind);
+}
+
+IActor* CZK7VIP::EventMainPlayer(const stEvent* pEvent)
+{
+    if (pEvent == nullptr || m_pActorMgr == nullptr)
+        return nullptr;
+    IActor* pActor = m_pActorMgr->GetActor(static_cast<int>(pEvent->nParam1));
+    return pActor != nullptr && pActor->IsMainPlayer() ? pActor : nullptr;
 }
 
 int CZK7VIP::OnVipMsg(const stEvent* pEvent)
 {
+    static const ReplyRow kReplies[] = {
+        {1, &CZK7VIP::OnProxyMsg},
+        {2, &CZK7VIP::OnWelfareMsg},
+        {3, &CZK7VIP::OnShopMsg},
+        {4, &CZK7VIP::OnVipResultMsg},
+    };
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
     const int nResult = body.I16(0);
     if (nResult != 0 && m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(nResult, 0);
-    if (body.I8(2) == kReplyVipPurchase)
-        OnVipResultMsg(body.From(3), nResult);
+    RouteReply(kReplies, body.I8(2), body.From(3), nResult);
     return 0;
+}
+
+void CZK7VIP::RouteReply(const ReplyRow* pRows, size_t nCount, int nType, const BodyReader& payload, int nResult)
+{
+    for (size_t i = 0; i < nCount; ++i) {
+        if (pRows[i].nType == nType) {
+            (this->*pRows[i].pfn)(payload, nResult);
+            return;
+        }
+    }
 }
 
 void CZK7VIP::OnVipResultMsg(const BodyReader& payload, int nResult)
@@ -226,19 +224,21 @@ int CZK7VIP::OnHostValue1161(const stEvent* pEvent)
 int CZK7VIP::OnHostValue1162(const stEvent* pEvent)
 {
     if (ReadHostValue(pEvent, m_nCoin))
-        FireCoins();
+        FireCoinText();
     return 1;
 }
 
 int CZK7VIP::OnRefreshEvent(const stEvent*)
 {
     m_nCoin = 0;
-    FireCoins();
+    m_bFreeRefreshUsed = 0;
+    FireCoinText();
     return 0;
 }
 
 int CZK7VIP::OnSceneEvent103(const stEvent*)
 {
+    EndFish();
     StopRunningAutoFight();
     return 0;
 }
@@ -272,7 +272,7 @@ void CZK7VIP::StopRunningAutoFight()
 void CZK7VIP::SendStopAutoFight()
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupProxy).U8(kOpStopAutoFight);
+    req.U8(kGroupProxy).U8(kStopAutoFight);
     req.Send(kVipMsg);
 }
 
@@ -325,12 +325,25 @@ int CZK7VIP::GetLevelEntry(int nKey, size_t nFirstOffset, int nLevel)
     return FindVipRecord(nKey).I32(nFirstOffset + 4 * size_t(nLevel));
 }
 
+int CZK7VIP::GetLevelValue(int nKind)
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    if (pActor == nullptr)
+        return 0;
+    switch (nKind) {
+    case 0: return pActor->GetAttr(103, 0);
+    case 1: return m_nVipLevel;
+    default: return 0;
+    }
+}
+
 void CZK7VIP::RefreshVip()
 {
     m_nVipLevel = GetVipLevelInfo(kInfoLevel, m_nVitality);
     if (IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr)
         pActor->SetVipLevel(m_nVipLevel);
-    FireUIEvent(m_pGameUI, kVipTextEvent, "%d", 0);
+    FireVipText(0);
+    RefreshWishCooldown();
     const int64_t nNow = GetServerTime();
     m_nLapsedDays = nNow > m_nVipEndTime ? (nNow - m_nVipEndTime) / kSecondsPerDay : 0;
 }
@@ -390,19 +403,21 @@ int CZK7VIP::PushVipViewData(lua_State* L, int nIndex)
     return 1;
 }
 
-int CZK7VIP::Update(int)
+int CZK7VIP::Update(int nElapsedMs)
 {
+    UpdateFishingClock(nElapsedMs);
+    UpdateProxySlots(nElapsedMs);
+    UpdateWelfares(nElapsedMs);
     const int64_t nNow = GetServerTime();
-    UpdateVip(nNow);
-    // The day boundary; the auto-fight day reset hangs on it.
-    if (CheckNewDay(nNow))
-        PostEvent(4500, 3, 0, 0, 0, 0);
+    UpdateVip(nElapsedMs, nNow);
+    UpdateAutoFight(nNow);
     return 0;
 }
 
-void CZK7VIP::UpdateVip(int64_t nNow)
+void CZK7VIP::UpdateVip(int nElapsedMs, int64_t nNow)
 {
     if (m_nVipLevel > 0) {
+        UpdateWish(nElapsedMs);
         if (m_nVipEndTime - nNow < 0)
             RefreshVip();
         return;

@@ -24,7 +24,8 @@ struct stSlotTipCtx
 {
     int32_t nWidgetId;
     int32_t nCellIndex;
-    uint8_t reserved[17];
+    uint8_t reserved[16];
+    uint8_t bFlag24;     // kind 10: a further flag some callbacks set
     uint8_t bHasTip;     // kind 10: set to 1 when the cell has a tip
     uint8_t bFlag26;     // kind 10: a further flag some callbacks set
     uint8_t reserved27;
@@ -65,7 +66,7 @@ struct stNumberInputCtx
 };
 
 static_assert(offsetof(stCellDrawCtx, nWidgetId) == 16 && offsetof(stCellDrawCtx, nCellIndex) == 20);
-static_assert(offsetof(stSlotTipCtx, bHasTip) == 25 && offsetof(stSlotTipCtx, bFlag26) == 26);
+static_assert(offsetof(stSlotTipCtx, bFlag24) == 24 && offsetof(stSlotTipCtx, bHasTip) == 25 && offsetof(stSlotTipCtx, bFlag26) == 26);
 static_assert(offsetof(stSlotTipCtx, szTip) == 28);
 static_assert(offsetof(stMsgBoxAnswerCtx, nBoxId) == 8 && offsetof(stMsgBoxAnswerCtx, nValue2) == 16);
 static_assert(offsetof(stNumberInputCtx, nWidgetIdAgain) == 12);

@@ -21,7 +21,20 @@ BodyReader RecordReader(const void* pRecord)
 // atoi of the characters from nPos, at most nCount of them (0: to the end).
 int FieldAt(const std::string& strText, size_t nPos, size_t nCount)
 {
+    if (nPos >= strText.size())
+        return 0;
     return std::atoi(strText.substr(nPos, nCount ? nCount : std::string::npos).c_str());
+}
+
+// Fields at fixed positions; the separators are not read.
+void ReadFields(const std::string& strText, size_t nSecondWidth, stDateTime& out)
+{
+    out.nYear = FieldAt(strText, 0, 4);
+    out.nMon = FieldAt(strText, 5, 2);
+    out.nDay = FieldAt(strText, 8, 2);
+    out.nHour = FieldAt(strText, 11, 2);
+    out.nMin = FieldAt(strText, 14, 2);
+    out.nSec = FieldAt(strText, 17, nSecondWidth);
 }
 
 bool ReadWindowText(const char* szText, stDateTime& out)
@@ -29,12 +42,7 @@ bool ReadWindowText(const char* szText, stDateTime& out)
     const std::string strText = szText ? szText : "";
     if (strText.size() < kMinWindowText)
         return false;
-    out.nYear = FieldAt(strText, 0, 4);
-    out.nMon = FieldAt(strText, 5, 2);
-    out.nDay = FieldAt(strText, 8, 2);
-    out.nHour = FieldAt(strText, 11, 2);
-    out.nMin = FieldAt(strText, 14, 2);
-    out.nSec = FieldAt(strText, 17, 0);
+    ReadFields(strText, 0, out);
     return true;
 }
 
@@ -49,9 +57,16 @@ int CompareDateTime(const stDateTime& a, const stDateTime& b)
     return 0;
 }
 
+ISync* ModuleSync()
+{
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    return pModule ? pModule->GetSync() : nullptr;
+}
+}  // namespace
+
 // Window texts are written in local standard time: a daylight-saving shift
 // must not move a title's window by an hour.
-stDateTime LocalStandardTime(int32_t nSeconds)
+stDateTime TitleLocalTime(int32_t nSeconds)
 {
     tzset();
     const time_t t = static_cast<time_t>(nSeconds) - timezone;
@@ -60,12 +75,12 @@ stDateTime LocalStandardTime(int32_t nSeconds)
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-ISync* ModuleSync()
+int32_t ParseDateTime(const char* szText)
 {
-    CVelmark* pModule = CVelmark::GetSingletonPtr();
-    return pModule ? pModule->GetSync() : nullptr;
+    stDateTime date;
+    ReadFields(szText ? szText : "", 2, date);
+    return static_cast<int32_t>(date.ToTime());
 }
-}  // namespace
 
 bool IsInTimeWindow(const char* szFrom, const char* szTo, ISync* pSync)
 {
@@ -74,7 +89,7 @@ bool IsInTimeWindow(const char* szFrom, const char* szTo, ISync* pSync)
     int nSeconds = 0;
     int nMicro = 0;
     pSync->GetServerTime(&nSeconds, &nMicro);
-    const stDateTime now = LocalStandardTime(nSeconds);
+    const stDateTime now = TitleLocalTime(nSeconds);
     stDateTime from;
     stDateTime to;
     if (!ReadWindowText(szFrom, from) || !ReadWindowText(szTo, to))
@@ -108,13 +123,10 @@ void CTitle::Init()
         m_pTitleTable = pModule->LoadTitleTable();
     if (m_pLevelTable == nullptr && pModule != nullptr)
         m_pLevelTable = pModule->LoadTitleLevelTable();
+    m_pEffectMgr = pModule ? pModule->GetEffectMgr() : nullptr;
+    m_Display.SetEffectMgr(m_pEffectMgr);
     if (m_pTitleTable != nullptr)
         BuildCatalogue(m_pTitleTable, m_Catalogue);
-}
-
-void CTitle::OnTitleMessage(const BodyReader&)
-{
-    // The tab reads no title message yet: the gained, lost and worn titles come with its message handling.
 }
 
 void CTitle::AddRecord(stTitleLists& family, int nCategory, int nId, int nGainTime, int nPoints, int nOwnerCount)

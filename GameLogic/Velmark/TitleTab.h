@@ -1,11 +1,21 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <vector>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Velmark/TitleAttributes.h"
 #include "GameLogic/Velmark/TitleLists.h"
+#include "GameLogic/Velmark/TitleTabDisplay.h"
 #include "kernel.h"
 
 class IDataTable;
+class IEffect;
+class IEffectMgr;
 class ISync;
+class ITitlePicture;
+struct lua_State;
+struct stCellDrawCtx;
 
 // Byte positions of a record of the host's title table.
 namespace title_config {
@@ -14,29 +24,61 @@ constexpr size_t kAvailable = 3;
 constexpr size_t kWindowStart = 4;
 constexpr size_t kWindowStartWidth = 48;
 constexpr size_t kMode = 52;
+constexpr size_t kDuration = 53;
 constexpr size_t kWindowEnd = 57;
 constexpr size_t kWindowEndWidth = 52;
 constexpr size_t kCategory = 109;
+constexpr size_t kPictureId = 110;
 constexpr size_t kName = 114;
+constexpr size_t kNameWidth = 32;
+constexpr size_t kFirstText = 146;
+constexpr size_t kSecondText = 658;
+constexpr size_t kTextWidth = 512;
+constexpr size_t kAttrEntries = 1170;
 constexpr size_t kPoints = 1194;
 constexpr size_t kDisplayText = 1197;
+constexpr size_t kShowProgress = 1229;
+constexpr size_t kDenominator = 1230;
 constexpr size_t kRecordSize = 1234;
 constexpr int kModeWindow = 1;
+constexpr int kModeDuration = 2;
 }  // namespace title_config
+
+// Byte positions of a record of the host's title level table.
+namespace title_level {
+constexpr size_t kThreshold = 2;
+constexpr size_t kAttrEntries = 6;
+constexpr size_t kRecordSize = 30;
+}  // namespace title_level
 
 // Whether a title-table record is valid at the server clock's local time.
 bool IsTitleValidNow(const void* pRecord, ISync* pSync);
 // Whether the server clock's local time lies in [from, to); texts "YYYY-MM-DD HH:MM:SS".
 bool IsInTimeWindow(const char* szFrom, const char* szTo, ISync* pSync);
+// Server seconds as a calendar time in local standard time.
+stDateTime TitleLocalTime(int32_t nSeconds);
+// A window text as seconds since 1970, read in local standard time (low 32 bits).
+int32_t ParseDateTime(const char* szText);
 
-// The title tab: which titles exist, which the player owns, which one is worn.
+// The title tab: which titles exist, which the player owns, which one is
+// worn, the bonuses they give, the list view, the popups and the effects.
 class CTitle : public CSingleton<CTitle>
 {
 public:
+    // Item kinds of the list view, as the script knows them.
+    enum ItemKind
+    {
+        kItemWorn = 1,
+        kItemOwned = 2,
+        kItemNotOwned = 3,
+    };
+
     CTitle() = default;
 
-    // Takes the host's tables from the module and builds the catalogue.
+    // Takes the host's tables and effect manager from the module and builds the catalogue.
     void Init();
+    // One frame: a held new title, the level-up effect, the count-up and the progress request.
+    void Update(int nElapsedMs);
     // A message-108 body, handed over by the module once its popup hold lets it pass.
     void OnTitleMessage(const BodyReader& body);
 
@@ -58,14 +100,120 @@ public:
     bool HasOwnerCount(int nTitleId, int nValue) const;
     bool IsTitleListed(int nTitleId);
 
+    // Posts the level list as (5100, 3), then the owned list as (5100, 2); the second result.
+    int PostTitleAttributes();
+    // The tip text of a title; the owner count chooses its last line. Valid until the next call.
+    const char* GetTipText(int nTitleId, int nOwnerCount);
+
+    // The list view of a category, rebuilt from scratch.
+    void ShowCategory(int nCategory);
+    // Selects, opens or closes an item of the list.
+    void ExtendItem(int nIndex, int nTitleId);
+    // Arms the count-up animation.
+    void StartCountUp(int nStart, int nTarget);
+    // Whether the achievement dialog shows its title tab.
+    bool IsTitleTabOpen();
+    // Offers the script a link text to an owned title (UI event 106).
+    void SendTitleLink(int nTitleId);
+    // UI event 244 with the owned and listed counts.
+    void ShowAchievePoints() { m_Display.ShowAchievePoints(m_Owned, m_Catalogue); }
+
+    // Wear an owned title (request 2) or none (request 5, category and id 0).
+    void SetCurTitle(int nCategory, int nTitleId);
+    // Request 6: how many players own each title.
+    void RequestOwnerRecords();
+    // Request 8: the progress counters.
+    void RequestProgress();
+
+    // Widget 1221 (title pictures) and 1225 (the new-title popup).
+    void OnDrawItem(const stCellDrawCtx& cell);
+    // The effects of a risen achievement level.
+    void PlayLevelUpEffects();
+    // The cached or new picture object of a picture id, or null.
+    ITitlePicture* GetPicture(int nPictureId);
+    // Destroys every picture; the module's release step.
+    void ReleasePictures();
+
     stTitleLists& Owned() { return m_Owned; }
     stTitleLists& Catalogue() { return m_Catalogue; }
+    const stTitleAttrBlock& OwnedAttr() const { return m_OwnedAttr; }
+    const stTitleAttrBlock& LevelAttr() const { return m_LevelAttr; }
+    CTitleTabDisplay& Display() { return m_Display; }
+    int GetLevel() const { return m_nLevel; }
+    int GetCurCategory() const { return m_nCurCategory; }
+    // The new-title messages the tab holds while the host's popup hold says so.
+    const std::vector<std::vector<uint8_t>>& GetHeldMessages() const { return m_HeldMessages; }
 
 private:
+    void OnFullList(const BodyReader& body);
+    void OnCurTitle(int nTitleId);
+    void OnNewTitle(const BodyReader& body);
+    void OnTitleLost(const BodyReader& body);
+    void OnOwnerRecords(const BodyReader& body);
+    void OnProgress(const BodyReader& body);
+    bool IsPopupHolding() const;
+    void ReleaseHeldMessage();
+
+    // A title's record in the catalogue and both owned lists, where it stands.
+    template <class Change>
+    void ChangeAllRecords(int nTitleId, Change change);
+    // The first non-zero points of the title in catalogue lists 1 to 5.
+    int FirstPoints(int nTitleId) const { return m_Catalogue.PointsIn(nTitleId, 0); }
+    const void* GetLevelRecord(int nLevel) const;
+    void SetNextLevelThreshold(int nLevel);
+    void AccumulateLevel(int nLevel, bool bSubtract);
+    void AccumulateTitle(int nTitleId, bool bSubtract);
+    // UI events 244 and 242, then the three posts of a gain or a loss.
+    void AnnounceChange(int nLastEventId, const stTitleAttrBlock::List* pCopies);
+    int PostList(int nEventId, const stTitleAttrBlock::List& list, const void* pCopy);
+    void SendRequest(int32_t nCode, int32_t nTitleId = 0, bool bWithId = false);
+
+    int CountRows(int nCategory) const;
+    void SetListRows(int nRows);
+    void SetItems(int nCategory, int nRows);
+    void SetItemImage(int nIndex, const char* szImage);
+    // Toggles an item's image between the opened one and the closed one; true when opened.
+    bool ToggleItemImage(int nIndex, const char* szOpened, bool (*pIsClosed)(const std::string&), const char* szClosed);
+    void StepCountUp(int nElapsedMs);
+    void StepProgressRequest();
+    void EndFinishedLevelUpEffect();
+    void DrawTitlePicture(const stCellDrawCtx& cell);
+
+    int m_nCurCategory = 0;
+    int m_nExtendTitleId = -1;
+    int m_nExtendIndex = -1;
+    bool m_bCountUp = false;
+    int m_nCountValue = 0;
+    int m_nCountTarget = 0;
+    int m_nNewestTitleId = -1;
     bool m_bLoaded = false;   // the full title list has arrived
+    int m_nLevel = 0;
     int m_nCurTitleId = 0;
+    int m_hLevelUpEffect = 0;
     IDataTable* m_pTitleTable = nullptr;
     IDataTable* m_pLevelTable = nullptr;
+    IEffectMgr* m_pEffectMgr = nullptr;
+    IEffect* m_pLevelUpEffect = nullptr;
+    stTitleAttrBlock m_OwnedAttr;
+    stTitleAttrBlock m_LevelAttr;
     stTitleLists m_Owned;
     stTitleLists m_Catalogue;
+    CTitleTabDisplay m_Display;
+    std::map<int, ITitlePicture*> m_Pictures;
+    std::vector<std::vector<uint8_t>> m_HeldMessages;
+    // Kept per tab rather than per library, so a new module starts afresh.
+    int m_nCountUpMs = 0;
+    uint32_t m_uLastProgressTick = 0;
+    char m_szTipText[1280] = {};
 };
+
+// The title tab's script functions, registered by the module.
+int lua_Title_SelectCategory(lua_State* L);
+int lua_Title_SetCurTitle(lua_State* L);
+int lua_Title_ExtendItem(lua_State* L);
+int lua_Achieve_ShowAchievePoints(lua_State* L);
+int lua_Title_SetTitleTabParams(lua_State* L);
+int lua_Title_GetCurTitleId(lua_State* L);
+int lua_Title_RequestOwnerRecords(lua_State* L);
+int SC_IsContorlKeyDown(lua_State* L);
+int SC_SendTitleRefLink(lua_State* L);

@@ -2,16 +2,21 @@
 
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
+#include "IActorAttach.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
 #include "IDisplay.h"
 #include "IEffectMgr.h"
 #include "IGameUI.h"
 #include "INetwork.h"
+#include "IObjectFactory.h"
+#include "IPopupHold.h"
 #include "IRecordLoader.h"
 #include "IRemindSystem.h"
+#include "IScreen.h"
 #include "ISync.h"
 #include "StringDecoder.h"
 
@@ -28,9 +33,39 @@ int lua_Title_AllowNewTitlePopup(lua_State*)
     return 0;
 }
 
-// Registered under names stored scrambled, decoded when the table is built.
+// The first fourteen are registered under names stored scrambled, decoded when the table is built.
 const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Title_SelectCategory"), lua_Title_SelectCategory},
+    {DECODED("lua_Title_SetCurTitle"), lua_Title_SetCurTitle},
+    {DECODED("lua_Title_ExtendItem"), lua_Title_ExtendItem},
+    {DECODED("lua_Achieve_ShowAchievePoints"), lua_Achieve_ShowAchievePoints},
+    {DECODED("lua_Title_SetTitleTabParams"), lua_Title_SetTitleTabParams},
     {DECODED("lua_Title_AllowNewTitlePopup"), lua_Title_AllowNewTitlePopup},
+    {DECODED("lua_Title_GetCurTitleId"), lua_Title_GetCurTitleId},
+    {DECODED("lua_Title_RequestOwnerRecords"), lua_Title_RequestOwnerRecords},
+    {"SC_IsContorlKeyDown", SC_IsContorlKeyDown},
+    {"SC_SendTitleRefLink", SC_SendTitleRefLink},
+};
+
+const UICallbackRow kUICallbacks[] = {
+    {17, &CVelmark::OnDrawItem, 1221},
+    {17, &CVelmark::OnDrawItem, 1225},
+};
+
+// Owner-drawn widgets, the member that draws them and the profiling scope around it.
+struct stDrawRoute
+{
+    int nWidgetId;
+    const char* szScope;
+    void (*pfnDraw)(CVelmark& module, const stCellDrawCtx& cell, IUIWindow* pWindow);
+};
+void DrawTitleTab(CVelmark& module, const stCellDrawCtx& cell, IUIWindow*)
+{
+    module.GetTitleTab().OnDrawItem(cell);
+}
+const stDrawRoute kDrawRoutes[] = {
+    {1221, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
+    {1225, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
 };
 
 int64_t GidOf(int nLow, int nHigh)
@@ -69,6 +104,7 @@ int CVelmark::OnInit(const stEvent*)
     LookUpHostModules(pManager);
     m_TitleTab.Init();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
+    RegisterUICallbacks(m_pGameUI, GetId(), kUICallbacks);
     m_RankingLogic.Init(*this);
     return 0;
 }
@@ -80,12 +116,12 @@ void CVelmark::LookUpHostModules(IModuleManager* pManager)
     m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
     m_pRepuSource = pManager->GetModule(DECODED("ActorSystem.RoleData"));
     m_pDisplay = HostFace<IDisplay>(pManager->GetModule(DECODED("Display")));
-    m_pObjFactory = pManager->GetModule(DECODED("ActorSystem.ObjFactory"));
+    m_pObjFactory = HostFace<IObjFactoryHost>(pManager->GetModule(DECODED("ActorSystem.ObjFactory")));
     m_pScript = HostFace<IScript>(pManager->GetModule(DECODED("Script")));
-    m_pPopupHold = pManager->GetModule(DECODED("UISystem.PopupHold"));
+    m_pPopupHold = HostFace<IPopupHold>(pManager->GetModule(DECODED("UISystem.PopupHold")));
     m_pEffectMgr = HostFace<IEffectMgr>(pManager->GetModule(DECODED("EffectMgr")));
-    m_pActorAttach = pManager->GetModule(DECODED("ActorSystem.ActorAttach"));
-    m_pScreen = pManager->GetModule(DECODED("Screen"));
+    m_pActorAttach = HostFace<IActorAttach>(pManager->GetModule(DECODED("ActorSystem.ActorAttach")));
+    m_pScreen = HostFace<IScreen>(pManager->GetModule(DECODED("Screen")));
     m_pRemindSystem = HostFace<IRemindSystem>(pManager->GetModule(DECODED("RemindSystem")));
     m_pSync = HostFace<ISync>(pManager->GetModule(DECODED("Sync")));
 }
@@ -94,6 +130,7 @@ int CVelmark::OnRelease(const stEvent*)
 {
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
+    m_TitleTab.ReleasePictures();
     return 0;
 }
 
@@ -190,9 +227,10 @@ int CVelmark::OnFamilyMessage(const stEvent*)
     return 0;
 }
 
-int CVelmark::Update(int)
+int CVelmark::Update(int nElapsedMs)
 {
     CProfileScope scope(g_Profiler, "CVelmark.Update");
+    m_TitleTab.Update(nElapsedMs);
     // one held popup per frame, and only once the script allowed it
     if (m_bAllowPopup && !m_NewTitleQueue.empty()) {
         const std::vector<uint8_t> oldest = std::move(m_NewTitleQueue.front());
@@ -225,7 +263,7 @@ const char* CVelmark::GetTitleDesc(int nTitleId)
 
 int CVelmark::PostTitleAttributes()
 {
-    return 0;  // the title attributes, which come later, post their two lists
+    return m_TitleTab.PostTitleAttributes();
 }
 
 const void* CVelmark::GetAchievePoints()
@@ -248,9 +286,9 @@ std::string CVelmark::GetTitleNameString(int nTitleId)
     return m_TitleTab.GetTitleName(nTitleId);
 }
 
-std::string CVelmark::GetTitleDescText(int, int)
+std::string CVelmark::GetTitleDescText(int nTitleId, int nOwnerCount)
 {
-    return std::string();  // the title texts, which come later, build the tip
+    return m_TitleTab.GetTipText(nTitleId, nOwnerCount);
 }
 
 bool CVelmark::IsTitleFieldEqual(int nTitleId, int nValue)
@@ -271,4 +309,30 @@ void CVelmark::RequestAppearance(int, int, bool)
 std::string CVelmark::GetRankText(int nGidLow, int nGidHigh)
 {
     return m_RankingLogic.GetRankText(GidOf(nGidLow, nGidHigh));
+}
+
+void CVelmark::ApplyCurTitleToActor()
+{
+    IActor* pActor = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+    if (pActor == nullptr)
+        return;
+    const int nTitleId = m_TitleTab.GetCurTitleId();
+    pActor->SetTitle(nTitleId, m_TitleTab.GetTitleDesc(nTitleId));
+    m_pActorMgr->RefreshActor(pActor);
+}
+
+int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    CVelmark* pModule = GetSingletonPtr();
+    if (pContext == nullptr || pModule == nullptr)
+        return 0;
+    const auto& cell = *static_cast<const stCellDrawCtx*>(pContext);
+    for (const stDrawRoute& route : kDrawRoutes) {
+        if (route.nWidgetId == cell.nWidgetId) {
+            CProfileScope scope(g_Profiler, route.szScope);
+            route.pfnDraw(*pModule, cell, pWindow);
+            break;
+        }
+    }
+    return 0;
 }

@@ -9,15 +9,20 @@
 #include "ModuleHelper.h"
 #include "kernel.h"
 
+class IActorAttach;
 class IActorMgr;
 class IDataTable;
 class IDisplay;
 class IEffectMgr;
 class IGameUI;
 class ILoginMgr;
+class IObjFactoryHost;
+class IPopupHold;
 class IRemindSystem;
+class IScreen;
 class IScript;
 class ISync;
+class IUIWindow;
 
 // The achievement module: the title tab and the ranking lists, new-title
 // popups held until the UI script allows the next one, and IVelmark for the
@@ -53,8 +58,13 @@ public:
     IGameUI* GetGameUI() const { return m_pGameUI; }
     IActorMgr* GetActorMgr() const { return m_pActorMgr; }
     ILoginMgr* GetLoginMgr() const { return m_pLoginMgr; }
+    IDisplay* GetDisplay() const { return m_pDisplay; }
     IScript* GetScript() const { return m_pScript; }
+    IObjFactoryHost* GetObjFactory() const { return m_pObjFactory; }
+    IPopupHold* GetPopupHold() const { return m_pPopupHold; }
     IEffectMgr* GetEffectMgr() const { return m_pEffectMgr; }
+    IActorAttach* GetActorAttach() const { return m_pActorAttach; }
+    IScreen* GetScreen() const { return m_pScreen; }
     IRemindSystem* GetRemindSystem() const { return m_pRemindSystem; }
     ISync* GetSync() const { return m_pSync; }
     CTitle& GetTitleTab() { return m_TitleTab; }
@@ -67,6 +77,11 @@ public:
     IDataTable* LoadTitleLevelTable();
     // The UI script is ready for the next new-title popup.
     void AllowNewTitlePopup() { m_bAllowPopup = true; }
+    // Shows the worn title with the player's character.
+    void ApplyCurTitleToActor();
+
+    // Kind 17: the owner-drawn cells of the module's widgets; always 0.
+    static int OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 
 private:
     int OnInit(const stEvent* pEvent);
@@ -89,17 +104,15 @@ private:
     IGameUI* m_pGameUI = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     ILoginMgr* m_pLoginMgr = nullptr;
-    // The modules whose operations only the reputation tab and the title
-    // effects call are kept as the host gives them.
+    // The module whose operations only the reputation tab calls is kept as the host gives it.
     IModule* m_pRepuSource = nullptr;
     IDisplay* m_pDisplay = nullptr;
     IScript* m_pScript = nullptr;
-    IModule* m_pObjFactory = nullptr;
-    IModule* m_pPopupHold = nullptr;
+    IObjFactoryHost* m_pObjFactory = nullptr;
+    IPopupHold* m_pPopupHold = nullptr;
     IEffectMgr* m_pEffectMgr = nullptr;
-    // a second face whose operations only the title effects call; they convert it
-    IModule* m_pActorAttach = nullptr;
-    IModule* m_pScreen = nullptr;
+    IActorAttach* m_pActorAttach = nullptr;
+    IScreen* m_pScreen = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;
     ISync* m_pSync = nullptr;
     bool m_bAllowPopup = true;

@@ -10,6 +10,10 @@ public:
     virtual void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nSize, int nStyle, uint32_t uColor, int nAlign) = 0;
     // Fill the box (x, y, w, h) with a colour 0xAARRGGBB.
     virtual void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) = 0;
+    // The screen's width in pixels.
+    virtual uint16_t GetScreenWidth() = 0;
+    // The screen's height in pixels.
+    virtual uint16_t GetScreenHeight() = 0;
     // Draw a line from (x1, y1) to (x2, y2) in a colour 0xAARRGGBB.
     virtual void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) = 0;
 };

@@ -2,10 +2,20 @@
 #include <cstdint>
 #include "IModule.h"
 
+// The player's family data as the family module keeps it.
+class IFamilyData
+{
+public:
+    // True when the player belongs to a family.
+    virtual bool IsInFamily() = 0;
+};
+
 // The host's family module ("FamilySystem.Family").
 class IFamily : public IModule
 {
 public:
     // The id of the player's family; 0 when none.
     virtual int64_t GetFamilyId() = 0;
+    // The player's family data, or null.
+    virtual IFamilyData* GetFamilyData() = 0;
 };

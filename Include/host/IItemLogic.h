@@ -13,6 +13,8 @@ public:
     virtual void DrawIcon(const stCellDrawCtx* pCell, int a, int b, int c, int d, int e, int f, int g) = 0;
     // The item's description text.
     virtual const char* GetTipText(int a, int b, int c) = 0;
+    // Show the item held in that container slot (its count, its state).
+    virtual void Bind(int nContainer, int nSlot) = 0;
 };
 
 // An item object the item data made; the caller releases it.
@@ -23,6 +25,24 @@ public:
     virtual void Release() = 0;
     // The item's icon and description, or null.
     virtual IItemIcon* GetIcon() = 0;
+    // The item's kind (1: an ordinary item).
+    virtual int GetKind() = 0;
+    // The item's template record, or null; its layout is the item data's.
+    virtual const void* GetTemplateData() = 0;
+    // The item's type id.
+    virtual int GetTypeId() = 0;
+    // A property of the item (2: the stack count).
+    virtual int GetProp(int nProp) = 0;
+    // Set a property of the item.
+    virtual void SetProp(int nProp, int nValue) = 0;
+    // Give the object the 64-bit id of the item it stands for.
+    virtual void SetGid(int64_t nGid) = 0;
+    // Place the object in a slot of a container.
+    virtual void SetSlot(int nContainer, int nSlot) = 0;
+    // The 64-bit item id given with SetGid.
+    virtual int64_t GetGid() = 0;
+    // Hand the object the item's data record of nSize bytes.
+    virtual void SetData(const void* pData, int nSize) = 0;
 };
 
 // A numbered item container of the host.
@@ -39,6 +59,8 @@ class IItemLogic : public IModule
 public:
     // The player's gold balance.
     virtual uint32_t GetGold() = 0;
+    // The player's money balance.
+    virtual uint32_t GetMoney() = 0;
     // The two small values of the player that a customized message carries.
     virtual void GetMessageValues(int* pnFirst, int* pnSecond) = 0;
     // A new item object for the item id, or null.
@@ -57,4 +79,18 @@ public:
     virtual int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int a, int b, int c) = 0;
     // The player's silver-note balance.
     virtual uint32_t GetSilverNotes() = 0;
+    // A new item object of the type showing its template, or null; the caller releases it.
+    virtual IItemObject* GetItemTemplate(int nZero, int nTypeId) = 0;
+    // The name of the item type written the way the two values select, or null.
+    virtual const char* GetItemName(int nTypeId, const int* pnFirst, const int* pnSecond) = 0;
+    // How many items of the sub-kind the container holds, by the mode.
+    virtual int CountItems(int nContainer, int nZero, int nSubKind, int nMode, int nZero2) = 0;
+    // The first slot of the container holding an item of the sub-kind, or -1.
+    virtual int FindItem(int nContainer, int nZero, int nSubKind, int nMode) = 0;
+    // The item held in the container slot, or null; it stays the host's.
+    virtual IItemObject* GetItem(int nContainer, int nSlot) = 0;
+    // Use the item held in the container slot.
+    virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
+    // A flag the item data keeps for the item (1: it may not be handed in).
+    virtual int QueryItemFlag(IItemObject* pItem) = 0;
 };

@@ -4,8 +4,9 @@
 // The link record of a tip with a link.
 struct stHeadTipsNode;
 
-// Answer of a confirmation box: (owner, answer byte, string id).
-using ConfirmAnswer = void (*)(void* pOwner, unsigned char cAnswer, int nStringId);
+// Answer of a confirmation box: (owner, answer byte, string id), then the four
+// values the box was shown with.
+using ConfirmAnswer = void (*)(void* pOwner, unsigned char cAnswer, int nStringId, int a, int b, int c, int d);
 
 // The host's tip module ("RemindSystem").
 class IRemindSystem : public IModule
@@ -15,7 +16,7 @@ public:
     virtual void ShowTip(int nStringId, int nZero) = 0;
     // A formatted tip; string id 53000 shows the formatted text itself.
     virtual void ShowTipText(int nType, int nStringId, const char* szFormat, ...) = 0;
-    // A confirmation box; the answer function gets (owner, answer, string id).
+    // A confirmation box; the answer function gets (owner, answer, string id, a, b, c, d).
     virtual void ShowConfirm(int nType, int nStringId, void* pOwner, ConfirmAnswer pfn, int a, int b, int c, int d, const char* szFormat, ...) = 0;
     // A tip whose text carries a link.
     virtual void ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode* pLink, int nZero, const char* szFormat, ...) = 0;

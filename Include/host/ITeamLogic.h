@@ -8,6 +8,8 @@ class ITeamMember
 public:
     // True when the member may choose the instance setting.
     virtual bool MayChoose() = 0;
+    // The member's level.
+    virtual int GetLevel() = 0;
 };
 
 // The player's team.
@@ -22,12 +24,18 @@ public:
     virtual const char* GetLeaderName() = 0;
     // The member with that 64-bit id, or null.
     virtual ITeamMember* FindMember(int64_t nGid) = 0;
+    // The number of members.
+    virtual int GetMemberCount() = 0;
+    // The member at a 0-based position, or null.
+    virtual ITeamMember* GetMember(int nIndex) = 0;
 };
 
 // The team logic ("TeamSystem.TeamLogic").
 class ITeamLogic : public IModule
 {
 public:
+    // The number of players in the player's team.
+    virtual int GetTeamSize() = 0;
     // The player's team object, or null.
     virtual ITeam* GetTeam() = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -210,8 +211,9 @@ TEST_F(BrickDigTest, TheNineScriptFunctionsComeUnderTheCoresIdInTheirOrderAndLea
         "lua_DoBrickOp", "lua_GetExchangeStat", "lua_IsBrickActOpen", "lua_BuyBrickTools", "lua_SetDigRankType",
     };
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(m_pCore->GetId());
-    ASSERT_GE(names.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(names.end() - expected.size(), names.end()), expected);
+    const auto itFirst = std::find(names.begin(), names.end(), expected.front());
+    ASSERT_GE(names.end() - itFirst, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::string>(itFirst, itFirst + static_cast<std::ptrdiff_t>(expected.size())), expected);
     host.Release(m_pCore);
     EXPECT_EQ(host.EvalLua("lua_DoDig").eType, LuaValue::kNil);
     EXPECT_EQ(CBrickDig::GetSingletonPtr(), nullptr);

@@ -34,7 +34,10 @@ protected:
 TEST_F(OrvanetTest, LooksUpItsHostModulesInOrderWithTheirNames)
 {
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    EXPECT_EQ(host.manager.LookUps(), (std::vector<std::string>{
+    // The PVP matching and the preview board look up their own modules afterwards.
+    const std::vector<std::string> lookUps = host.manager.LookUps();
+    ASSERT_GE(lookUps.size(), 33u);
+    EXPECT_EQ(std::vector<std::string>(lookUps.begin(), lookUps.begin() + 33), (std::vector<std::string>{
         "GameUI", "InfoSystem", "SceneSystem.SceneMgr", "LoginMgr", "ActorSystem.ActorMgr", "ResourceMgr",
         "RemindSystem", "PWorldSystem.Estimation", "Display", "EffectMgr", "EffectSystem.EffectBinder",
         "TimeSystem.Clock", "Display", "ScreenInfo", "ItemSystem", "ItemLogic", "Sync", "NetSender",
@@ -93,7 +96,8 @@ TEST_F(OrvanetTest, AHiddenHostModuleStaysNullAndItsLookUpStillHappens)
     EXPECT_EQ(Core()->GetActorMgr(), nullptr);
     EXPECT_EQ(Core()->GetDevice(), nullptr);
     EXPECT_EQ(Core()->GetCurMapGroup(), 0);
-    EXPECT_EQ(host.manager.LookUps().size(), 33u);
+    // 33 of the core, 6 of the PVP matching up to the actor manager, 5 of the preview board
+    EXPECT_EQ(host.manager.LookUps().size(), 44u);
 }
 
 TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
@@ -107,6 +111,7 @@ TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
         {2, 1}, {2, 4}, {2700, 43}, {2700, 15}, {3100, 2}, {3200, 4}, {4300, 2}, {4300, 3}, {4300, 8},
         {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {5400, 2}, {5400, 4}, {3500, 6}, {2700, 118}, {2700, 112},
         {2700, 160}, {2700, 50}, {3100, 9}, {3100, 21}, {5700, 5705}, {2700, 117}, {4300, 9},
+        {2700, 49}, {2700, 3}, {2600, 1818}, {2600, 1816},
         {2900, 21}, {2700, 2709}, {3300, 20}}));
 }
 
@@ -147,7 +152,9 @@ TEST(OrvanetRequiredModulesTest, AnyMissingRequiredModuleLeavesOneLineAndInitGoe
         if (std::string(szName) == "Display")
             expected.insert(expected.begin(), AssertLine(428));  // no display, no badge images
         EXPECT_EQ(LogLines(host.recorder), expected);
-        EXPECT_EQ(host.manager.LookUps().size(), 33u);
+        // the core's own look-ups all happen, up to its last
+        ASSERT_GE(host.manager.LookUps().size(), 33u);
+        EXPECT_EQ(host.manager.LookUps()[32], "Device");
     }
 }
 
@@ -182,7 +189,9 @@ TEST_F(OrvanetTest, InitWithoutUIModuleRegistersNothingAndReleasesQuietly)
     IModule* pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
     EXPECT_TRUE(host.gameUI.LuaNamesOf(pCore->GetId()).empty());
     EXPECT_EQ(LogLines(host.recorder), std::vector<std::string>{AssertLine(587)});
-    EXPECT_EQ(host.manager.LookUps().size(), 33u);  // the rest is still looked up
+    // the rest is still looked up: 33 of the core, the preview board's 5; the
+    // PVP matching stops at the missing module
+    EXPECT_EQ(host.manager.LookUps().size(), 39u);
 
     host.Release(pCore);
     EXPECT_EQ(COrvanet::GetSingletonPtr(), nullptr);

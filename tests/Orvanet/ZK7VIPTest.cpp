@@ -1,43 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
-#include "GameLogic/Orvanet/ZK7VIP.h"
-#include "HostTest.h"
+#include "ZK7VIPFixture.h"
 
 namespace {
 
-constexpr int kNow = 1700000000;  // 2023-11-15 06:13:20 in UTC+8
-constexpr int kDay = 86400;
-
-void PutInt(uint8_t* pRecord, size_t nOffset, int nValue)
-{
-    std::memcpy(pRecord + nOffset, &nValue, sizeof(nValue));
-}
-
-class ZK7VIPTest : public HostTest
+class ZK7VIPTest : public ZK7VIPFixture
 {
 protected:
-    void SetUp() override { host.SetServerTime(kNow); }
-
-    // Table 73's threshold record: 100, 300, 600, 1000, ... (150 rising thresholds).
-    void AddVipTable()
-    {
-        SimDataTable& table = host.resourceMgr.AddTable(73, 8 + 4 * 150);
-        uint8_t* pRecord = table.AddRecord();
-        PutInt(pRecord, 0, 3128);
-        int nThreshold = 0;
-        for (int n = 0; n < 150; ++n) {
-            nThreshold += 100 * (n + 1);
-            PutInt(pRecord, 8 + 4 * size_t(n), nThreshold);
-        }
-    }
-
-    void LoadVip()
-    {
-        ASSERT_NE(LoadAndInit(&CreateZK7VIP, "ZK7VIP"), nullptr);
-    }
-
     void SetVip(int nVitality, int nEndTime)
     {
         EXPECT_EQ(host.Event(2600, 1160, nVitality), 1);
@@ -50,14 +23,6 @@ protected:
     }
 
     int Vitality() { return static_cast<int>(LevelDataField("nVitality")); }
-
-    std::vector<std::string> TipTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const ShownTip& tip : host.recorder.tips)
-            texts.push_back(tip.bText ? tip.strText : std::to_string(tip.nStringId));
-        return texts;
-    }
 };
 
 TEST_F(ZK7VIPTest, InitialisesThroughTheHostAndDropsItsFunctionsOnRelease)
@@ -69,8 +34,23 @@ TEST_F(ZK7VIPTest, InitialisesThroughTheHostAndDropsItsFunctionsOnRelease)
         "InfoSystem", "LoginMgr",           "Display",   "Script",     "Sync",         "ActorSystem.AutoFight", "InputMgr"};
     EXPECT_EQ(host.manager.LookUps(), kLookUps);
     IModule* pModule = host.manager.GameModules().back().pModule;
-    const std::vector<std::string> kLuaNames = {"lua_GetVipLevelData", "lua_OpenVip", "lua_GetVipViewData"};
+    const std::vector<std::string> kLuaNames = {
+        "lua_StartFish",        "lua_EndFish",          "lua_ShowFishDlg",         "lua_CreateRareItem",
+        "lua_GetVipLevelData",  "lua_OpenVip",          "lua_GetVipFreeData",      "lua_GetPrivilegeShopData",
+        "lua_BuyVipShopItem",   "lua_SpeedUpReset",     "lua_PickWishGift",        "lua_GetAutoFightData",
+        "lua_SwichAutoFight",   "lua_StartAutoFight",   "lua_StopAutoFight",       "lua_GetActStuntData",
+        "lua_GetVipViewData",   "lua_ActStuntStart",    "lua_ActStuntStop",        "lua_ActStuntSpeedUp",
+        "lua_GetWelfare",       "lua_SetStuntRepeat",   "lua_SetStuntName",        "lua_SetStuntDoubleXP",
+        "lua_FishSubmit_CloseUI", "lua_Fish_ClearCommitItem", "lua_Fish_Commit"};
     EXPECT_EQ(host.gameUI.LuaNamesOf(pModule->GetId()), kLuaNames);
+    const std::vector<std::pair<int, int>> kCallbacks = {{31, 1700}, {17, 1700}, {10, 1700}, {31, 1701},
+                                                         {17, 1701}, {10, 1701}, {15, 1703}, {15, 1},
+                                                         {10, 1703}, {31, 1703}, {17, 1703}};
+    std::vector<std::pair<int, int>> callbacks;
+    for (const SimGameUI::Callback& callback : host.gameUI.Callbacks())
+        if (callback.nModuleId == pModule->GetId())
+            callbacks.emplace_back(callback.nKind, callback.nFilter);
+    EXPECT_EQ(callbacks, kCallbacks);
     ASSERT_EQ(host.images.Images().size(), 1u);
     EXPECT_EQ(host.images.Images()[0]->strPath, "res/uires/TypeUI/ItemFrame/Item_40_40.gsa");
     EXPECT_EQ(host.images.Images()[0]->pDisplay, &host.display);
@@ -84,9 +64,10 @@ TEST_F(ZK7VIPTest, InitialisesThroughTheHostAndDropsItsFunctionsOnRelease)
 TEST_F(ZK7VIPTest, SubscribesItsRowsInTableOrder)
 {
     LoadVip();
-    const std::vector<std::pair<int, int>> kRows = {{2, 1},       {2, 4},       {2700, 162}, {2600, 1160},
-                                                    {2600, 1161}, {2600, 1162}, {2900, 21},  {3500, 103},
-                                                    {2700, 3},    {3500, 101},  {2600, 1163}};
+    const std::vector<std::pair<int, int>> kRows = {
+        {2, 1},       {2, 4},      {3300, 5},   {3300, 12},  {2600, 1818}, {2600, 1817}, {2600, 1816},
+        {2700, 162},  {2600, 1160}, {2600, 1161}, {2600, 1162}, {2900, 21},  {3500, 103},  {2700, 3},
+        {3500, 101},  {3100, 9},   {3300, 20},  {2600, 1132}, {2600, 1163}};
     std::vector<std::pair<int, int>> rows;
     for (const auto& sub : host.manager.Subscriptions())
         rows.emplace_back(sub.nCategory, sub.nEventId);
@@ -105,6 +86,21 @@ TEST_F(ZK7VIPTest, WorksWithoutAnyHostModule)
     EXPECT_EQ(host.Message(162, {0, 0, 4, 1}), 0);
     EXPECT_EQ(host.Event(2700, 3), 0);
     pVip->OpenVip(30);
+    for (auto [nCategory, nId] : {std::pair{3300, 5}, {3300, 12}, {2600, 1816}, {2600, 1817}, {2600, 1818},
+                                  {3100, 9}, {3300, 20}, {2600, 1132}, {3500, 103}})
+        host.Event(nCategory, nId, 0, 3327, 1703, 0);
+    for (int nType = 1; nType <= 3; ++nType)
+        for (uint8_t uSubType = 1; uSubType <= 7; ++uSubType)
+            host.Message(162, {0, 0, uint8_t(nType), uSubType, 1, 5, 0, 0, 0, 0});
+    pVip->StartFish(true);
+    pVip->CommitFish();
+    pVip->CreateRareItems();
+    pVip->StartAutoFight();
+    pVip->SwitchAutoFight();
+    pVip->StartProxy(0, "Alpha", false);
+    pVip->AskShopReset();
+    pVip->SendPickWish();
+    pVip->GetWelfare(0);
     host.Frames(3, 16);
     EXPECT_EQ(pVip->GetVipLevelInfo(CZK7VIP::kInfoLevel, 300), 0);
     EXPECT_TRUE(host.recorder.sent.empty());
@@ -174,8 +170,8 @@ TEST_F(ZK7VIPTest, VitalityThreeHundredGivesLevelTwoAndThirtyPayDays)
     EXPECT_EQ(host.EvalLua("lua_GetVipLevelData().szEndTime").strText,
               "2023\xc4\xea" "11\xd4\xc2" "17\xc8\xd5" "06\xca\xb1" "13\xb7\xd6");
     // every recomputation tells the script
-    EXPECT_EQ(host.recorder.ui.back().nId, 482);
-    EXPECT_EQ(host.recorder.ui.back().strText, "0");
+    const std::vector<std::string> texts = VipTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), 2);
 }
 
 TEST_F(ZK7VIPTest, AnEndDateInThePastGivesLevelZeroButKeepsTheVitalityLevel)
@@ -411,7 +407,6 @@ TEST_F(ZK7VIPTest, EachLocalMidnightIsAnnouncedOnce)
     LoadVip();
     host.Frames(100, 16);
     EXPECT_TRUE(host.recorder.raised.empty());
-    const int kMidnight = 1700064000;  // 2023-11-16 00:00 local time
     host.SetServerTime(kMidnight);
     host.Frames(10, 16);
     EXPECT_TRUE(host.recorder.raised.empty());

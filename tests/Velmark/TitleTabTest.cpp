@@ -5,44 +5,13 @@
 #include <string>
 
 #include "HostFace.h"
-#include "Velmark/BodyBuilder.h"
-#include "Velmark/VelmarkFixture.h"
+#include "Velmark/TitleFixture.h"
 
 namespace {
 
-constexpr int64_t k0719At10 = 1342663200;  // 2012-07-19 10:00:00 local standard time (UTC+8)
-constexpr int64_t kOneDay = 86400;
-const char kTitleTableName[] = "ResBin\\Title\\title_config.bin";
-
-struct TitleConfig
-{
-    int nId;
-    int nListed = 1;
-    int nCategory = 1;
-    int nMode = 0;
-    const char* szFrom = "";
-    const char* szTo = "";
-    int nAvailable = 1;
-    int nPoints = 10;
-    const char* szName = "";
-    const char* szDisplay = "";
-};
-
-std::vector<uint8_t> MakeRecord(const TitleConfig& c)
-{
-    BodyBuilder record(1234);
-    record.U16(0, static_cast<uint16_t>(c.nId)).U8(2, static_cast<uint8_t>(c.nListed)).U8(3, static_cast<uint8_t>(c.nAvailable));
-    record.Text(4, c.szFrom).U8(52, static_cast<uint8_t>(c.nMode)).Text(57, c.szTo);
-    record.U8(109, static_cast<uint8_t>(c.nCategory)).Text(114, c.szName).U16(1194, static_cast<uint16_t>(c.nPoints));
-    record.Text(1197, c.szDisplay);
-    return record.Bytes();
-}
-
-class TitleTabTest : public VelmarkHostTest
+class TitleTabTest : public TitleHostTest
 {
 protected:
-    void AddTitle(const TitleConfig& c) { host.recordLoader.AddRecord(kTitleTableName, 1234, MakeRecord(c)); }
-    CTitle& Tab() { return Module().GetTitleTab(); }
     ISync* Sync() { return HostFace<ISync>(host.sync.AsModule()); }
 
     std::vector<int> Ids(stTitleLists& family, int nCategory)

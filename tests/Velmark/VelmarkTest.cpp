@@ -49,7 +49,14 @@ TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankT
     EXPECT_EQ(Module().GetSync(), HostFace<ISync>(host.sync.AsModule()));
 
     const int nId = Module().GetId();
-    EXPECT_EQ(host.gameUI.LuaNamesOf(nId), std::vector<std::string>{"lua_Title_AllowNewTitlePopup"});
+    EXPECT_EQ(host.gameUI.LuaNamesOf(nId), (std::vector<std::string>{
+        "lua_Title_SelectCategory", "lua_Title_SetCurTitle", "lua_Title_ExtendItem", "lua_Achieve_ShowAchievePoints",
+        "lua_Title_SetTitleTabParams", "lua_Title_AllowNewTitlePopup", "lua_Title_GetCurTitleId",
+        "lua_Title_RequestOwnerRecords", "SC_IsContorlKeyDown", "SC_SendTitleRefLink"}));
+    std::vector<std::pair<int, int>> callbacks;
+    for (const auto& cb : host.gameUI.Callbacks())
+        callbacks.emplace_back(cb.nKind, cb.nFilter);
+    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{17, 1221}, {17, 1225}}));
     EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
     EXPECT_TRUE(host.recorder.logs.empty());
 }

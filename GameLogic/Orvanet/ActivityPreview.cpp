@@ -1,0 +1,291 @@
+#include "GameLogic/Orvanet/ActivityPreview.h"
+
+#include <lua.hpp>
+#include "GameLogic/Orvanet/GrowthRecords.h"
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "IActorMgr.h"
+#include "IFamily.h"
+#include "IGameUI.h"
+#include "INetwork.h"
+#include "IRecordLoader.h"
+#include "IRemindSystem.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kMsgMisc = 15;
+constexpr int kMsgFamily = 50;
+constexpr uint8_t kMiscPreffleState = 51;
+constexpr uint8_t kMiscPreffleEnter = 52;
+constexpr size_t kReplyErrorOffset = 10251;
+constexpr int kEventEnablePreffle = 580;
+constexpr int kStatusActivity = 3244;
+
+// The record's fields as the script sees them, in the order the table is filled.
+const stRecordField kRecordFields[] = {
+    {"nType", 0, 1, stRecordField::kUnsigned},
+    {"nNotice", 1, 1, stRecordField::kUnsigned},
+    {"nPeriodType", 2, 1, stRecordField::kUnsigned},
+    {"szBegin", 3, 48, stRecordField::kText},
+    {"szEnd", 51, CActivityPreview::kRecordSize - 51, stRecordField::kText},
+};
+
+int lua_GetSpecificPreffleData(lua_State* L)
+{
+    CActivityPreview* pPreview = CActivityPreview::GetSingletonPtr();
+    if (pPreview == nullptr || !pPreview->PushData(L, LuaArgInt(L, 1)))
+        lua_pushnil(L);
+    return 1;
+}
+
+int lua_GetSpecificPreffleUIData(lua_State* L)
+{
+    CActivityPreview* pPreview = CActivityPreview::GetSingletonPtr();
+    if (pPreview == nullptr || !pPreview->PushUIData(L, LuaArgInt(L, 1)))
+        lua_pushnil(L);
+    return 1;
+}
+
+int lua_AllPreffleEnter(lua_State* L)
+{
+    if (CActivityPreview* pPreview = CActivityPreview::GetSingletonPtr())
+        pPreview->Enter(LuaArgInt(L, 1));
+    return 0;
+}
+
+int lua_SendGetAllPreffleStateReq(lua_State*)
+{
+    if (CActivityPreview* pPreview = CActivityPreview::GetSingletonPtr())
+        pPreview->QueryAllStates();
+    return 0;
+}
+
+const LuaFunctionRow kLuaFunctions[] = {
+    {"lua_GetSpecificPreffleData", lua_GetSpecificPreffleData},
+    {"lua_GetSpecificPreffleUIData", lua_GetSpecificPreffleUIData},
+    {"lua_AllPreffleEnter", lua_AllPreffleEnter},
+    {"lua_SendGetAllPreffleStateReq", lua_SendGetAllPreffleStateReq},
+};
+
+// Types 4 to 7 are family activities, entered in their own ways; every other
+// type asks the server through message 15.
+struct stEnterRoute
+{
+    int nType;
+    void (CActivityPreview::*pfnEnter)();
+};
+}  // namespace
+
+CActivityPreview::CActivityPreview() = default;
+
+void CActivityPreview::Init(IKernel* pKernel)
+{
+    m_pKernel = pKernel;
+    m_pGameUI = LookUpHost<IGameUI>(pKernel, "GameUI");
+    m_pLoginMgr = LookUpHost<ILoginMgr>(pKernel, "LoginMgr");
+    m_pRemindSystem = LookUpHost<IRemindSystem>(pKernel, "RemindSystem");
+    m_pActorMgr = LookUpHost<IActorMgr>(pKernel, "ActorSystem.ActorMgr");
+    LoadTable();
+    if (COrvanet* pCore = COrvanet::GetSingletonPtr())
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+}
+
+// A later record of a type replaces an earlier one.
+void CActivityPreview::LoadTable()
+{
+    IRecordLoader* pLoader = LookUpHost<IRecordLoader>(m_pKernel, "RecordLoader");
+    if (pLoader == nullptr)
+        return;
+    ForEachRecord(pLoader->LoadTable(DECODED("ResBin\\Pxm\\zk7_preffle_desc.bin")), [this](const void* pRecord) {
+        const uint8_t uType = *static_cast<const uint8_t*>(pRecord);
+        if (uType < kSlots)
+            m_Records[uType] = pRecord;
+    });
+}
+
+BodyReader CActivityPreview::Record(int nType) const
+{
+    if (nType < 0 || nType >= kSlots)
+        return BodyReader();
+    return BodyReader(m_Records[nType], kRecordSize);
+}
+
+// ---- Requests ----
+
+void CActivityPreview::QueryState(int nType)
+{
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(kMiscPreffleState).U8(1).U8(static_cast<uint8_t>(nType)).Send(kMsgMisc);
+}
+
+// The types on the board, in increasing order.
+void CActivityPreview::QueryAllStates()
+{
+    uint8_t types[kSlots] = {};
+    uint8_t uCount = 0;
+    for (int nType = 0; nType < kSlots; ++nType)
+        if (Record(nType).U8(1) != 0)
+            types[uCount++] = static_cast<uint8_t>(nType);
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(kMiscPreffleState).U8(uCount).Bytes(types, uCount).Send(kMsgMisc);
+}
+
+void CActivityPreview::Enter(int nType)
+{
+    static const stEnterRoute kEnterRoutes[] = {
+        {4, &CActivityPreview::OpenWageDialog},
+        {5, &CActivityPreview::OpenJadeExchangeDialog},
+        {6, &CActivityPreview::PostFamilyEnter},
+        {7, &CActivityPreview::SendFamilyEnter},
+    };
+    if (nType < 0 || nType > kLastType)
+        return;
+    for (const stEnterRoute& route : kEnterRoutes) {
+        if (route.nType != nType)
+            continue;
+        if (HasFamily())
+            (this->*route.pfnEnter)();
+        else if (m_pRemindSystem != nullptr)
+            m_pRemindSystem->ShowTipText(0, 53000, "%s", "请先加入家族");
+        return;
+    }
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U8(kMiscPreffleEnter).U8(static_cast<uint8_t>(nType)).Send(kMsgMisc);
+}
+
+void CActivityPreview::OpenWageDialog()
+{
+    FireUIEvent(m_pGameUI, 325, DECODED("%d"), 0);
+}
+
+void CActivityPreview::OpenJadeExchangeDialog()
+{
+    FireUIEvent(m_pGameUI, 324, DECODED("%d"), 0);
+}
+
+void CActivityPreview::PostFamilyEnter()
+{
+    if (m_pLoginMgr != nullptr)
+        m_pLoginMgr->PostHostEvent(4900, 9, 0, 0, 0, 0);
+}
+
+void CActivityPreview::SendFamilyEnter()
+{
+    Request req(m_pLoginMgr, Request::kClearAll);
+    req.U16(28).U8(7).Send(kMsgFamily);
+}
+
+bool CActivityPreview::HasFamily() const
+{
+    IFamily* pFamily = LookUpHost<IFamily>(m_pKernel, DECODED("FamilySystem.Family"));
+    IFamilyData* pData = pFamily ? pFamily->GetFamilyData() : nullptr;
+    return pData != nullptr && pData->IsInFamily();
+}
+
+// ---- Replies and host events ----
+
+// Byte 3 the count, then (type, state) pairs from byte 4.
+int CActivityPreview::OnPreffleMessage(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.U8(0) != kMiscPreffleState)
+        return 0;
+    const int nError = body.I16(kReplyErrorOffset);
+    if (nError != 0) {
+        if (m_pRemindSystem != nullptr)
+            m_pRemindSystem->ShowTip(nError, 0);
+        return 0;
+    }
+    const int nCount = body.U8(3);
+    if (nCount >= kSlots)
+        return 0;
+    for (int i = 0; i < nCount; ++i) {
+        const uint8_t uType = body.U8(4 + 2 * static_cast<size_t>(i));
+        if (uType >= kSlots)
+            continue;
+        m_States[uType] = body.U8(5 + 2 * static_cast<size_t>(i));
+        FireEnabled(0, uType, 0);
+    }
+    return 0;
+}
+
+void CActivityPreview::OnRoleDataReady()
+{
+    QueryAllStates();
+    if (!m_bFirstRoleData)
+        return;
+    m_bFirstRoleData = false;
+    FireEnabled(1, 0, 0);
+}
+
+int CActivityPreview::OnActorStatusEventA(const stEvent* pEvent)
+{
+    if (pEvent != nullptr && pEvent->nParam2 == kStatusActivity)
+        QueryState(0);
+    return 0;
+}
+
+int CActivityPreview::OnActorStatusEventB(const stEvent* pEvent)
+{
+    return OnActorStatusEventA(pEvent);
+}
+
+void CActivityPreview::NotifyUI(int nA, int nB)
+{
+    FireEnabled(2, nA, nB);
+}
+
+void CActivityPreview::FireEnabled(int nKind, int nType, int nB)
+{
+    FireUIEvent(m_pGameUI, kEventEnablePreffle, "%d,%d,%d,%d,%d", nKind, nType, nB, 0, 0);
+}
+
+// ---- Script tables ----
+
+bool CActivityPreview::PushData(lua_State* L, int nType) const
+{
+    const BodyReader record = Record(nType);
+    IScript* pScript = m_pGameUI ? m_pGameUI->GetScript() : nullptr;
+    if (nType > kLastType || record.Empty() || pScript == nullptr)
+        return false;
+    lua_createtable(L, 0, 0);
+    SetRecordFields(pScript, L, record, kRecordFields);
+    pScript->SetNumberField(L, "nCurState", m_States[nType], -1);
+    return true;
+}
+
+bool CActivityPreview::PushUIData(lua_State* L, int nType) const
+{
+    IScript* pScript = m_pGameUI ? m_pGameUI->GetScript() : nullptr;
+    if (nType > kLastType || Record(nType).Empty() || pScript == nullptr)
+        return false;
+    const stUIData data = GetUIData(nType);
+    lua_createtable(L, 0, 0);
+    pScript->SetNumberField(L, "nType", nType, -1);
+    pScript->SetNumberField(L, "nShowTime", data.nShowTime, -1);
+    pScript->SetNumberField(L, "nTimeInSec", data.nTimeInSec, -1);
+    pScript->SetNumberField(L, "nNeedFlash", data.nNeedFlash, -1);
+    return true;
+}
+
+// States 0 to 2 count down to the next opening, state 3 flashes (not for
+// type 2); type 5 shows nothing.
+CActivityPreview::stUIData CActivityPreview::GetUIData(int nType) const
+{
+    stUIData data;
+    if (nType < 0 || nType >= kSlots || nType == 5)
+        return data;
+    const int nState = m_States[nType];
+    if (nState <= 2) {
+        data.nShowTime = 1;
+        data.nTimeInSec = GetRemainSeconds(nType, nState);
+    } else if (nState == 3) {
+        data.nNeedFlash = nType != 2 ? 1 : 0;
+    }
+    return data;
+}

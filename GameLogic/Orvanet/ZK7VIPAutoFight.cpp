@@ -1,0 +1,129 @@
+#include <lua.hpp>
+#include "GameLogic/Orvanet/ZK7VIP.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/Request.h"
+#include "IActorMgr.h"
+#include "IAutoFight.h"
+#include "IRemindSystem.h"
+
+// Auto-fight: the host's automatic combat for the daily time the VIP grants
+// (welfare 5), started and stopped through the server and reset at midnight.
+namespace {
+constexpr uint8_t kOpStartAutoFight = 5;
+constexpr int kTipTextId = 53000;
+constexpr int kWelfareAutoFight = 5;
+constexpr int kBlockingStatus = 3189;
+constexpr int kRequiredState = 27;
+
+// Map groups where auto-fight is not allowed.
+bool IsAutoFightBannedMap(int nMapGroup)
+{
+    static const int kBanned[] = {18, 4001, 4004, 4008};
+    for (int nGroup : kBanned)
+        if (nGroup == nMapGroup)
+            return true;
+    return false;
+}
+}  // namespace
+
+int CZK7VIP::PushAutoFightData(lua_State* L)
+{
+    lua_pushnumber(L, GetLevelValue(1));
+    lua_pushnumber(L, m_nAutoFightMax);
+    lua_pushnumber(L, m_nAutoFightShown);
+    return 3;
+}
+
+void CZK7VIP::SwitchAutoFight()
+{
+    if (m_pAutoFight != nullptr && m_pAutoFight->IsRunning())
+        SendStopAutoFight();
+    else
+        StartAutoFight();
+}
+
+void CZK7VIP::StartAutoFight()
+{
+    if (m_pActorMgr == nullptr || m_pRemindSystem == nullptr)
+        return;
+    if (IsAutoFightBannedMap(m_pActorMgr->GetCurMapId() / 10000)) {
+        ShowTipText("当前地图禁止开启自动战斗");
+        return;
+    }
+    IActor* pActor = m_pActorMgr->GetMainActor();
+    IStatusList* pStatuses = pActor ? pActor->GetStatusList() : nullptr;
+    const bool bBlocked = pStatuses != nullptr && (pStatuses->TestState(kRequiredState, 0, 0, 0, 0) == 0 ||
+                                                   pStatuses->FindStatus(kBlockingStatus) != nullptr);
+    if (bBlocked || m_bFishing) {
+        ShowTipText("当前无法开启自动战斗");
+        return;
+    }
+    if (m_nAutoFightLeft > 0) {
+        Request req(m_pLoginMgr, Request::kKeepRest);
+        req.U8(kGroupProxy).U8(kOpStartAutoFight);
+        req.Send(kVipMsg);
+    }
+}
+
+void CZK7VIP::OnAutoFightStarted(const BodyReader& payload, int nResult)
+{
+    if (nResult != 0)
+        return;
+    m_nAutoFightStart = payload.I32(1);
+    PostEvent(4500, 2, 0, 0, 0, 0);
+}
+
+void CZK7VIP::OnAutoFightStopped(const BodyReader& payload, int nResult)
+{
+    if (nResult != 0)
+        return;
+    int64_t nUsed = int64_t(payload.I32(1)) - m_nAutoFightStart;
+    if (nUsed < 0)
+        nUsed = 0;
+    const int64_t nLeft = m_nAutoFightLeft - nUsed;
+    m_nAutoFightShown = nLeft < INT32_MIN ? INT32_MIN : static_cast<int>(nLeft);
+    m_nAutoFightLeft = m_nAutoFightShown;
+    if (m_nAutoFightLeft < 0 || m_nAutoFightLeft > m_nAutoFightMax)
+        m_nAutoFightLeft = 0;
+    PostEvent(4500, 3, 0, 0, 0, 0);
+}
+
+void CZK7VIP::OnAutoFightState(const BodyReader& payload, int nResult)
+{
+    if (nResult != 0)
+        return;
+    m_nAutoFightLeft = m_nAutoFightShown = payload.I32(1);
+    const int nLevel = payload.I8(5);
+    const int nWelfare = FindWelfare(kWelfareAutoFight);
+    // Today's time counts only once its welfare was claimed.
+    if (nWelfare < 0 || m_Welfares[size_t(nWelfare)].bCanGet || m_pResourceMgr == nullptr) {
+        m_nAutoFightMax = 0;
+        return;
+    }
+    int nMinutes = 0;
+    if (FindWelfareTableValue(kWelfareAutoFight, nLevel, nMinutes))
+        m_nAutoFightMax = static_cast<int>(int64_t(nMinutes) * 60);
+}
+
+void CZK7VIP::ClearAutoFightDay()
+{
+    m_nAutoFightLeft = m_nAutoFightMax = m_nAutoFightStart = m_nAutoFightShown = 0;
+    PostEvent(4500, 3, 0, 0, 0, 0);
+}
+
+void CZK7VIP::UpdateAutoFight(int64_t nNow)
+{
+    if (CheckNewDay(nNow)) {
+        ClearAutoFightDay();
+        return;
+    }
+    if (m_pAutoFight == nullptr || !m_pAutoFight->IsRunning() || m_nAutoFightShown < 0)
+        return;
+    int64_t nUsed = nNow - m_nAutoFightStart;
+    if (nUsed < 0)
+        nUsed = 0;
+    const int64_t nShown = m_nAutoFightLeft - nUsed;
+    m_nAutoFightShown = nShown > m_nAutoFightMax ? 0 : static_cast<int>(nShown < INT32_MIN ? INT32_MIN : nShown);
+    if (m_nAutoFightShown < 0)
+        SendStopAutoFight();
+}

@@ -1,0 +1,336 @@
+// Server message 108 of the title tab, its holding while the host is busy,
+// the title requests and the tab's per-frame work.
+#include <algorithm>
+#include <cstring>
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Velmark/TitleTab.h"
+#include "GameLogic/Velmark/Velmark.h"
+#include "IDataTable.h"
+#include "IPopupHold.h"
+#include "platform/Platform.h"
+
+namespace {
+// Message 108 from the server.
+constexpr int kSubtypeFullList = 1;
+constexpr int kSubtypeCurTitle = 2;
+constexpr int kSubtypeNewTitle = 3;
+constexpr int kSubtypeTitleLost = 4;
+constexpr int kSubtypeNoCurTitle = 5;
+constexpr int kSubtypeOwnerRecords = 6;
+constexpr int kSubtypeProgress = 8;
+constexpr size_t kListCount = 12;
+constexpr size_t kListEntries = 16;
+constexpr size_t kListEntrySize = 6;
+constexpr int kMaxListEntries = 505;  // the entries end before the level byte
+constexpr size_t kListLevel = 3050;
+constexpr size_t kChangeTitleId = 6;
+constexpr size_t kChangeGainTime = 10;
+constexpr size_t kChangeLevel = 14;
+constexpr size_t kOwnerCount = 7;
+constexpr size_t kOwnerRecords = 9;
+constexpr size_t kOwnerRecordSize = 87;
+constexpr int kMaxOwnerRecords = 100;  // 9 + 100 × 87 is the largest body
+constexpr size_t kOwnerNameFlag = 6;
+constexpr size_t kOwnerName = 15;
+constexpr size_t kOwnerNameWidth = 32;
+constexpr size_t kProgressCount = 6;
+constexpr size_t kProgressEntries = 10;
+constexpr int kMaxProgressEntries = 200;
+constexpr int kOwnerCountOneMore = -1;
+
+// Requests of message 108.
+constexpr int32_t kRequestWear = 2;
+constexpr int32_t kRequestWearNone = 5;
+constexpr int32_t kRequestOwnerRecords = 6;
+constexpr int32_t kRequestProgress = 8;
+constexpr uint32_t kProgressIntervalMs = 30000;
+
+constexpr int kEventTitleGained = 4;
+constexpr int kEventTitleLost = 5;
+
+// The lists as they were before a gain and before a loss; the host reads them
+// after the module may be gone, so they belong to the library.
+stTitleAttrBlock::List g_GainCopies[2];
+stTitleAttrBlock::List g_LossCopies[2];
+
+int Clamp(int nCount, int nMax)
+{
+    return std::clamp(nCount, 0, nMax);
+}
+
+// Entries of a u16 title id and an i32 value, six bytes each; never more than nMax.
+template <class Visit>
+void ForEachIdEntry(const BodyReader& body, int nCount, int nMax, size_t nFirst, Visit visit)
+{
+    const int nRead = Clamp(nCount, nMax);
+    for (int i = 0; i < nRead; ++i) {
+        const size_t nAt = nFirst + kListEntrySize * static_cast<size_t>(i);
+        visit(body.U16(nAt), body.I32(nAt + 2));
+    }
+}
+}  // namespace
+
+void CTitle::OnTitleMessage(const BodyReader& body)
+{
+    if (body.Empty() || body.U16(0) != 0)
+        return;
+    switch (body.I32(2)) {
+    case kSubtypeFullList: OnFullList(body); break;
+    case kSubtypeCurTitle: OnCurTitle(body.I32(kChangeTitleId)); break;
+    case kSubtypeNewTitle:
+        if (IsPopupHolding()) {
+            // a new title may be far shorter than the copy: what was received, then zeros
+            std::vector<uint8_t> copy(CVelmark::kNewTitleCopySize);
+            body.Copy(0, copy.data(), copy.size());
+            m_HeldMessages.push_back(std::move(copy));
+        } else {
+            OnNewTitle(body);
+        }
+        break;
+    case kSubtypeTitleLost: OnTitleLost(body); break;
+    case kSubtypeNoCurTitle: OnCurTitle(0); break;
+    case kSubtypeOwnerRecords: OnOwnerRecords(body); break;
+    case kSubtypeProgress: OnProgress(body); break;
+    default: break;  // 7 carries nothing; other subtypes are not ours
+    }
+}
+
+bool CTitle::IsPopupHolding() const
+{
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    IPopupHold* pHold = pModule ? pModule->GetPopupHold() : nullptr;
+    return pHold != nullptr && pHold->IsHolding();
+}
+
+template <class Change>
+void CTitle::ChangeAllRecords(int nTitleId, Change change)
+{
+    for (stTitleRecord* pRecord : {m_Catalogue.FindRecord(-1, nTitleId), m_Owned.FindRecord(0, nTitleId),
+                                   m_Owned.FindRecord(-1, nTitleId)})
+        if (pRecord != nullptr)
+            change(*pRecord);
+}
+
+const void* CTitle::GetLevelRecord(int nLevel) const
+{
+    if (m_pLevelTable == nullptr)
+        return nullptr;
+    const uint16_t uLevel = static_cast<uint16_t>(nLevel);
+    return m_pLevelTable->Find(&uLevel, sizeof(uLevel));
+}
+
+// The goal shown beside the owned points: the threshold of the next level.
+void CTitle::SetNextLevelThreshold(int nLevel)
+{
+    if (const void* pNext = GetLevelRecord(nLevel + 1))
+        m_Catalogue.SetCount(0, BodyReader(pNext, title_level::kRecordSize).I32(title_level::kThreshold));  // refused below 0
+}
+
+void CTitle::AccumulateLevel(int nLevel, bool bSubtract)
+{
+    if (const void* pLevel = GetLevelRecord(nLevel))
+        AccumulateAttrs(m_LevelAttr, static_cast<const uint8_t*>(pLevel) + title_level::kAttrEntries, bSubtract);
+}
+
+void CTitle::AccumulateTitle(int nTitleId, bool bSubtract)
+{
+    if (const void* pConfig = GetTitleRecord(nTitleId))
+        AccumulateAttrs(m_OwnedAttr, static_cast<const uint8_t*>(pConfig) + title_config::kAttrEntries, bSubtract);
+}
+
+void CTitle::OnFullList(const BodyReader& body)
+{
+    m_Owned.Clear();
+    m_LevelAttr.Clear();
+    m_OwnedAttr.Clear();
+    m_bLoaded = true;
+    ForEachIdEntry(body, body.I32(kListCount), kMaxListEntries, kListEntries, [this](int nId, int nGainTime) {
+        const int nCategory = m_Catalogue.FindCategory(nId);
+        const int nPoints = nCategory >= 0 ? m_Catalogue.PointsIn(nId, nCategory) : 0;
+        if (m_Catalogue.IsInvalidIn(nCategory, nId))
+            AddRecord(m_Catalogue, nCategory, nId, 0, nPoints, 0);
+        AddRecord(m_Owned, nCategory, nId, nGainTime, nPoints, 0);
+    });
+    m_nLevel = body.U8(kListLevel);
+    m_nCurTitleId = body.U16(kChangeTitleId);
+    m_Owned.SortOwned(m_nCurTitleId);
+
+    SetNextLevelThreshold(m_nLevel);
+    for (int nLevel = 1; nLevel <= m_nLevel; ++nLevel)
+        AccumulateLevel(nLevel, false);
+    for (int i = 0; i < m_Owned.ListSize(0); ++i)
+        AccumulateTitle(m_Owned.IdAt(0, i), false);
+
+    ShowAchievePoints();
+    m_Display.ShowAttrTotals(m_OwnedAttr, m_LevelAttr);
+    PostList(2, m_OwnedAttr.list, nullptr);
+    PostList(2, m_LevelAttr.list, nullptr);
+    if (CVelmark* pModule = CVelmark::GetSingletonPtr())
+        pModule->ApplyCurTitleToActor();
+}
+
+void CTitle::OnCurTitle(int nTitleId)
+{
+    m_nCurTitleId = nTitleId;
+    m_Owned.SortOwned(nTitleId);
+    ShowCategory(m_nCurCategory);
+    if (CVelmark* pModule = CVelmark::GetSingletonPtr())
+        pModule->ApplyCurTitleToActor();
+}
+
+void CTitle::OnNewTitle(const BodyReader& body)
+{
+    const bool bFirstTitle = m_Owned.ListSize(0) == 0;
+    g_GainCopies[0] = m_OwnedAttr.list;
+    g_GainCopies[1] = m_LevelAttr.list;
+    const int nId = body.I32(kChangeTitleId);
+    const int nLevel = body.U8(kChangeLevel);
+    const int nCategory = m_Catalogue.FindCategory(nId);
+    if (m_Catalogue.IsInvalidIn(nCategory, nId))
+        AddRecord(m_Catalogue, nCategory, nId, 0, m_Catalogue.PointsIn(nId, nCategory), 0);
+    m_nNewestTitleId = nId;
+    AddRecord(m_Owned, nCategory, nId, body.I32(kChangeGainTime), FirstPoints(nId), m_Catalogue.OwnerCountIn(nId, 0));
+    m_Owned.SortOwned(m_nCurTitleId);
+    if (const void* pConfig = GetTitleRecord(nId)) {
+        AccumulateTitle(nId, false);
+        m_Display.OnNewTitle(pConfig);
+    }
+    ChangeAllRecords(nId, [](stTitleRecord& record) { ++record.nOwnerCount; });
+    if (nLevel > m_nLevel && m_pLevelTable != nullptr) {
+        // only the new level's bonus, also when more than one level was gained
+        SetNextLevelThreshold(nLevel);
+        AccumulateLevel(nLevel, false);
+        PlayLevelUpEffects();
+        m_nLevel = nLevel;
+    }
+    AnnounceChange(kEventTitleGained, g_GainCopies);
+    ShowCategory(m_nCurCategory);
+    if (bFirstTitle) {
+        m_Display.ShowFirstTitlePop();
+        SetCurTitle(nCategory, nId);
+    }
+}
+
+void CTitle::OnTitleLost(const BodyReader& body)
+{
+    g_LossCopies[0] = m_OwnedAttr.list;
+    g_LossCopies[1] = m_LevelAttr.list;
+    const int nId = body.I32(kChangeTitleId);
+    const int nLevel = body.U8(kChangeLevel);
+    if (nLevel < m_nLevel && m_pLevelTable != nullptr) {
+        // only the old level's bonus goes
+        SetNextLevelThreshold(nLevel);
+        AccumulateLevel(m_nLevel, true);
+        m_nLevel = nLevel;
+    }
+    const int nPoints = FirstPoints(nId);
+    RemoveRecord(m_Owned, m_Catalogue.FindCategory(nId), nId, nPoints);
+    AccumulateTitle(nId, true);
+    const int nCategory = m_Catalogue.FindCategory(nId);
+    // a title that is not valid leaves the view with its loss
+    if (m_Catalogue.IsInvalidIn(nCategory, nId))
+        RemoveRecord(m_Catalogue, nCategory, nId, nPoints);
+    if (m_nNewestTitleId == nId)
+        m_nNewestTitleId = -1;
+    AnnounceChange(kEventTitleLost, g_LossCopies);
+    ShowCategory(m_nCurCategory);
+}
+
+void CTitle::AnnounceChange(int nLastEventId, const stTitleAttrBlock::List* pCopies)
+{
+    ShowAchievePoints();
+    m_Display.ShowAttrTotals(m_OwnedAttr, m_LevelAttr);
+    PostList(2, m_OwnedAttr.list, pCopies[0].data());
+    PostList(2, m_LevelAttr.list, pCopies[1].data());
+    if (CVelmark* pModule = CVelmark::GetSingletonPtr())
+        pModule->PostEvent(5100, nLastEventId, 0, 0, 0, 0);
+}
+
+void CTitle::OnOwnerRecords(const BodyReader& body)
+{
+    const int nCount = Clamp(body.U16(kOwnerCount), kMaxOwnerRecords);
+    for (int i = 0; i < nCount; ++i) {
+        const BodyReader record = body.From(kOwnerRecords + kOwnerRecordSize * static_cast<size_t>(i));
+        const int nId = record.U16(0);
+        const int nOwners = record.I32(2);
+        ChangeAllRecords(nId, [nOwners](stTitleRecord& title) {
+            title.nOwnerCount = nOwners == kOwnerCountOneMore ? title.nOwnerCount + 1 : nOwners;
+        });
+        // the field keeps 31 bytes and its terminator; a longer name is cut
+        const std::string strName = record.Text(kOwnerName, kOwnerNameWidth - 1);
+        if (nOwners != 1 || record.U8(kOwnerNameFlag) == 0 || strName.empty())
+            continue;
+        ChangeAllRecords(nId, [&strName](stTitleRecord& title) {
+            std::memset(title.szOwnerName, 0, sizeof(title.szOwnerName));
+            std::memcpy(title.szOwnerName, strName.data(), strName.size());
+        });
+    }
+    ShowCategory(m_nCurCategory);
+}
+
+void CTitle::OnProgress(const BodyReader& body)
+{
+    if (m_pTitleTable != nullptr) {
+        ForEachIdEntry(body, body.I32(kProgressCount), kMaxProgressEntries, kProgressEntries, [this](int nId, int nValue) {
+            const void* pConfig = GetTitleRecord(nId);
+            if (pConfig != nullptr && BodyReader(pConfig, title_config::kRecordSize).U8(title_config::kShowProgress) != 0)
+                ChangeAllRecords(nId, [nValue](stTitleRecord& record) { record.nProgress = nValue; });
+        });
+    }
+    ShowCategory(m_nCurCategory);
+}
+
+// Every title request clears the whole send buffer first, as the module's other requests do.
+void CTitle::SendRequest(int32_t nCode, int32_t nTitleId, bool bWithId)
+{
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    Request request(pModule ? pModule->GetLoginMgr() : nullptr, Request::kClearAll);
+    request.I32(nCode);
+    if (bWithId)
+        request.I32(nTitleId);
+    request.Send(108);
+}
+
+void CTitle::SetCurTitle(int nCategory, int nTitleId)
+{
+    if (m_Owned.Contains(nCategory, nTitleId))
+        SendRequest(kRequestWear, nTitleId, true);
+    else if (nCategory == 0 && nTitleId == 0)
+        SendRequest(kRequestWearNone);
+}
+
+void CTitle::RequestOwnerRecords()
+{
+    SendRequest(kRequestOwnerRecords);
+}
+
+void CTitle::RequestProgress()
+{
+    SendRequest(kRequestProgress);
+}
+
+void CTitle::Update(int nElapsedMs)
+{
+    if (!m_HeldMessages.empty() && !IsPopupHolding())
+        ReleaseHeldMessage();
+    EndFinishedLevelUpEffect();
+    StepCountUp(nElapsedMs);
+    StepProgressRequest();
+}
+
+void CTitle::ReleaseHeldMessage()
+{
+    const std::vector<uint8_t> oldest = std::move(m_HeldMessages.front());
+    m_HeldMessages.erase(m_HeldMessages.begin());
+    OnTitleMessage(BodyReader(oldest.data(), oldest.size()));
+}
+
+// While the tab is closed the tick is not renewed: the first frame it is open sends at once.
+void CTitle::StepProgressRequest()
+{
+    const uint32_t uNow = platform::GetTickCount();
+    if (uNow - m_uLastProgressTick < kProgressIntervalMs || !IsTitleTabOpen())
+        return;
+    RequestProgress();
+    m_uLastProgressTick = uNow;
+}

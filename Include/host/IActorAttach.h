@@ -1,0 +1,19 @@
+#pragma once
+
+class IEffect;
+
+// The attach point query of a character's model object (its second face).
+class IModelObject
+{
+public:
+    // The attach point that the four values name.
+    virtual int GetAttachPoint(int a, int b, int c, int d) = 0;
+};
+
+// Attaches effects to characters, reached through its second face.
+class IActorAttach
+{
+public:
+    // Play the effect on a character at an attach point of its model.
+    virtual void AttachEffect(IEffect* pEffect, int nAttachPoint) = 0;
+};

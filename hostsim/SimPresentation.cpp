@@ -1,0 +1,30 @@
+#include "hostsim/SimPresentation.h"
+
+#include "GameLogic/Shared/UIContexts.h"
+
+void SimActorAttach::AttachEffect(IEffect* pEffect, int nAttachPoint)
+{
+    const std::string strFile = m_effectMgr.FileOf(pEffect);
+    attaches.push_back({strFile, nAttachPoint});
+    m_recorder.Line("effect " + strFile + " attached at " + std::to_string(nAttachPoint));
+}
+
+void SimTitlePicture::DrawCell(const void* pDrawCtx, int a, int b, int c)
+{
+    drawnCells.push_back(pDrawCtx ? static_cast<const stCellDrawCtx*>(pDrawCtx)->nCellIndex : -2);
+    drawArgs.push_back({a, b, c});
+}
+
+IFactoryObject* SimObjFactory::Create(const char* szTypeName)
+{
+    if (!bCanCreate)
+        return nullptr;
+    createdTypes.push_back(szTypeName ? szTypeName : "");
+    pictures.emplace_back(static_cast<int>(pictures.size()) + 1);
+    return static_cast<IFactoryObject*>(&pictures.back());
+}
+
+void SimObjFactory::Destroy(const char*, int nHandle)
+{
+    destroyed.push_back(nHandle);
+}

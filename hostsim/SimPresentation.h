@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+#include "IActorAttach.h"
+#include "IObjectFactory.h"
+#include "IPopupHold.h"
+#include "IScreen.h"
+#include "hostsim/Recorder.h"
+#include "hostsim/SimEffects.h"
+#include "hostsim/SimModule.h"
+
+// The popup hold ("UISystem.PopupHold"): holds while a test says so.
+class SimPopupHold : public TSimModule<IPopupHold>
+{
+public:
+    SimPopupHold() : TSimModule<IPopupHold>("UISystem.PopupHold") {}
+    bool IsHolding() override { return bHolding; }
+
+    bool bHolding = false;
+};
+
+// The screen ("Screen"): a settable size.
+class SimScreen : public TSimModule<IScreen>
+{
+public:
+    SimScreen() : TSimModule<IScreen>("Screen") {}
+    void GetScreenSize(int* pnWidth, int* pnHeight) override
+    {
+        *pnWidth = nWidth;
+        *pnHeight = nHeight;
+    }
+
+    int nWidth = 1024;
+    int nHeight = 768;
+};
+
+// Effects attached to the player's character ("ActorSystem.ActorAttach"); a
+// transcript line "effect <file> attached at <point>" for each.
+class SimActorAttach : public TSimSecondFace<IActorAttach>
+{
+public:
+    struct Attach
+    {
+        std::string strFile;
+        int nAttachPoint;
+    };
+
+    SimActorAttach(Recorder& recorder, const SimEffectMgr& effectMgr)
+        : TSimSecondFace<IActorAttach>("ActorSystem.ActorAttach"), m_recorder(recorder), m_effectMgr(effectMgr)
+    {
+    }
+    void AttachEffect(IEffect* pEffect, int nAttachPoint) override;
+
+    std::vector<Attach> attaches;
+
+private:
+    Recorder& m_recorder;
+    const SimEffectMgr& m_effectMgr;
+};
+
+// A title picture the object factory made: its resource and the cells it drew.
+class SimTitlePicture : public IFactoryObject, public ITitlePicture
+{
+public:
+    explicit SimTitlePicture(int nHandle) : nHandle(nHandle) {}
+    int GetHandle() override { return nHandle; }
+    void SetResource(int nId) override { nResourceId = nId; }
+    void DrawCell(const void* pDrawCtx, int a, int b, int c) override;
+
+    int nHandle;
+    int nResourceId = 0;
+    std::vector<int> drawnCells;  // the cell index of each draw
+    std::vector<std::array<int, 3>> drawArgs;
+};
+
+// The object factory host ("ActorSystem.ObjFactory"): pictures by type name,
+// handles from 1 on, and the destroyed handles.
+class SimObjFactory : public TSimModule<IObjFactoryHost>, public IObjectFactory
+{
+public:
+    SimObjFactory() : TSimModule<IObjFactoryHost>("ActorSystem.ObjFactory") {}
+    IObjectFactory* GetFactory() override { return bHasFactory ? this : nullptr; }
+    IFactoryObject* Create(const char* szTypeName) override;
+    void Destroy(const char* szTypeName, int nHandle) override;
+
+    bool bHasFactory = true;
+    bool bCanCreate = true;
+    std::vector<std::string> createdTypes;
+    std::deque<SimTitlePicture> pictures;  // kept in place, in creation order
+    std::vector<int> destroyed;
+};
