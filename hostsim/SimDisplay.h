@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "IDisplay.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
 // The 2-D display ("Display"): the texts, filled boxes and lines the modules draw, in order.
@@ -28,14 +29,16 @@ public:
         uint32_t uColor;
     };
 
-    SimDisplay() : TSimModule<IDisplay>("Display") {}
+    explicit SimDisplay(Recorder& recorder) : TSimModule<IDisplay>("Display"), m_recorder(recorder) {}
     void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
     {
-        texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
+        if (m_recorder.Keeps())
+            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
-        fills.push_back({nX, nY, nWidth, nHeight, uColor});
+        if (m_recorder.Keeps())
+            fills.push_back({nX, nY, nWidth, nHeight, uColor});
     }
     void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) override
     {
@@ -50,4 +53,7 @@ public:
     std::vector<Line> lines;
     uint16_t uScreenWidth = 1024;
     uint16_t uScreenHeight = 768;
+
+private:
+    Recorder& m_recorder;
 };

@@ -36,7 +36,7 @@ public:
     ITraceLog* GetTraceLog() override { return &m_traceLog; }
     int Send(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7, bool bFlag) override;
     int Post(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7) override;
-    IAvatar* GetAvatar(int) override { return nullptr; }
+    IAvatar* GetAvatar(int nFigureId) override;
 
     void SetHasModuleManager(bool bOn) { m_bHasManager = bOn; }
     void SetHasLogger(bool bOn) { m_bHasLogger = bOn; }
