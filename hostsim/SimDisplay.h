@@ -6,7 +6,7 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// The 2-D display ("Display"): the texts and filled boxes the modules draw, in order.
+// The 2-D display ("Display"): the texts, filled boxes and lines the modules draw, in order.
 class SimDisplay : public TSimModule<IDisplay>
 {
 public:
@@ -23,6 +23,11 @@ public:
         int nX, nY, nWidth, nHeight;
         uint32_t uColor;
     };
+    struct Line
+    {
+        int nX1, nY1, nX2, nY2;
+        uint32_t uColor;
+    };
 
     explicit SimDisplay(Recorder& recorder) : TSimModule<IDisplay>("Display"), m_recorder(recorder) {}
     void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
@@ -35,12 +40,17 @@ public:
         if (m_recorder.Keeps())
             fills.push_back({nX, nY, nWidth, nHeight, uColor});
     }
+    void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) override
+    {
+        lines.push_back({nX1, nY1, nX2, nY2, uColor});
+    }
 
     uint16_t GetScreenWidth() override { return uScreenWidth; }
     uint16_t GetScreenHeight() override { return uScreenHeight; }
 
     std::vector<Text> texts;
     std::vector<Fill> fills;
+    std::vector<Line> lines;
     uint16_t uScreenWidth = 1024;
     uint16_t uScreenHeight = 768;
 
