@@ -1,47 +1,120 @@
-// Per-frame costs of every module the plug-ins offer, in the state the
-// default scenario leaves: one frame of updates, one routed reply of message
-// 112, one Lua getter called from Lua, and heap allocations per idle frame.
+// What the modules the plug-ins offer cost, in the state the default scenario
+// leaves, each figure beside the floor it is held against:
+// - one idle frame of every module, against an empty virtual OnEvent per module;
+// - one routed reply of message 112 that sends, against clearing the send buffer;
+// - one Lua getter called from Lua, against a C function that returns one integer;
+// - drawing the cells the scenario drew, against an empty virtual call per cell.
+// The host records nothing meanwhile, so the figures are what the modules spend.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <lua.hpp>
+#include <map>
 #include <new>
+#include <string>
+#include "GameLogic/Shared/UIContexts.h"
 #include "harness/ModuleHarness.h"
+#include "harness/ScenarioJournal.h"
 
 namespace {
 // Every allocation of the program and the plug-ins passes here.
 std::atomic<size_t> g_nAllocations{0};
 SimHost* g_pHost = nullptr;
-// Keeps the recorder from growing without end during long runs.
-constexpr int64_t kClearEvery = 4096;
+ScenarioJournal* g_pJournal = nullptr;
 constexpr int kFrameMs = 16;
+constexpr int kDrawKind = 17;
+constexpr size_t kSendBufferBytes = kSendBufferSize;
 
-void ClearRecorderNow(benchmark::State& state)
+size_t Allocations()
 {
-    state.PauseTiming();
-    g_pHost->recorder.Clear();
-    state.ResumeTiming();
+    return g_nAllocations.load(std::memory_order_relaxed);
+}
+
+void CountAllocations(benchmark::State& state, const char* szName, size_t nBefore)
+{
+    state.counters[szName] = benchmark::Counter(static_cast<double>(Allocations() - nBefore), benchmark::Counter::kAvgIterations);
+}
+
+size_t ModuleCount()
+{
+    return g_pHost->manager.GameModules().size();
+}
+
+// ---- The frame ----
+
+std::vector<IUpdateAble*> UpdateFaces()
+{
+    std::vector<IUpdateAble*> faces;
+    for (const auto& game : g_pHost->manager.GameModules())
+        faces.push_back(UpdateAbleOf(game.pModule));
+    return faces;
+}
+
+// The frame as the host runs it, without the host's own bookkeeping: the
+// clock moves, every module updates.
+void RunIdleFrames(benchmark::State& state, const std::vector<IUpdateAble*>& faces)
+{
+    const size_t nBefore = Allocations();
+    for (auto _ : state) {
+        g_pHost->SetTick(g_pHost->Tick() + kFrameMs);
+        for (IUpdateAble* pFace : faces)
+            benchmark::DoNotOptimize(pFace->Update(kFrameMs));
+    }
+    CountAllocations(state, "allocs_per_idle_frame", nBefore);
 }
 
 void BM_FrameUpdate(benchmark::State& state)
 {
-    g_pHost->Frames(1, kFrameMs);  // the host's list of update faces grows once
-    size_t nAllocations = 0;
-    for (auto _ : state) {
-        const size_t nBefore = g_nAllocations.load(std::memory_order_relaxed);
-        g_pHost->Frames(1, kFrameMs);
-        nAllocations += g_nAllocations.load(std::memory_order_relaxed) - nBefore;
-        if (state.iterations() % kClearEvery == 0)
-            ClearRecorderNow(state);
-    }
-    state.counters["allocs_per_idle_frame"] = benchmark::Counter(static_cast<double>(nAllocations), benchmark::Counter::kAvgIterations);
-    state.counters["modules"] = static_cast<double>(g_pHost->manager.GameModules().size());
+    RunIdleFrames(state, UpdateFaces());
+    state.counters["modules"] = static_cast<double>(ModuleCount());
 }
 BENCHMARK(BM_FrameUpdate);
 
-// A reply of category 4 with result 0 for the brick dig's activity (136).
+// One module's share of the idle frame (registered per module found).
+void BM_IdleUpdateOf(benchmark::State& state, size_t nIndex)
+{
+    RunIdleFrames(state, {UpdateFaces().at(nIndex)});
+}
+
+// A listener that does nothing, reached through its table as the host reaches a module.
+class CIdleListener : public IEventListener
+{
+public:
+    int RegisterEvents(IModuleManager*) override { return 0; }
+    int UnregisterEvents(IModuleManager*) override { return 0; }
+    int OnEvent(const stEvent*) override { return 0; }
+};
+
+// Calls an empty OnEvent on each of nCount listeners, every iteration.
+void RunEmptyCalls(benchmark::State& state, size_t nCount)
+{
+    std::vector<CIdleListener> idle(nCount);
+    std::vector<IEventListener*> listeners;
+    for (CIdleListener& listener : idle)
+        listeners.push_back(&listener);
+    const stEvent event = MakeEvent(kEvtCatLifeCycle, 0);
+    for (auto _ : state) {
+        for (IEventListener* pListener : listeners) {
+            benchmark::DoNotOptimize(pListener);
+            benchmark::DoNotOptimize(pListener->OnEvent(&event));
+        }
+    }
+}
+
+void BM_FloorEmptyOnEventPerModule(benchmark::State& state)
+{
+    RunEmptyCalls(state, ModuleCount());
+}
+BENCHMARK(BM_FloorEmptyOnEventPerModule);
+
+// ---- The routed reply ----
+
+// A dig reply for a hammer not in hand: the brick dig asks for its info again,
+// one request that clears the whole send buffer, and changes nothing else.
 void BM_RoutedReply112(benchmark::State& state)
 {
     std::vector<IEventListener*> listeners;
@@ -52,49 +125,79 @@ void BM_RoutedReply112(benchmark::State& state)
         state.SkipWithError("no module subscribes to message 112");
         return;
     }
-    std::vector<uint8_t> body = {4, 0, 0, 136, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> body = {4, 0, 0, 136, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     body.shrink_to_fit();
     stEvent event = MakeEvent(kEvtCatServerMsg, 112, 0, reinterpret_cast<intptr_t>(body.data()));
     event.nBodyLen = body.size();
-    for (auto _ : state) {
+    const size_t nSendsBefore = g_pHost->recorder.nQuietCrossings;
+    const size_t nBefore = Allocations();
+    for (auto _ : state)
         for (IEventListener* pListener : listeners)
             benchmark::DoNotOptimize(pListener->OnEvent(&event));
-        if (state.iterations() % kClearEvery == 0)
-            ClearRecorderNow(state);
-    }
+    CountAllocations(state, "allocs_per_reply", nBefore);
+    state.counters["crossings_per_reply"] = benchmark::Counter(
+        static_cast<double>(g_pHost->recorder.nQuietCrossings - nSendsBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RoutedReply112);
 
-// The first registered getter (a lua_Get… name), or the one NIMBRA_BENCH_GETTER names.
+void BM_FloorClearSendBuffer(benchmark::State& state)
+{
+    std::vector<unsigned char> buffer(kSendBufferBytes);
+    for (auto _ : state) {
+        std::memset(buffer.data(), 0, buffer.size());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloorClearSendBuffer);
+
+// ---- The Lua getter ----
+
+// Whether the global function, called with no argument, answers a value and
+// crosses nothing to the host: what a getter does.
+bool ActsAsGetter(const std::string& strName)
+{
+    lua_State* L = g_pHost->gameUI.Lua();
+    const int nBase = lua_gettop(L);
+    lua_getglobal(L, strName.c_str());
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, nBase);
+        return false;
+    }
+    const size_t nCrossings = g_pHost->recorder.nQuietCrossings;
+    const bool bAnswered = lua_pcall(L, 0, LUA_MULTRET, 0) == 0 && lua_gettop(L) > nBase;
+    lua_settop(L, nBase);
+    return bAnswered && g_pHost->recorder.nQuietCrossings == nCrossings;
+}
+
+// The first registered getter (a lua_Get… name) that formats no date, or the
+// one NIMBRA_BENCH_GETTER names.
 std::string GetterName()
 {
     if (const char* szName = std::getenv("NIMBRA_BENCH_GETTER"))
         return szName;
-    lua_State* L = g_pHost->gameUI.Lua();
     for (const auto& game : g_pHost->manager.GameModules())
         for (const std::string& strName : g_pHost->gameUI.LuaNamesOf(game.nId)) {
-            lua_getglobal(L, strName.c_str());
-            const bool bThere = lua_isfunction(L, -1);
-            lua_pop(L, 1);
-            if (bThere && strName.rfind("lua_Get", 0) == 0)
+            const bool bDate = strName.find("Date") != std::string::npos || strName.find("Time") != std::string::npos;
+            if (strName.rfind("lua_Get", 0) == 0 && !bDate && ActsAsGetter(strName))
                 return strName;
         }
     return std::string();
 }
 
-void BM_LuaGetterFromLua(benchmark::State& state)
+int FloorGetter(lua_State* L)
+{
+    lua_pushinteger(L, 1);
+    return 1;
+}
+
+// Calls the global function from a Lua loop, a batch at a time.
+void CallFromLua(benchmark::State& state, const std::string& strFunction)
 {
     constexpr int kBatch = 1000;
-    const std::string strGetter = GetterName();
-    if (strGetter.empty()) {
-        state.SkipWithError("no module registered a lua_Get... function");
-        return;
-    }
-    state.SetLabel(strGetter);
-    g_pHost->RunLua("function __bench_getter(n) local f = " + strGetter + " for i = 1, n do f() end end", "bench");
+    g_pHost->RunLua("function __bench_call(n) local f = " + strFunction + " for i = 1, n do f() end end", "bench");
     lua_State* L = g_pHost->gameUI.Lua();
     while (state.KeepRunningBatch(kBatch)) {
-        lua_getglobal(L, "__bench_getter");
+        lua_getglobal(L, "__bench_call");
         lua_pushinteger(L, kBatch);
         if (lua_pcall(L, 1, 0, 0) != 0) {
             state.SkipWithError(lua_tostring(L, -1));
@@ -103,10 +206,158 @@ void BM_LuaGetterFromLua(benchmark::State& state)
         }
     }
 }
+
+void BM_LuaGetterFromLua(benchmark::State& state)
+{
+    const std::string strGetter = GetterName();
+    if (strGetter.empty()) {
+        state.SkipWithError("no module registered a lua_Get... function");
+        return;
+    }
+    state.SetLabel(strGetter);
+    CallFromLua(state, strGetter);
+}
 BENCHMARK(BM_LuaGetterFromLua);
+
+void BM_FloorLuaCallOfCFunction(benchmark::State& state)
+{
+    lua_register(g_pHost->gameUI.Lua(), "__bench_floor", FloorGetter);
+    CallFromLua(state, "__bench_floor");
+}
+BENCHMARK(BM_FloorLuaCallOfCFunction);
+
+// ---- Drawing ----
+
+struct DrawnCell
+{
+    SimWindow* pWindow;
+    stCellDrawCtx cell;
+};
+
+// The cells the default scenario drew, drawn again as the host draws them
+// (without the host's own copy of its callback list).
+void BM_DrawOpenDialogs(benchmark::State& state)
+{
+    std::vector<DrawnCell> cells;
+    for (const auto& [nWidget, nCell] : g_pJournal->DrawnCells()) {
+        DrawnCell drawn{&g_pHost->WidgetWindow(nWidget), stCellDrawCtx{}};
+        drawn.cell.rect = drawn.pWindow->rect;
+        drawn.cell.nWidgetId = nWidget;
+        drawn.cell.nCellIndex = nCell;
+        cells.push_back(drawn);
+    }
+    if (cells.empty()) {
+        state.SkipWithError("the default scenario draws nothing");
+        return;
+    }
+    std::vector<SimGameUI::Callback> callbacks;
+    for (const SimGameUI::Callback& cb : g_pHost->gameUI.Callbacks())
+        if (cb.nKind == kDrawKind)
+            callbacks.push_back(cb);
+    const auto DrawAll = [&]() {
+        for (DrawnCell& drawn : cells)
+            for (const SimGameUI::Callback& cb : callbacks)
+                if ((cb.nFilter == 0 || cb.nFilter == drawn.cell.nWidgetId) && cb.pfn(&drawn.cell, drawn.pWindow, 0, 0) == 1)
+                    break;
+    };
+    DrawAll();  // what a first draw makes once
+    const size_t nBefore = Allocations();
+    for (auto _ : state)
+        DrawAll();
+    CountAllocations(state, "allocs_per_draw", nBefore);
+    state.counters["cells"] = static_cast<double>(cells.size());
+}
+BENCHMARK(BM_DrawOpenDialogs);
+
+void BM_FloorEmptyCallPerDrawnCell(benchmark::State& state)
+{
+    RunEmptyCalls(state, g_pJournal->DrawnCells().size());
+}
+BENCHMARK(BM_FloorEmptyCallPerDrawnCell);
+
+// ---- The summary ----
+
+// Keeps each run's time per iteration and counters for the summary.
+class CSummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Figure
+    {
+        double dNs = 0;
+        std::map<std::string, double> counters;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            Figure& figure = figures[run.benchmark_name()];
+            figure.dNs = run.GetAdjustedRealTime();
+            for (const auto& [strName, counter] : run.counters)
+                figure.counters[strName] = counter.value;
+        }
+    }
+
+    std::map<std::string, Figure> figures;
+};
+
+// A figure, its floor and their ratio, the goal when it has one, and one
+// counter that must be zero when it has one.
+struct SummaryRow
+{
+    const char* szFigure;
+    const char* szFloor;
+    double dGoal;  // 0: none
+    const char* szZeroCounter;
+};
+const SummaryRow kSummary[] = {
+    {"BM_FrameUpdate", "BM_FloorEmptyOnEventPerModule", 5, "allocs_per_idle_frame"},
+    {"BM_RoutedReply112", "BM_FloorClearSendBuffer", 3, nullptr},
+    {"BM_LuaGetterFromLua", "BM_FloorLuaCallOfCFunction", 3, nullptr},
+    {"BM_DrawOpenDialogs", "BM_FloorEmptyCallPerDrawnCell", 0, "allocs_per_draw"},
+};
+
+// One line per figure; false when a goal is missed.
+bool PrintSummary(const CSummaryReporter& reporter)
+{
+    bool bAllMet = true;
+    std::printf("\n%-22s %10s %-32s %10s %8s %6s\n", "figure", "ns", "floor", "floor ns", "ratio", "goal");
+    for (const SummaryRow& row : kSummary) {
+        auto itFigure = reporter.figures.find(row.szFigure);
+        auto itFloor = reporter.figures.find(row.szFloor);
+        if (itFigure == reporter.figures.end() || itFloor == reporter.figures.end()) {
+            std::printf("%-22s not measured\n", row.szFigure);
+            continue;
+        }
+        const double dRatio = itFloor->second.dNs > 0 ? itFigure->second.dNs / itFloor->second.dNs : 0;
+        bool bMet = row.dGoal == 0 || dRatio <= row.dGoal;
+        std::string strZero;
+        if (row.szZeroCounter != nullptr) {
+            const double dCount = itFigure->second.counters.count(row.szZeroCounter) ? itFigure->second.counters.at(row.szZeroCounter) : -1;
+            bMet = bMet && dCount == 0;
+            char szCount[64];
+            std::snprintf(szCount, sizeof(szCount), " %s=%g", row.szZeroCounter, dCount);
+            strZero = szCount;
+        }
+        char szGoal[16] = "-";
+        if (row.dGoal != 0)
+            std::snprintf(szGoal, sizeof(szGoal), "<=%g", row.dGoal);
+        std::printf("%-22s %10.1f %-32s %10.1f %8.2f %6s %s%s\n", row.szFigure, itFigure->second.dNs, row.szFloor, itFloor->second.dNs, dRatio,
+                    szGoal, bMet ? "met" : "MISSED", strZero.c_str());
+        bAllMet = bAllMet && bMet;
+    }
+    auto itFrame = reporter.figures.find("BM_FrameUpdate");
+    if (itFrame != reporter.figures.end() && ModuleCount() > 0)
+        std::printf("idle frame per module: %.1f ns over %zu modules\n", itFrame->second.dNs / static_cast<double>(ModuleCount()), ModuleCount());
+    return bAllMet;
+}
 }  // namespace
 
-void* operator new(size_t nSize)
+// None of the three is inlined: the compiler would see free() and delete
+// take pointers from the other kind of allocation.
+__attribute__((noinline)) void* operator new(size_t nSize)
 {
     g_nAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(nSize ? nSize : 1))
@@ -114,12 +365,12 @@ void* operator new(size_t nSize)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
+__attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
-void operator delete(void* p, size_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
@@ -133,11 +384,18 @@ int main(int argc, char** argv)
     if (const char* szPath = mkdtemp(szTemplate))
         std::filesystem::current_path(szPath);
     SimHost host;
+    ScenarioJournal journal;
     g_pHost = &host;
-    SetUpAllModules(host, BuiltPlugins());
-    host.recorder.Clear();
-    benchmark::RunSpecifiedBenchmarks();
+    g_pJournal = &journal;
+    host.recorder.quiet = true;
+    SetUpAllModules(host, BuiltPlugins(), &journal);
+    for (size_t i = 0; i < ModuleCount(); ++i)
+        benchmark::RegisterBenchmark(("BM_IdleUpdateOf/" + host.manager.GameModules()[i].strName).c_str(), BM_IdleUpdateOf, i);
+    CSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool bAllMet = PrintSummary(reporter);
     benchmark::Shutdown();
     g_pHost = nullptr;
-    return 0;
+    g_pJournal = nullptr;
+    return bAllMet ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "harness/MessageFuzz.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include "hostsim/SimHost.h"
 
 namespace {
@@ -28,13 +29,29 @@ int PickMessageId(const std::vector<int>& ids, const uint8_t* pData, size_t nSiz
     return ids[static_cast<size_t>(nRaw) % ids.size()];
 }
 
-bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize)
+bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize, int nFixedId)
 {
     const std::vector<int> ids = SubscribedMessageIds(host);
     if (ids.empty())
         return false;
     const bool bHasBody = nSize > kIdBytes;
-    host.Message(PickMessageId(ids, pData, nSize), bHasBody ? pData + kIdBytes : nullptr, bHasBody ? nSize - kIdBytes : 0);
+    const int nMsgId = nFixedId != 0 ? nFixedId : PickMessageId(ids, pData, nSize);
+    host.Message(nMsgId, bHasBody ? pData + kIdBytes : nullptr, bHasBody ? nSize - kIdBytes : 0);
     host.Frames(1, 16);
     return true;
+}
+
+int FixedFuzzMessage()
+{
+    const char* szId = std::getenv("NIMBRA_FUZZ_MESSAGE");
+    return szId != nullptr ? std::atoi(szId) : 0;
+}
+
+size_t StampFuzzMessage(int nMsgId, uint8_t* pData, size_t nSize, size_t nMaxSize)
+{
+    if (nMsgId == 0 || nMaxSize < kIdBytes)
+        return nSize;
+    pData[0] = static_cast<uint8_t>(nMsgId);
+    pData[1] = static_cast<uint8_t>(nMsgId >> 8);
+    return std::max(nSize, kIdBytes);
 }

@@ -16,5 +16,12 @@ std::vector<int> SubscribedMessageIds(const SimHost& host);
 int PickMessageId(const std::vector<int>& ids, const uint8_t* pData, size_t nSize);
 
 // Delivers the input as a server message with its real length, then runs one
-// frame; false when no module subscribes to any message.
-bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize);
+// frame; false when no module subscribes to any message. A non-zero nFixedId
+// takes the place of the message the first two bytes name.
+bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize, int nFixedId = 0);
+
+// The message NIMBRA_FUZZ_MESSAGE names (scripts/fuzz --message N), or 0.
+int FixedFuzzMessage();
+// Writes the message into an input's first two bytes, so that an input found
+// for one message replays as that message; the input's new size.
+size_t StampFuzzMessage(int nMsgId, uint8_t* pData, size_t nSize, size_t nMaxSize);

@@ -71,6 +71,20 @@ public:
     // Called with every transcript line as it is recorded.
     std::function<void(const std::string&)> sink;
 
+    // Quiet: nothing is kept, formatted or handed to the sink, so that what a
+    // benchmark or fuzzer measures is what the modules spend; crossings are
+    // only counted. UI events reach no script handler while quiet.
+    bool quiet = false;
+    size_t nQuietCrossings = 0;
+    // False (counting the crossing) while quiet: the caller records nothing.
+    bool Keeps()
+    {
+        if (!quiet)
+            return true;
+        ++nQuietCrossings;
+        return false;
+    }
+
     void Line(std::string strLine);
     void Clear();
 };

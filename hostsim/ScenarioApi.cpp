@@ -1,9 +1,12 @@
 #include "hostsim/ScenarioApi.h"
 
+#include <cstring>
 #include <lua.hpp>
 #include "hostsim/SimHost.h"
 
 namespace {
+constexpr int kLevelAttr = 103;
+
 SimHost& Host(lua_State* L)
 {
     return *static_cast<SimHost*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -21,11 +24,12 @@ int host_event(lua_State* L)
     return 1;
 }
 
+// host.message(id, body, p1): p1 (default 0) is the event's first parameter.
 int host_message(lua_State* L)
 {
     size_t nLen = 0;
     const char* pBody = luaL_optlstring(L, 2, "", &nLen);
-    lua_pushinteger(L, Host(L).Message(int(Arg(L, 1)), pBody, nLen));
+    lua_pushinteger(L, Host(L).Message(int(Arg(L, 1)), pBody, nLen, Arg(L, 3)));
     return 1;
 }
 
@@ -81,7 +85,8 @@ int host_add_record(lua_State* L)
     return 0;
 }
 
-// host.draw(widget, cell): 1 when a module drew the cell.
+// host.draw(widget, cell): the draw callbacks' answer: 1 when one took the
+// cell (whether or not it drew anything), else 0.
 int host_draw(lua_State* L)
 {
     lua_pushinteger(L, Host(L).Draw(int(Arg(L, 1)), int(Arg(L, 2))));
@@ -117,6 +122,46 @@ int host_image_size(lua_State* L)
     return 0;
 }
 
+// The values the modules read from the host, settable by name.
+struct HostValueRow
+{
+    const char* szName;
+    void (*pfnSet)(SimHost& host, lua_Number dValue);
+};
+const HostValueRow kHostValues[] = {
+    {"gold", [](SimHost& host, lua_Number d) { host.itemLogic.uGold = static_cast<uint32_t>(d); }},
+    {"level", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.attrs[kLevelAttr] = static_cast<int>(d); }},
+    {"gid", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGid = static_cast<int64_t>(d); }},
+    {"map", [](SimHost& host, lua_Number d) { host.actorMgr.nCurMapId = static_cast<int>(d); }},
+    {"actor_flag", [](SimHost& host, lua_Number d) { host.actorMgr.cFlag = static_cast<unsigned char>(d); }},
+    {"busy", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.bBusy = d != 0; }},
+    {"normal_scene", [](SimHost& host, lua_Number d) { host.actorMgr.bNormalScene = d != 0; }},
+    {"auto_fight", [](SimHost& host, lua_Number d) { host.autoFight.bRunning = d != 0; }},
+    {"family", [](SimHost& host, lua_Number d) { host.kept.family.nFamilyId = static_cast<int64_t>(d); }},
+    {"message_first", [](SimHost& host, lua_Number d) { host.itemLogic.nMessageFirst = static_cast<int>(d); }},
+    {"message_second", [](SimHost& host, lua_Number d) { host.itemLogic.nMessageSecond = static_cast<int>(d); }},
+};
+
+// host.set(name, value): one of the values above; an unknown name is an error.
+int host_set(lua_State* L)
+{
+    const char* szName = luaL_checkstring(L, 1);
+    const lua_Number dValue = luaL_checknumber(L, 2);
+    for (const HostValueRow& row : kHostValues)
+        if (std::strcmp(row.szName, szName) == 0) {
+            row.pfnSet(Host(L), dValue);
+            return 0;
+        }
+    return luaL_argerror(L, 1, "no such host value");
+}
+
+// host.attr(id, value): an attribute of the player's character (level is 103).
+int host_attr(lua_State* L)
+{
+    Host(L).actorMgr.mainActor.attrs[int(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -131,6 +176,8 @@ const luaL_Reg kHostFunctions[] = {
     {"image_size", host_image_size},
     {"draw", host_draw},
     {"tip", host_tip},
+    {"set", host_set},
+    {"attr", host_attr},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -210,6 +210,8 @@ public:
     bool IsInNormalScene() override { return bNormalScene; }
     IActor* GetActor(int nActorId) override
     {
+        if (nActorId == nMainActorId)
+            return GetMainActor();
         auto it = actors.find(nActorId);
         return it != actors.end() ? it->second.get() : nullptr;
     }
@@ -247,6 +249,7 @@ public:
     void RemoveActor(int nActorId) { actors.erase(nActorId); }
 
     SimActor mainActor;
+    int nMainActorId = -1;  // the id GetActor knows the player by; -1: none
     int nCurMapId = 0;
     bool bHasMainActor = true;
     unsigned char cFlag = 0;

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 #include "IDisplay.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// The 2-D display ("Display"): the texts and filled boxes the modules draw, in order.
+// The 2-D display ("Display"): the texts, filled boxes and lines the modules draw, in order.
 class SimDisplay : public TSimModule<IDisplay>
 {
 public:
@@ -22,15 +23,26 @@ public:
         int nX, nY, nWidth, nHeight;
         uint32_t uColor;
     };
+    struct Line
+    {
+        int nX1, nY1, nX2, nY2;
+        uint32_t uColor;
+    };
 
-    SimDisplay() : TSimModule<IDisplay>("Display") {}
+    explicit SimDisplay(Recorder& recorder) : TSimModule<IDisplay>("Display"), m_recorder(recorder) {}
     void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
     {
-        texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
+        if (m_recorder.Keeps())
+            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
-        fills.push_back({nX, nY, nWidth, nHeight, uColor});
+        if (m_recorder.Keeps())
+            fills.push_back({nX, nY, nWidth, nHeight, uColor});
+    }
+    void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) override
+    {
+        lines.push_back({nX1, nY1, nX2, nY2, uColor});
     }
 
     uint16_t GetScreenWidth() override { return uScreenWidth; }
@@ -38,6 +50,10 @@ public:
 
     std::vector<Text> texts;
     std::vector<Fill> fills;
+    std::vector<Line> lines;
     uint16_t uScreenWidth = 1024;
     uint16_t uScreenHeight = 768;
+
+private:
+    Recorder& m_recorder;
 };

@@ -17,9 +17,11 @@ std::string SimEffectMgr::FileOf(const IEffect* pEffect) const
     return nIndex < 0 ? std::string() : created[static_cast<size_t>(nIndex)];
 }
 
+// From the newest: the effects a module works with are its recent ones, and
+// a long fuzzing run makes many.
 int SimEffectMgr::IndexOf(const IEffect* pEffect) const
 {
-    for (size_t i = 0; i < effects.size(); ++i)
+    for (size_t i = effects.size(); i-- > 0;)
         if (&effects[i] == pEffect)
             return static_cast<int>(i);
     return -1;
@@ -35,7 +37,8 @@ int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int)
     effect.nX = nX;
     effect.nY = nY;
     shown.push_back(effect);
-    m_recorder.Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
+    if (m_recorder.Keeps())
+        m_recorder.Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
     return effect.nHandle;
 }
 
@@ -65,7 +68,8 @@ void SimEffectMgr::RemoveEffect(int nHandle)
     if (pEffect == nullptr || pEffect->bRemoved)
         return;
     pEffect->bRemoved = true;
-    m_recorder.Line("effect remove " + std::to_string(nHandle));
+    if (m_recorder.Keeps())
+        m_recorder.Line("effect remove " + std::to_string(nHandle));
 }
 
 IEffectFunc* SimEffectMgr::GetEffectFunc(IEffect* pEffect)

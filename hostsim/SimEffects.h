@@ -98,7 +98,8 @@ protected:
     {
         const std::string strFile = m_effectMgr.FileOf(pEffect);
         plays.push_back({strFile, nTarget, nMode});
-        m_recorder.Line("effect " + strFile + " on " + m_szTargetPrefix + std::to_string(nTarget));
+        if (m_recorder.Keeps())
+            m_recorder.Line("effect " + strFile + " on " + m_szTargetPrefix + std::to_string(nTarget));
         return static_cast<int>(plays.size());
     }
 

@@ -122,6 +122,8 @@ void SimGameUI::UnregisterAll(int nModuleId)
 
 void SimGameUI::FireEvent(int nEventId, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     std::string strText = FormatV(szFormat, args);
@@ -167,7 +169,8 @@ void SimGameUI::DeliverToScript(const std::string& strName, const std::string& s
 void SimGameUI::ReportLuaError(const std::string& strWhere, const std::string& strMessage)
 {
     ++m_nLuaErrors;
-    m_recorder.Line("luaerror " + strWhere + ": " + strMessage);
+    if (m_recorder.Keeps())
+        m_recorder.Line("luaerror " + strWhere + ": " + strMessage);
 }
 
 IUIWindow* SimGameUI::FindWindow(const char* szPath)
@@ -192,7 +195,8 @@ SimWindow& SimGameUI::Window(const std::string& strPath)
 int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int nValue1, int nValue2, int, const char*)
 {
     boxes.push_back({nBoxId, szText ? szText : "", nValue1, nValue2});
-    m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
+    if (m_recorder.Keeps())
+        m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
     return 1;
 }
 

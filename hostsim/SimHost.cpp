@@ -55,6 +55,7 @@ SimHost::SimHost()
     manager.AddHostModule("ShortcutMgr", &shortcutMgr);
     manager.AddGroup("EffectSystem").AddModule("FigureEffect", figureEffect.AsModule());
     activity.AddTo(manager);
+    manager.AddHostModule("ActorSystem.RoleData", &roleData);
 }
 
 SimHost::~SimHost()
@@ -93,13 +94,15 @@ short SimHost::HookKeyState(int nVirtualKey)
 IModule* SimHost::Adopt(IModule* pModule, const char* szName)
 {
     if (pModule == nullptr) {
-        recorder.Line(std::string("module - ") + szName + " failed");
+        if (recorder.Keeps())
+            recorder.Line(std::string("module - ") + szName + " failed");
         return nullptr;
     }
     const int nId = m_nNextId++;
     pModule->SetId(nId);
     manager.AddGameModule(szName, pModule, nId);
-    recorder.Line("module " + std::to_string(nId) + " " + szName + " created");
+    if (recorder.Keeps())
+        recorder.Line("module " + std::to_string(nId) + " " + szName + " created");
     ListenerOf(pModule)->RegisterEvents(&manager);
     return pModule;
 }
@@ -112,7 +115,8 @@ int SimHost::RaiseOn(IModule* pModule, int nCategory, int nEventId)
 
 int SimHost::Init(IModule* pModule)
 {
-    recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " init");
+    if (recorder.Keeps())
+        recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " init");
     return RaiseOn(pModule, kEvtCatLifeCycle, kEvtLifeInit);
 }
 
@@ -125,7 +129,8 @@ void SimHost::InitAll()
 
 void SimHost::Release(IModule* pModule)
 {
-    recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " release");
+    if (recorder.Keeps())
+        recorder.Line("module " + std::to_string(pModule->GetId()) + " " + pModule->GetName() + " release");
     RaiseOn(pModule, kEvtCatLifeCycle, kEvtLifeRelease);
     ListenerOf(pModule)->UnregisterEvents(&manager);
     pModule->Release();
@@ -135,6 +140,7 @@ void SimHost::ReleaseAll()
 {
     while (!manager.GameModules().empty())
         Release(manager.GameModules().back().pModule);
+    m_nNextId = 1;
 }
 
 int SimHost::Event(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
@@ -142,17 +148,17 @@ int SimHost::Event(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr
     return manager.Deliver(MakeEvent(nCategory, nEventId, p1, p2, p3, p4));
 }
 
-int SimHost::Message(int nMsgId, const std::vector<uint8_t>& body)
+int SimHost::Message(int nMsgId, const std::vector<uint8_t>& body, intptr_t nParam1)
 {
-    return Message(nMsgId, body.data(), body.size());
+    return Message(nMsgId, body.data(), body.size(), nParam1);
 }
 
-int SimHost::Message(int nMsgId, const void* pBody, size_t nLen)
+int SimHost::Message(int nMsgId, const void* pBody, size_t nLen, intptr_t nParam1)
 {
     // An allocation of exactly the received length, so a read past it is caught.
     std::vector<uint8_t> exact(static_cast<const uint8_t*>(pBody), static_cast<const uint8_t*>(pBody) + nLen);
     exact.shrink_to_fit();
-    stEvent event = MakeEvent(kEvtCatServerMsg, nMsgId, 0, nLen ? reinterpret_cast<intptr_t>(exact.data()) : 0);
+    stEvent event = MakeEvent(kEvtCatServerMsg, nMsgId, nParam1, nLen ? reinterpret_cast<intptr_t>(exact.data()) : 0);
     event.nBodyLen = nLen;
     return manager.Deliver(event);
 }
@@ -215,7 +221,9 @@ LuaValue ValueAt(lua_State* L, int nIndex)
     return value;
 }
 
-void PushArg(lua_State* L, const LuaArg& arg)
+}  // namespace
+
+void PushLuaArg(lua_State* L, const LuaArg& arg)
 {
     switch (arg.eType) {
     case LuaArg::kNil: lua_pushnil(L); break;
@@ -224,7 +232,6 @@ void PushArg(lua_State* L, const LuaArg& arg)
     case LuaArg::kText: lua_pushlstring(L, arg.strText.data(), arg.strText.size()); break;
     }
 }
-}  // namespace
 
 LuaValue SimHost::CallPushed(int nBase, int nArgs, const char* szWhere)
 {
@@ -257,7 +264,7 @@ LuaValue SimHost::CallLua(const char* szName, std::initializer_list<LuaArg> args
     const int nBase = lua_gettop(L);
     lua_getglobal(L, szName);
     for (const LuaArg& arg : args)
-        PushArg(L, arg);
+        PushLuaArg(L, arg);
     return CallPushed(nBase, static_cast<int>(args.size()), szName);
 }
 
@@ -288,7 +295,7 @@ std::string SimHost::Tip(int nWidget, int nCell)
     pTip->szTip[0] = '\0';
     gameUI.InvokeCallback(31, nWidget, pTip.get(), &window);
     const std::string strText(pTip->szTip, strnlen(pTip->szTip, sizeof(pTip->szTip)));
-    if (!strText.empty())
+    if (!strText.empty() && recorder.Keeps())
         recorder.Line("slottip " + std::to_string(nWidget) + " " + std::to_string(nCell) + " " + strText);
     return strText;
 }

@@ -12,6 +12,7 @@
 #include "hostsim/SimNetwork.h"
 #include "hostsim/SimRecordLoader.h"
 #include "hostsim/SimRemindSystem.h"
+#include "hostsim/SimRoleData.h"
 #include "hostsim/SimActorMgr.h"
 #include "hostsim/SimAutoFight.h"
 #include "hostsim/SimDisplay.h"
@@ -51,6 +52,10 @@ struct LuaArg
     LuaArg(const std::string& str) : eType(kText), strText(str) {}
 };
 
+struct lua_State;
+// Pushes the argument onto the Lua stack.
+void PushLuaArg(lua_State* L, const LuaArg& arg);
+
 // The stand-in host: every host service, the game modules it loaded, and
 // the clocks. One exists at a time; the platform stand-ins ask it for the
 // tick count, the cursor and the keys.
@@ -78,13 +83,15 @@ public:
     void InitAll();
     // Raises (2, 4), unsubscribes and releases the module.
     void Release(IModule* pModule);
+    // Releases every module, the last loaded first; ids count from 1 again.
     void ReleaseAll();
 
     // Delivers an event to its subscribers; the last subscriber's result.
     int Event(int nCategory, int nEventId, intptr_t p1 = 0, intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0);
-    // A server message with exactly these bytes as its body.
-    int Message(int nMsgId, const std::vector<uint8_t>& body);
-    int Message(int nMsgId, const void* pBody, size_t nLen);
+    // A server message with exactly these bytes as its body; nParam1 is the
+    // event's first parameter (the sub-command some messages carry).
+    int Message(int nMsgId, const std::vector<uint8_t>& body, intptr_t nParam1 = 0);
+    int Message(int nMsgId, const void* pBody, size_t nLen, intptr_t nParam1 = 0);
     // Sets the actor manager's current map and raises the map enter.
     void EnterMap(int nMapId);
     void LeaveMap(int nMapId);
@@ -100,7 +107,8 @@ public:
 
     // The window the UI callbacks of a widget get ("widget.<id>").
     SimWindow& WidgetWindow(int nWidget);
-    // Has the owner-draw callbacks draw a cell of the widget; 1 when one drew it.
+    // Has the owner-draw callbacks draw a cell of the widget; 1 when one took it
+    // (whether or not it drew anything).
     int Draw(int nWidget, int nCell);
     // Asks whether the cell has a tip and then for its text; "" when it has none.
     std::string Tip(int nWidget, int nCell);
@@ -128,7 +136,7 @@ public:
     SimItemLogic itemLogic;
     SimAutoFight autoFight;
     SimResourceMgr resourceMgr;
-    SimDisplay display;
+    SimDisplay display{recorder};
     SimImageLibrary images;
     SimEffectMgr effectMgr{recorder};
     SimEffectBinder effectBinder{recorder, effectMgr};
@@ -143,6 +151,7 @@ public:
     SimInfoSystem infoSystem;
     SimPositionQuery positionQuery;
     SimActivityServices activity;
+    SimRoleData roleData;
 
     // Platform answers.
     static uint32_t HookTickCount();

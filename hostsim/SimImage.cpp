@@ -15,13 +15,14 @@ SimImage* SimImageLibrary::Make(IDisplay* pDisplay, const char* szPath)
     if (itFrames != frameCounts.end())
         image.nFrameCount = itFrames->second;
     image.pDraws = &draws;
+    image.pRecorder = &m_recorder;
     return &image;
 }
 
 IImage* SimImageLibrary::Create(IDisplay* pDisplay, const char* szPath)
 {
     SimImage* pImage = Make(pDisplay, szPath);
-    if (pImage != nullptr)
+    if (pImage != nullptr && m_recorder.Keeps())
         m_recorder.Line("image " + pImage->strPath);
     return pImage;
 }
@@ -32,7 +33,8 @@ IImage* SimImageLibrary::CreateGray(IDisplay* pDisplay, const char* szPath, int 
     if (pImage == nullptr)
         return nullptr;
     pImage->nGrayLevel = nLevel;
-    m_recorder.Line("grey-image " + pImage->strPath + " " + std::to_string(nLevel));
+    if (m_recorder.Keeps())
+        m_recorder.Line("grey-image " + pImage->strPath + " " + std::to_string(nLevel));
     return pImage;
 }
 

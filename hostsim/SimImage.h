@@ -34,7 +34,7 @@ public:
     int GetHeight() override { return nHeight; }
     void Draw(int nX, int nY, int nFrame) override
     {
-        if (pDraws != nullptr)
+        if (pDraws != nullptr && pRecorder->Keeps())
             pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending});
     }
     void Release() override
@@ -59,7 +59,8 @@ public:
     bool bBlending = false;
     bool bReleased = false;
     int nReleases = 0;
-    std::vector<ImageDraw>* pDraws = nullptr;
+    std::vector<ImageDraw>* pDraws = nullptr;  // with pRecorder, set together
+    Recorder* pRecorder = nullptr;
 };
 
 // The image library: every image made, kept until the host ends.

@@ -5,6 +5,8 @@
 
 void SimInfoSystem::Print(const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     printed.push_back(FormatV(szFormat, args));
@@ -24,6 +26,8 @@ void SimInfoSystem::PrintF(const char* szFormat, ...)
 
 void SimInfoSystem::PrintText(const char* szText)
 {
+    if (!m_recorder.Keeps())
+        return;
     printed.push_back(szText ? szText : "");
     m_recorder.Line("info " + printed.back());
 }

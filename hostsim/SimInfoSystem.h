@@ -17,6 +17,8 @@ public:
     void Print(const char* szFormat, ...) override;
     void PrintNotice(const char* szText) override
     {
+        if (!m_recorder.Keeps())
+            return;
         notices.push_back(szText ? szText : "");
         m_recorder.Line("notice " + notices.back());
     }

@@ -6,6 +6,8 @@
 
 void SimLogger::Log(const char* szCategory, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     std::string strText = FormatV(szFormat, args);
@@ -16,6 +18,8 @@ void SimLogger::Log(const char* szCategory, const char* szFormat, ...)
 
 void SimTraceLog::Trace(int nLevel, const char* szFile, int nLine, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     std::string strText = FormatV(szFormat, args);
@@ -33,19 +37,21 @@ IModuleManager* SimKernel::GetModuleManager()
     return m_bHasManager ? &m_manager : nullptr;
 }
 
-IAvatar* SimKernel::GetAvatar(int nFigureId)
-{
-    return m_manager.figures.Find(nFigureId);
-}
-
 int SimKernel::Send(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7, bool)
 {
-    m_recorder.Line(Format("kernel-send %d %ld %ld %ld %ld %ld %ld %ld", nModuleId, long(v1), long(v2), long(v3), long(v4), long(v5), long(v6), long(v7)));
+    if (m_recorder.Keeps())
+        m_recorder.Line(Format("kernel-send %d %ld %ld %ld %ld %ld %ld %ld", nModuleId, long(v1), long(v2), long(v3), long(v4), long(v5), long(v6), long(v7)));
     return 0;
 }
 
 int SimKernel::Post(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7)
 {
-    m_recorder.Line(Format("kernel-post %d %ld %ld %ld %ld %ld %ld %ld", nModuleId, long(v1), long(v2), long(v3), long(v4), long(v5), long(v6), long(v7)));
+    if (m_recorder.Keeps())
+        m_recorder.Line(Format("kernel-post %d %ld %ld %ld %ld %ld %ld %ld", nModuleId, long(v1), long(v2), long(v3), long(v4), long(v5), long(v6), long(v7)));
     return 0;
+}
+
+IAvatar* SimKernel::GetAvatar(int nFigureId)
+{
+    return m_manager.figures.Find(nFigureId);
 }

@@ -27,7 +27,8 @@ stEvent MakeEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_
 IModule* SimModuleManager::GetModule(const char* szName)
 {
     const std::string strName = szName ? szName : "";
-    m_lookUps.push_back(strName);
+    if (m_recorder.Keeps())
+        m_lookUps.push_back(strName);
     if (m_hidden.count(strName))
         return nullptr;
     auto it = m_hostModules.find(strName);
@@ -58,6 +59,8 @@ int SimModuleManager::Unsubscribe(int nCategory, int nEventId, int nModuleId)
 
 void SimModuleManager::RecordRaised(bool bPosted, int nSenderId, int nCategory, int nEventId, const intptr_t (&params)[4])
 {
+    if (!m_recorder.Keeps())
+        return;
     RaisedEvent raised{bPosted, nSenderId, nCategory, nEventId, {params[0], params[1], params[2], params[3]}};
     m_recorder.raised.push_back(raised);
     std::string strLine = bPosted ? "post" : "event";
@@ -105,7 +108,8 @@ void SimModuleManager::DestroyObject(int nFigureId)
 IModuleGroup* SimModuleManager::GetModuleGroup(const char* szName)
 {
     const std::string strName = szName ? szName : "";
-    m_lookUps.push_back("group " + strName);
+    if (m_recorder.Keeps())
+        m_lookUps.push_back("group " + strName);
     auto it = m_groups.find(strName);
     if (m_hidden.count(strName) || it == m_groups.end())
         return nullptr;

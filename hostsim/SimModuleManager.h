@@ -7,7 +7,7 @@
 #include "IModule.h"
 #include "IModuleManager.h"
 #include "hostsim/Recorder.h"
-#include "hostsim/SimAvatar.h"
+#include "hostsim/SimFigures.h"
 
 // A named group of host modules. Its look-ups join the manager's list as
 // "<group>/<module>".
@@ -68,14 +68,17 @@ public:
     int Deliver(const stEvent& event);
     // Posted events are delivered before the next frame's updates.
     void DeliverPosted();
+    // Forgets the posted events not yet delivered.
+    void DropPosted() { m_posted.clear(); }
 
     const std::vector<GameModule>& GameModules() const { return m_games; }
     const std::vector<Subscription>& Subscriptions() const { return m_subscriptions; }
-    // Every name the modules looked up, in order; a group as "group <name>".
+    // Every name the modules looked up, in order; a group as "group <name>"
+    // (the manager keeps none of its own while the recorder is quiet).
     const std::vector<std::string>& LookUps() const { return m_lookUps; }
     void ClearLookUps() { m_lookUps.clear(); }
     std::vector<std::pair<std::string, int>> unloads;
-    // The figures of CreateObject; the kernel finds them by id.
+    // The figures made through CreateObject.
     SimFigures figures;
 
 private:

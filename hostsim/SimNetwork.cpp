@@ -23,6 +23,8 @@ int SimLoginMgr::SendMessage(int nMsgId, int, int, int)
 
 void SimLoginMgr::RecordSend(int nKind, int nMsgId, const unsigned char* pBody)
 {
+    if (!m_recorder.Keeps())
+        return;
     SentMessage msg;
     msg.nMsgId = nMsgId;
     msg.nKind = nKind;

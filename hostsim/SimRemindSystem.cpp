@@ -5,12 +5,16 @@
 
 void SimRemindSystem::ShowTip(int nStringId, int)
 {
+    if (!m_recorder.Keeps())
+        return;
     m_recorder.tips.push_back({false, 0, nStringId, ""});
     m_recorder.Line("tip " + std::to_string(nStringId));
 }
 
 void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     RecordTip("tiptext ", nType, nStringId, FormatV(szFormat, args));
@@ -20,6 +24,8 @@ void SimRemindSystem::ShowTipText(int nType, int nStringId, const char* szFormat
 void SimRemindSystem::ShowConfirm(int nType, int nStringId, void* pOwner, ConfirmAnswer pfn, int a, int b, int c, int d,
                                   const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     const std::string strText = FormatV(szFormat, args);
@@ -40,6 +46,8 @@ bool SimRemindSystem::AnswerConfirm(size_t nIndex, unsigned char cAnswer)
 
 void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode*, int, const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     RecordTip("tiplink ", nType, nStringId, FormatV(szFormat, args));

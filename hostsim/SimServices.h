@@ -50,6 +50,16 @@ public:
     bool bNoticeFlag = false;
 };
 
+// The game logic ("GameLogic"): the elapsed time a test sets.
+class SimGameLogic : public TSimModule<IGameLogic>
+{
+public:
+    SimGameLogic() : TSimModule<IGameLogic>("GameLogic") {}
+    int GetElapsedTime() override { return nElapsedTime; }
+
+    int nElapsedTime = 0;
+};
+
 // The instance-evaluation service: a settable enter id.
 class SimPWorldEstimation : public TSimModule<IPWorldEstimation>
 {
@@ -154,7 +164,7 @@ struct SimKeptServices
     SimScreenInfo screenInfo;
     TSimModule<IItemSystem> itemSystem{"ItemSystem"};
     SimPWorldNotice pworldNotice;
-    TSimModule<IGameLogic> gameLogic{"GameLogic"};
+    SimGameLogic gameLogic;
     SimTeamLogic teamLogic;
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};

@@ -1,4 +1,6 @@
 #include <dlfcn.h>
+#include <sys/auxv.h>
+#include <unistd.h>
 
 #include "platform/Platform.h"
 
@@ -27,13 +29,28 @@ void FreeLibrary(void* hLibrary)
         dlclose(hLibrary);
 }
 
+namespace {
+// The program itself is named as it was started, perhaps relative; the
+// system knows its absolute path.
+std::string PathOf(const Dl_info& info)
+{
+    Dl_info program{};
+    const void* pProgramHeaders = reinterpret_cast<const void*>(getauxval(AT_PHDR));
+    if (pProgramHeaders == nullptr || dladdr(pProgramHeaders, &program) == 0 || program.dli_fbase != info.dli_fbase)
+        return info.dli_fname;
+    char szPath[4096] = {};
+    const ssize_t nLen = readlink("/proc/self/exe", szPath, sizeof(szPath) - 1);
+    return nLen > 0 ? std::string(szPath, static_cast<size_t>(nLen)) : std::string(info.dli_fname);
+}
+}  // namespace
+
 std::string LibraryFolderOf(const void* pAddress)
 {
     Dl_info info{};
     if (pAddress == nullptr || dladdr(pAddress, &info) == 0 || info.dli_fname == nullptr)
         return std::string();
     // a relative name would be read against whatever the working folder is now
-    const std::string strPath = info.dli_fname;
+    const std::string strPath = PathOf(info);
     const size_t nSlash = strPath.rfind('/');
     if (strPath[0] != '/' || nSlash == std::string::npos)
         return std::string();

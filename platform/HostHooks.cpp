@@ -13,9 +13,11 @@ HostHooksGetter LookUpHostHooksGetter()
 
 const HostHooks* GetHostHooks()
 {
-    // Looked up once: a host either exports its hooks from the start or never.
+    // Looked up once: a host either exports its hooks from the start or never,
+    // and keeps them for its lifetime.
     static const HostHooksGetter s_pfnGetter = LookUpHostHooksGetter();
-    return s_pfnGetter != nullptr ? s_pfnGetter() : nullptr;
+    static const HostHooks* const s_pHooks = s_pfnGetter != nullptr ? s_pfnGetter() : nullptr;
+    return s_pHooks;
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ end
 local function reply(op) return "\4" .. le(0, 2) .. le(136, 2) .. string.char(op) end
 
 host.image_size("Res\\UIRes\\Activities\\BrickDig\\brick.gsa", 50, 50)  -- cells of 65 x 50
-host.add_table_record(89, 66, "\3\7" .. text("East", 32) .. text("Harbor", 32))
+host.add_table_record(89, 66, "\3\7" .. text("Eastern Reaches", 32) .. text("Harbor of Lights", 32))
 
 function OnBrickDig(...)
     print("script OnBrickDig " .. table.concat({...}, ","))

@@ -14,7 +14,7 @@ struct stEvent;
 
 // The activity preview and countdown board: the states the server reports
 // for activity types 0 to 20, the seconds until each one opens next (from
-// the time specification of the host's preview table), which ones flash,
+// the opening-time text of the host's preview table), which ones flash,
 // and the board's enter button. A member of the core that finds its own host
 // modules; its script functions reach it through the singleton.
 class CActivityPreview : public CSingleton<CActivityPreview>
@@ -24,7 +24,7 @@ public:
     // States and records are kept for type bytes below this.
     static constexpr int kSlots = 50;
     // A preview record: type, notice, period type, the 48-byte time
-    // specification and the closing text up to the record's end.
+    // opening-time text and the closing text up to the record's end.
     static constexpr size_t kRecordSize = 307;
 
     // What the board shows for a type.

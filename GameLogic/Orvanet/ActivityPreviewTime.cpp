@@ -1,5 +1,5 @@
 // The preview board's countdowns: the next opening of an activity from the
-// time specification of its record, in the server clock's local time.
+// opening-time text of its record, in the server clock's local time.
 #include <algorithm>
 #include <cstdio>
 #include <string>

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include "UITypes.h"
 #include "kernel.h"
 
 class BodyReader;
@@ -169,6 +170,7 @@ private:
     uint8_t m_LocalRows[kRankRows][44] = {};  // {GID, name[32], value} as received
     int m_nServerCount = 0;
     stServerRankRow m_ServerRows[kRankRows];
+    stUIVar m_RankRowVar;  // the server text handed to a rank row's window, its room kept between draws
     int m_EffectHandles[2] = {-1, -1};
     int m_nEffectStage = -1;
     int m_nPrestige = 0;

@@ -215,19 +215,22 @@ void CBrickDig::DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow
 {
     if (nRow < 0 || nRow >= kRankRows)
         return;
+    // Drawn every frame: the texts go through buffers the dig keeps, never a new string.
     char szText[260];
     if (m_nRankType == kLocalList) {
         const BodyReader row(m_LocalRows[nRow], sizeof(m_LocalRows[nRow]));
-        std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, row.Text(8, 32).c_str(), row.I32(40));
+        char szName[33];
+        row.CopyText(8, 32, szName, sizeof(szName));
+        std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, szName, row.I32(40));
     } else {
         const stServerRankRow& row = m_ServerRows[nRow];
         std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, row.strName.c_str(), row.nValue);
         if (pRowWindow != nullptr) {
-            stUIVar var;
-            var.nVarId = kServerTextVar;
-            var.nValue = nRow;
-            var.strValue = row.strServer.substr(0, kServerTextLimit);
-            pRowWindow->SetVar(var);
+            m_RankRowVar.nVarId = kServerTextVar;
+            m_RankRowVar.nValue = nRow;
+            m_RankRowVar.strValue.reserve(kServerTextLimit);
+            m_RankRowVar.strValue.assign(row.strServer, 0, kServerTextLimit);
+            pRowWindow->SetVar(m_RankRowVar);
         }
     }
     if (m_pDisplay != nullptr)

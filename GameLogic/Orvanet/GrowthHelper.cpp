@@ -6,8 +6,12 @@
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "HostFace.h"
+#include "IActorMgr.h"
 #include "IDisplay.h"
 #include "IImage.h"
+#include "IItemLogic.h"
+#include "INetwork.h"
+#include "IVelmark.h"
 #include "StringDecoder.h"
 
 namespace {
@@ -21,6 +25,15 @@ int LuaEntry(lua_State* L)
     if (L == nullptr || pHelper == nullptr)
         return 0;
     return Body(L, *pHelper);
+}
+
+template <int (CGrowthHelper::*Push)(lua_State* L)>
+int LuaMemberEntry(lua_State* L)
+{
+    CGrowthHelper* pHelper = CGrowthHelper::GetSingletonPtr();
+    if (L == nullptr || pHelper == nullptr)
+        return 0;
+    return (pHelper->*Push)(L);
 }
 
 int PushNumber(lua_State* L, int nValue)
@@ -86,13 +99,26 @@ int SortFightEnhance(lua_State* L, CGrowthHelper& helper)
 }
 
 const LuaFunctionRow kLuaFunctions[] = {
+    {"lua_HelperCommAction", LuaMemberEntry<&CGrowthHelper::LuaHelperCommAction>},
     {"lua_GetFightRecordCount", LuaEntry<FightRecordCount>},
     {"lua_GetFightEnhanceDesc", LuaEntry<FightEnhanceDesc>},
     {"lua_GetObtainMethodDesc", LuaEntry<ObtainMethodDesc>},
     {"lua_GetObtainMethodCount", LuaEntry<ObtainMethodCount>},
+    {"lua_GetActivityCount", LuaMemberEntry<&CGrowthHelper::LuaGetActivityCount>},
+    {"lua_GetActivityDesc", LuaMemberEntry<&CGrowthHelper::LuaGetActivityDesc>},
+    {"lua_OnShowActivityDesc", LuaMemberEntry<&CGrowthHelper::LuaOnShowActivityDesc>},
+    {"lua_GetActivityPos", LuaMemberEntry<&CGrowthHelper::LuaGetActivityPos>},
     {"lua_GetAssistCount", LuaEntry<AssistCount>},
     {"lua_GetAssistDesc", LuaEntry<AssistDesc>},
+    {"lua_SortActivityTab", LuaMemberEntry<&CGrowthHelper::LuaSortActivityTab>},
     {"lua_SortFightEnhance", LuaEntry<SortFightEnhance>},
+};
+
+const UICallbackRow kUICallbacks[] = {
+    {17, &CGrowthHelper::OnDrawDialog, 1940},
+    {17, &CGrowthHelper::OnDrawDialog, 1941},
+    {31, &CGrowthHelper::GetSlotTip, 0},
+    {10, &CGrowthHelper::HasSlotTip, 0},
 };
 }  // namespace
 
@@ -104,6 +130,7 @@ MODULE_FACTORY IGrowthHelper* CreateGrowthHelper(IKernel* pKernel, IModuleManage
 BEGIN_EVENT_MAP(CGrowthHelper)
     EVENT_ROW(kEvtCatLifeCycle, kEvtLifeRelease, OnRelease)
     EVENT_ROW(kEvtCatLifeCycle, kEvtLifeInit, OnInit)
+    EVENT_ROW(2700, 112, OnActivityMsg)
 END_EVENT_MAP()
 
 CGrowthHelper::CGrowthHelper() = default;
@@ -119,29 +146,29 @@ int CGrowthHelper::OnInit(const stEvent*)
     if (pManager == nullptr)
         return 0;
     LookUpHostModules(pManager);
+    RegisterUICallbacks(m_pGameUI, GetId(), kUICallbacks);
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     m_pMarkImage = CreateIImageByPath(m_pDisplay, "res\\uires\\sketchmap\\objectyellow_s.gsa", 0, 0, 0);
     LoadTables();
     return 0;
 }
 
-// The host sees every look-up in this order, also of the modules the lists
-// here never call.
 void CGrowthHelper::LookUpHostModules(IModuleManager* pManager)
 {
     m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
     m_pDisplay = HostFace<IDisplay>(pManager->GetModule(DECODED("Display")));
-    pManager->GetModule("LoginMgr");
+    m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule("LoginMgr"));
     m_pScript = HostFace<IScript>(pManager->GetModule("Script"));
-    pManager->GetModule("ItemLogic");
-    pManager->GetModule("Velmark");
-    pManager->GetModule("ActorSystem.ActorMgr");
+    m_pItemLogic = HostFace<IItemLogic>(pManager->GetModule("ItemLogic"));
+    m_pVelmark = HostFace<IVelmark>(pManager->GetModule("Velmark"));
+    m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule("ActorSystem.ActorMgr"));
 }
 
 int CGrowthHelper::OnRelease(const stEvent*)
 {
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
+    ReleaseItems();
     // Row 0 is unloaded again although init did it; the loader allows that.
     if (IRecordLoader* pLoader = FindRecordLoader())
         for (const stGrowthDataFile& file : kGrowthDataFiles)
@@ -207,11 +234,8 @@ int CGrowthHelper::SortFightEnhance(int nColumn)
 {
     const int nDirection = StepSortState(m_stEnhanceSort, nColumn);
     const stSortState state = m_stEnhanceSort;
-    // Sorted through plain pointers: vector iterators compare through a C++20
-    // library variable that the plug-in would export as a unique symbol.
-    stBpGrowDesc* pBegin = m_vecFightEnhance.data();
-    std::sort(pBegin, pBegin + m_vecFightEnhance.size(),
-              [&state](const stBpGrowDesc& a, const stBpGrowDesc& b) { return CompareFightEnhance(a, b, state); });
+    SortRecords(m_vecFightEnhance,
+                [&state](const stBpGrowDesc& a, const stBpGrowDesc& b) { return CompareFightEnhance(a, b, state); });
     return nDirection;
 }
 

@@ -151,3 +151,51 @@ int CountBriefTexts(const BodyReader& record)
             ++nCount;
     return nCount;
 }
+
+stActListDesc::stActListDesc(const void* pRecord)
+{
+    std::memcpy(abyData, pRecord, sizeof(abyData));
+}
+
+bool stActListDesc::IsOnWeekday(int nWeekday) const
+{
+    return Weekdays().find(static_cast<char>('0' + nWeekday)) != std::string::npos;
+}
+
+namespace {
+// The default order: rows for the player's level, then the higher recommend
+// level, then today's recommendation.
+bool CompareActivityDefault(const stActListDesc& a, const stActListDesc& b, const stActivitySortKey& key)
+{
+    const bool bFitA = a.FitsLevel(key.nLevel);
+    const bool bFitB = b.FitsLevel(key.nLevel);
+    if (bFitA != bFitB)
+        return bFitA;
+    if (a.RecommendLevel() == b.RecommendLevel())
+        return a.RecommendWeekday() == key.nWeekday && b.RecommendWeekday() != key.nWeekday;
+    return a.RecommendLevel() > b.RecommendLevel();
+}
+
+int CompareInts(int nA, int nB)
+{
+    return nA < nB ? -1 : (nA > nB ? 1 : 0);
+}
+
+// A value row weighs 2, a double-experience row 1.
+int ActivityScore(const stActListDesc& desc)
+{
+    return (desc.ValueFlag() == 1 ? 2 : 0) + (desc.DoubleFlag() == 1 ? 1 : 0);
+}
+}  // namespace
+
+bool CompareActivity(const stActListDesc& a, const stActListDesc& b, const stActivitySortKey& key)
+{
+    if (key.nDir == 0)
+        return CompareActivityDefault(a, b, key);
+    switch (key.nColumn) {
+    case 0: return InDirection(CompareInts(a.Icon(), b.Icon()), key.nDir);
+    case 1: return InDirection(CompareInts(a.MinLevel(), b.MinLevel()), key.nDir);
+    case 3: return InDirection(CompareInts(ActivityScore(b), ActivityScore(a)), key.nDir);  // higher score first
+    default: return false;
+    }
+}

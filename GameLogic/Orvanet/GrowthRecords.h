@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,6 +68,16 @@ void SetRecordFields(IScript* pScript, lua_State* L, const BodyReader& record, c
 // the table is filled.
 extern const stRecordField kFightEnhanceFields[13];
 
+// Sorts a list of record copies (an ordinary, not stable, sort). Through plain
+// pointers: vector iterators compare through a C++20 library variable that the
+// plug-in would export as a unique symbol.
+template <class Record, class Less>
+void SortRecords(std::vector<Record>& list, Less less)
+{
+    Record* pBegin = list.data();
+    std::sort(pBegin, pBegin + list.size(), less);
+}
+
 // One way to raise battle power: a whole copy of its host record.
 struct stBpGrowDesc
 {
@@ -110,3 +121,65 @@ std::vector<stObtainMethod> ReadObtainMethods(const BodyReader& record);
 std::string BriefText(const BodyReader& record, int nText);
 // The number of non-empty texts of a system-brief record.
 int CountBriefTexts(const BodyReader& record);
+
+// Bytes of an activity-list record.
+constexpr size_t kActListDescSize = 906;
+// Reward cells of an activity.
+constexpr int kActivityItemCount = 4;
+
+// One row of the activity list: a whole copy of its host record. Further rows
+// with the same activity id are further time windows of that activity.
+struct stActListDesc
+{
+    uint8_t abyData[kActListDescSize] = {};
+
+    stActListDesc() = default;
+    explicit stActListDesc(const void* pRecord);
+    BodyReader Reader() const { return BodyReader(abyData, sizeof(abyData)); }
+
+    int Id() const { return Reader().I16(0); }
+    // The weekday digits ("0" Sunday .. "6" Saturday), within their field.
+    std::string Weekdays() const { return Reader().Text(98, 48); }
+    bool IsOnWeekday(int nWeekday) const;
+    int StartTime() const { return Reader().I16(146); }
+    int EndTime() const { return Reader().I16(148); }
+    int MinLevel() const { return Reader().I16(150); }
+    int MaxLevel() const { return Reader().I16(152); }
+    bool FitsLevel(int nLevel) const { return MinLevel() <= nLevel && nLevel <= MaxLevel(); }
+    int Group() const { return abyData[154]; }
+    int Icon() const { return Reader().I32(155); }
+    int RecommendWeekday() const { return Reader().I8(159); }
+    std::string Note() const { return Reader().Text(160, 32); }
+    int DoubleFlag() const { return Reader().I8(192); }
+    int ValueFlag() const { return Reader().I8(193); }
+    std::string AwardText() const { return Reader().Text(194, 128); }
+    int Limit() const { return Reader().I8(322); }
+    int RecommendLevel() const { return abyData[323]; }
+    void ClearRecommendLevel() { abyData[323] = 0; }
+    bool IsRecommended(int nWeekday) const { return RecommendLevel() >= 90 || RecommendWeekday() == nWeekday; }
+    int ItemId(int nCell) const { return Reader().I32(324 + 4 * static_cast<size_t>(nCell)); }
+    std::string Name() const { return Reader().Text(356, 32); }
+    std::string Info() const { return Reader().Text(388, 516); }
+    int NeedCount() const { return Reader().I16(904); }
+    // A group-3 row without times: the family leader sets them.
+    bool IsLeaderTimed() const { return StartTime() == 0 && EndTime() == 0 && Group() == 3; }
+};
+
+// The state the activity order is compared under.
+struct stActivitySortKey
+{
+    int nWeekday = 0;  // today, 0 = Sunday
+    int nLevel = 0;    // the player's level
+    int nColumn = 0;
+    int nDir = 0;
+};
+
+// Whether a goes before b under the key.
+bool CompareActivity(const stActListDesc& a, const stActListDesc& b, const stActivitySortKey& key);
+
+// What the server says of one activity: times done and a value in hundredths.
+struct stActivityProgress
+{
+    int nGet = 0;
+    int nValue = 0;
+};

@@ -79,14 +79,24 @@ MODULE_FACTORY IMon4Act* CreateMon4Act(IKernel* pKernel, IModuleManager* pOwner,
     return CreateModule<CMon4Act>(pKernel, pOwner, szName);
 }
 
+// A unit is made when an alarm first needs one: making all thousand with the
+// module cost more than all else its creation does.
 CMon4Act::CMon4Act() : m_ActiveAlarms(kAlarmSlots, nullptr), m_FreeAlarms(kAlarmSlots, nullptr)
 {
-    for (stAlarmUnit*& pUnit : m_FreeAlarms)
-        pUnit = new stAlarmUnit();
 }
 
-// The units are freed by the release handler.
 CMon4Act::~CMon4Act() = default;
+
+void CMon4Act::ResetLoadState()
+{
+    s_bGiftItemPending = true;
+    s_bAlarmLoadPending = true;
+    s_bUpdateTickSet = false;
+    s_uUpdateTick = 0;
+    ResetAlarmLoadState();
+    ResetExamLoadState();
+    ResetSignLoadState();
+}
 
 void CMon4Act::LookUpHostModules()
 {
@@ -99,16 +109,16 @@ void CMon4Act::LookUpHostModules()
     m_pInfoSystem = LookUpHost<IInfoSystem>(m_pKernel, DECODED("InfoSystem"));
     m_pNetSender = LookUpHost<INetSender>(m_pKernel, DECODED("NetSender"));  // optional
     IModule* pDisplay = LookUpHostModule(m_pKernel, DECODED("Display"));
-    ISync* pSync = LookUpHost<ISync>(m_pKernel, DECODED("Sync"));
+    m_pSync = LookUpHost<ISync>(m_pKernel, DECODED("Sync"));
     m_pResourceMgr = LookUpHost<IResourceMgr>(m_pKernel, DECODED("ResourceMgr"));
     m_pPositionQuery = LookUpHost<IPositionQuery>(m_pKernel, DECODED("PositionQuery"));
     m_pFileSystem = LookUpHost<IFileSystem>(m_pKernel, DECODED("FileSystem"));
     m_pExamNotifier = LookUpHost<IExamNotifier>(m_pKernel, DECODED("ExamNotifier"));
 
     if (!m_pGameUI || !m_pLoginMgr || !m_pItemLogic || !m_pRemind || !pGameLogic || !m_pActorMgr || !m_pInfoSystem ||
-        !pDisplay || !pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !m_pExamNotifier)
+        !pDisplay || !m_pSync || !m_pResourceMgr || !m_pPositionQuery || !m_pFileSystem || !m_pExamNotifier)
         LogAssert(m_pKernel, kSourcePath, 175);
-    stDateTime::SetClock(pSync);
+    stDateTime::SetClock(m_pSync);
 }
 
 void CMon4Act::FetchTables()
@@ -136,6 +146,7 @@ int CMon4Act::OnRelease(const stEvent*)
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
     FreeAllAlarms();
+    stDateTime::ReleaseClock(m_pSync);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 #include "EventMap.h"
 #include "IMon4Act.h"
@@ -35,6 +36,9 @@ class CMon4Act : public TModuleHelper<IMon4Act>, public CSingleton<CMon4Act>
     DECLARE_EVENT_MAP(CMon4Act)
 
 public:
+    // The state kept for the whole load of the library, as at load (for tests,
+    // which load it once for many module objects).
+    static void ResetLoadState();
     CMon4Act();
     ~CMon4Act() override;
 
@@ -110,6 +114,7 @@ public:
     int RemoveAlarm(int nSlot);
     int CountAlarms() const;
     void FreeAllAlarms();
+    stAlarmUnit* TakeFreeUnit();
     bool IsAlarmActive(const stAlarmUnit& unit);
     void MergeAlarmSchedule(int nMinId);
     void ComputeAlarmTimes(stAlarmUnit& unit);
@@ -138,6 +143,9 @@ public:
     size_t QueuedReminders() const { return m_ReminderQueue.size(); }
 
 private:
+    // The parts of ResetLoadState kept beside their state.
+    static void ResetExamLoadState();
+    static void ResetSignLoadState();
     void RegisterScriptFunctions();
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
@@ -207,6 +215,7 @@ private:
     IFileSystem* m_pFileSystem = nullptr;
     INetSender* m_pNetSender = nullptr;
     IExamNotifier* m_pExamNotifier = nullptr;
+    ISync* m_pSync = nullptr;  // the date records' clock, handed back at release
 
     uint64_t m_nSignMask = 0;
     int m_nRewardMask = 0;
@@ -224,8 +233,11 @@ private:
     uint8_t m_RankBlock[kRankBlockSize] = {};
     int m_nExamMode = 0;
     bool m_bSessionQueried = false;
+
+    std::vector<std::unique_ptr<stAlarmUnit>> m_AlarmPool;  // the units made so far; the two lists point into it
     std::vector<stAlarmUnit*> m_ActiveAlarms;
     std::vector<stAlarmUnit*> m_FreeAlarms;
+    size_t m_nSlotsInUse = 0;  // one past the highest active slot ever used
     std::deque<stAlarmUnit*> m_ReminderQueue;
     int m_nAlarmSwitch = 1;
     int m_nMaxIndex = 0;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <span>
+#include <utility>
 #include <vector>
 #include "IActorMgr.h"
 #include "IFileSystem.h"
@@ -54,6 +56,12 @@ std::vector<int> ScheduleWeekdays(const std::string& strDays)
 }
 }  // namespace
 
+void ResetAlarmLoadState()
+{
+    s_nNextSerial = 1;
+    s_nLastWeekday = -1;
+}
+
 int stAlarmUnit::Reminders() const
 {
     return std::clamp(nRepeat, 0, kMaxReminders);
@@ -82,18 +90,27 @@ stAlarmUnit* CMon4Act::UnitAt(int nSlot)
     return nSlot >= 0 && nSlot < kAlarmSlots ? m_ActiveAlarms[nSlot] : nullptr;
 }
 
-int CMon4Act::AddAlarm(const stAlarmUnit& source)
+// A unit given back first, else a new one while fewer than the slots exist.
+stAlarmUnit* CMon4Act::TakeFreeUnit()
 {
     auto itFree = std::find_if(m_FreeAlarms.begin(), m_FreeAlarms.end(), [](stAlarmUnit* p) { return p != nullptr; });
-    if (itFree == m_FreeAlarms.end())
-        return -1;
-    stAlarmUnit* pUnit = *itFree;
-    *pUnit = source;
+    if (itFree != m_FreeAlarms.end())
+        return std::exchange(*itFree, nullptr);
+    if (m_AlarmPool.size() >= kAlarmSlots)
+        return nullptr;
+    return m_AlarmPool.emplace_back(std::make_unique<stAlarmUnit>()).get();
+}
+
+int CMon4Act::AddAlarm(const stAlarmUnit& source)
+{
+    // as many units as slots: a unit to spare means a slot to spare
     auto itSlot = std::find(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), nullptr);
-    if (itSlot == m_ActiveAlarms.end())
+    stAlarmUnit* pUnit = itSlot != m_ActiveAlarms.end() ? TakeFreeUnit() : nullptr;
+    if (pUnit == nullptr)
         return -1;
+    *pUnit = source;
     *itSlot = pUnit;
-    *itFree = nullptr;
+    m_nSlotsInUse = std::max(m_nSlotsInUse, static_cast<size_t>(itSlot - m_ActiveAlarms.begin()) + 1);
     pUnit->nIndex = static_cast<int>(itSlot - m_ActiveAlarms.begin());
     pUnit->nSerial = s_nNextSerial++;
     ComputeAlarmTimes(*pUnit);
@@ -132,12 +149,10 @@ int CMon4Act::CountAlarms() const
 void CMon4Act::FreeAllAlarms()
 {
     m_ReminderQueue.clear();
-    for (std::vector<stAlarmUnit*>* pUnits : {&m_ActiveAlarms, &m_FreeAlarms}) {
-        for (stAlarmUnit*& pUnit : *pUnits) {
-            delete pUnit;
-            pUnit = nullptr;
-        }
-    }
+    std::fill(m_ActiveAlarms.begin(), m_ActiveAlarms.end(), nullptr);
+    std::fill(m_FreeAlarms.begin(), m_FreeAlarms.end(), nullptr);
+    m_AlarmPool.clear();
+    m_nSlotsInUse = 0;
 }
 
 bool CMon4Act::IsAlarmActive(const stAlarmUnit& unit)
@@ -292,7 +307,8 @@ void CMon4Act::ScanAlarms()
     stDateTime now;
     if (!now.SetNow())
         return;
-    for (stAlarmUnit* pUnit : m_ActiveAlarms) {
+    // slots past the highest one ever used hold nothing
+    for (stAlarmUnit* pUnit : std::span(m_ActiveAlarms).first(m_nSlotsInUse)) {
         if (pUnit == nullptr || !IsAlarmActive(*pUnit))
             continue;
         const int nReminders = pUnit->Reminders();
@@ -315,9 +331,9 @@ void CMon4Act::ScanAlarms()
         }
     }
 
-    const int nWeekday = now.ToTm().tm_wday;
+    const int nWeekday = now.Weekday();
     if (nWeekday == kMonday && s_nLastWeekday == kSunday) {
-        for (stAlarmUnit* pUnit : m_ActiveAlarms) {
+        for (stAlarmUnit* pUnit : std::span(m_ActiveAlarms).first(m_nSlotsInUse)) {
             if (pUnit == nullptr)
                 continue;
             ComputeAlarmTimes(*pUnit);

@@ -37,6 +37,10 @@ inline int DayKey(const stDateTime& date)
     return date.nYear * 10000 + date.nMon * 100 + date.nDay;
 }
 
+// The alarm list's state kept for the whole load of the library, as at load
+// (for tests, which load it once for many module objects).
+void ResetAlarmLoadState();
+
 // Script functions of the alarm list.
 int lua_Mon4Act_AlarmCommand(lua_State* L);
 int lua_ResetAlarmInfo(lua_State* L);

@@ -52,6 +52,12 @@ stDateTime Date(int nYear, int nMon, int nDay, int nHour, int nMin, int nSec)
 }
 }  // namespace
 
+void CMon4Act::ResetExamLoadState()
+{
+    s_nLastProgress = -1;
+    s_nLastPhase = -1;
+}
+
 int CMon4Act::OnQuizMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);

@@ -38,6 +38,11 @@ void AddDayFields(ScriptTable& table, int nEntry, const stDateTime& date)
 }
 }  // namespace
 
+void CMon4Act::ResetSignLoadState()
+{
+    s_bSignEffectPending = true;
+}
+
 void CMon4Act::SendSignEnter(bool bMakeUp)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);

@@ -185,6 +185,7 @@ int COrvanet::OnRelease(const stEvent*)
     }
     ReleaseHostObjects();
     ReleaseMembers();
+    stDateTime::ReleaseClock(m_pSync);
     return 0;
 }
 

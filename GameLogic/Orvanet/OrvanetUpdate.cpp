@@ -33,14 +33,18 @@ int COrvanet::Update(int nElapsedMs)
 {
     if (m_pEstimation != nullptr)
         m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
+    // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
-    ScanPendingActors();
+    if (!m_PendingActors.empty())
+        ScanPendingActors();
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
     m_PVPMatch.Update();
     m_BrickDig.Update(nElapsedMs);
-    CountDownIconItems(nElapsedMs);
-    CountDownNamedTimers(nElapsedMs);
+    if (!m_IconItems.empty())
+        CountDownIconItems(nElapsedMs);
+    if (!m_NamedTimers.empty())
+        CountDownNamedTimers(nElapsedMs);
     return 0;
 }
 

@@ -3,8 +3,10 @@
 #include "ISync.h"
 
 namespace {
-// One clock for the whole library; nothing clears it.
+// One clock for the whole library, kept while a module that handed it in is
+// there: the host's clock goes with the host.
 ISync* s_pClock = nullptr;
+int s_nClockHolders = 0;
 
 void FromTm(const std::tm& tm, stDateTime& out)
 {
@@ -52,8 +54,18 @@ bool ReadClock(int32_t& nSeconds)
 
 bool stDateTime::SetClock(ISync* pClock)
 {
+    if (pClock != s_pClock)
+        s_nClockHolders = 0;
     s_pClock = pClock;
+    if (pClock != nullptr)
+        ++s_nClockHolders;
     return true;
+}
+
+void stDateTime::ReleaseClock(ISync* pClock)
+{
+    if (pClock != nullptr && pClock == s_pClock && --s_nClockHolders == 0)
+        s_pClock = nullptr;
 }
 
 stDateTime& stDateTime::Set(int nNewYear, int nNewMon, int nNewDay, int nNewHour, int nNewMin, int nNewSec)
@@ -120,6 +132,18 @@ uint32_t stDateTime::ToTime() const
 std::tm stDateTime::ToTm() const
 {
     return LocalTm(ToTime());
+}
+
+// Days since 1970-01-01 (a Thursday) of the proleptic Gregorian date.
+int stDateTime::Weekday() const
+{
+    const int64_t nMarchYear = nYear - (nMon <= 2 ? 1 : 0);
+    const int64_t nEra = (nMarchYear >= 0 ? nMarchYear : nMarchYear - 399) / 400;
+    const int64_t nYearOfEra = nMarchYear - nEra * 400;
+    const int64_t nDayOfYear = (153 * (nMon + (nMon > 2 ? -3 : 9)) + 2) / 5 + nDay - 1;
+    const int64_t nDayOfEra = nYearOfEra * 365 + nYearOfEra / 4 - nYearOfEra / 100 + nDayOfYear;
+    const int64_t nDays = nEra * 146097 + nDayOfEra - 719468;
+    return static_cast<int>(((nDays + 4) % 7 + 7) % 7);
 }
 
 uint32_t stDateTime::DiffSeconds(const stDateTime& other) const

@@ -5,7 +5,8 @@
 class ISync;
 
 // A calendar time read as local standard time. The server clock it reads is
-// one pointer for the whole library, set by whichever module initialises first.
+// one pointer for the whole library, the one the last module to initialise
+// handed in; it is forgotten once every module that handed it has released.
 struct stDateTime
 {
     int nYear = 0;
@@ -17,6 +18,8 @@ struct stDateTime
 
     // Stores the library-wide server clock; always true.
     static bool SetClock(ISync* pClock);
+    // A module that handed this clock in releases; the last one forgets it.
+    static void ReleaseClock(ISync* pClock);
 
     void Clear() { *this = stDateTime(); }
     // Stores the six fields as given.
@@ -32,6 +35,8 @@ struct stDateTime
     // Seconds since 1970 of the fields; 4294967295 for a date that cannot be converted.
     uint32_t ToTime() const;
     std::tm ToTm() const;
+    // The weekday of the fields' date (0 = Sunday), worked out without the C library.
+    int Weekday() const;
     bool IsEarlierThan(const stDateTime& other) const { return ToTime() < other.ToTime(); }
     bool IsLaterThan(const stDateTime& other) const { return other.ToTime() < ToTime(); }
     bool IsNotLaterThan(const stDateTime& other) const { return !IsLaterThan(other); }

@@ -20,7 +20,12 @@ std::string ProfilerLibraryPath()
     return strFolder == "/" ? std::string("/") + kLibraryName : strFolder + "/" + kLibraryName;
 }
 
-IProfiler* stProfilerState::Get()
+stProfilerState::~stProfilerState()
+{
+    platform::FreeLibrary(hLibrary);
+}
+
+IProfiler* stProfilerState::LookFor()
 {
     if (!bLookedFor) {
         bEnabled = platform::MarkerFileExists(kMarkerFile);
@@ -34,16 +39,4 @@ IProfiler* stProfilerState::Get()
     if (pfnFactory != nullptr)
         pProfiler = pfnFactory();
     return pProfiler;
-}
-
-CProfileScope::CProfileScope(stProfilerState& state, const char* szName) : m_State(state), m_szName(szName)
-{
-    if (IProfiler* pProfiler = m_State.Get())
-        pProfiler->Begin(m_szName);
-}
-
-CProfileScope::~CProfileScope()
-{
-    if (IProfiler* pProfiler = m_State.Get())
-        pProfiler->End(m_szName);
 }

@@ -11,9 +11,10 @@ public:
     virtual void End(const char* szName) = 0;
 };
 
-// The profiler state of one source file. With the marker file "EnableProfile"
-// in the working directory the profiler library is loaded, and only from the
+// The profiler state of one module. With the marker file "EnableProfile" in
+// the working directory the profiler library is loaded, and only from the
 // folder of this library; without the marker the sections cost one flag test.
+// The library is let go with the state, so the next module looks again.
 struct stProfilerState
 {
     bool bLookedFor = false;
@@ -21,16 +22,33 @@ struct stProfilerState
     void* hLibrary = nullptr;
     IProfiler* pProfiler = nullptr;
 
-    // The profiler object, loading it on first need; null while disabled or missing.
-    IProfiler* Get();
+    stProfilerState() = default;
+    ~stProfilerState();
+    stProfilerState(const stProfilerState&) = delete;
+    stProfilerState& operator=(const stProfilerState&) = delete;
+
+    // The profiler object, loading it on first need; null while disabled or
+    // missing. Every frame asks: without the marker it is one test.
+    IProfiler* Get() { return bLookedFor && !bEnabled ? nullptr : LookFor(); }
+
+private:
+    IProfiler* LookFor();
 };
 
 // Marks a named section for the lifetime of the object.
 class CProfileScope
 {
 public:
-    CProfileScope(stProfilerState& state, const char* szName);
-    ~CProfileScope();
+    CProfileScope(stProfilerState& state, const char* szName) : m_State(state), m_szName(szName)
+    {
+        if (IProfiler* pProfiler = m_State.Get())
+            pProfiler->Begin(m_szName);
+    }
+    ~CProfileScope()
+    {
+        if (IProfiler* pProfiler = m_State.Get())
+            pProfiler->End(m_szName);
+    }
     CProfileScope(const CProfileScope&) = delete;
     CProfileScope& operator=(const CProfileScope&) = delete;
 

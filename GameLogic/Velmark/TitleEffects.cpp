@@ -27,9 +27,6 @@ constexpr int kUINewTitleMessage = 246;
 constexpr int kDigitAdvance = 17;
 const char kCharacterEffect[] = "TX60_31070.eff";
 
-// Profiler state of this source file, as every profiled file keeps its own.
-stProfilerState g_Profiler;
-
 const char* PictureType()
 {
     return DECODED("TitlePicture");
@@ -77,7 +74,7 @@ void CTitleTabDisplay::OnNewTitle(const void* pConfig)
 
 void CTitleTabDisplay::OnDrawItem()
 {
-    CProfileScope scope(g_Profiler, "CTitleTabDisplay::OnDrawItem");
+    CProfileScope scope(m_Profiler, "CTitleTabDisplay::OnDrawItem");
     CVelmark* pModule = CVelmark::GetSingletonPtr();
     int nWidth = 0;
     int nHeight = 0;
@@ -153,7 +150,7 @@ void CTitle::OnDrawItem(const stCellDrawCtx& cell)
 // stand in the order of the list's items, worn title first.
 void CTitle::DrawTitlePicture(const stCellDrawCtx& cell)
 {
-    CProfileScope scope(g_Profiler, "CTitle::OnDraw_TITLEPIC");
+    CProfileScope scope(m_Profiler, "CTitle::OnDraw_TITLEPIC");
     int nPictureId = kDefaultPicture;
     const int nCell = cell.nCellIndex;
     const int nTitleId = nCell == -1 ? m_nNewestTitleId : m_Owned.IdAt(m_nCurCategory, nCell);

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Velmark/Profiler.h"
 #include "GameLogic/Velmark/TitleAttributes.h"
 #include "GameLogic/Velmark/TitleLists.h"
 #include "GameLogic/Velmark/TitleTabDisplay.h"
@@ -205,6 +206,8 @@ private:
     int m_nCountUpMs = 0;
     uint32_t m_uLastProgressTick = 0;
     char m_szTipText[1280] = {};
+    // Each drawing object looks for the profiler itself, once per module.
+    stProfilerState m_Profiler;
 };
 
 // The title tab's script functions, registered by the module.

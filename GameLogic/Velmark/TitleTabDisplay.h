@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include "GameLogic/Velmark/Profiler.h"
 
 class IDisplay;
 class IEffect;
@@ -74,4 +75,5 @@ private:
     int m_hNewTitleEffect = -1;
     std::array<uint8_t, kConfigSize> m_NewTitle{};
     std::unordered_map<char, int> m_DigitFrames;
+    stProfilerState m_Profiler;
 };

@@ -4,7 +4,6 @@
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
-#include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
 #include "IActorAttach.h"
 #include "IActorMgr.h"
@@ -17,15 +16,13 @@
 #include "IPopupHold.h"
 #include "IRecordLoader.h"
 #include "IRemindSystem.h"
+#include "IRoleData.h"
 #include "IScreen.h"
 #include "ISync.h"
 #include "StringDecoder.h"
 
 namespace {
 constexpr int kTitleSubtypeNew = 3;
-
-// Profiler state of this source file, as every profiled file keeps its own.
-stProfilerState g_Profiler;
 
 int lua_Title_AllowNewTitlePopup(lua_State*)
 {
@@ -36,6 +33,7 @@ int lua_Title_AllowNewTitlePopup(lua_State*)
 
 // The first fourteen are registered under names stored scrambled, decoded when the table is built.
 const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Repu_SelectCategory"), lua_Repu_SelectCategory},
     {DECODED("lua_Title_SelectCategory"), lua_Title_SelectCategory},
     {DECODED("lua_Title_SetCurTitle"), lua_Title_SetCurTitle},
     {DECODED("lua_Title_ExtendItem"), lua_Title_ExtendItem},
@@ -44,14 +42,19 @@ const LuaFunctionRow kLuaFunctions[] = {
     {DECODED("lua_Title_AllowNewTitlePopup"), lua_Title_AllowNewTitlePopup},
     {DECODED("lua_Title_GetCurTitleId"), lua_Title_GetCurTitleId},
     {DECODED("lua_Title_RequestOwnerRecords"), lua_Title_RequestOwnerRecords},
+    {DECODED("lua_Achieve_GetHonorData"), lua_Achieve_GetHonorData},
     {"SC_IsContorlKeyDown", SC_IsContorlKeyDown},
     {"SC_SendTitleRefLink", SC_SendTitleRefLink},
 };
 
 const UICallbackRow kUICallbacks[] = {
+    {31, &CVelmark::GetSlotTip, CRepuTab::kListWidget},
+    {17, &CVelmark::OnDrawItem, CRepuTab::kListWidget},
+    {17, &CVelmark::OnDrawItem, CRepuTab::kIconWidget},
     {17, &CVelmark::OnDrawItem, 1221},
     {17, &CVelmark::OnDrawItem, 1225},
     {22, &CVelmark::DrawCustomBuffer, CAppearanceCache::kFigureWidget},
+    {10, &CVelmark::HasSlotTip, CRepuTab::kListWidget},
 };
 
 // Owner-drawn widgets, the member that draws them and the profiling scope around it.
@@ -61,11 +64,17 @@ struct stDrawRoute
     const char* szScope;
     void (*pfnDraw)(CVelmark& module, const stCellDrawCtx& cell, IUIWindow* pWindow);
 };
+void DrawRepuTab(CVelmark& module, const stCellDrawCtx& cell, IUIWindow*)
+{
+    module.GetRepuTab().OnDrawItem(module, cell);
+}
 void DrawTitleTab(CVelmark& module, const stCellDrawCtx& cell, IUIWindow*)
 {
     module.GetTitleTab().OnDrawItem(cell);
 }
 const stDrawRoute kDrawRoutes[] = {
+    {CRepuTab::kListWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
+    {CRepuTab::kIconWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
     {1221, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
     {1225, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
 };
@@ -116,7 +125,7 @@ void CVelmark::LookUpHostModules(IModuleManager* pManager)
     m_pLoginMgr = HostFace<ILoginMgr>(pManager->GetModule(DECODED("LoginMgr")));
     m_pActorMgr = HostFace<IActorMgr>(pManager->GetModule(DECODED("ActorSystem.ActorMgr")));
     m_pGameUI = HostFace<IGameUI>(pManager->GetModule(DECODED("GameUI")));
-    m_pRepuSource = pManager->GetModule(DECODED("ActorSystem.RoleData"));
+    m_pRepuSource = HostFace<IRoleData>(pManager->GetModule(DECODED("ActorSystem.RoleData")));
     m_pDisplay = HostFace<IDisplay>(pManager->GetModule(DECODED("Display")));
     m_pObjFactory = HostFace<IObjFactoryHost>(pManager->GetModule(DECODED("ActorSystem.ObjFactory")));
     m_pScript = HostFace<IScript>(pManager->GetModule(DECODED("Script")));
@@ -152,14 +161,20 @@ IDataTable* CVelmark::LoadTitleLevelTable()
     return LoadTable(DECODED("ResBin\\Title\\title_level.bin"));
 }
 
-// The reputation tab reads messages 15 and 3 once it exists.
-int CVelmark::OnRepuUpdate(const stEvent*)
+int CVelmark::OnRepuUpdate(const stEvent* pEvent)
 {
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    // only a successful reputation change (sub-command 20)
+    if (!body.Empty() && body.I16(10251) == 0 && body.U8(0) == 20)
+        m_RepuTab.OnRepuMessage(*this);
     return 0;
 }
 
+// The role data is ready.
 int CVelmark::OnRepuRefresh(const stEvent*)
 {
+    if (m_pRepuSource != nullptr)
+        m_RepuTab.OnRepuMessage(*this);
     return 0;
 }
 
@@ -189,10 +204,9 @@ void CVelmark::ShowTitleMessage(const BodyReader& body)
     m_TitleTab.OnTitleMessage(body);
 }
 
-// The achievement points block reads message 61 once it exists.
-int CVelmark::OnHonorMessage(const stEvent*)
+int CVelmark::OnHonorMessage(const stEvent* pEvent)
 {
-    return 0;
+    return m_AchievePoints.OnHonorMessage(*this, pEvent);
 }
 
 int CVelmark::OnRankListMessage(const stEvent* pEvent)
@@ -231,7 +245,7 @@ int CVelmark::OnFamilyMessage(const stEvent* pEvent)
 
 int CVelmark::Update(int nElapsedMs)
 {
-    CProfileScope scope(g_Profiler, "CVelmark.Update");
+    CProfileScope scope(m_Profiler, "CVelmark.Update");
     m_TitleTab.Update(nElapsedMs);
     // one held popup per frame, and only once the script allowed it
     if (m_bAllowPopup && !m_NewTitleQueue.empty()) {
@@ -270,7 +284,7 @@ int CVelmark::PostTitleAttributes()
 
 const void* CVelmark::GetAchievePoints()
 {
-    return nullptr;  // the achievement points block comes later
+    return m_AchievePoints.Block();
 }
 
 int CVelmark::GetTitleOwnerData()
@@ -336,7 +350,7 @@ int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
     const auto& cell = *static_cast<const stCellDrawCtx*>(pContext);
     for (const stDrawRoute& route : kDrawRoutes) {
         if (route.nWidgetId == cell.nWidgetId) {
-            CProfileScope scope(g_Profiler, route.szScope);
+            CProfileScope scope(pModule->m_Profiler, route.szScope);
             route.pfnDraw(*pModule, cell, pWindow);
             break;
         }
@@ -352,7 +366,30 @@ int CVelmark::DrawCustomBuffer(void* pContext, IUIWindow* pWindow, intptr_t, int
         return 1;
     if (pItem->nCtrlId != CAppearanceCache::kFigureWidget)
         return 0;
-    CProfileScope scope(g_Profiler, "CVelmark::DrawCustomBuffer");
+    CProfileScope scope(pModule->m_Profiler, "CVelmark::DrawCustomBuffer");
     pModule->m_RankingLogic.DrawCustomBuffer(pWindow, pItem);
     return 0;
+}
+
+namespace {
+// The reputation list's tip callbacks answer only for its widget.
+int CallRepuTip(void* pContext, void (CRepuTab::*pfnTip)(stSlotTipCtx&) const)
+{
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    if (pTip == nullptr || pModule == nullptr || pTip->nWidgetId != CRepuTab::kListWidget)
+        return 0;
+    (pModule->GetRepuTab().*pfnTip)(*pTip);
+    return 1;
+}
+}  // namespace
+
+int CVelmark::HasSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    return CallRepuTip(pContext, &CRepuTab::HasSlotTip);
+}
+
+int CVelmark::GetSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    return CallRepuTip(pContext, &CRepuTab::GetSlotTip);
 }

@@ -3,7 +3,10 @@
 #include <deque>
 #include <vector>
 #include "EventMap.h"
+#include "GameLogic/Velmark/AchievePoints.h"
+#include "GameLogic/Velmark/Profiler.h"
 #include "GameLogic/Velmark/RankingLogic.h"
+#include "GameLogic/Velmark/RepuTab.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "IVelmark.h"
 #include "ModuleHelper.h"
@@ -19,12 +22,14 @@ class ILoginMgr;
 class IObjFactoryHost;
 class IPopupHold;
 class IRemindSystem;
+class IRoleData;
 class IScreen;
 class IScript;
 class ISync;
 class IUIWindow;
 
-// The achievement module: the title tab and the ranking lists, new-title
+// The achievement module: the title tab, the reputation tab, the achievement
+// points and the ranking lists, new-title
 // popups held until the UI script allows the next one, and IVelmark for the
 // other modules.
 class CVelmark : public TModuleHelper<IVelmark>, public CSingleton<CVelmark>
@@ -58,6 +63,7 @@ public:
     IGameUI* GetGameUI() const { return m_pGameUI; }
     IActorMgr* GetActorMgr() const { return m_pActorMgr; }
     ILoginMgr* GetLoginMgr() const { return m_pLoginMgr; }
+    IRoleData* GetRepuSource() const { return m_pRepuSource; }
     IDisplay* GetDisplay() const { return m_pDisplay; }
     IScript* GetScript() const { return m_pScript; }
     IObjFactoryHost* GetObjFactory() const { return m_pObjFactory; }
@@ -69,6 +75,8 @@ public:
     ISync* GetSync() const { return m_pSync; }
     CTitle& GetTitleTab() { return m_TitleTab; }
     CRankingLogic& GetRankingLogic() { return m_RankingLogic; }
+    CRepuTab& GetRepuTab() { return m_RepuTab; }
+    CAchievePoints& AchievePoints() { return m_AchievePoints; }
     // The new-title messages waiting for the UI script, oldest first.
     const std::deque<std::vector<uint8_t>>& GetNewTitleQueue() const { return m_NewTitleQueue; }
 
@@ -84,6 +92,9 @@ public:
     static int OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
     // Kind 22: the selected ranked character's figure in custom buffer 109.
     static int DrawCustomBuffer(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    // Kinds 10 and 31: whether a cell of the reputation list has a tip, and its text.
+    static int HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    static int GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 
 private:
     int OnInit(const stEvent* pEvent);
@@ -106,8 +117,7 @@ private:
     IGameUI* m_pGameUI = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     ILoginMgr* m_pLoginMgr = nullptr;
-    // The module whose operations only the reputation tab calls is kept as the host gives it.
-    IModule* m_pRepuSource = nullptr;
+    IRoleData* m_pRepuSource = nullptr;
     IDisplay* m_pDisplay = nullptr;
     IScript* m_pScript = nullptr;
     IObjFactoryHost* m_pObjFactory = nullptr;
@@ -118,8 +128,11 @@ private:
     IRemindSystem* m_pRemindSystem = nullptr;
     ISync* m_pSync = nullptr;
     bool m_bAllowPopup = true;
+    stProfilerState m_Profiler;
     CRankingLogic m_RankingLogic;
+    CRepuTab m_RepuTab;
     CTitle m_TitleTab;
+    CAchievePoints m_AchievePoints;
     std::deque<std::vector<uint8_t>> m_NewTitleQueue;
 };
 

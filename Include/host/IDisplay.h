@@ -14,4 +14,6 @@ public:
     virtual uint16_t GetScreenWidth() = 0;
     // The screen's height in pixels.
     virtual uint16_t GetScreenHeight() = 0;
+    // Draw a line from (x1, y1) to (x2, y2) in a colour 0xAARRGGBB.
+    virtual void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) = 0;
 };

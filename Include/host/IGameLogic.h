@@ -4,4 +4,7 @@
 // The game logic ("GameLogic").
 class IGameLogic : public IModule
 {
+public:
+    // Milliseconds the game logic counts for the current map.
+    virtual int GetElapsedTime() = 0;
 };

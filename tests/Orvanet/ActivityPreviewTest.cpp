@@ -77,7 +77,7 @@ TEST_F(ActivityPreviewTest, CountdownsFollowTheirPeriodInLocalTime)
     }
 }
 
-TEST_F(ActivityPreviewTest, SpecificationsWithoutAllTheirNumbersGiveNoTime)
+TEST_F(ActivityPreviewTest, OpeningTimesWithoutAllTheirNumbersGiveNoTime)
 {
     AddRecord(1, 1, 1, "#20");
     AddRecord(2, 1, 2, "#-1:19:00");

@@ -77,8 +77,10 @@ TEST_F(GrowthHelperTest, InitRegistersTheListFunctionsAndKeepsNoHandleToTheUnloa
     ASSERT_NE(pModule, nullptr);
 
     EXPECT_EQ(host.gameUI.LuaNamesOf(pModule->GetId()),
-              (std::vector<std::string>{"lua_GetFightRecordCount", "lua_GetFightEnhanceDesc", "lua_GetObtainMethodDesc",
-                                        "lua_GetObtainMethodCount", "lua_GetAssistCount", "lua_GetAssistDesc",
+              (std::vector<std::string>{"lua_HelperCommAction", "lua_GetFightRecordCount", "lua_GetFightEnhanceDesc",
+                                        "lua_GetObtainMethodDesc", "lua_GetObtainMethodCount", "lua_GetActivityCount",
+                                        "lua_GetActivityDesc", "lua_OnShowActivityDesc", "lua_GetActivityPos",
+                                        "lua_GetAssistCount", "lua_GetAssistDesc", "lua_SortActivityTab",
                                         "lua_SortFightEnhance"}));
     EXPECT_EQ(host.manager.LookUps(),
               (std::vector<std::string>{"GameUI", "Display", "LoginMgr", "Script", "ItemLogic", "Velmark",
@@ -87,9 +89,11 @@ TEST_F(GrowthHelperTest, InitRegistersTheListFunctionsAndKeepsNoHandleToTheUnloa
     EXPECT_EQ(host.images.Images()[0]->strPath, "res\\uires\\sketchmap\\objectyellow_s.gsa");
     EXPECT_EQ(host.images.Images()[0]->pDisplay, &host.display);
     const auto& subs = host.manager.Subscriptions();
-    ASSERT_EQ(subs.size(), 2u);
+    ASSERT_EQ(subs.size(), 3u);
     EXPECT_EQ(subs[0].nEventId, kEvtLifeRelease);
     EXPECT_EQ(subs[1].nEventId, kEvtLifeInit);
+    EXPECT_EQ(subs[2].nCategory, 2700);
+    EXPECT_EQ(subs[2].nEventId, 112);
 
     EXPECT_EQ(host.recordLoader.calls,
               (std::vector<std::string>{std::string("load ") + kBpGrowPath, std::string("load ") + kGainWayPath,

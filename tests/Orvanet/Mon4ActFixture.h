@@ -27,6 +27,7 @@ protected:
 
     void SetUp() override
     {
+        CMon4Act::ResetLoadState();
         host.SetServerTime(kWednesday1000);
         host.resourceMgr.AddTable(1, kNpcRecordSize);
         host.resourceMgr.AddTable(97, kPeriodRecordSize);

@@ -166,6 +166,63 @@ TEST_F(OrvanetUpdateTest, AnIdleFrameAllocatesNothing)
     EXPECT_TRUE(host.recorder.ui.empty());
 }
 
+// The brick dig's rank rows are drawn every frame as well: names and server
+// texts too long for a string's own room must not cost an allocation a row.
+TEST_F(OrvanetUpdateTest, DrawingTheBrickDigsRankRowsAllocatesNothing)
+{
+    const std::string strZone(32, 'Z');
+    const std::string strServer(32, 'S');
+    std::vector<uint8_t> record = {3, 7};
+    record.insert(record.end(), strZone.begin(), strZone.end());
+    record.insert(record.end(), strServer.begin(), strServer.end());
+    host.resourceMgr.AddTable(89, 66).AddRecord(record);
+    const auto Le = [](std::vector<uint8_t>& body, uint64_t uValue, int nBytes) {
+        for (int i = 0; i < nBytes; ++i)
+            body.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
+    };
+    // a server list (reply 5, list 2) of one row: value, GID, zone 3, server 7 and a 64-byte name
+    std::vector<uint8_t> serverList = {4, 0, 0, 136, 0, 5, 2, 1};
+    Le(serverList, 500, 4);
+    serverList.resize(serverList.size() + 12);
+    Le(serverList, 11, 8);
+    Le(serverList, 3, 4);
+    Le(serverList, 7, 4);
+    serverList.resize(serverList.size() + 9);
+    serverList.resize(serverList.size() + 64, 'N');
+    // a local list (list 1) of one row: GID, a 32-byte name and a value
+    std::vector<uint8_t> localList = {4, 0, 0, 136, 0, 5, 1, 1};
+    Le(localList, 12, 8);
+    localList.resize(localList.size() + 32, 'L');
+    Le(localList, 400, 4);
+    host.Message(112, serverList);
+    host.Message(112, localList);
+    // drawn as the host draws, without the host's own bookkeeping
+    SimWindow& window = host.WidgetWindow(1945);
+    stCellDrawCtx cell{};
+    cell.nWidgetId = 1945;
+    const std::vector<SimGameUI::Callback> callbacks = host.gameUI.Callbacks();
+    const auto DrawRow = [&]() {
+        for (const SimGameUI::Callback& cb : callbacks)
+            if (cb.nKind == 17 && cb.pfn(&cell, &window, 0, 0) == 1)
+                return;
+    };
+    for (int nType : {2, 1}) {
+        SCOPED_TRACE(nType);
+        host.CallLua("lua_SetDigRankType", {nType});
+        host.display.texts.clear();
+        DrawRow();
+        ASSERT_EQ(host.display.texts.size(), 1u);
+        EXPECT_EQ(host.display.texts[0].strText.size(), nType == 2 ? 76u : 44u);
+        host.recorder.quiet = true;  // the host keeps no copy of the texts
+        const long nBefore = g_nAllocations;
+        for (int i = 0; i < 100; ++i)
+            DrawRow();
+        EXPECT_EQ(g_nAllocations - nBefore, 0);
+        host.recorder.quiet = false;
+    }
+    EXPECT_EQ(window.vars.at(406).strValue, strZone + "-" + strServer);
+}
+
 TEST_F(OrvanetUpdateTest, AnIconItemIsReleasedInTheFrameItsMinuteRunsOut)
 {
     SimWindow& window = host.WidgetWindow(1586);

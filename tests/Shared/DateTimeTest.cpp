@@ -167,4 +167,23 @@ TEST(DateTimeTest, NotLaterAndNotEarlierIncludeTheSameMoment)
     EXPECT_FALSE(a.IsNotEarlierThan(b));
 }
 
+TEST(DateTimeWeekdayTest, TheWeekdayOfAnyDateMatchesTheCalendar)
+{
+    const struct { int nYear, nMon, nDay, nWeekday; } kCases[] = {
+        {1970, 1, 1, 4}, {1969, 12, 31, 3}, {2000, 2, 29, 2}, {2000, 3, 1, 3}, {1900, 3, 1, 4},
+        {2024, 5, 15, 3}, {2024, 5, 19, 0}, {2024, 5, 20, 1}, {2038, 1, 19, 2}, {2100, 1, 1, 5},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.nYear << "-" << c.nMon << "-" << c.nDay);
+        stDateTime date;
+        date.nYear = c.nYear;
+        date.nMon = c.nMon;
+        date.nDay = c.nDay;
+        EXPECT_EQ(date.Weekday(), c.nWeekday);
+        if (c.nYear > 1970 && c.nYear < 2038) {
+            EXPECT_EQ(date.ToTm().tm_wday, c.nWeekday);
+        }
+    }
+}
+
 }  // namespace

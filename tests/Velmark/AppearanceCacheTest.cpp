@@ -66,10 +66,10 @@ protected:
         }
     }
 
-    SimAvatar* FigureOf(int64_t nGid)
+    SimFigure* FigureOf(int64_t nGid)
     {
         const stAppearanceEntry* pEntry = Cache().Find(nGid);
-        return pEntry ? host.manager.figures.Figure(pEntry->nAvatarId) : nullptr;
+        return pEntry ? host.manager.figures.Find(pEntry->nAvatarId) : nullptr;
     }
 };
 
@@ -136,10 +136,10 @@ TEST_F(AppearanceCacheTest, QueueingAboveFiftyEntriesDestroysEveryFigureAndKeeps
 {
     Receive(Range(1, 51));
     ASSERT_EQ(Cache().Size(), 51u);
-    ASSERT_EQ(host.manager.figures.LiveCount(), 51u);
+    ASSERT_EQ(host.manager.figures.Live().size(), 51u);
 
     Request(30, false);
-    EXPECT_EQ(host.manager.figures.LiveCount(), 0u);
+    EXPECT_EQ(host.manager.figures.Live().size(), 0u);
     EXPECT_EQ(host.manager.figures.destroyed.size(), 51u);
     EXPECT_EQ(Cache().Size(), 1u);
     ASSERT_NE(Cache().Find(30), nullptr);
@@ -159,7 +159,7 @@ TEST_F(AppearanceCacheTest, ARecordDressesTheFigureWithAtMostNineteenItems)
     WriteRecord(body, 1, 12, 1, 2, -1, equips);
     host.Message(163, body.Bytes());
 
-    SimAvatar* pFigure = FigureOf(11);
+    SimFigure* pFigure = FigureOf(11);
     ASSERT_NE(pFigure, nullptr);
     const std::vector<std::string> added = pFigure->CallsOf("AddEquip");
     ASSERT_EQ(added.size(), 19u);
@@ -176,13 +176,13 @@ TEST_F(AppearanceCacheTest, ARecordDressesTheFigureWithAtMostNineteenItems)
 
 TEST_F(AppearanceCacheTest, AFigureThatCannotBeMadeIsLoggedAndTriedAgainByTheNextRecord)
 {
-    host.manager.figures.bCreateFails = true;
+    host.manager.figures.bCanCreate = false;
     Receive({9});
     ASSERT_EQ(host.recorder.logs.size(), 1u);
     EXPECT_EQ(host.recorder.logs[0].strText, "Assert File:GameLogic/Velmark/AppearanceCache Line:167");
     EXPECT_EQ(Cache().Find(9)->nAvatarId, -1);
 
-    host.manager.figures.bCreateFails = false;
+    host.manager.figures.bCanCreate = true;
     Receive({9});
     EXPECT_NE(FigureOf(9), nullptr);
 }
@@ -216,7 +216,7 @@ TEST_F(AppearanceCacheTest, AResultCodeIsShownAndUnaskedOrOtherKindsChangeNothin
     WriteRecord(other, 0, 5, 1, 1, 0);
     host.Message(163, other.Bytes());
     EXPECT_EQ(Cache().Find(5)->nAvatarId, -1);
-    EXPECT_EQ(host.manager.figures.LiveCount(), 1u);
+    EXPECT_EQ(host.manager.figures.Live().size(), 1u);
 }
 
 TEST_F(AppearanceCacheTest, RankedCharactersAreQueuedAndAskedForAfterTheListBlock)
@@ -238,9 +238,9 @@ TEST_F(AppearanceCacheTest, RankedCharactersAreQueuedAndAskedForAfterTheListBloc
 TEST_F(AppearanceCacheTest, NoFigureOutlivesTheModule)
 {
     Receive({1, 2, 3});
-    ASSERT_EQ(host.manager.figures.LiveCount(), 3u);
+    ASSERT_EQ(host.manager.figures.Live().size(), 3u);
     host.Release(host.manager.GameModules().back().pModule);
-    EXPECT_EQ(host.manager.figures.LiveCount(), 0u);
+    EXPECT_EQ(host.manager.figures.Live().size(), 0u);
 }
 
 class FigureDrawTest : public AppearanceCacheTest
@@ -250,10 +250,10 @@ protected:
     {
         AppearanceCacheTest::SetUp();
         Receive({1234});
-        SimAvatar* pFigure = FigureOf(1234);
+        SimFigure* pFigure = FigureOf(1234);
         pFigure->actions = {7};
         pFigure->nIdleAction = 3;
-        pFigure->frames[3].times = {100, 100, 100};
+        pFigure->actionFrames[3].times = {100, 100, 100};
         window.rect = {100, 50, 200, 300};
         SetSelected("1234");
     }
@@ -277,7 +277,7 @@ protected:
 
 TEST_F(FigureDrawTest, TheFigureStepsByItsOwnClockAndShowsTheSharedCyclePhase)
 {
-    SimAvatar& figure = *FigureOf(1234);
+    SimFigure& figure = *FigureOf(1234);
     figure.calls.clear();
     EXPECT_EQ(Draw(), 0);
     EXPECT_EQ(figure.calls, (std::vector<std::string>{"Tick(200)", "SetPosition(200, 320)", "SetDirection(90)",
@@ -297,7 +297,7 @@ TEST_F(FigureDrawTest, TheFigureStepsByItsOwnClockAndShowsTheSharedCyclePhase)
 
 TEST_F(FigureDrawTest, WithoutASelectedFigureNothingIsDrawn)
 {
-    SimAvatar& figure = *FigureOf(1234);
+    SimFigure& figure = *FigureOf(1234);
     figure.calls.clear();
     stCustomBufferItem item{109};
     for (const char* szSelected : {"", "abc", "999"}) {
@@ -317,8 +317,8 @@ TEST_F(FigureDrawTest, WithoutASelectedFigureNothingIsDrawn)
 
 TEST_F(FigureDrawTest, AFigureWithoutFramesDrawsFrameMinusOneAtItsIdleAction)
 {
-    SimAvatar& figure = *FigureOf(1234);
-    figure.frames.clear();
+    SimFigure& figure = *FigureOf(1234);
+    figure.actionFrames.clear();
     figure.actions.clear();
     figure.calls.clear();
     Draw();

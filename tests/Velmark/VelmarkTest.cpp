@@ -50,13 +50,14 @@ TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankT
 
     const int nId = Module().GetId();
     EXPECT_EQ(host.gameUI.LuaNamesOf(nId), (std::vector<std::string>{
-        "lua_Title_SelectCategory", "lua_Title_SetCurTitle", "lua_Title_ExtendItem", "lua_Achieve_ShowAchievePoints",
-        "lua_Title_SetTitleTabParams", "lua_Title_AllowNewTitlePopup", "lua_Title_GetCurTitleId",
-        "lua_Title_RequestOwnerRecords", "SC_IsContorlKeyDown", "SC_SendTitleRefLink"}));
+        "lua_Repu_SelectCategory", "lua_Title_SelectCategory", "lua_Title_SetCurTitle", "lua_Title_ExtendItem",
+        "lua_Achieve_ShowAchievePoints", "lua_Title_SetTitleTabParams", "lua_Title_AllowNewTitlePopup",
+        "lua_Title_GetCurTitleId", "lua_Title_RequestOwnerRecords", "lua_Achieve_GetHonorData",
+        "SC_IsContorlKeyDown", "SC_SendTitleRefLink"}));
     std::vector<std::pair<int, int>> callbacks;
     for (const auto& cb : host.gameUI.Callbacks())
         callbacks.emplace_back(cb.nKind, cb.nFilter);
-    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{17, 1221}, {17, 1225}, {22, 109}}));
+    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{31, 77}, {17, 77}, {17, 78}, {17, 1221}, {17, 1225}, {22, 109}, {10, 77}}));
     EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
     EXPECT_TRUE(host.recorder.logs.empty());
 }
@@ -169,7 +170,7 @@ TEST_F(VelmarkTest, EachEventRowAnswersItsResult)
         EXPECT_EQ(host.Message(c.nMsgId, c.body), c.nResult);
     }
     EXPECT_TRUE(host.recorder.sent.empty());
-    EXPECT_TRUE(host.recorder.ui.empty());
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"343 "});  // the points block changed
 }
 
 TEST_F(VelmarkTest, WithoutAUIModuleActivityRepliesEndTheWalkAndNothingIsRegistered)
@@ -221,6 +222,23 @@ TEST_F(VelmarkTest, WithTheMarkerTheProfilerBesideTheModulesLibraryMarksEachFram
     EXPECT_EQ(ProfileLines(), (std::vector<std::string>{
         strFolder + " Begin CVelmark.Update", strFolder + " End CVelmark.Update",
         strFolder + " Begin CVelmark.Update", strFolder + " End CVelmark.Update"}));
+}
+
+TEST_F(VelmarkTest, DrawingOfTheReputationWidgetsIsProfiledAndOtherWidgetsAreNot)
+{
+    const std::filesystem::path library(ProfilerLibraryPath());
+    std::ofstream("EnableProfile") << "";
+    Load();
+    host.Draw(77, 0);
+    host.Draw(78, 0);
+    stCellDrawCtx other{};
+    other.nWidgetId = 1502;
+    EXPECT_EQ(CVelmark::OnDrawItem(&other, nullptr, 0, 0), 0);
+    EXPECT_EQ(CVelmark::OnDrawItem(nullptr, nullptr, 0, 0), 0);
+    const std::string strFolder = library.parent_path().string();
+    EXPECT_EQ(ProfileLines(), (std::vector<std::string>{
+        strFolder + " Begin CVelmark::m_RepuTab.OnDrawItem", strFolder + " End CVelmark::m_RepuTab.OnDrawItem",
+        strFolder + " Begin CVelmark::m_RepuTab.OnDrawItem", strFolder + " End CVelmark::m_RepuTab.OnDrawItem"}));
 }
 
 TEST_F(VelmarkTest, WithoutTheMarkerTheProfilerIsNeverLoaded)

@@ -7,6 +7,7 @@
 #include "harness/LuaSweep.h"
 #include "harness/MessageFuzz.h"
 #include "harness/ModuleHarness.h"
+#include "harness/ScenarioJournal.h"
 #include "harness/StateFileCheck.h"
 
 namespace {
@@ -46,6 +47,66 @@ TEST_F(EveryModuleTest, EverySubscribedMessageSurvivesEmptyShortAndFilledBodies)
         }
         host.Frames(1, 16);
         host.recorder.Clear();
+    }
+}
+
+// One input for every subscribed message: a body of 64 varied bytes.
+std::vector<std::vector<uint8_t>> OneInputPerMessage(const SimHost& host)
+{
+    std::vector<std::vector<uint8_t>> inputs;
+    for (int nMsgId : SubscribedMessageIds(host)) {
+        std::vector<uint8_t> input = {static_cast<uint8_t>(nMsgId), static_cast<uint8_t>(nMsgId >> 8)};
+        for (int i = 0; i < 64; ++i)
+            input.push_back(static_cast<uint8_t>(i * 37 + nMsgId));
+        inputs.push_back(input);
+    }
+    return inputs;
+}
+
+// The plug-ins' library-wide state goes from one run to the next, as in a
+// real client: the countdown keeps the tick of its last refresh, so each run
+// starts later than the one before.
+std::vector<std::string> TranscriptOf(SimHost& host, const std::vector<uint8_t>& input)
+{
+    static uint32_t s_uRuns = 0;
+    host.SetTick(host.Tick() + ++s_uRuns * 1000000u);
+    host.recorder.Clear();
+    DeliverFuzzInput(host, input.data(), input.size());
+    return host.recorder.lines;
+}
+
+// The fuzzer's promise: whatever the input before did, restored modules answer
+// an input as modules fresh from the default scenario do.
+TEST(EveryModuleRestoreTest, RestoredModulesAnswerEachInputAsTheScenarioLeftThem)
+{
+    std::vector<std::vector<uint8_t>> inputs;
+    {
+        ScopedWorkDir dir;
+        SimHost host;
+        SetUpAllModules(host, BuiltPlugins());
+        inputs = OneInputPerMessage(host);
+        // what a library does once per load is done before anything is compared
+        for (const auto& input : inputs)
+            TranscriptOf(host, input);
+    }
+    std::vector<std::vector<std::string>> fresh;
+    for (const auto& input : inputs) {
+        ScopedWorkDir dir;
+        SimHost host;
+        SetUpAllModules(host, BuiltPlugins());
+        fresh.push_back(TranscriptOf(host, input));
+    }
+    ScopedWorkDir dir;
+    SimHost host;
+    ScenarioJournal journal;
+    SetUpAllModules(host, BuiltPlugins(), &journal);
+    EXPECT_GT(journal.CallCount(), 0u);
+    for (size_t nRound = 0; nRound < 2; ++nRound) {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << nRound << ", message " << (inputs[i][0] | inputs[i][1] << 8));
+            RestoreAllModules(host, BuiltPlugins(), journal, dir.Path());
+            EXPECT_EQ(TranscriptOf(host, inputs[i]), fresh[i]);
+        }
     }
 }
 

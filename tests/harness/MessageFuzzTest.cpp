@@ -45,6 +45,43 @@ TEST_F(MessageFuzzTest, DeliversEveryInputAsOneMessageAndRunsAFrame)
     EXPECT_EQ(host.Tick(), uTick + 4 * 16);
 }
 
+// scripts/fuzz --message: every input goes to that message, and what the
+// fuzzer keeps carries it in its first two bytes, so a replay delivers it alike.
+TEST_F(MessageFuzzTest, AFixedMessageTakesEveryInputAndIsStampedIntoIt)
+{
+    struct IdListener : IEventListener
+    {
+        int RegisterEvents(IModuleManager*) override { return 0; }
+        int UnregisterEvents(IModuleManager*) override { return 0; }
+        int OnEvent(const stEvent* pEvent) override
+        {
+            ids.push_back(pEvent->nEventId);
+            return 0;
+        }
+        std::vector<int> ids;
+    } listener;
+    host.manager.Subscribe(2700, 0, 99, &listener);
+    const std::vector<uint8_t> input = {0x61, 0xEA, 1, 2, 0};
+    ASSERT_TRUE(DeliverFuzzInput(host, input.data(), input.size(), 60002));
+    ASSERT_TRUE(DeliverFuzzInput(host, input.data(), input.size()));
+    EXPECT_EQ(listener.ids, (std::vector<int>{60002, 60001}));
+    host.manager.Unsubscribe(2700, 0, 99);
+
+    const struct { std::vector<uint8_t> input; size_t nMaxSize; int nMsgId; std::vector<uint8_t> stamped; } kCases[] = {
+        {{0x61, 0xEA, 7}, 8, 60002, {0x62, 0xEA, 7}},
+        {{}, 8, 112, {0x70, 0x00}},
+        {{9}, 1, 112, {9}},          // no room for the id
+        {{1, 2, 3}, 8, 0, {1, 2, 3}},  // no fixed message: as it was
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nMsgId);
+        std::vector<uint8_t> data = c.input;
+        data.resize(c.nMaxSize);
+        data.resize(StampFuzzMessage(c.nMsgId, data.data(), c.input.size(), c.nMaxSize));
+        EXPECT_EQ(data, c.stamped);
+    }
+}
+
 TEST_F(MessageFuzzTest, ACountPastTheReceivedBodyIsCaughtAsAnOverRead)
 {
 #if defined(__SANITIZE_ADDRESS__)

@@ -18,6 +18,7 @@ protected:
         TempWorkDirTest::SetUp();
         unsetenv("WIN_INI");
         unsetenv("ERROR_REPORT_RECIPIENT");
+        SetReportUserName("...");  // as at load, whatever an earlier test signed with
     }
 
     static void WriteWinIni(const char* szText) { std::ofstream("WIN.INI") << szText; }

@@ -1,0 +1,214 @@
+#include <algorithm>
+#include <cstdio>
+#include <lua.hpp>
+#include "GameLogic/Orvanet/PBufActivities.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "IActorMgr.h"
+#include "IGameUI.h"
+#include "IItemLogic.h"
+#include "ILogger.h"
+#include "IResourceMgr.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kHarvestReport = 22;
+constexpr int kChangeReport = 23;
+constexpr int kScriptNotice = 3;
+constexpr int kTallyNotice = 4;
+constexpr int kItemTable = 2;
+constexpr int kShownRows = 9;
+constexpr size_t kRowSize = 9;
+constexpr size_t kItemNameOffset = 9;  // in a table-2 record
+constexpr size_t kItemNameWidth = 32;
+constexpr size_t kItemRecordSize = kItemNameOffset + kItemNameWidth;
+constexpr int kReportTraceLine = 818;
+
+
+// The rows of a report into the table on the stack top; their total, in 64 bits.
+int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const BodyReader& report)
+{
+    const int nRows = report.U8(0);
+    int64_t nTotal = 0;
+    for (int i = 0; i < kShownRows; ++i) {
+        const size_t nAt = 1 + kRowSize * size_t(i);
+        const int32_t nItemId = report.I32(nAt);
+        const BodyReader record(i < nRows ? pItems->Find(&nItemId, 4) : nullptr, kItemRecordSize);
+        const std::string strName = CPBufActivities::IndexedKey(DECODED("szItem"), i);
+        const std::string strValue = CPBufActivities::IndexedKey(DECODED("szValue"), i);
+        if (record.Empty()) {
+            pScript->SetStringField(L, strName.c_str(), DECODED("--"), -1);
+            pScript->SetStringField(L, strValue.c_str(), DECODED("--"), -1);
+            continue;
+        }
+        const int nCount = report.U8(nAt + 4);
+        const int32_t nPerPiece = report.I32(nAt + 5);
+        const int64_t nValue = int64_t(nCount) * nPerPiece;
+        char szItemName[kItemNameWidth + 1];
+        record.CopyText(kItemNameOffset, kItemNameWidth, szItemName, sizeof(szItemName));
+        char szText[64];
+        std::snprintf(szText, sizeof(szText), DECODED("%s x%d"), szItemName, nCount);
+        pScript->SetStringField(L, strName.c_str(), szText, -1);
+        std::snprintf(szText, sizeof(szText), DECODED("%s%lld"), nPerPiece < 0 ? DECODED("/C05") : DECODED("/C02"),
+                      static_cast<long long>(nValue));
+        pScript->SetStringField(L, strValue.c_str(), szText, -1);
+        nTotal += nValue;
+    }
+    return nTotal;
+}
+}  // namespace
+
+bool stScriptNotice::Read(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    body.Copy(0, aby, kSize);
+    return !body.Empty();
+}
+
+int stScriptNotice::Slot1(int i) const
+{
+    return i >= 0 && i < 5 && i < Count1() ? BodyReader(aby, kSize).I32(2 + 4 * size_t(i)) : 0;
+}
+
+int stScriptNotice::Slot2(int i) const
+{
+    return i >= 0 && i < 2 && i < Count2() ? BodyReader(aby, kSize).I32(23 + 4 * size_t(i)) : 0;
+}
+
+void stHarvestReports::Fill(const BodyReader& report, IItemLogic* pItemLogic)
+{
+    report.Copy(0, abyHarvest, kHarvestSize);
+    if (pItemLogic == nullptr)
+        return;
+    const BodyReader harvest(abyHarvest, kHarvestSize);
+    const int nRewards = std::min<int>(harvest.U8(82), kRewardSlots);
+    for (int i = 0; i < nRewards; ++i) {
+        const int32_t nItemId = harvest.I32(83 + 5 * size_t(i));
+        const int nCount = harvest.U8(87 + 5 * size_t(i));
+        if (nItemId <= 0 || nCount <= 0)
+            continue;
+        apItem[i] = pItemLogic->CreateItemObject(nItemId);
+        if (apItem[i] != nullptr)
+            apItem[i]->SetProp(2, nCount);
+    }
+}
+
+void stHarvestReports::ReleaseItems()
+{
+    for (IItemObject*& pItem : apItem) {
+        if (pItem != nullptr)
+            pItem->Release();
+        pItem = nullptr;
+    }
+    std::fill(std::begin(abyHarvest), std::end(abyHarvest), 0);
+    std::fill(std::begin(abyChange), std::end(abyChange), 0);
+}
+
+IItemIcon* CPBufActivities::GetReportItemView(int nSlot)
+{
+    if (nSlot < 0 || nSlot >= kRewardSlots || m_stReports.apItem[nSlot] == nullptr)
+        return nullptr;
+    return m_stReports.apItem[nSlot]->GetIcon();
+}
+
+int CPBufActivities::OnProgressMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 1;
+    switch (body.I8(2)) {
+    case kHarvestReport:
+        m_stReports.ReleaseItems();
+        m_stReports.Fill(body.From(3), m_pItemLogic);
+        Fire4(3, 3, 0, 0);
+        Fire4(3, 1, 0, 0);
+        return 1;
+    case kChangeReport:
+        // A short report leaves zeros, never the bytes of an older one.
+        body.From(3).Copy(0, m_stReports.abyChange, stHarvestReports::kChangeSize);
+        Fire4(3, 2, 0, 0);
+        return 1;
+    }
+    return 0;
+}
+
+int CPBufActivities::OnNoticeMsg(const stEvent* pEvent)
+{
+    stScriptNotice notice;
+    if (!notice.Read(pEvent))
+        return 1;
+    if (notice.Type() == kTallyNotice) {
+        stExpTally& tally = m_stGroup25Exp;
+        if (notice.Count2() > 0)
+            AddClamped(tally.nTotal, notice.Slot2(0));
+        if (notice.Count1() != 0)
+            tally.nTarget = notice.Slot1(0);
+        tally.bTargetKnown = true;
+        if (tally.nTarget > 0)
+            ShowGroup25Tally();
+        return 1;
+    }
+    const int nGroup = m_pActorMgr ? MapGroupOf(m_pActorMgr->GetCurMapId()) : 0;
+    Fire4(-1, 3, nGroup, 1);
+    m_stScriptNotice = notice;
+    return 0;
+}
+
+int CPBufActivities::OnReportMsg(const stEvent* pEvent)
+{
+    stScriptNotice notice;
+    if (!notice.Read(pEvent))
+        return 1;
+    if (notice.Type() != kScriptNotice)
+        return 0;
+    const int c = notice.Slot1(0);
+    const int d = notice.Slot1(1);
+    const int e = notice.Slot1(2);
+    const int f = notice.Slot1(3);
+    const int g = notice.Slot2(0);
+    ITraceLog* pTrace = m_pKernel ? m_pKernel->GetTraceLog() : nullptr;
+    if ((c == 0 || d == 0 || g == 0) && pTrace != nullptr)
+        pTrace->Trace(3, "GameLogic/Orvanet/CPBufActivities", kReportTraceLine, DECODED("script report %d %d %d %d %d"),
+                      e, c, d, f, g);
+    Fire6(12, 0, 0, 0, 0, 0);
+    Fire6(5, c, d, std::max(e, 0), g, f);
+    return 1;
+}
+
+int CPBufActivities::PushHarvestReport(lua_State* L, bool bChangeReport)
+{
+    IScript* pScript = m_pGameUI ? m_pGameUI->GetScript() : nullptr;
+    IDataTable* pItems = m_pResourceMgr ? m_pResourceMgr->GetTable(kItemTable) : nullptr;
+    if (pScript == nullptr || pItems == nullptr)
+        return 0;
+    lua_createtable(L, 0, 0);
+    if (bChangeReport) {
+        const BodyReader report(m_stReports.abyChange, stHarvestReports::kChangeSize);
+        pScript->SetDoubleField(L, DECODED("nTotal"), double(PushReportRows(L, pScript, pItems, report)), -1);
+        pScript->SetNumberField(L, DECODED("nValueA"), report.I32(82), -1);
+        pScript->SetNumberField(L, DECODED("nValueB"), report.I32(86), -1);
+    } else {
+        const BodyReader report(m_stReports.abyHarvest, stHarvestReports::kHarvestSize);
+        pScript->SetDoubleField(L, DECODED("nTotal"), double(PushReportRows(L, pScript, pItems, report)), -1);
+        pScript->SetNumberField(L, DECODED("nValueB"), report.I32(115), -1);
+        pScript->SetNumberField(L, DECODED("nValueA"), report.I16(113), -1);
+    }
+    return 1;
+}
+
+int CPBufActivities::PushScriptReport(lua_State* L)
+{
+    IScript* pScript = m_pGameUI ? m_pGameUI->GetScript() : nullptr;
+    if (pScript == nullptr || m_pResourceMgr == nullptr)
+        return 0;
+    const stScriptNotice& notice = m_stScriptNotice;
+    lua_createtable(L, 0, 0);
+    pScript->SetNumberField(L, DECODED("nType"), notice.Type(), -1);
+    pScript->SetNumberField(L, DECODED("nCount1"), notice.Count1(), -1);
+    for (int i = 0; i < 5; ++i)
+        pScript->SetNumberField(L, IndexedKey(DECODED("nList1_"), i).c_str(), notice.Slot1(i), -1);
+    pScript->SetNumberField(L, DECODED("nCount2"), notice.Count2(), -1);
+    for (int i = 0; i < 5; ++i)
+        pScript->SetNumberField(L, IndexedKey(DECODED("nList2_"), i).c_str(), notice.Slot2(i), -1);
+    return 1;
+}

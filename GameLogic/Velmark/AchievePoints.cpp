@@ -1,0 +1,79 @@
+#include "GameLogic/Velmark/AchievePoints.h"
+
+#include <lua.hpp>
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "GameLogic/Velmark/Velmark.h"
+#include "IGameUI.h"
+#include "IRemindSystem.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr size_t kCounterA = 0;
+constexpr size_t kValueA2 = 4;
+constexpr size_t kCounterB = 8;
+constexpr size_t kValueB2 = 12;
+constexpr size_t kGroupStart[2] = {20, 52};
+constexpr int kTipGrowthA = 55216;
+constexpr int kTipGrowthB = 55217;
+constexpr int kUIEventHonorData = 343;
+
+// Where each group key's value lies within its group, in key order.
+constexpr size_t kGroupValueAt[8] = {0, 4, 12, 8, 16, 20, 28, 24};
+}  // namespace
+
+int CAchievePoints::OnHonorMessage(CVelmark& module, const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    const BodyReader stored(m_block, sizeof(m_block));
+    const int64_t nGrowthA = static_cast<int64_t>(body.I32(kCounterA)) - stored.I32(kCounterA);
+    const int64_t nGrowthB = static_cast<int64_t>(body.I32(kCounterB)) - stored.I32(kCounterB);
+    if (IRemindSystem* pRemind = module.GetRemindSystem()) {
+        if (nGrowthA > 0)
+            pRemind->ShowTipText(0, kTipGrowthA, "%d", static_cast<int>(nGrowthA));
+        else if (nGrowthB > 0)
+            pRemind->ShowTipText(0, kTipGrowthB, "%d", static_cast<int>(nGrowthB));
+    }
+    // A short body leaves the rest of the block zero, not last message's values.
+    body.Copy(0, m_block, sizeof(m_block));
+    FireUIEvent(module.GetGameUI(), kUIEventHonorData, "%s", "");
+    return 0;
+}
+
+void CAchievePoints::PushHonorData(lua_State* L, IScript& script, int nGroup) const
+{
+    const BodyReader block(m_block, sizeof(m_block));
+    lua_createtable(L, 0, 0);
+    script.SetNumberField(L, DECODED("nPointA"), block.I32(kCounterA), -1);
+    script.SetNumberField(L, DECODED("nPointB"), block.I32(kCounterB), -1);
+    script.SetNumberField(L, DECODED("nPointA2"), block.I32(kValueA2), -1);
+    script.SetNumberField(L, DECODED("nPointB2"), block.I32(kValueB2), -1);
+    script.SetNumberField(L, DECODED("nStepA"), 10, -1);
+    script.SetNumberField(L, DECODED("nStepB"), 1, -1);
+    script.SetNumberField(L, DECODED("nStepC"), 3, -1);
+    if (nGroup != 1 && nGroup != 2)
+        return;
+    const char* const kGroupKeys[8] = {
+        DECODED("nItem1"), DECODED("nItem2"), DECODED("nItem3"), DECODED("nItem4"),
+        DECODED("nItem5"), DECODED("nItem6"), DECODED("nItem7"), DECODED("nItem8"),
+    };
+    const size_t nStart = kGroupStart[nGroup - 1];
+    for (size_t i = 0; i < 8; ++i)
+        script.SetNumberField(L, kGroupKeys[i], block.I32(nStart + kGroupValueAt[i]), -1);
+}
+
+int lua_Achieve_GetHonorData(lua_State* L)
+{
+    const int nGroup = LuaArgInt(L, 1);
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    IScript* pScript = pModule ? pModule->GetScript() : nullptr;
+    if (pScript == nullptr) {
+        lua_pushnil(L);
+        return 1;
+    }
+    pModule->AchievePoints().PushHonorData(L, *pScript, nGroup);
+    return 1;
+}
