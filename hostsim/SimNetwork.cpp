@@ -39,9 +39,9 @@ void SimLoginMgr::RecordSend(int nKind, int nMsgId, const unsigned char* pBody)
         m_recorder.Line("send-kind " + std::to_string(nKind) + " " + std::to_string(nMsgId) + " " + strHex);
 }
 
-const char* SimLoginMgr::GetKindName(int nCode, signed char)
+const char* SimLoginMgr::GetKindName(signed char cCode)
 {
-    return Lookup(kindNames, nCode, "");
+    return Lookup(kindNames, cCode, "");
 }
 
 const char* SimLoginMgr::GetZoneName(int nZoneCode)

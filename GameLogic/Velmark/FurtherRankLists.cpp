@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int kUIRankDlgImgInfo = 415;
-constexpr size_t kNameWidth = 32;
 constexpr size_t kTextWidth = 32;
 
 constexpr int kZoneRowsMax = 200;
@@ -45,7 +44,7 @@ stRankEntry ReadIdAndName(const BodyReader& body, size_t nOffset)
 {
     stRankEntry entry;
     entry.nGid = body.I64(nOffset);
-    body.CopyText(nOffset + 8, kNameWidth, entry.szName, sizeof(entry.szName));
+    body.CopyText(nOffset + 8, kRankNameWidth, entry.szName, sizeof(entry.szName));
     return entry;
 }
 

@@ -64,7 +64,7 @@ stRankEntry ReadRow(const BodyReader& body, size_t nOffset)
 {
     stRankEntry entry;
     entry.nGid = body.I64(nOffset);
-    body.CopyText(nOffset + 8, sizeof(entry.szName), entry.szName, sizeof(entry.szName));
+    body.CopyText(nOffset + 8, kRankNameWidth, entry.szName, sizeof(entry.szName));
     entry.byKind = body.U8(nOffset + 40);
     entry.byFlag = body.U8(nOffset + 41);
     entry.nValue1 = body.I32(nOffset + 42);
@@ -99,6 +99,23 @@ int GetListCategory(int nType)
 
 CRankingLogic::CRankingLogic() = default;
 
+int CRankingLogic::GetCurListType()
+{
+    return g_nCurListType;
+}
+
+void CRankingLogic::SetCurListType(int nType)
+{
+    g_nCurListType = nType;
+}
+
+void CRankingLogic::ResetLoadState()
+{
+    g_nCurListType = 1;
+    g_bRefreshedBefore = false;
+    g_uLastRefreshTick = 0;
+}
+
 template <class... Args>
 void CRankingLogic::Print(const char* szFormat, Args... args) const
 {
@@ -119,6 +136,7 @@ void CRankingLogic::Init(CVelmark& module)
     }
     m_AppearanceCache.Bind(module.GetKernel(), m_pLoginMgr, m_pRemindSystem, m_pInfoSystem);
     m_FurtherLists.Bind(m_pGameUI, m_pLoginMgr, m_pInfoSystem);
+    m_ListView.Bind(module.GetDisplay(), m_pLoginMgr);
     m_RankTexts.clear();
     ClearLists();
     SendListRequest(2);
@@ -137,6 +155,12 @@ stRankList& CRankingLogic::EmptyList(int nType)
     stRankList& list = m_RankLists[nType];
     list.entries.clear();
     return list;
+}
+
+const stRankList* CRankingLogic::FindList(int nType) const
+{
+    auto it = m_RankLists.find(nType);
+    return it != m_RankLists.end() ? &it->second : nullptr;
 }
 
 void CRankingLogic::SendListRequest(int32_t nSubtype)
@@ -316,6 +340,16 @@ void CRankingLogic::RequestRefresh()
     SendListRequest(1);
     m_FurtherLists.RequestRefreshExtras();
     g_uLastRefreshTick = uNow;
+}
+
+void CRankingLogic::RequestRefresh(int nMode)
+{
+    if (nMode == -1)
+        return;
+    // a block whose first list holds at most one row is taken as not yet filled
+    const bool bStale = m_bNeedRefresh || (m_RankBlock[0] >= 1 && (m_RankBlock[2] | m_RankBlock[3] << 8) <= 1);
+    if (nMode == 1 || bStale)
+        RequestRefresh();
 }
 
 int CRankingLogic::OnTextCommand(const stEvent* pEvent)

@@ -33,6 +33,10 @@ int lua_Title_AllowNewTitlePopup(lua_State*)
 
 // The first fourteen are registered under names stored scrambled, decoded when the table is built.
 const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Ranking_SetCurListType"), lua_Ranking_SetCurListType},
+    {DECODED("lua_Ranking_GetListInfo"), lua_Ranking_GetListInfo},
+    {DECODED("lua_Ranking_GetSelfRankText"), lua_Ranking_GetSelfRankText},
+    {DECODED("lua_Ranking_RequestRefresh"), lua_Ranking_RequestRefresh},
     {DECODED("lua_Repu_SelectCategory"), lua_Repu_SelectCategory},
     {DECODED("lua_Title_SelectCategory"), lua_Title_SelectCategory},
     {DECODED("lua_Title_SetCurTitle"), lua_Title_SetCurTitle},
@@ -45,6 +49,12 @@ const LuaFunctionRow kLuaFunctions[] = {
     {DECODED("lua_Achieve_GetHonorData"), lua_Achieve_GetHonorData},
     {"SC_IsContorlKeyDown", SC_IsContorlKeyDown},
     {"SC_SendTitleRefLink", SC_SendTitleRefLink},
+    {"lua_GetRankSelNameAndGid", lua_GetRankSelNameAndGid},
+    {"lua_Ranking_GetNearTabInfo", lua_Ranking_GetNearTabInfo},
+    {"lua_JoinFamily", lua_JoinFamily},
+    {"lua_JoinFamilyWithCheck", lua_JoinFamilyWithCheck},
+    {"lua_AskForOtherHistoryByGid", lua_AskForOtherHistoryByGid},
+    {"lua_GetFirstRankTab", lua_GetFirstRankTab},
 };
 
 const UICallbackRow kUICallbacks[] = {
@@ -53,6 +63,8 @@ const UICallbackRow kUICallbacks[] = {
     {17, &CVelmark::OnDrawItem, CRepuTab::kIconWidget},
     {17, &CVelmark::OnDrawItem, 1221},
     {17, &CVelmark::OnDrawItem, 1225},
+    {17, &CVelmark::OnDrawItem, CRankingListView::kListWidget},
+    {17, &CVelmark::OnDrawItem, CRankingListView::kNearWidget},
     {22, &CVelmark::DrawCustomBuffer, CAppearanceCache::kFigureWidget},
     {10, &CVelmark::HasSlotTip, CRepuTab::kListWidget},
 };
@@ -72,11 +84,17 @@ void DrawTitleTab(CVelmark& module, const stCellDrawCtx& cell, IUIWindow*)
 {
     module.GetTitleTab().OnDrawItem(cell);
 }
+void DrawRankingLists(CVelmark& module, const stCellDrawCtx& cell, IUIWindow* pWindow)
+{
+    module.GetRankingLogic().OnDrawItem(cell, pWindow);
+}
 const stDrawRoute kDrawRoutes[] = {
     {CRepuTab::kListWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
     {CRepuTab::kIconWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
     {1221, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
     {1225, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
+    {CRankingListView::kListWidget, "CVelmark::m_RankingLogic.OnDrawItem", DrawRankingLists},
+    {CRankingListView::kNearWidget, "CVelmark::m_RankingLogic.OnDrawItem", DrawRankingLists},
 };
 
 int64_t GidOf(int nLow, int nHigh)

@@ -2,7 +2,7 @@
 
 #include "GameLogic/Shared/SharedRecords.h"
 #include "Velmark/BodyBuilder.h"
-#include "Velmark/VelmarkFixture.h"
+#include "Velmark/RankingFixture.h"
 
 namespace {
 
@@ -34,17 +34,9 @@ BodyBuilder Reply(int nRecords, int16_t nResult = 0, int32_t nKind = 1)
     return body;
 }
 
-class AppearanceCacheTest : public VelmarkHostTest
+class AppearanceCacheTest : public RankingHostTest
 {
 protected:
-    void SetUp() override
-    {
-        Load();
-        host.recorder.Clear();
-        host.infoSystem.printed.clear();
-    }
-
-    CRankingLogic& Ranking() { return Module().GetRankingLogic(); }
     const CAppearanceCache& Cache() { return Ranking().GetAppearanceCache(); }
 
     void Request(int64_t nGid, bool bSend)

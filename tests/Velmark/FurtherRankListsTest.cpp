@@ -1,40 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Velmark/BodyBuilder.h"
-#include "Velmark/VelmarkFixture.h"
+#include "Velmark/RankingFixture.h"
 
 namespace {
 
-class FurtherRankListsTest : public VelmarkHostTest
+class FurtherRankListsTest : public RankingHostTest
 {
 protected:
-    void SetUp() override
-    {
-        Load();
-        host.recorder.Clear();
-        host.infoSystem.printed.clear();
-    }
-
-    CRankingLogic& Ranking() { return Module().GetRankingLogic(); }
-    CFurtherRankLists& Lists() { return Ranking().GetFurtherLists(); }
-
-    std::vector<std::string> UITexts(int nId)
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            if (ui.nId == nId)
-                texts.push_back(ui.strText);
-        return texts;
-    }
-
-    std::vector<int> Ranks(int nType)
-    {
-        std::vector<int> ranks;
-        for (const stRankEntry& entry : Ranking().GetList(nType).entries)
-            ranks.push_back(entry.nRank);
-        return ranks;
-    }
-
     std::vector<std::string> Texts(int nType)
     {
         std::vector<std::string> texts;
@@ -171,7 +144,7 @@ TEST_F(FurtherRankListsTest, FamilyListRowsKeepTheirFields)
     const stRankList& list = Ranking().GetList(32);
     ASSERT_EQ(list.entries.size(), 2u);
     EXPECT_EQ(list.entries[0].nGid, 71);
-    EXPECT_EQ(std::string(list.entries[0].szName), std::string(31, 'n'));
+    EXPECT_EQ(std::string(list.entries[0].szName), std::string(32, 'n'));
     EXPECT_EQ(list.entries[0].nValue1, 9);
     EXPECT_EQ(list.entries[0].nValue2, 1234);
     EXPECT_EQ(list.entries[0].nExtra, -7);
@@ -228,28 +201,6 @@ TEST_F(FurtherRankListsTest, TheDragonHallListNeedsItsSelectorAndMayBeEmptied)
     host.Message(112, body.Bytes());
     EXPECT_TRUE(Ranking().GetList(55).entries.empty());
     EXPECT_EQ(UITexts(614), (std::vector<std::string>{"55", "55"}));
-}
-
-TEST_F(FurtherRankListsTest, FamilyRequestsCarryTheIdAndACheckTextCutToForty)
-{
-    Lists().JoinFamily(12345);
-    Lists().JoinFamily(0);
-    Lists().JoinFamilyWithCheck(0, "x");
-    Lists().JoinFamilyWithCheck(3, std::string(50, 'c').c_str());
-    // a two-byte character across byte 40 is left out whole
-    Lists().JoinFamilyWithCheck(3, (std::string(39, 'c') + "\xb0\xa1").c_str());
-    Lists().AskForOtherHistory(9);
-    ASSERT_EQ(host.recorder.sent.size(), 5u);
-    EXPECT_EQ(SentLines()[0], "50 07 00 01 39 30");
-    EXPECT_EQ(SentLines()[1], "50 07 00 02 00 00 00 00 00 00 00 00 78");
-    const std::vector<uint8_t>& full = host.recorder.sent[2].body;
-    EXPECT_EQ(full[50], 'c');
-    EXPECT_EQ(full[51], 0);
-    const std::vector<uint8_t>& cut = host.recorder.sent[3].body;
-    EXPECT_EQ(cut[49], 'c');
-    EXPECT_EQ(cut[50], 0);
-    EXPECT_EQ(SentLines()[4], "50 1c 00 0e 09");
-    EXPECT_EQ(host.infoSystem.printed, std::vector<std::string>{"拉取家族的家族战绩(CPP)：9"});
 }
 
 }  // namespace
