@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "GameLogic/Shared/UIContexts.h"
 #include "IItemLogic.h"
+#include "IItemSystem.h"
 #include "hostsim/SimModule.h"
 
 // An item object: its id (also its type id), kind, template record,
@@ -32,6 +34,7 @@ public:
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
     const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
+    void DrawEx(const stCellDrawCtx* pCell) override { drawnAtX.push_back(pCell ? pCell->rect.x : 0); }
     void SetGid(int64_t nValue) override { nGid = nValue; }
     void SetSlot(int nContainerId, int nSlotIndex) override
     {
@@ -59,6 +62,7 @@ public:
     int nSlot = -1;
     std::vector<uint8_t> data;  // the last data record handed over
     int nIconDraws = 0;
+    std::vector<int> drawnAtX;  // the left edge of every DrawEx
     int nReleases = 0;
 };
 
@@ -68,8 +72,35 @@ class SimItemContainer : public IItemContainer
 public:
     struct Put { int nSlot; IItemObject* pItem; int nCount; };
     void SetItem(int nSlot, IItemObject* pItem, int nCount) override { puts.push_back({nSlot, pItem, nCount}); }
+    IItemObject* GetItem(int nSlot) override
+    {
+        auto it = held.find(nSlot);
+        return it != held.end() ? it->second : nullptr;
+    }
+    void SetLocked(int nSlot, int nLocked) override
+    {
+        locks.emplace_back(nSlot, nLocked);
+        locked[nSlot] = nLocked != 0;
+    }
 
     std::vector<Put> puts;
+    std::map<int, IItemObject*> held;          // what GetItem answers by slot
+    std::vector<std::pair<int, int>> locks;    // (slot, locked) of every SetLocked
+    std::map<int, bool> locked;                // the lock of each slot now
+};
+
+// The item containers ("ItemSystem"): the containers there are; none at first.
+class SimItemSystem : public TSimModule<IItemSystem>
+{
+public:
+    SimItemSystem() : TSimModule<IItemSystem>("ItemSystem") {}
+    IItemContainer* GetContainer(int nContainer, int) override
+    {
+        auto it = containers.find(nContainer);
+        return it != containers.end() ? &it->second : nullptr;
+    }
+
+    std::map<int, SimItemContainer> containers;
 };
 
 // The item data ("ItemLogic"): settable gold and silver balances and
@@ -79,7 +110,7 @@ class SimItemLogic : public TSimModule<IItemLogic>
 {
 public:
     // A template record: the i16 sub-kind at 573 and the int value column at 592.
-    static constexpr size_t kTemplateSize = 596;
+    static constexpr size_t kTemplateSize = 620;
 
     SimItemLogic() : TSimModule<IItemLogic>("ItemLogic") {}
     uint32_t GetGold() override { return uGold; }
@@ -145,6 +176,17 @@ public:
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+    struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
+    int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
+    {
+        typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
+        return nUseResult;
+    }
+    int QueryTypeInfo(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].first : 0; }
+    int QueryTypeExtra(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].second : 0; }
+    std::vector<TypeUse> typeUses;              // every UseItemOfType, in order
+    int nUseResult = 1;                         // what UseItemOfType answers
+    std::map<int, std::pair<int, int>> typeInfo;  // QueryTypeInfo and QueryTypeExtra by type id
 
     // The template of an item type: its sub-kind and value column.
     void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)

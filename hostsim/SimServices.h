@@ -9,6 +9,7 @@
 #include "IExamNotifier.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
+#include "hostsim/SimItemLogic.h"
 #include "IInputMgr.h"
 #include "IItemSystem.h"
 #include "INPCSystem.h"
@@ -162,7 +163,7 @@ struct SimKeptServices
     SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
-    TSimModule<IItemSystem> itemSystem{"ItemSystem"};
+    SimItemSystem itemSystem;
     SimPWorldNotice pworldNotice;
     SimGameLogic gameLogic;
     SimTeamLogic teamLogic;

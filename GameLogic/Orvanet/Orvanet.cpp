@@ -87,6 +87,8 @@ int COrvanet::OnInit(const stEvent*)
 // school activity, brick dig (nineteenth), koi share, pulse training.
 void COrvanet::InitMembers()
 {
+    m_FirstDayLucky.Init();
+    m_RechargeLuckyDraw.Init();
     m_BrickDig.Init();
 }
 
@@ -193,6 +195,8 @@ int COrvanet::OnRelease(const stEvent*)
 // brick dig last.
 void COrvanet::ReleaseMembers()
 {
+    m_FirstDayLucky.Release();
+    m_RechargeLuckyDraw.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();
 }

@@ -7,7 +7,9 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/FirstDayLucky.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
+#include "GameLogic/Orvanet/RechargeLuckyDraw.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -101,6 +103,8 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
+    CFirstDayLucky& GetFirstDayLucky() { return m_FirstDayLucky; }
+    CRechargeLuckyDraw& GetRechargeLuckyDraw() { return m_RechargeLuckyDraw; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
@@ -190,6 +194,7 @@ private:
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnFirstDayOpenCheck(const stEvent* pEvent);
     int OnPVPMsg(const stEvent* pEvent);
     int OnRoleDataMsg(const stEvent* pEvent);
     int OnActorStatusEventB(const stEvent* pEvent);
@@ -288,6 +293,8 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CFirstDayLucky m_FirstDayLucky;
+    CRechargeLuckyDraw m_RechargeLuckyDraw;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

@@ -20,6 +20,7 @@ constexpr int kFamilyBattleChannel = 28;
 constexpr int kCustomizedMsgSent = 1;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
+constexpr int kMiscRechargeLuckyDraw = 47;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryOpenStates = 26;
@@ -45,9 +46,9 @@ const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&rout
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The replies of the lucky draw, the prayer tree and the pulse training
-    // end the walk even without a component here to read them.
-    {47, [](COrvanet&, const stEvent*) { return 1; }},
+    // The replies of the prayer tree and the pulse training end the walk
+    // even without a component here to read them.
+    {kMiscRechargeLuckyDraw, [](COrvanet& core, const stEvent* pEvent) { core.GetRechargeLuckyDraw().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {48, [](COrvanet&, const stEvent*) { return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
     {58, [](COrvanet&, const stEvent*) { return 1; }},

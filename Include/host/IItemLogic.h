@@ -15,6 +15,8 @@ public:
     virtual const char* GetTipText(int a, int b, int c) = 0;
     // Show the item held in that container slot (its count, its state).
     virtual void Bind(int nContainer, int nSlot) = 0;
+    // Draw the item's picture into an owner-drawn cell as the cell's rectangle says.
+    virtual void DrawEx(const stCellDrawCtx* pCell) = 0;
 };
 
 // An item object the item data made; the caller releases it.
@@ -51,6 +53,10 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // The item in the slot, or null; it stays the container's.
+    virtual IItemObject* GetItem(int nSlot) = 0;
+    // Lock (1) or unlock (0) the slot against moves and use.
+    virtual void SetLocked(int nSlot, int nLocked) = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -93,4 +99,9 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // Use an item of the kind and template held in the bag slot; 0 when the item data refused.
+    virtual int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int a, int b, int c) = 0;
+    // Two values the item data gives for an item type (their meaning is the host's).
+    virtual int QueryTypeInfo(int nTypeId) = 0;
+    virtual int QueryTypeExtra(int nTypeId) = 0;
 };
