@@ -28,7 +28,7 @@ constexpr int kEventPrizeNote = 511;
 constexpr size_t kTemplateSize = 620;
 constexpr size_t kTemplateTicketKind = 616;
 constexpr size_t kOpenRecordSize = 11;
-constexpr uint32_t kFullSpeed = 200;
+constexpr uint32_t kTopSpeed = 200;
 constexpr uint32_t kCellWidth = 34;
 constexpr size_t kMaxTextChars = 1023;
 
@@ -203,7 +203,7 @@ void CFirstDayLucky::Update(int nElapsedMs)
         m_uSpeed = m_uTotalMs / 10;
         m_uOffset = m_uSpeed * m_uTotalMs / 2000;
         m_uFullSpeedAt = m_uTotalMs;
-        if (m_uSpeed >= kFullSpeed)
+        if (m_uSpeed >= kTopSpeed)
             m_nState = kFullSpeed;
     } else if (m_nState == kFullSpeed) {
         m_uAdvance = (m_uTotalMs - m_uFullSpeedAt) * m_uSpeed / 1000;
