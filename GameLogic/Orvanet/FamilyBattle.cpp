@@ -79,8 +79,10 @@ void CFamilyBattle::Update(int nElapsedMs)
 // would take it off the screen. The king icon and the effect object are ours.
 void CFamilyBattle::Release()
 {
-    if (IItemContainer* pContainer = AwardContainer())
+    if (IItemContainer* pContainer = AwardContainer()) {
         pContainer->Clear();
+        m_AwardItems.clear();  // the container held them
+    }
     RemoveVictoryEffect();
     if (m_pSettleEffect != nullptr) {
         m_pSettleEffect->Release();

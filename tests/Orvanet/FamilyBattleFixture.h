@@ -72,16 +72,6 @@ protected:
         return body.Bytes();
     }
 
-    // The texts of one UI event fired since the last clear.
-    std::vector<std::string> Fired(int nEventId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nEventId)
-                texts.push_back(event.strText);
-        return texts;
-    }
-
     // The first bytes of every body sent since the last clear, with the message id first.
     std::vector<std::vector<uint8_t>> SentPrefixes(size_t nBytes) const
     {

@@ -175,11 +175,16 @@ TEST_F(FamilyBattleSettlementTest, ALossOrAnotherFamilysWinPlaysNoEffect)
     EXPECT_EQ(Fired(273), std::vector<std::string>{"'Rivals', 'Ours', 0, 2, 3, 1, 2, 100, 200, 1, 0"});
 }
 
-TEST_F(FamilyBattleSettlementTest, ReleaseTakesTheEffectOffEvenWithoutAnAwardContainer)
+TEST_F(FamilyBattleSettlementTest, ReleaseTakesTheEffectOffEvenWithoutAnAwardContainerAndGivesItsObjectsBack)
 {
     Reply(9, OwnWinInB());
+    host.Draw(CFamilyBattle::kWidgetFightersB, 3);
+    const char* szKingIcon = "Res\\UIRes\\FamilyUI\\FamilyBattle\\Jiesuan_KingIcon.gsa";
+    EXPECT_EQ(host.images.LiveCount(szKingIcon), 1);
     host.Release(m_pCore);
     EXPECT_EQ(VictoryEffects(), 0);
+    EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
+    EXPECT_EQ(host.images.LiveCount(szKingIcon), 0);
 }
 
 TEST_F(FamilyBattleSettlementTest, TheAwardIsTakenOnlyWhenAskedForAndItsItemsArePlacedOnce)
