@@ -29,6 +29,7 @@ constexpr int kAwardQueryId = 4004;
 constexpr int kEffectKeepMs = 10000;
 constexpr int kTipInviteSent = 54146;
 constexpr int kIntroText = 52005;
+constexpr size_t kOwnValueOffset = 79;  // in the player's own family entry
 
 
 enum RequestType
@@ -158,7 +159,7 @@ int CFamilyBattle::GetFamilyValue()
     IFamilyData* pData = GetFamilyData();
     IFamilyMember* pSelf = pData ? pData->GetSelf() : nullptr;
     const void* pRecord = pSelf ? pSelf->GetRecord() : nullptr;
-    return pRecord ? BodyReader(pRecord, 83).I32(79) : 0;
+    return pRecord ? BodyReader(pRecord, kOwnValueOffset + 4).I32(kOwnValueOffset) : 0;
 }
 
 // Only rows wholly received count, whatever number the server announces.
