@@ -31,7 +31,6 @@ constexpr int kTipInviteSent = 54146;
 constexpr int kIntroText = 52005;
 constexpr size_t kOwnValueOffset = 79;  // in the player's own family entry
 
-
 enum RequestType
 {
     kRequestDifficulty = 1,
