@@ -136,7 +136,7 @@ void CFamilyBattle::RefreshView()
         char szLink[kLinkSize] = {};
         std::snprintf(szLink, sizeof(szLink), "/<talkto=%lld|%s>/C38%s/<>", static_cast<long long>(role.nRoleId), szName,
                       szName);
-        const char* szKind = pLoginMgr->GetKindName(static_cast<int8_t>(role.nKind), 0);
+        const char* szKind = pLoginMgr->GetKindName(static_cast<signed char>(role.nKind));
         const char* szPlace = pParticipant->GetMapGroupText(role.nMapGroup);
         FireUIEvent(m_pGameUI, 271, "%d, %d, '%s', %d, '%s', %d, '%s'", static_cast<int>(i),
                     IsBattleMap(role.nMapGroup, false) ? 1 : 0, szLink, role.nValue, szKind ? szKind : "", role.nNumber,
