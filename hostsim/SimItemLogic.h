@@ -66,12 +66,13 @@ public:
     int nReleases = 0;
 };
 
-// An item container: the items put into it, in order.
+// An item container: the items put into it, in order, and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
     struct Put { int nSlot; IItemObject* pItem; int nCount; };
     void SetItem(int nSlot, IItemObject* pItem, int nCount) override { puts.push_back({nSlot, pItem, nCount}); }
+    void Clear() override { ++nClears; }
     IItemObject* GetItem(int nSlot) override
     {
         auto it = held.find(nSlot);
@@ -84,6 +85,7 @@ public:
     }
 
     std::vector<Put> puts;
+    int nClears = 0;
     std::map<int, IItemObject*> held;          // what GetItem answers by slot
     std::vector<std::pair<int, int>> locks;    // (slot, locked) of every SetLocked
     std::map<int, bool> locked;                // the lock of each slot now
@@ -176,6 +178,7 @@ public:
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+    IItemSystem* GetItemSystem() override { return pItemSystem; }
     struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
     int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
     {
@@ -210,6 +213,7 @@ public:
     // The item held in a container slot (which must exist).
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
+    IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;

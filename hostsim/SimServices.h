@@ -11,7 +11,6 @@
 #include "IGameMap.h"
 #include "hostsim/SimItemLogic.h"
 #include "IInputMgr.h"
-#include "IItemSystem.h"
 #include "INPCSystem.h"
 #include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
@@ -21,6 +20,7 @@
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimItemLogic.h"
 #include "hostsim/SimModule.h"
 #include "hostsim/SimTeamLogic.h"
 
@@ -170,7 +170,7 @@ struct SimKeptServices
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
-    TSimModule<IModule> participant{"FamilySystem.Participant"};
+    SimFamilyParticipant participant;
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
     SimZephTalk zephTalk;

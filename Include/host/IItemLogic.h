@@ -3,6 +3,7 @@
 #include <vector>
 #include "IModule.h"
 
+class IItemSystem;
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
@@ -53,6 +54,8 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // Take every item out of the container.
+    virtual void Clear() = 0;
     // The item in the slot, or null; it stays the container's.
     virtual IItemObject* GetItem(int nSlot) = 0;
     // Lock (1) or unlock (0) the slot against moves and use.
@@ -99,6 +102,8 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // The item containers, or null.
+    virtual IItemSystem* GetItemSystem() = 0;
     // Use an item of the kind and template held in the bag slot; 0 when the item data refused.
     virtual int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int a, int b, int c) = 0;
     // Two values the item data gives for an item type (their meaning is the host's).
