@@ -40,8 +40,9 @@ void CountAllocations(benchmark::State& state, const char* szName, size_t nBefor
     state.counters[szName] = benchmark::Counter(static_cast<double>(Allocations() - nBefore), benchmark::Counter::kAvgIterations);
 }
 
-// Every figure and floor runs in batches and counts its fastest: a batch
-// that shared its core with other work says nothing about the code.
+// Every figure and floor runs in batches and counts the processor time of
+// its fastest: a batch that shared its core with other work says nothing
+// about the code.
 constexpr int kBatches = 5;
 
 double Fastest(const std::vector<double>& times)
@@ -311,7 +312,7 @@ public:
                 continue;
             Figure& figure = figures[run.run_name.function_name];
             if (run.aggregate_name == "min")
-                figure.dNs = run.GetAdjustedRealTime();
+                figure.dNs = run.GetAdjustedCPUTime();
             if (run.aggregate_name == "mean")
                 for (const auto& [strName, counter] : run.counters)
                     figure.counters[strName] = counter.value;
