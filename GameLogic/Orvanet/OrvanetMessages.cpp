@@ -17,6 +17,9 @@ namespace {
 constexpr int kTipCustomizedMsgSent = 54143;
 constexpr int kTipFamilyBattleNotice = 54147;
 constexpr int kFamilyBattleChannel = 28;
+constexpr int kFamilyBattleStarted = 1;
+constexpr int kFamilyBattleRefused = 13;
+constexpr int kAwardQueryId = 4004;
 constexpr int kCustomizedMsgSent = 1;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
@@ -24,30 +27,69 @@ constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
+
+// One route of a server message: the key byte (or id) and the member's handler.
+template <class Handler>
+struct MessageRoute
+{
+    int nKey;
+    Handler pfn;
+};
+
+template <class Handler, size_t N>
+const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&routes)[N], int nKey)
+{
+    for (const MessageRoute<Handler>& route : routes)
+        if (route.nKey == nKey)
+            return &route;
+    return nullptr;
+}
+
+// Message 15 by sub-command; the handler's result is the core's.
+using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
+const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
+    // The replies of the lucky draw, the prayer tree and the pulse training
+    // end the walk even without a component here to read them.
+    {47, [](COrvanet&, const stEvent*) { return 1; }},
+    {48, [](COrvanet&, const stEvent*) { return 1; }},
+    {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
+    {58, [](COrvanet&, const stEvent*) { return 1; }},
+    {56, [](COrvanet&, const stEvent*) { return 1; }},
+    {kMiscBrickDig, [](COrvanet& core, const stEvent* pEvent) { core.GetBrickDig().OnMiscMsg(pEvent); return 0; }},
+};
+
+// Message 112 by category, and category 4 by activity id.
+using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
+const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+};
+const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
+    {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+};
+
+// Message 50 by reply type; the family battle's handler of each.
+using FamilyBattleHandler = void (CFamilyBattle::*)(const BodyReader& payload);
+const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
+    {3, &CFamilyBattle::OnRoleList},
+    {4, &CFamilyBattle::OnInvitation},
+    {8, &CFamilyBattle::OnRankList},
+    {9, &CFamilyBattle::OnSettlement},
+    {11, &CFamilyBattle::OnHistoryInfo},
+    {12, &CFamilyBattle::OnHistoryList},
+    {14, &CFamilyBattle::OnOtherHistory},
+    {15, &CFamilyBattle::OnBattleNotice},
+};
 }  // namespace
 
-// Message 15: the sub-command byte tells whose reply it is. The replies of
-// the lucky draw, the prayer tree and the pulse training end the walk even
-// though no component here reads them: no later row may take them.
+// Message 15: the sub-command byte tells whose reply it is; anything else
+// is left to later rows.
 int COrvanet::OnPreffleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    switch (body.U8(0)) {
-    case 47:  // recharge lucky draw
-    case 48:  // New-Year prayer tree
-    case 56:  // pulse training
-    case 58:  // pulse training
-        return 1;
-    case kMiscPreffle:
-        return m_ActivityPreview.OnPreffleMessage(pEvent);
-    case kMiscBrickDig:
-        m_BrickDig.OnMiscMsg(pEvent);
-        return 0;
-    default:  // anything else: later rows may see it
-        return 0;
-    }
+    const auto* pRoute = FindMessageRoute(kPreffleRoutes, body.U8(0));
+    return pRoute ? pRoute->pfn(*this, pEvent) : 0;
 }
 
 // Message 112: replies go by category (and, for category 4, by activity id)
@@ -60,17 +102,11 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 1;
-    switch (body.U8(0)) {
-    case kCategoryActivity:
-        if (body.U16(3) == kActivityBrickDig)
-            m_BrickDig.OnActivityMsg(body);
-        break;
-    case kCategoryOpenStates:
-        m_BrickDig.OnActivityMsg(body);
-        break;
-    default:
-        break;
-    }
+    const int nCategory = body.U8(0);
+    const auto* pRoute = nCategory == kCategoryActivity ? FindMessageRoute(kActivityIdRoutes, body.U16(3))
+                                                        : FindMessageRoute(kActivityCategoryRoutes, nCategory);
+    if (pRoute != nullptr)
+        pRoute->pfn(*this, body);
     return 0;
 }
 
@@ -103,27 +139,42 @@ void COrvanet::PlaySentEffectOnMainActor()
     m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
 }
 
-// Message 50: family-battle notices. The core shows the plain notices itself;
-// the lists and settlements belong to the family battle component.
+// Message 50: family-battle replies. The core shows the plain notices
+// itself; the lists, records and settlements belong to the family battle.
 int COrvanet::OnFamilyBattleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(0) != 0 || body.U8(2) != kFamilyBattleChannel || m_pRemindSystem == nullptr)
+    if (body.Empty() || body.I16(0) != 0 || body.U8(2) != kFamilyBattleChannel)
         return 0;
-    switch (body.U8(3)) {
-    case 1:
-        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice, 0);
-        break;
-    case 13: {
-        const uint8_t uReason = body.U8(4);
-        if (uReason >= 1 && uReason <= 3)
-            m_pRemindSystem->ShowTip(kTipFamilyBattleNotice + uReason, 0);
-        break;
+    const int nType = body.U8(3);
+    const BodyReader payload = body.From(4);
+    if (nType == kFamilyBattleStarted || nType == kFamilyBattleRefused) {
+        ShowFamilyBattleNotice(nType, payload.U8(0));
+        return 0;
     }
-    default:
-        break;
-    }
+    if (const auto* pRoute = FindMessageRoute(kFamilyBattleRoutes, nType))
+        (m_FamilyBattle.*pRoute->pfn)(payload);
     return 0;
+}
+
+// Refusals 1 to 3 have a tip each; other reasons none.
+void COrvanet::ShowFamilyBattleNotice(int nType, int nReason)
+{
+    if (m_pRemindSystem == nullptr)
+        return;
+    if (nType == kFamilyBattleStarted)
+        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice, 0);
+    else if (nReason >= 1 && nReason <= 3)
+        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice + nReason, 0);
+}
+
+// Message 41: the answer to the family battle's award query carries its id.
+int COrvanet::OnPointAwardMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (pEvent == nullptr || pEvent->nParam1 == 0 || body.I32(3) != kAwardQueryId)
+        return 0;
+    return m_FamilyBattle.OnPointAward(body);
 }
 
 bool COrvanet::SendShortRequest(int nMsgId, std::initializer_list<uint8_t> body)
