@@ -20,6 +20,7 @@
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimItemLogic.h"
 #include "hostsim/SimModule.h"
 #include "hostsim/SimTeamLogic.h"
 
@@ -50,14 +51,47 @@ public:
     bool bNoticeFlag = false;
 };
 
-// The game logic ("GameLogic"): the elapsed time a test sets.
+// The game logic ("GameLogic"): the elapsed time and client size a test sets.
 class SimGameLogic : public TSimModule<IGameLogic>
 {
 public:
     SimGameLogic() : TSimModule<IGameLogic>("GameLogic") {}
     int GetElapsedTime() override { return nElapsedTime; }
+    void GetClientSize(int& nWidth, int& nHeight) override
+    {
+        nWidth = nClientWidth;
+        nHeight = nClientHeight;
+    }
 
     int nElapsedTime = 0;
+    int nClientWidth = 1024;
+    int nClientHeight = 768;
+};
+
+// The item containers ("ItemSystem"): the containers there are; none at first.
+class SimItemSystem : public TSimModule<IItemSystem>
+{
+public:
+    SimItemSystem() : TSimModule<IItemSystem>("ItemSystem") {}
+    IItemContainer* GetContainer(int nContainer, int) override
+    {
+        auto it = containers.find(nContainer);
+        return it != containers.end() ? &it->second : nullptr;
+    }
+
+    std::map<int, SimItemContainer> containers;
+};
+
+// The friends module ("RelationSystem.BosomBuddyUILogic"): counts a test sets.
+class SimBosomBuddy : public TSimModule<IBosomBuddyUILogic>
+{
+public:
+    SimBosomBuddy() : TSimModule<IBosomBuddyUILogic>("RelationSystem.BosomBuddyUILogic") {}
+    int GetFirstCount() override { return nFirstCount; }
+    int GetSecondCount() override { return nSecondCount; }
+
+    int nFirstCount = 0;
+    int nSecondCount = 0;
 };
 
 // The instance-evaluation service: a settable enter id.
@@ -162,11 +196,11 @@ struct SimKeptServices
     SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
-    TSimModule<IItemSystem> itemSystem{"ItemSystem"};
+    SimItemSystem itemSystem;
     SimPWorldNotice pworldNotice;
     SimGameLogic gameLogic;
     SimTeamLogic teamLogic;
-    TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
+    SimBosomBuddy bosomBuddy;
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
     TSimModule<IModule> participant{"FamilySystem.Participant"};

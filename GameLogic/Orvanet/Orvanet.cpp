@@ -87,6 +87,7 @@ int COrvanet::OnInit(const stEvent*)
 // school activity, brick dig (nineteenth), koi share, pulse training.
 void COrvanet::InitMembers()
 {
+    m_Marriage.Init();
     m_BrickDig.Init();
 }
 
@@ -193,6 +194,7 @@ int COrvanet::OnRelease(const stEvent*)
 // brick dig last.
 void COrvanet::ReleaseMembers()
 {
+    m_Marriage.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();
 }
@@ -202,10 +204,9 @@ int COrvanet::GetCurMapGroup()
     return m_pActorMgr ? m_pActorMgr->GetCurMapId() / 10000 : 0;
 }
 
-// Without a marriage component nobody is married.
 bool COrvanet::IsMarried()
 {
-    return false;
+    return m_Marriage.IsMarried();
 }
 
 void COrvanet::UpdatePreffleState(int nType, int nState)

@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -99,6 +100,7 @@ public:
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
+    CMarriage& GetMarriage() { return m_Marriage; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
@@ -184,6 +186,9 @@ private:
     int OnCustomizedMsgReply(const stEvent* pEvent);
     int OnFamilyBattleMsg(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
+    int OnMarriageMsg(const stEvent* pEvent);
+    int OnMarriageUICommand(const stEvent* pEvent);
+    int OnNpcFunctionEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
@@ -286,6 +291,7 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CMarriage m_Marriage;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

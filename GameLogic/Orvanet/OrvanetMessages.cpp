@@ -18,6 +18,7 @@ constexpr int kTipCustomizedMsgSent = 54143;
 constexpr int kTipFamilyBattleNotice = 54147;
 constexpr int kFamilyBattleChannel = 28;
 constexpr int kCustomizedMsgSent = 1;
+constexpr int kCustomizedMsgArrived = 2;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
@@ -75,7 +76,8 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
 }
 
 // Message 160: the reply to our customized message. An arrived message
-// (type 2) and every other reply belong to components outside the core.
+// (type 2) belongs to a component outside the core; every other reply
+// (blessings among them) goes to the marriage.
 int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -84,6 +86,8 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
     if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
         m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
         PlaySentEffectOnMainActor();
+    } else if (body.I16(0) != 0 || body.U8(2) != kCustomizedMsgArrived) {
+        m_Marriage.OnMarriageNotify(body);
     }
     return 0;
 }

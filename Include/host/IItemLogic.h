@@ -43,6 +43,8 @@ public:
     virtual int64_t GetGid() = 0;
     // Hand the object the item's data record of nSize bytes.
     virtual void SetData(const void* pData, int nSize) = 0;
+    // The item's own record as the host keeps it and its size in bytes; null when it has none.
+    virtual const void* GetRawData(int* pnSize) = 0;
 };
 
 // A numbered item container of the host.
@@ -51,6 +53,14 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // Empty one slot.
+    virtual void ClearSlot(int nSlot) = 0;
+    // Empty every slot.
+    virtual void ClearAll() = 0;
+    // The number of slots.
+    virtual int GetCount() = 0;
+    // The item object in the slot, or null; it stays the container's.
+    virtual IItemObject* GetItem(int nSlot) = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -93,4 +103,8 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // The blessing ticket's container kind and slot.
+    virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
+    // Use a marriage item the UI names by two values.
+    virtual void OnMarriageItem(int nFirst, int nSecond) = 0;
 };
