@@ -219,6 +219,8 @@ private:
     static const DrawRoute kDrawRoutes[];
 
     static COrvanet* Core();
+    // An int16 of a host item template.
+    static int16_t TemplateI16(const void* pTemplate, size_t nOffset);
 
     // Replies of message 124 by type (payload from body byte 3).
     void OnPlaceData(const BodyReader& payload);

@@ -316,8 +316,7 @@ bool CMarriage::FindInvitation(const stCurDayData& wedding, uint8_t (&position)[
     for (int nSlot = 0; nSlot < nCount; ++nSlot) {
         IItemObject* pItem = pBag->GetItem(nSlot);
         const auto* pTemplate = pItem ? static_cast<const uint8_t*>(pItem->GetTemplateData()) : nullptr;
-        if (pTemplate == nullptr || pTemplate[572] != kInvitationKind ||
-            static_cast<int16_t>(pTemplate[573] | pTemplate[574] << 8) != kInvitationCode)
+        if (pTemplate == nullptr || pTemplate[572] != kInvitationKind || TemplateI16(pTemplate, 573) != kInvitationCode)
             continue;
         int nSize = 0;
         const void* pRaw = pItem->GetRawData(&nSize);

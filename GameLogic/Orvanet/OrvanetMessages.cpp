@@ -23,6 +23,7 @@ constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
+constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
 
@@ -59,6 +60,7 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {

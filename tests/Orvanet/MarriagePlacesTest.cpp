@@ -197,7 +197,7 @@ TEST_F(MarriagePlacesTest, BiddingNeedsTheSilverNotesAndAPartner)
     EXPECT_FALSE(CallBool("lua_EngageBid", {2012, 7, 21, 301}));
     EXPECT_FALSE(CallBool("lua_EngageBid", {2012, 7, 21}));
     // local midnight of 2012-07-21 at UTC+8 is 1342800000
-    EXPECT_EQ(SentLines(), std::vector<std::string>{MarryRequest("02 80 30 09 50 2c 01")});
+    EXPECT_EQ(SentLines(), std::vector<std::string>{MarryRequest("02 80 80 09 50 2c 01")});
     EXPECT_EQ(Tips(), std::vector<int>{20854});
 }
 

@@ -45,8 +45,16 @@ TEST_F(MarriageTest, DivorceCarriesThePartnerGidAfterTheHelperValue)
     MarriageRecord record;
     record.uPartnerGid = kPartnerGid;
     ReceiveRecord(record);
+    host.CallLua("lua_Marriage_SendBlessTicket", {std::string(100, 'a')});  // leaves the buffer full
+    host.recorder.Clear();
     host.CallLua("lua_Marriage_Divorce");
-    EXPECT_EQ(SentLines(), std::vector<std::string>{"31 64 07 00 00 00 7c 03 02 00 00 00 01 00 00 00"});
+    ASSERT_EQ(host.recorder.sent.size(), 1u);
+    const std::vector<uint8_t>& body = host.recorder.sent[0].body;
+    const std::vector<uint8_t> kHead = {0x64, 0x07, 0, 0, 0, 0x7c, 0x03, 0x02, 0, 0, 0, 0x01, 0, 0, 0};
+    ASSERT_GE(body.size(), kHead.size());
+    EXPECT_EQ(std::vector<uint8_t>(body.begin(), body.begin() + 15), kHead);
+    EXPECT_EQ(std::count(body.begin() + 15, body.end(), 0), static_cast<long>(body.size() - 15));
+    EXPECT_EQ(host.recorder.sent[0].nMsgId, 31);
 }
 
 TEST_F(MarriageTest, RegistrationAfterAPartnerProposedCarriesBothGids)
