@@ -337,6 +337,10 @@ TEST_F(MarriageExchangeTest, TheVowsEndWithTheirEffectAndNames)
     Reply(12, MarriageBody().U8(0).Zeros(5).Text("Bob", 32).Text("Eve", 32).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"300 6, 0", "300 13, 0, 'Bob', 'Eve'"}));
     EXPECT_EQ(host.effectMgr.created, (std::deque<std::string>{"TX61_31102.eff", "TX63_31108.eff"}));
+    EXPECT_TRUE(host.effectMgr.effects[0].bReleased);  // replaced, not leaked
+    EXPECT_FALSE(host.effectMgr.effects[1].bReleased);
+    host.ReleaseAll();
+    EXPECT_TRUE(host.effectMgr.effects[1].bReleased);
 }
 
 }  // namespace
