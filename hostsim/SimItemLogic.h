@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "IItemLogic.h"
+#include "IItemSystem.h"
 #include "hostsim/SimModule.h"
 
 // An item object: its id (also its type id), kind, template record,
@@ -70,7 +71,7 @@ public:
 };
 
 // An item container: the items put into it, in order, what it holds by
-// slot, and every slot emptied.
+// slot, every slot emptied and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
@@ -85,9 +86,9 @@ public:
         cleared.push_back(nSlot);
         slots.erase(nSlot);
     }
-    void ClearAll() override
+    void Clear() override
     {
-        ++nClearAlls;
+        ++nClears;
         slots.clear();
     }
     // The slot count a test set, else one past the last slot held.
@@ -108,9 +109,23 @@ public:
     std::vector<Put> puts;
     std::map<int, IItemObject*> slots;  // what each slot holds
     std::vector<int> cleared;           // every slot emptied, in order
-    int nClearAlls = 0;
+    int nClears = 0;
     int nCount = -1;
     std::deque<SimItemObject> owned;
+};
+
+// The item containers ("ItemSystem"): the containers there are; none at first.
+class SimItemSystem : public TSimModule<IItemSystem>
+{
+public:
+    SimItemSystem() : TSimModule<IItemSystem>("ItemSystem") {}
+    IItemContainer* GetContainer(int nContainer, int) override
+    {
+        auto it = containers.find(nContainer);
+        return it != containers.end() ? &it->second : nullptr;
+    }
+
+    std::map<int, SimItemContainer> containers;
 };
 
 // The item data ("ItemLogic"): settable gold and silver balances and
@@ -186,6 +201,7 @@ public:
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+    IItemSystem* GetItemSystem() override { return pItemSystem; }
     void GetBlessTicketPos(int* pnKind, int* pnSlot) override
     {
         *pnKind = nBlessTicketKind;
@@ -219,6 +235,7 @@ public:
     // The item held in a container slot (which must exist).
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
+    IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;

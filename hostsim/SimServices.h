@@ -10,7 +10,6 @@
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
-#include "IItemSystem.h"
 #include "INPCSystem.h"
 #include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
@@ -66,20 +65,6 @@ public:
     int nElapsedTime = 0;
     int nClientWidth = 1024;
     int nClientHeight = 768;
-};
-
-// The item containers ("ItemSystem"): the containers there are; none at first.
-class SimItemSystem : public TSimModule<IItemSystem>
-{
-public:
-    SimItemSystem() : TSimModule<IItemSystem>("ItemSystem") {}
-    IItemContainer* GetContainer(int nContainer, int) override
-    {
-        auto it = containers.find(nContainer);
-        return it != containers.end() ? &it->second : nullptr;
-    }
-
-    std::map<int, SimItemContainer> containers;
 };
 
 // The friends module ("RelationSystem.BosomBuddyUILogic"): counts a test sets.
@@ -203,7 +188,7 @@ struct SimKeptServices
     SimBosomBuddy bosomBuddy;
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
-    TSimModule<IModule> participant{"FamilySystem.Participant"};
+    SimFamilyParticipant participant;
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
     SimZephTalk zephTalk;

@@ -132,7 +132,7 @@ void CMarriage::ClearPack(int nSlot)
     if (pContainer == nullptr)
         return;
     if (nSlot == -1)
-        pContainer->ClearAll();
+        pContainer->Clear();
     else if (int64_t{nSlot} + 1 == GetMyGender() && pContainer->GetItem(nSlot) != nullptr)
         pContainer->ClearSlot(nSlot);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 #include "IModule.h"
 
+class IItemSystem;
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
@@ -53,10 +54,10 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // Take every item out of the container.
+    virtual void Clear() = 0;
     // Empty one slot.
     virtual void ClearSlot(int nSlot) = 0;
-    // Empty every slot.
-    virtual void ClearAll() = 0;
     // The number of slots.
     virtual int GetCount() = 0;
     // The item object in the slot, or null; it stays the container's.
@@ -103,6 +104,8 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // The item containers, or null.
+    virtual IItemSystem* GetItemSystem() = 0;
     // The blessing ticket's container kind and slot.
     virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
     // Use a marriage item the UI names by two values.

@@ -327,7 +327,7 @@ TEST_F(MarriageExchangeTest, ClearingThePackTakesOnlyTheOwnSlotOrAll)
     host.CallLua("lua_Marriage_ClearPack", {1});
     EXPECT_EQ(Exchange().cleared, std::vector<int>{1});
     host.CallLua("lua_Marriage_ClearPack", {-1});
-    EXPECT_EQ(Exchange().nClearAlls, 1);
+    EXPECT_EQ(Exchange().nClears, 1);
 }
 
 TEST_F(MarriageExchangeTest, TheVowsEndWithTheirEffectAndNames)
