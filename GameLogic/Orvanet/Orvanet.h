@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -182,6 +183,7 @@ private:
     int OnPWorldTimerMsg(const stEvent* pEvent);
     int OnActivityMsg(const stEvent* pEvent);
     int OnCustomizedMsgReply(const stEvent* pEvent);
+    int OnChaosBattleMsg(const stEvent* pEvent);
     int OnFamilyBattleMsg(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
@@ -286,6 +288,7 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;
