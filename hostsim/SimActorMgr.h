@@ -161,6 +161,7 @@ public:
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
+    int GetMapId() override { return nMapId; }
     void ShowLeaderMark(int nMode) override { leaderMarks.push_back(nMode); }
 
     // Carries the status with that value.
@@ -198,6 +199,7 @@ public:
     int nId = 0;
     int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
+    int nMapId = 0;
     std::vector<int> leaderMarks;  // every leader mark shown, in order
 };
 
