@@ -61,6 +61,13 @@ public:
         for (int nLevel : levels)
             listed.emplace_back().nLevel = nLevel;
     }
+    // Members with these GIDs, in order, replacing the listed ones.
+    void SetMemberGids(std::initializer_list<int64_t> gids)
+    {
+        listed.clear();
+        for (int64_t nGid : gids)
+            listed.emplace_back().nGid = nGid;
+    }
 
     std::vector<SimTeamMember> listed;   // the members by position
     std::set<int> missingMembers;        // positions that give no member object
@@ -74,6 +81,7 @@ public:
     ITeam* GetTeam() override { return bInTeam ? &team : nullptr; }
     // The listed members' number unless a test sets another.
     int GetTeamSize() override { return nTeamSize >= 0 ? nTeamSize : team.GetMemberCount(); }
+    const void* GetTeamState() override { return bInTeam ? &team : nullptr; }
     int GetTeamMode() override { return nTeamMode; }
 
     SimTeam team;

@@ -42,6 +42,8 @@ public:
     virtual int GetTeamSize() = 0;
     // The player's team object, or null.
     virtual ITeam* GetTeam() = 0;
+    // The team's state record while the player is in a team, else null.
+    virtual const void* GetTeamState() = 0;
     // The kind of team the player leads into an instance (2: a hero team).
     virtual int GetTeamMode() = 0;
 };

@@ -184,6 +184,7 @@ protected:
 
 TEST_F(BrickDigTest, TheNineScriptFunctionsComeUnderTheCoresIdInTheirOrderAndLeaveWithIt)
 {
+    // The brick dig's functions come together, in their order, after the members initialised before it.
     const std::vector<std::string> expected = {
         "lua_OnShowBrickDigDlg", "lua_GetBrickAward", "lua_GetAwardCount", "lua_DoDig",
         "lua_DoBrickOp", "lua_GetExchangeStat", "lua_IsBrickActOpen", "lua_BuyBrickTools", "lua_SetDigRankType",
