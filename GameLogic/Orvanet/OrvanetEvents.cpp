@@ -37,6 +37,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 118, OnPWorldTimerMsg)
     EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
     EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
+    EVENT_ROW(kEvtCatServerMsg, 62, OnChaosBattleMsg)
     EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
     EVENT_ROW(kEvtCatServerMsg, 41, OnPointAwardMsg)
     EVENT_ROW(4900, 5, OnFamilyHistoryReset)
@@ -122,13 +123,15 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     if (m_nCurMapGroup != kMapGroupNoPWorldQuery)
         SendShortRequest(kMsgPWorld, {8});
     m_Marriage.SetMapGroup(m_nCurMapGroup);
+    m_ChaosBattle.OnEnterMap(nMapId);
     m_BrickDig.QueryState();
     return 0;
 }
 
-int COrvanet::OnLeaveMap(const stEvent*)
+int COrvanet::OnLeaveMap(const stEvent* pEvent)
 {
     m_nCurMapGroup = 0;
+    m_ChaosBattle.OnLeaveMap(pEvent ? static_cast<int>(pEvent->nParam1) : 0);
     return m_pEstimation ? m_pEstimation->OnLeaveMap() : 0;
 }
 

@@ -42,6 +42,7 @@ int COrvanet::Update(int nElapsedMs)
     m_FamilyBattle.Update(nElapsedMs);
     m_Marriage.Update(nElapsedMs);
     m_PVPMatch.Update();
+    m_ChaosBattle.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())
         CountDownIconItems(nElapsedMs);
