@@ -21,8 +21,10 @@ public:
         queries.push_back({a, b, c, d});
         return nAttachPoint;
     }
+    bool IsReady() override { return bReady; }
 
     int nAttachPoint = 12;
+    bool bReady = true;
     std::vector<std::array<int, 4>> queries;
 };
 
@@ -67,9 +69,15 @@ class SimStatus : public IStatus
 public:
     int GetValue() override { return nValue; }
     int GetRemainTime() override { return nRemainMs; }
+    int GetParam(int nIndex) override
+    {
+        auto it = params.find(nIndex);
+        return it == params.end() ? 0 : it->second;
+    }
 
     int nValue = 0;
     int nRemainMs = 0;
+    std::map<int, int> params;  // parameters by index; others read 0
 };
 
 // The statuses an actor carries, by id, and the states they give; adds and removals
@@ -161,6 +169,12 @@ public:
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
+    void GetTilePos(int& nOutX, int& nOutY) override
+    {
+        nOutX = nTileX;
+        nOutY = nTileY;
+    }
+    bool CheckState() override { return bStateOk; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -197,6 +211,9 @@ public:
     int nId = 0;
     int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
+    int nTileX = 0;
+    int nTileY = 0;
+    bool bStateOk = true;  // what CheckState answers
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -237,6 +254,16 @@ public:
     void RefreshActor(IActor* pActor) override { refreshed.push_back(pActor); }
 
     void ApplyActorName(IActor* pActor) override { appliedNames.push_back(pActor); }
+    IActor* FindActorByName(const char* szName) override
+    {
+        const std::string strName = szName ? szName : "";
+        for (auto& entry : actors)
+            if (entry.second->strName == strName)
+                return entry.second.get();
+        return nullptr;
+    }
+    void SelectTarget(int nActorId) override { selectedTargets.push_back(nActorId); }
+    void FocusActor(IActor* pActor, int nMode, int nZero) override { focuses.push_back({pActor, nMode, nZero}); }
 
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
@@ -258,4 +285,12 @@ public:
     std::vector<int> modes;           // every manager mode set, in order
     std::vector<IActor*> refreshed;  // every character refreshed, in order
     std::vector<IActor*> appliedNames;  // the actors whose names a module applied, in order
+    struct Focus
+    {
+        IActor* pActor;
+        int nMode;
+        int nZero;
+    };
+    std::vector<int> selectedTargets;  // every target selected, in order
+    std::vector<Focus> focuses;        // every camera focus, in order
 };

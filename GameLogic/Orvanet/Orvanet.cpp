@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
@@ -30,6 +31,7 @@
 #include "IScreenInfo.h"
 #include "ISync.h"
 #include "ITeamLogic.h"
+#include "IVelmark.h"
 #include "IZephTalkSystem.h"
 #include "StringDecoder.h"
 
@@ -46,14 +48,16 @@ constexpr int kLineNoFamilyBattleSource = 422;
 constexpr int kLineNoBadgeImage = 428;
 constexpr int kLineMissingRequired = 587;
 constexpr int kLineNoEstimation = 592;
+constexpr int kLineNoPWorldActivity = 597;
 
 }  // namespace
 
 // A host that destroys the core without releasing it still gets the
-// evaluation screen's images back.
+// evaluation screen's and the activity object's images back.
 COrvanet::~COrvanet()
 {
     delete m_pEstimation;
+    delete m_pPWorldActivity;
 }
 
 int COrvanet::OnInit(const stEvent*)
@@ -69,6 +73,7 @@ int COrvanet::OnInit(const stEvent*)
     RegisterScriptFunctions();
     CheckRequiredModules(pDisplayForEstimation);
     CreateEstimation(pDisplayForEstimation);
+    CreatePWorldActivity();
     InitMembers();
     if (m_pEstimation != nullptr)
         m_pEstimation->RegisterLuaFunctions(GetId());
@@ -162,6 +167,14 @@ void COrvanet::CreateEstimation(IModule* pDisplayForEstimation)
         LogAssert(m_pKernel, kSourceFile, kLineNoEstimation);
 }
 
+void COrvanet::CreatePWorldActivity()
+{
+    m_pPWorldActivity = new (std::nothrow) CPWorldActivity(m_pGameUI, m_pActorMgr, m_pSync, m_pResourceMgr, m_pDisplay,
+                                                           m_pRemindSystem, m_pInfoSystem, HostFace<IVelmark>(m_pVelmark));
+    if (m_pPWorldActivity == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoPWorldActivity);
+}
+
 void COrvanet::LoadBadgeImages()
 {
     const char* const kPaths[] = {
@@ -183,6 +196,9 @@ int COrvanet::OnRelease(const stEvent*)
         delete m_pEstimation;
         m_pEstimation = nullptr;
     }
+    // The activity object goes whether or not the evaluation screen was there.
+    delete m_pPWorldActivity;
+    m_pPWorldActivity = nullptr;
     ReleaseHostObjects();
     ReleaseMembers();
     stDateTime::ReleaseClock(m_pSync);

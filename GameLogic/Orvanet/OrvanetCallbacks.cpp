@@ -3,9 +3,11 @@
 // screen effects itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -95,6 +97,13 @@ int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, 
     return pDig ? pDig->OnNumberInput(pInput) : 0;
 }
 
+// The ranking boards and festival lists.
+void DrawPWorldActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    if (CPWorldActivity* pActivity = core.GetPWorldActivity())
+        pActivity->OnDrawItem(pCell, pWindow);
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -105,6 +114,10 @@ struct DrawRoute
 const DrawRoute kDrawRoutes[] = {
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
     {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
+    {1536, 1539, DrawPWorldActivity},
+    {1653, 1655, DrawPWorldActivity},
+    {1665, 1666, DrawPWorldActivity},
+    {1672, 1672, DrawPWorldActivity},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -123,6 +136,15 @@ const TipRoute kTipRoutes[] = {
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
+
+// The WuZi battle's sketch map, serial counts and gauges.
+const int kPWorldActivityControls[] = {71, 78, 91, 92, 93};
+
+bool IsPWorldActivityControl(int nCtrlId)
+{
+    return std::find(std::begin(kPWorldActivityControls), std::end(kPWorldActivityControls), nCtrlId) !=
+           std::end(kPWorldActivityControls);
+}
 
 // Widgets whose cells always have a tip.
 const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1688};
@@ -201,7 +223,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 }
 
 // Of the custom controls only the named screen effect (116) is the core's
-// own; the evaluation screen is asked about every other one.
+// own; the WuZi battle's go to the activity object, and the evaluation
+// screen is asked about every one but 116.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
@@ -210,6 +233,8 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
         return 0;
     if (pItem->nCtrlId == kControlNamedEffect)
         return pCore->OnEffectControl(pItem, pWindow);
+    if (IsPWorldActivityControl(pItem->nCtrlId) && pCore->GetPWorldActivity() != nullptr)
+        pCore->GetPWorldActivity()->OnCustomControl(pItem, pWindow);
     CEstimation* pEstimation = pCore->GetEstimation();
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // requests it sends itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
 #include "IActorMgr.h"
@@ -18,6 +19,8 @@ constexpr int kTipCustomizedMsgSent = 54143;
 constexpr int kTipFamilyBattleNotice = 54147;
 constexpr int kFamilyBattleChannel = 28;
 constexpr int kCustomizedMsgSent = 1;
+constexpr int kCustomizedMsgArrived = 2;
+constexpr size_t kSenderChars = 99;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
@@ -52,7 +55,7 @@ int COrvanet::OnPreffleMsg(const stEvent* pEvent)
 
 // Message 112: replies go by category (and, for category 4, by activity id)
 // to the component that owns them; the result code is theirs to read.
-// Replies nobody here owns are dropped.
+// Every other category belongs to the activity object.
 int COrvanet::OnActivityMsg(const stEvent* pEvent)
 {
     if (m_pGameUI == nullptr)
@@ -69,13 +72,15 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
         m_BrickDig.OnActivityMsg(body);
         break;
     default:
+        if (m_pPWorldActivity != nullptr)
+            m_pPWorldActivity->OnActivityMsg(body);
         break;
     }
     return 0;
 }
 
-// Message 160: the reply to our customized message. An arrived message
-// (type 2) and every other reply belong to components outside the core.
+// Message 160: the reply to our customized message, or a festival message
+// from another player; every other reply belongs to components outside the core.
 int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -84,6 +89,11 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
     if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
         m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
         PlaySentEffectOnMainActor();
+    } else if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgArrived) {
+        char szSender[kSenderChars + 1];
+        body.CopyText(11, kSenderChars, szSender, sizeof(szSender));
+        if (m_pPWorldActivity != nullptr)
+            m_pPWorldActivity->OnFestivalMessage(body.I32(49), static_cast<int>(body.U32(45) + 1u), szSender);
     }
     return 0;
 }
