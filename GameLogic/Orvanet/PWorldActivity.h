@@ -255,6 +255,8 @@ private:
     void DrawOldFriendsCell(const stCellDrawCtx& cell);
     void DrawVegaCell(const stCellDrawCtx& cell);
     void DrawShenlongCell(const stCellDrawCtx& cell);
+    void DrawRankAndName(const stCellDrawCtx& cell, const BodyReader& row, size_t nNameAt, int nNameX);
+    void DrawCellNumber(const stCellDrawCtx& cell, int nOffsetX, int nWidth, int nValue);
     void DrawCellText(const stCellDrawCtx& cell, int nOffsetX, int nWidth, const char* szText, int nAlign);
 
     // Borrowed from the core, never released.

@@ -229,15 +229,9 @@ void CPWorldActivity::DrawOldFriendsCell(const stCellDrawCtx& cell)
         return;
     const size_t nList = kOldFriendsLists[cell.nWidgetId - 1537];
     const BodyReader row(m_OldFriends + nList + 1 + cell.nCellIndex * kOldFriendsRowSize, kOldFriendsRowSize);
-    char szText[100];
-    std::snprintf(szText, sizeof(szText), "%d", cell.nCellIndex + 1);
-    DrawCellText(cell, 0, 50, szText, kAlignCentre);
-    row.CopyText(8, kNameWidth, szText, sizeof(szText));
-    DrawCellText(cell, 52, 90, szText, kAlignCentre);
-    std::snprintf(szText, sizeof(szText), "%d", row.U16(40));
-    DrawCellText(cell, 154, 61, szText, kAlignCentre);
-    std::snprintf(szText, sizeof(szText), "%d", row.I32(48));
-    DrawCellText(cell, 215, 75, szText, kAlignCentre);
+    DrawRankAndName(cell, row, 8, 52);
+    DrawCellNumber(cell, 154, 61, row.U16(40));
+    DrawCellNumber(cell, 215, 75, row.I32(48));
 }
 
 void CPWorldActivity::DrawVegaCell(const stCellDrawCtx& cell)
@@ -246,18 +240,13 @@ void CPWorldActivity::DrawVegaCell(const stCellDrawCtx& cell)
     if (cell.nCellIndex < 0 || cell.nCellIndex >= board.U8(5) || cell.nCellIndex >= kVegaRows)
         return;
     const BodyReader row = board.From(6 + cell.nCellIndex * kVegaRowSize);
-    char szText[100];
-    std::snprintf(szText, sizeof(szText), "%d", cell.nCellIndex + 1);
-    DrawCellText(cell, 0, 50, szText, kAlignCentre);
-    row.CopyText(10, kNameWidth, szText, sizeof(szText));
-    DrawCellText(cell, 47, 90, szText, kAlignCentre);
-    std::snprintf(szText, sizeof(szText), "%d", row.U16(0));
-    DrawCellText(cell, 134, 90, szText, kAlignCentre);
-    std::snprintf(szText, sizeof(szText), "%d", row.I16(43));
-    DrawCellText(cell, 210, 60, szText, kAlignCentre);
+    DrawRankAndName(cell, row, 10, 47);
+    DrawCellNumber(cell, 134, 90, row.U16(0));
+    DrawCellNumber(cell, 210, 60, row.I16(43));
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     ILoginMgr* pLoginMgr = pCore ? pCore->GetLoginMgr() : nullptr;
     const char* szKind = pLoginMgr ? pLoginMgr->GetKindName(row.I8(42), 0) : nullptr;
+    char szText[100];
     std::snprintf(szText, sizeof(szText), "%s", szKind ? szKind : "");
     DrawCellText(cell, 272, 60, szText, kAlignCentre);
 }
@@ -268,16 +257,27 @@ void CPWorldActivity::DrawShenlongCell(const stCellDrawCtx& cell)
     if (cell.nCellIndex < 0 || cell.nCellIndex > list.I16(1) - 1 || cell.nCellIndex >= kShenlongRows)
         return;
     const BodyReader row = list.From(3 + cell.nCellIndex * kShenlongRowSize);
-    char szText[100];
-    std::snprintf(szText, sizeof(szText), "%d", cell.nCellIndex + 1);
-    DrawCellText(cell, 0, 50, szText, kAlignCentre);
-    row.CopyText(8, kNameWidth, szText, sizeof(szText));
-    DrawCellText(cell, 52, 90, szText, kAlignCentre);
-    std::snprintf(szText, sizeof(szText), "%d", row.U16(40));
-    DrawCellText(cell, 120, 61, szText, kAlignCentre);
-    std::snprintf(szText, sizeof(szText), "%d", row.I16(42));
-    DrawCellText(cell, 175, 75, szText, kAlignCentre);
+    DrawRankAndName(cell, row, 8, 52);
+    DrawCellNumber(cell, 120, 61, row.U16(40));
+    DrawCellNumber(cell, 175, 75, row.I16(42));
     const int nSeconds = row.I32(44);
+    char szText[100];
     std::snprintf(szText, sizeof(szText), "%d:%d:%d", nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
     DrawCellText(cell, 245, 75, szText, kAlignCentre);
+}
+
+// The first two columns of a ranking row: the rank (item + 1) and the name.
+void CPWorldActivity::DrawRankAndName(const stCellDrawCtx& cell, const BodyReader& row, size_t nNameAt, int nNameX)
+{
+    DrawCellNumber(cell, 0, 50, cell.nCellIndex + 1);
+    char szName[kNameWidth + 1];
+    row.CopyText(nNameAt, kNameWidth, szName, sizeof(szName));
+    DrawCellText(cell, nNameX, 90, szName, kAlignCentre);
+}
+
+void CPWorldActivity::DrawCellNumber(const stCellDrawCtx& cell, int nOffsetX, int nWidth, int nValue)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof(szText), "%d", nValue);
+    DrawCellText(cell, nOffsetX, nWidth, szText, kAlignCentre);
 }

@@ -6,6 +6,7 @@
 #include "IDisplay.h"
 #include "IGameUI.h"
 #include "IImage.h"
+#include "UITypes.h"
 
 namespace {
 constexpr int kWindowInset = 14;
@@ -19,6 +20,13 @@ int FrameOf(IImage& image, int nCounter)
 {
     const int nFrames = image.GetFrameCount();
     return nFrames > 0 ? nCounter % nFrames : 0;
+}
+
+stUIRect AreaOf(IUIWindow& window)
+{
+    stUIRect area;
+    window.GetArea(area.x, area.y, area.w, area.h);
+    return area;
 }
 
 // Draws at the scale and goes back to 1.0 for the next image.
@@ -58,16 +66,12 @@ void CPWorldActivity::DrawSketchMap(IUIWindow* pWindow)
     for (int i : {kImgMarker, kImgAttack, kImgBlack, kImgWhite, kImgFourth, kImgStatus})
         if (m_Images[i] == nullptr)
             return;
-    int nLeft = 0;
-    int nTop = 0;
-    int nWidth = 0;
-    int nHeight = 0;
-    pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
+    const stUIRect area = AreaOf(*pWindow);
     for (const auto& entry : m_Board) {
         const stBoardCell& cell = entry.second;
         const int nPx = TruncateToInt((static_cast<double>(cell.nTileX) - m_nOriginX) / m_fScaleX);
         const int nPy = TruncateToInt((static_cast<double>(cell.nTileY) - m_nOriginY) / m_fScaleY);
-        DrawCellMarks(cell, ClampToInt(static_cast<int64_t>(nLeft) + nPx), ClampToInt(static_cast<int64_t>(nTop) + nPy));
+        DrawCellMarks(cell, ClampToInt(static_cast<int64_t>(area.x) + nPx), ClampToInt(static_cast<int64_t>(area.y) + nPy));
     }
 }
 
@@ -120,11 +124,7 @@ void CPWorldActivity::DrawSerialNumber(IImage* pDigits, IUIWindow* pWindow, int 
 {
     if (pDigits == nullptr || pWindow == nullptr || nCountdown == kSerialIdle || n < 2 || n > kLargestSerial)
         return;
-    int nLeft = 0;
-    int nTop = 0;
-    int nWidth = 0;
-    int nHeight = 0;
-    pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
+    const stUIRect area = AreaOf(*pWindow);
     const int nPhase = nCountdown < kSerialGrowMs ? nCountdown : kSerialShowMs - nCountdown;
     const float fScale = static_cast<float>(nPhase) * 8.0f / 21000.0f + 1.0f;
     const double dShift = (static_cast<double>(fScale) - 1.0) * 10.0;
@@ -132,10 +132,10 @@ void CPWorldActivity::DrawSerialNumber(IImage* pDigits, IUIWindow* pWindow, int 
     pDigits->SetCenter(pDigits->GetWidth() / 2, pDigits->GetHeight() / 2);
     const int nTens = n / 10;
     if (nTens > 0) {
-        pDigits->DrawEx(TruncateToInt(nLeft + 10 - dShift), nTop + 30, nTens, 0, kNoTint);
-        pDigits->DrawEx(TruncateToInt(nLeft + 50 + dShift), nTop + 30, n % 10, 0, kNoTint);
+        pDigits->DrawEx(TruncateToInt(area.x + 10 - dShift), area.y + 30, nTens, 0, kNoTint);
+        pDigits->DrawEx(TruncateToInt(area.x + 50 + dShift), area.y + 30, n % 10, 0, kNoTint);
     } else {
-        pDigits->DrawEx(nLeft + 45, nTop + 30, n % 10, 0, kNoTint);
+        pDigits->DrawEx(area.x + 45, area.y + 30, n % 10, 0, kNoTint);
     }
     pDigits->SetScale(1.0f);
     pDigits->SetCenter(0, 0);
@@ -157,17 +157,13 @@ void CPWorldActivity::DrawGauge(IUIWindow* pWindow, int nCountdown, int nShown, 
 {
     if (m_pDisplay == nullptr || pWindow == nullptr)
         return;
-    int nLeft = 0;
-    int nTop = 0;
-    int nWidth = 0;
-    int nHeight = 0;
-    pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
+    const stUIRect area = AreaOf(*pWindow);
     IImage* pRing = m_Images[kImgRing];
     if (nCountdown > 0 && pRing != nullptr)
-        pRing->DrawEx(nLeft, nTop, FrameOf(*pRing, m_nFrameCounter2 / 3), kDrawBlend, kNoTint);
+        pRing->DrawEx(area.x, area.y, FrameOf(*pRing, m_nFrameCounter2 / 3), kDrawBlend, kNoTint);
     if (nShown >= 1 && pGauge != nullptr) {
-        m_pDisplay->BeginMask(nLeft, nTop, TruncateToInt(nShown * 1.44 + 17), nHeight);
-        pGauge->DrawEx(nLeft, nTop, FrameOf(*pGauge, m_nFrameCounter2 / 4), 0, kNoTint);
+        m_pDisplay->BeginMask(area.x, area.y, TruncateToInt(nShown * 1.44 + 17), area.h);
+        pGauge->DrawEx(area.x, area.y, FrameOf(*pGauge, m_nFrameCounter2 / 4), 0, kNoTint);
         m_pDisplay->EndMask();
     }
 }
