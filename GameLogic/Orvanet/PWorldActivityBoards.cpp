@@ -245,7 +245,7 @@ void CPWorldActivity::DrawVegaCell(const stCellDrawCtx& cell)
     DrawCellNumber(cell, 210, 60, row.I16(43));
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     ILoginMgr* pLoginMgr = pCore ? pCore->GetLoginMgr() : nullptr;
-    const char* szKind = pLoginMgr ? pLoginMgr->GetKindName(row.I8(42), 0) : nullptr;
+    const char* szKind = pLoginMgr ? pLoginMgr->GetKindName(row.I8(42)) : nullptr;
     char szText[100];
     std::snprintf(szText, sizeof(szText), "%s", szKind ? szKind : "");
     DrawCellText(cell, 272, 60, szText, kAlignCentre);
