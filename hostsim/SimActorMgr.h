@@ -169,6 +169,7 @@ public:
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
+    int GetMapId() override { return nMapId; }
     void GetTilePos(int& nOutX, int& nOutY) override
     {
         nOutX = nTileX;
@@ -211,6 +212,7 @@ public:
     int nId = 0;
     int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
+    int nMapId = 0;
     int nTileX = 0;
     int nTileY = 0;
     bool bStateOk = true;  // what CheckState answers
