@@ -93,6 +93,7 @@ int COrvanet::OnInit(const stEvent*)
 void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
+    m_Marriage.Init();
     m_BrickDig.Init();
 }
 
@@ -211,6 +212,7 @@ int COrvanet::OnRelease(const stEvent*)
 void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
+    m_Marriage.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();
 }
@@ -220,10 +222,9 @@ int COrvanet::GetCurMapGroup()
     return m_pActorMgr ? m_pActorMgr->GetCurMapId() / 10000 : 0;
 }
 
-// Without a marriage component nobody is married.
 bool COrvanet::IsMarried()
 {
-    return false;
+    return m_Marriage.IsMarried();
 }
 
 void COrvanet::UpdatePreffleState(int nType, int nState)

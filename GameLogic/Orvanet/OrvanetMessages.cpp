@@ -28,6 +28,7 @@ constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
+constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
 
@@ -64,6 +65,7 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
@@ -116,7 +118,8 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
 }
 
 // Message 160: the reply to our customized message, or a festival message
-// from another player; every other reply belongs to components outside the core.
+// from another player (type 2); every other reply (blessings among them)
+// goes to the marriage.
 int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -130,6 +133,8 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
         body.CopyText(11, kSenderChars, szSender, sizeof(szSender));
         if (m_pPWorldActivity != nullptr)
             m_pPWorldActivity->OnFestivalMessage(body.I32(49), static_cast<int>(body.U32(45) + 1u), szSender);
+    } else {
+        m_Marriage.OnMarriageNotify(body);
     }
     return 0;
 }

@@ -43,6 +43,7 @@ int COrvanet::Update(int nElapsedMs)
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
     m_FamilyBattle.Update(nElapsedMs);
+    m_Marriage.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())
