@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameLogic/Orvanet/Estimation.h"
 #include "LuaResults.h"
 #include "PWorldActivityFixture.h"
 
@@ -33,6 +34,19 @@ TEST_F(PWorldActivityTest, TheCoreOwnsTheObjectFromInitToRelease)
             EXPECT_EQ(pImage->nReleases, 1) << pImage->strPath;
         }
     }
+}
+
+// Release used to delete the object only while the evaluation screen's
+// singleton was there.
+TEST_F(PWorldActivityTest, ReleaseDeletesTheObjectWithoutAnEvaluationScreen)
+{
+    {
+        CEstimation other(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }  // its end leaves no evaluation-screen singleton
+    ASSERT_EQ(CEstimation::GetSingletonPtr(), nullptr);
+    host.Event(2, 4);
+    EXPECT_EQ(COrvanet::GetSingletonPtr()->GetPWorldActivity(), nullptr);
+    EXPECT_EQ(CPWorldActivity::GetSingletonPtr(), nullptr);
 }
 
 // Within one map group the experience adds up; entering a tower group again
