@@ -27,6 +27,9 @@ public:
     int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int) override;
     int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) override;
     void PrintF(const char* szFormat, ...) override;
+    // Replaces in place as far as the buffer holds; every call is counted.
+    void ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo) override;
+    int nReplaceCalls = 0;
 
     std::vector<std::string> printed;
     // The texts of PrintF alone (they are in printed too).

@@ -88,6 +88,7 @@ int COrvanet::OnInit(const stEvent*)
 void COrvanet::InitMembers()
 {
     m_BrickDig.Init();
+    m_PulseTrain.Init();
 }
 
 // The order of the look-ups is the host's to see. The display is asked for
@@ -194,6 +195,7 @@ int COrvanet::OnRelease(const stEvent*)
 void COrvanet::ReleaseMembers()
 {
     m_PVPMatch.Release();
+    m_PulseTrain.Release();
     m_BrickDig.Release();
 }
 
@@ -219,10 +221,9 @@ int COrvanet::GetChaosBattleEntries(void*, int)
     return 0;
 }
 
-// Without a pulse-training component its state is the initial 0.
 int COrvanet::GetPulseTrainState()
 {
-    return 0;
+    return m_PulseTrain.GetStarBP();
 }
 
 IDataTable* COrvanet::GetRecordTable(int nTableId) const

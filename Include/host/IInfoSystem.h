@@ -18,4 +18,6 @@ public:
     virtual int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) = 0;
     // A printf-style text in the output window.
     virtual void PrintF(const char* szFormat, ...) = 0;
+    // Replace every szFrom in the text (a buffer of nSize bytes) by szTo, in place.
+    virtual void ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo) = 0;
 };

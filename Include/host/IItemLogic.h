@@ -6,6 +6,8 @@
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
+class IItemObject;
+
 class IItemIcon
 {
 public:
@@ -15,6 +17,10 @@ public:
     virtual const char* GetTipText(int a, int b, int c) = 0;
     // Show the item held in that container slot (its count, its state).
     virtual void Bind(int nContainer, int nSlot) = 0;
+    // The item of the slot given to Bind, or null.
+    virtual IItemObject* GetBoundItem() = 0;
+    // The slot given to Bind.
+    virtual int GetBoundSlot() = 0;
 };
 
 // An item object the item data made; the caller releases it.
@@ -51,6 +57,12 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // The number of slots.
+    virtual int GetCount() = 0;
+    // The item in the slot, or null; it stays the container's.
+    virtual IItemObject* GetItem(int nSlot) = 0;
+    // The first empty slot from nFrom on, or -1.
+    virtual int FindFreeSlot(int nFrom, int nZero) = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -93,4 +105,8 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // Empty a slot of the container (-1: every slot).
+    virtual void ClearContainerSlot(int nContainer, int nSlot) = 0;
+    // The display name of an attribute kind, or null.
+    virtual const char* GetAttrName(int nKind) = 0;
 };
