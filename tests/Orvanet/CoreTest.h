@@ -11,6 +11,7 @@ protected:
     {
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
+        host.infoSystem.printed.clear();
     }
     COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
 };
