@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "IItemLogic.h"
+#include "IItemSystem.h"
 #include "hostsim/SimModule.h"
 
 // An item object: its id (also its type id), kind, template record,
@@ -69,8 +70,8 @@ public:
     int nReleases = 0;
 };
 
-// An item container of nSize slots: the items put into it, in order, and
-// what each slot holds now.
+// An item container of nSize slots: the items put into it, in order,
+// what each slot holds now and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
@@ -98,8 +99,13 @@ public:
                 return nSlot;
         return -1;
     }
+    void Clear() override
+    {
+        ++nClears;
+        slots.clear();
+    }
     // Empties a slot, or every slot for -1.
-    void Clear(int nSlot)
+    void EmptySlot(int nSlot)
     {
         if (nSlot == -1)
             slots.clear();
@@ -110,6 +116,21 @@ public:
     std::vector<Put> puts;
     std::map<int, IItemObject*> slots;
     int nSize = 0;
+    int nClears = 0;
+};
+
+// The item containers ("ItemSystem"): the containers there are; none at first.
+class SimItemSystem : public TSimModule<IItemSystem>
+{
+public:
+    SimItemSystem() : TSimModule<IItemSystem>("ItemSystem") {}
+    IItemContainer* GetContainer(int nContainer, int) override
+    {
+        auto it = containers.find(nContainer);
+        return it != containers.end() ? &it->second : nullptr;
+    }
+
+    std::map<int, SimItemContainer> containers;
 };
 
 // The item data ("ItemLogic"): settable gold and silver balances and
@@ -192,13 +213,14 @@ public:
         cleared.emplace_back(nContainer, nSlot);
         auto it = containers.find(nContainer);
         if (it != containers.end())
-            it->second.Clear(nSlot);
+            it->second.EmptySlot(nSlot);
     }
     const char* GetAttrName(int nKind) override
     {
         auto it = attrNames.find(nKind);
         return it != attrNames.end() ? it->second.c_str() : nullptr;
     }
+    IItemSystem* GetItemSystem() override { return pItemSystem; }
 
     // The template of an item type: its sub-kind and value column.
     void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)
@@ -223,6 +245,7 @@ public:
     // The item held in a container slot (which must exist).
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
+    IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;

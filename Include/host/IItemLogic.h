@@ -3,11 +3,11 @@
 #include <vector>
 #include "IModule.h"
 
+class IItemObject;
+class IItemSystem;
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
-class IItemObject;
-
 class IItemIcon
 {
 public:
@@ -63,6 +63,8 @@ public:
     virtual IItemObject* GetItem(int nSlot) = 0;
     // The first empty slot from nFrom on, or -1.
     virtual int FindFreeSlot(int nFrom, int nZero) = 0;
+    // Take every item out of the container.
+    virtual void Clear() = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -109,4 +111,6 @@ public:
     virtual void ClearContainerSlot(int nContainer, int nSlot) = 0;
     // The display name of an attribute kind, or null.
     virtual const char* GetAttrName(int nKind) = 0;
+    // The item containers, or null.
+    virtual IItemSystem* GetItemSystem() = 0;
 };
