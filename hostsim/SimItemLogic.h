@@ -50,6 +50,13 @@ public:
     {
         data.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nSize);
     }
+    // The item's own record: the data handed over (or a test set); null when empty.
+    const void* GetRawData(int* pnSize) override
+    {
+        if (pnSize != nullptr)
+            *pnSize = static_cast<int>(data.size());
+        return data.empty() ? nullptr : data.data();
+    }
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
@@ -70,8 +77,8 @@ public:
     int nReleases = 0;
 };
 
-// An item container of nSize slots: the items put into it, in order,
-// what each slot holds now and how often it was emptied.
+// An item container: the items put into it, in order, what it holds by
+// slot, every slot emptied and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
@@ -86,15 +93,15 @@ public:
         pItem->SetProp(2, nCount);
         slots[nSlot] = pItem;
     }
-    int GetCount() override { return nSize; }
-    IItemObject* GetItem(int nSlot) override
+    void ClearSlot(int nSlot) override
     {
-        auto it = slots.find(nSlot);
-        return it != slots.end() ? it->second : nullptr;
+        cleared.push_back(nSlot);
+        slots.erase(nSlot);
     }
     int FindFreeSlot(int nFrom, int) override
     {
-        for (int nSlot = nFrom < 0 ? 0 : nFrom; nSlot < nSize; ++nSlot)
+        const int nSlots = GetCount();
+        for (int nSlot = nFrom < 0 ? 0 : nFrom; nSlot < nSlots; ++nSlot)
             if (slots.count(nSlot) == 0)
                 return nSlot;
         return -1;
@@ -104,7 +111,7 @@ public:
         ++nClears;
         slots.clear();
     }
-    // Empties a slot, or every slot for -1.
+    // Empties a slot, or every slot for -1, without counting it.
     void EmptySlot(int nSlot)
     {
         if (nSlot == -1)
@@ -112,11 +119,27 @@ public:
         else
             slots.erase(nSlot);
     }
+    // The slot count a test set, else one past the last slot held.
+    int GetCount() override { return nCount >= 0 ? nCount : slots.empty() ? 0 : slots.rbegin()->first + 1; }
+    IItemObject* GetItem(int nSlot) override
+    {
+        auto it = slots.find(nSlot);
+        return it != slots.end() ? it->second : nullptr;
+    }
+    // An item object of the type held in the slot, owned by the container.
+    SimItemObject& Hold(int nSlot, int nTypeId, const std::vector<uint8_t>* pTemplate)
+    {
+        SimItemObject& item = owned.emplace_back(nTypeId, pTemplate);
+        slots[nSlot] = &item;
+        return item;
+    }
 
     std::vector<Put> puts;
-    std::map<int, IItemObject*> slots;
-    int nSize = 0;
+    std::map<int, IItemObject*> slots;  // what each slot holds
+    std::vector<int> cleared;           // every slot emptied, in order
     int nClears = 0;
+    int nCount = -1;
+    std::deque<SimItemObject> owned;
 };
 
 // The item containers ("ItemSystem"): the containers there are; none at first.
@@ -221,6 +244,16 @@ public:
         return it != attrNames.end() ? it->second.c_str() : nullptr;
     }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
+    void GetBlessTicketPos(int* pnKind, int* pnSlot) override
+    {
+        *pnKind = nBlessTicketKind;
+        *pnSlot = nBlessTicketSlot;
+    }
+    void OnMarriageItem(int nFirst, int nSecond) override { marriageItems.emplace_back(nFirst, nSecond); }
+
+    int nBlessTicketKind = 0;
+    int nBlessTicketSlot = 0;
+    std::vector<std::pair<int, int>> marriageItems;  // every marriage item used, in order
 
     // The template of an item type: its sub-kind and value column.
     void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)

@@ -129,7 +129,7 @@ TEST_F(PulseTrainScriptTest, TheTrainingCostComesFromTable92ByTheStepsTaken)
 
 TEST_F(PulseTrainScriptTest, ABagGemGoesIntoTheOpenSubmissionOnceAndCommits)
 {
-    host.itemLogic.containers[36].nSize = 40;
+    host.itemLogic.containers[36].nCount = 40;
     HoldGem(4, 3);
     EXPECT_EQ(ClickItem(1, 4), 0);  // no submission window shown
     ShowSubmitTab();
@@ -150,7 +150,7 @@ TEST_F(PulseTrainScriptTest, ABagGemGoesIntoTheOpenSubmissionOnceAndCommits)
 
 TEST_F(PulseTrainScriptTest, GemsAreRefusedByTipWhenTheSlotIsEmptyOrTheTypeIsNoGem)
 {
-    host.itemLogic.containers[36].nSize = 40;
+    host.itemLogic.containers[36].nCount = 40;
     ShowSubmitTab();
     host.itemLogic.Hold(1, 2, 77, 1);
     ClickItem(1, 1);
@@ -162,7 +162,7 @@ TEST_F(PulseTrainScriptTest, GemsAreRefusedByTipWhenTheSlotIsEmptyOrTheTypeIsNoG
 TEST_F(PulseTrainScriptTest, AnEmptySubmissionIsRefusedAndMoreThanThirtyGemsCommitTheFirstThirty)
 {
     SimItemContainer& tab = host.itemLogic.containers[36];
-    tab.nSize = 40;
+    tab.nCount = 40;
     host.CallLua("lua_SubmitPulseCard", {0});
     EXPECT_EQ(TipTexts(), std::vector<std::string>{"53000 请放入宝石材料后再提交"});
     EXPECT_TRUE(SentLines().empty());
@@ -185,7 +185,7 @@ TEST_F(PulseTrainScriptTest, AnEmptySubmissionIsRefusedAndMoreThanThirtyGemsComm
 
 TEST_F(PulseTrainScriptTest, ClickingASubmittedGemTakesItOutAgain)
 {
-    host.itemLogic.containers[36].nSize = 40;
+    host.itemLogic.containers[36].nCount = 40;
     ShowSubmitTab();
     HoldGem(0, 2);
     ClickItem(1, 0);
