@@ -33,6 +33,9 @@ public:
         auto it = roleTexts.find(nRoleId);
         return it != roleTexts.end() ? it->second.c_str() : nullptr;
     }
+    // Replaces in place as far as the buffer holds; every call is counted.
+    void ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo) override;
+    int nReplaceCalls = 0;
 
     std::vector<std::string> printed;
     // The texts of PrintF alone (they are in printed too).

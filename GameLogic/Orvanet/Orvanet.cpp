@@ -95,6 +95,7 @@ void COrvanet::InitMembers()
     m_FamilyBattle.Init();
     m_Marriage.Init();
     m_BrickDig.Init();
+    m_PulseTrain.Init();
 }
 
 // The order of the look-ups is the host's to see. The display is asked for
@@ -214,6 +215,7 @@ void COrvanet::ReleaseMembers()
     m_FamilyBattle.Release();
     m_Marriage.Release();
     m_PVPMatch.Release();
+    m_PulseTrain.Release();
     m_BrickDig.Release();
 }
 
@@ -238,10 +240,9 @@ int COrvanet::GetChaosBattleEntries(void*, int)
     return 0;
 }
 
-// Without a pulse-training component its state is the initial 0.
 int COrvanet::GetPulseTrainState()
 {
-    return 0;
+    return m_PulseTrain.GetStarBP();
 }
 
 IDataTable* COrvanet::GetRecordTable(int nTableId) const

@@ -10,6 +10,7 @@
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
+#include "GameLogic/Orvanet/PulseTrain.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -106,6 +107,7 @@ public:
     CMarriage& GetMarriage() { return m_Marriage; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
+    CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
@@ -308,6 +310,7 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
     CBrickDig m_BrickDig;

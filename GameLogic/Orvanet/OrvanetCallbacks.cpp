@@ -151,6 +151,7 @@ const TipRoute kTipRoutes[] = {
     {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
@@ -257,10 +258,14 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
 
-// No component here takes item clicks; a click without a context counts as taken.
+// The pulse training takes the clicks on its submission slots and the bag
+// items it places; a click without a context counts as taken.
 int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
-    return pContext == nullptr || Core() == nullptr ? 1 : 0;
+    COrvanet* pCore = Core();
+    if (pContext == nullptr || pCore == nullptr)
+        return 1;
+    return pCore->m_PulseTrain.OnItemClick(static_cast<const stItemClickCtx*>(pContext)) == 1 ? 1 : 0;
 }
 
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)

@@ -49,16 +49,22 @@ const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&rout
     return nullptr;
 }
 
+int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
+{
+    core.GetPulseTrain().OnMiscMsg(BodyReader::FromEvent(pEvent));
+    return 1;
+}
+
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The replies of the lucky draw, the prayer tree and the pulse training
-    // end the walk even without a component here to read them.
+    // The replies of the lucky draw and the prayer tree end the walk even
+    // without a component here to read them.
     {47, [](COrvanet&, const stEvent*) { return 1; }},
     {48, [](COrvanet&, const stEvent*) { return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
-    {58, [](COrvanet&, const stEvent*) { return 1; }},
-    {56, [](COrvanet&, const stEvent*) { return 1; }},
+    {58, OnPulseTrainMsg},
+    {56, OnPulseTrainMsg},
     {kMiscBrickDig, [](COrvanet& core, const stEvent* pEvent) { core.GetBrickDig().OnMiscMsg(pEvent); return 0; }},
 };
 

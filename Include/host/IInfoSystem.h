@@ -22,4 +22,6 @@ public:
     virtual void NotifyRole(int64_t nRoleId, int a, int b) = 0;
     // The display text of the role with that 64-bit id, or null.
     virtual const char* GetRoleText(int64_t nRoleId) = 0;
+    // Replace every szFrom in the text (a buffer of nSize bytes) by szTo, in place.
+    virtual void ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo) = 0;
 };

@@ -13,6 +13,7 @@ protected:
         CPWorldActivity::ResetFileState();
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
+        host.infoSystem.printed.clear();
     }
     COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
 };

@@ -236,6 +236,7 @@ TEST(OrvanetRequestsTest, WithoutNetworkOrItemModuleNothingIsSent)
         SimHost host;
         host.manager.HideHostModule(c.szHidden);
         host.Init(host.Load(&CreateOrvanet, "Orvanet"));
+        host.recorder.Clear();
         COrvanet* pCore = COrvanet::GetSingletonPtr();
         EXPECT_FALSE(pCore->SendCustomizedMessage(1, 1));
         EXPECT_EQ(pCore->SendShortRequest(43, {8}), c.bShortSent);
