@@ -177,6 +177,7 @@ public:
         nOutY = nTileY;
     }
     bool CheckState() override { return bStateOk; }
+    void ShowLeaderMark(int nMode) override { leaderMarks.push_back(nMode); }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -237,6 +238,7 @@ public:
     int nTileX = 0;
     int nTileY = 0;
     bool bStateOk = true;  // what CheckState answers
+    std::vector<int> leaderMarks;  // every leader mark shown, in order
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -266,10 +268,22 @@ public:
         return nullptr;
     }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
-    // Every character in the scene, whatever the filter; the order of their ids.
-    int GetActorCount(int, int, int) override { return static_cast<int>(actors.size()); }
+    // The characters a test listed for the filter, in that order; for other
+    // filters every character in the scene, in the order of their ids.
+    // GetActorAt walks the list counted last.
+    int GetActorCount(int nKinds, int nExclude, int nFlags) override
+    {
+        auto it = filterLists.find({nKinds, nExclude, nFlags});
+        m_pCounted = it != filterLists.end() ? &it->second : nullptr;
+        return m_pCounted ? static_cast<int>(m_pCounted->size()) : static_cast<int>(actors.size());
+    }
     IActor* GetActorAt(int nIndex) override
     {
+        if (m_pCounted != nullptr) {
+            if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_pCounted->size())
+                return nullptr;
+            return GetActor((*m_pCounted)[static_cast<size_t>(nIndex)]);
+        }
         if (nIndex < 0 || static_cast<size_t>(nIndex) >= actors.size())
             return nullptr;
         return std::next(actors.begin(), nIndex)->second.get();
@@ -316,4 +330,9 @@ public:
     };
     std::vector<int> selectedTargets;  // every target selected, in order
     std::vector<Focus> focuses;        // every camera focus, in order
+    // Actor ids listed by a filter (kinds, exclude, flags).
+    std::map<std::array<int, 3>, std::vector<int>> filterLists;
+
+private:
+    const std::vector<int>* m_pCounted = nullptr;
 };

@@ -94,6 +94,7 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_ChaosBattle.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -234,10 +235,9 @@ void COrvanet::UpdatePreffleState(int nType, int nState)
     m_ActivityPreview.NotifyUI(nType, nState);
 }
 
-// Without a chaos battlefield there are no score entries to copy.
-int COrvanet::GetChaosBattleEntries(void*, int)
+int COrvanet::GetChaosBattleEntries(void* pEntries, int nCount)
 {
-    return 0;
+    return m_ChaosBattle.GetScoreEntries(pEntries, nCount);
 }
 
 int COrvanet::GetPulseTrainState()

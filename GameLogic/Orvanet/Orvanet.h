@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
@@ -196,6 +197,7 @@ private:
     int OnPWorldTimerMsg(const stEvent* pEvent);
     int OnActivityMsg(const stEvent* pEvent);
     int OnCustomizedMsgReply(const stEvent* pEvent);
+    int OnChaosBattleMsg(const stEvent* pEvent);
     int OnFamilyBattleMsg(const stEvent* pEvent);
     int OnPointAwardMsg(const stEvent* pEvent);
     int OnFamilyHistoryReset(const stEvent* pEvent);
@@ -313,6 +315,7 @@ private:
     CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

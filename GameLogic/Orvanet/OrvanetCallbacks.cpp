@@ -97,6 +97,25 @@ int GetEstimationTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
     return pEstimation && pEstimation->GetSlotTip(pTip) == 1 ? 1 : 0;
 }
 
+// The chaos battlefield's result lists, map and live scores.
+void DrawChaosBattle(COrvanet&, stCellDrawCtx* pCell, IUIWindow*)
+{
+    if (CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr())
+        pBattle->OnDrawDialog(pCell);
+}
+
+int HasChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
+    return pBattle ? pBattle->HasSlotTip(pTip) : 0;
+}
+
+int GetChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
+    return pBattle ? pBattle->GetSlotTip(pTip) : 0;
+}
+
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
@@ -136,6 +155,7 @@ const DrawRoute kDrawRoutes[] = {
     {1670, 1670, DrawMarriage},
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
+    {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -152,6 +172,7 @@ const TipRoute kTipRoutes[] = {
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
+    {CChaosBattle::kWidgetMap, GetChaosBattleTip},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
@@ -172,6 +193,7 @@ const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
+    HasChaosBattleTip,
     HasBrickDigTip,
     nullptr,
 };

@@ -40,6 +40,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 118, OnPWorldTimerMsg)
     EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
     EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
+    EVENT_ROW(kEvtCatServerMsg, 62, OnChaosBattleMsg)
     EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
     EVENT_ROW(kEvtCatServerMsg, 41, OnPointAwardMsg)
     EVENT_ROW(4900, 5, OnFamilyHistoryReset)
@@ -130,6 +131,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     if (m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnEnterMap(pEvent);
     m_Marriage.SetMapGroup(m_nCurMapGroup);
+    m_ChaosBattle.OnEnterMap(nMapId);
     m_BrickDig.QueryState();
     return 0;
 }
@@ -139,6 +141,7 @@ int COrvanet::OnLeaveMap(const stEvent* pEvent)
     m_nCurMapGroup = 0;
     if (m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnLeaveMap(pEvent);
+    m_ChaosBattle.OnLeaveMap(pEvent ? static_cast<int>(pEvent->nParam1) : 0);
     return m_pEstimation ? m_pEstimation->OnLeaveMap() : 0;
 }
 
@@ -190,8 +193,11 @@ int COrvanet::OnPWorldKeyEvent(const stEvent* pEvent)
 int COrvanet::OnActorCellMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (!body.Empty() && m_pPWorldActivity != nullptr)
+    if (body.Empty())
+        return 0;
+    if (m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnActorEnterCell(body.I32(0));
+    m_ChaosBattle.OnActorMessage(body.I32(0));
     return 0;
 }
 

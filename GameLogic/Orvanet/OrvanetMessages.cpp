@@ -160,6 +160,15 @@ void COrvanet::PlaySentEffectOnMainActor()
     m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
 }
 
+// Message 62: the chaos battlefield's replies; a failed one carries nothing for it.
+int COrvanet::OnChaosBattleMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty() && body.U16(0) == 0)
+        m_ChaosBattle.OnBattleMessage(body);
+    return 0;
+}
+
 // Message 50: family-battle replies. The core shows the plain notices
 // itself; the lists, records and settlements belong to the family battle.
 int COrvanet::OnFamilyBattleMsg(const stEvent* pEvent)
