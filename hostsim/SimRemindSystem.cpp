@@ -7,7 +7,9 @@ void SimRemindSystem::ShowTip(int nStringId, int)
 {
     if (!m_recorder.Keeps())
         return;
-    m_recorder.tips.push_back({false, 0, nStringId, ""});
+    ShownTip tip;
+    tip.nStringId = nStringId;
+    m_recorder.tips.push_back(tip);
     m_recorder.Line("tip " + std::to_string(nStringId));
 }
 

@@ -20,6 +20,7 @@ protected:
         host.manager.AddHostModule("Velmark", &velmark);
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
+        host.infoSystem.printed.clear();
     }
 
     CPWorldActivity& Activity() { return *COrvanet::GetSingletonPtr()->GetPWorldActivity(); }
