@@ -36,6 +36,12 @@ public:
     static constexpr int kMaxCommitEntries = 30;
     static constexpr int kMaxUnActSel = 7;
     static constexpr int kTipWidget = 1688;
+    // Record sizes of the pulse table (121) and the page table (122).
+    static constexpr size_t kPulseRecordSize = 47;
+    static constexpr size_t kPageRowSize = 8;
+    // The grade-0 star's picture; grades 1 and 2 follow it.
+    static constexpr int kStarPicture = 80;
+    static constexpr int kEventSubmitPoints = 335;
 
     // One pulse entry of a page record: pulse id and its stars by grade.
     struct stPulseStars

@@ -15,12 +15,8 @@ namespace {
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = 10;
 constexpr int kUndoPositions = 10;
-constexpr size_t kPulseRecordSize = 47;
-constexpr size_t kPageRowSize = 8;
 constexpr size_t kCostRowSize = 42;
 constexpr size_t kUndoCostRowSize = 15;
-constexpr int kStarPicture = 80;
-constexpr int kEventSubmitPoints = 335;
 constexpr const char* kUnknownAttr = "未知属性";
 constexpr const char* kDefaultAttr = "物理攻击";
 constexpr const char* kTooManySelected = "每次回退操作最多保留7项";
@@ -172,7 +168,7 @@ int lua_GetPulseTrainStar(lua_State* L)
         int nPulseId = LuaArgInt(L, 2);
         nGrade = FindStarGrade(*pTrain, LuaArgInt(L, 1), nPulseId, LuaArgInt(L, 3));
         if (nGrade >= 0) {
-            const BodyReader row = RowOf(pTrain->PulseTable(), nPulseId, 1, kPulseRecordSize);
+            const BodyReader row = RowOf(pTrain->PulseTable(), nPulseId, 1, CPulseTrain::kPulseRecordSize);
             if (row.Empty())
                 return 0;
             if (pTrain->ItemLogic() != nullptr)
@@ -225,7 +221,7 @@ int lua_PulseAttackAttr(lua_State* L)
     if (pTrain == nullptr || !HasArgs(L, 1))
         return 0;
     const int nPage = LuaArgInt(L, 1);
-    const BodyReader row = RowOf(pTrain->PageTable(), nPage, 1, kPageRowSize);
+    const BodyReader row = RowOf(pTrain->PageTable(), nPage, 1, CPulseTrain::kPageRowSize);
     lua_pushstring(L, pTrain->AttrName(row.U8(1), kUnknownAttr));
     const CPulseTrain::stPulsePageInfo* pPage = pTrain->FindPage(nPage);
     lua_pushnumber(L, pPage ? pPage->uHoleValue : 0);
@@ -253,14 +249,14 @@ int lua_GetPulseTrainLimitTips(lua_State* L)
     CPulseTrain* pTrain = Train();
     if (pTrain == nullptr || !HasArgs(L, 1))
         return 0;
-    const BodyReader row = RowOf(pTrain->PageTable(), LuaArgInt(L, 1), 1, kPageRowSize);
+    const BodyReader row = RowOf(pTrain->PageTable(), LuaArgInt(L, 1), 1, CPulseTrain::kPageRowSize);
     if (row.Empty()) {
         lua_pushstring(L, " ");
         return 1;
     }
     char szText[256];
     std::snprintf(szText, sizeof(szText), "开启条件\n  当前重天的功力全部分配\n  累积获得星数： /P%.3d    %d颗",
-                  kStarPicture, row.U16(5));
+                  CPulseTrain::kStarPicture, row.U16(5));
     lua_pushstring(L, szText);
     return 1;
 }
@@ -290,7 +286,7 @@ int lua_GetPulseSlotInfo(lua_State* L)
         return 0;
     const int nPage = pTrain->GetCurPage();
     const CPulseTrain::stPulsePageInfo& page = pTrain->Page(nPage);
-    const BodyReader row = RowOf(pTrain->PageTable(), nPage, 1, kPageRowSize);
+    const BodyReader row = RowOf(pTrain->PageTable(), nPage, 1, CPulseTrain::kPageRowSize);
     lua_pushboolean(L, page.uHoleFlag != 0);
     lua_pushstring(L, pTrain->AttrName(row.U8(1), kUnknownAttr));
     return 2 + PushInts(L, {page.uHoleValue, row.U16(3), pTrain->SumSubmitValue(false), row.U8(7)});
