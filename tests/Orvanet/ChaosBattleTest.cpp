@@ -238,19 +238,18 @@ TEST_F(ChaosBattleTest, SpiritCountsReadOnlyTheEntriesWhollyReceived)
     EXPECT_EQ(Core()->GetChaosBattleEntries(nullptr, 0), 2);
 }
 
-TEST_F(ChaosBattleTest, ActorNoticesMarkKnownLeadersOnlyOnTheBattlefield)
+TEST_F(ChaosBattleTest, ActorNoticesOfMessage16MarkKnownLeadersOnlyOnTheBattlefield)
 {
-    CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
-    ASSERT_NE(pBattle, nullptr);
+    auto notice = [this](uint8_t uActorId) { host.Message(16, std::vector<uint8_t>{uActorId, 0, 0, 0}); };
     host.actorMgr.AddActor(31).strName = "RedGhost";
     host.actorMgr.AddActor(32).strName = "Other";
     EnterBattlefield();
     Reply(7, BattleInfo().Spirit("RedGhost", 5, 6, 2).payload);
-    pBattle->OnActorMessage(31);
-    pBattle->OnActorMessage(32);
-    pBattle->OnActorMessage(99);
+    notice(31);
+    notice(32);
+    notice(99);
     host.LeaveMap(kBattleMap);
-    pBattle->OnActorMessage(31);
+    notice(31);
     EXPECT_EQ(host.actorMgr.actors[31]->leaderMarks, std::vector<int>{0});
     EXPECT_TRUE(host.actorMgr.actors[32]->leaderMarks.empty());
 }
