@@ -104,6 +104,12 @@ TEST_F(ChaosBattleTest, QueueAndCountdownRepliesTellTheScript)
     host.recorder.Clear();
     Reply(5, Bytes().U16(0).I32(nNow - 100).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"596 1, 1700"}));
+
+    // A start time far from the clock shows the countdown held to the int range.
+    host.SetServerTime(2000000000);
+    host.recorder.Clear();
+    Reply(4, Bytes().I32(-2000000000).bytes);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"596 1, -2147483648"}));
 }
 
 TEST_F(ChaosBattleTest, RepliesWithAResultOrForOtherChannelsAreNotTheBattlefields)
