@@ -3,6 +3,7 @@
 #include <vector>
 #include "IModule.h"
 
+class IItemObject;
 class IItemSystem;
 struct stCellDrawCtx;
 
@@ -18,6 +19,10 @@ public:
     virtual void Bind(int nContainer, int nSlot) = 0;
     // Draw the item's picture into an owner-drawn cell as the cell's rectangle says.
     virtual void DrawEx(const stCellDrawCtx* pCell) = 0;
+    // The item of the slot given to Bind, or null.
+    virtual IItemObject* GetBoundItem() = 0;
+    // The slot given to Bind.
+    virtual int GetBoundSlot() = 0;
 };
 
 // An item object the item data made; the caller releases it.
@@ -46,6 +51,8 @@ public:
     virtual int64_t GetGid() = 0;
     // Hand the object the item's data record of nSize bytes.
     virtual void SetData(const void* pData, int nSize) = 0;
+    // The item's own record as the host keeps it and its size in bytes; null when it has none.
+    virtual const void* GetRawData(int* pnSize) = 0;
 };
 
 // A numbered item container of the host.
@@ -54,9 +61,15 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // The first empty slot from nFrom on, or -1.
+    virtual int FindFreeSlot(int nFrom, int nZero) = 0;
     // Take every item out of the container.
     virtual void Clear() = 0;
-    // The item in the slot, or null; it stays the container's.
+    // Empty one slot.
+    virtual void ClearSlot(int nSlot) = 0;
+    // The number of slots.
+    virtual int GetCount() = 0;
+    // The item object in the slot, or null; it stays the container's.
     virtual IItemObject* GetItem(int nSlot) = 0;
     // Lock (1) or unlock (0) the slot against moves and use.
     virtual void SetLocked(int nSlot, int nLocked) = 0;
@@ -102,6 +115,10 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // Empty a slot of the container (-1: every slot).
+    virtual void ClearContainerSlot(int nContainer, int nSlot) = 0;
+    // The display name of an attribute kind, or null.
+    virtual const char* GetAttrName(int nKind) = 0;
     // The item containers, or null.
     virtual IItemSystem* GetItemSystem() = 0;
     // Use an item of the kind and template held in the bag slot; 0 when the item data refused.
@@ -109,4 +126,8 @@ public:
     // Two values the item data gives for an item type (their meaning is the host's).
     virtual int QueryTypeInfo(int nTypeId) = 0;
     virtual int QueryTypeExtra(int nTypeId) = 0;
+    // The blessing ticket's container kind and slot.
+    virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
+    // Use a marriage item the UI names by two values.
+    virtual void OnMarriageItem(int nFirst, int nSecond) = 0;
 };

@@ -7,7 +7,9 @@
 #include <vector>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/UIContexts.h"
+#include "BodyBytes.h"
 #include "HostTest.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -28,29 +30,7 @@ constexpr const char* kInfoRequest = "112 02 88 00 01";
 constexpr const char* kLocalRankRequest = "112 02 88 00 05 01";
 constexpr const char* kServerRankRequest = "112 02 88 00 05 02";
 
-// A little-endian body written field by field.
-struct Body
-{
-    std::vector<uint8_t> bytes;
-
-    Body& Le(uint64_t uValue, int nBytes)
-    {
-        for (int i = 0; i < nBytes; ++i)
-            bytes.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
-        return *this;
-    }
-    Body& U8(int n) { return Le(static_cast<uint64_t>(n), 1); }
-    Body& U16(int n) { return Le(static_cast<uint64_t>(n), 2); }
-    Body& I32(int n) { return Le(static_cast<uint32_t>(n), 4); }
-    Body& U64(uint64_t u) { return Le(u, 8); }
-    Body& Text(const std::string& str, size_t nWidth)
-    {
-        for (size_t i = 0; i < nWidth; ++i)
-            bytes.push_back(i < str.size() ? static_cast<uint8_t>(str[i]) : 0);
-        return *this;
-    }
-    Body& Zeros(size_t nCount) { return Text("", nCount); }
-};
+using Body = BodyBytes;
 
 Body Reply(int nOp, int nResult = 0)
 {
@@ -205,9 +185,9 @@ protected:
 
 TEST_F(BrickDigTest, TheNineScriptFunctionsComeUnderTheCoresIdInTheirOrderAndLeaveWithIt)
 {
-    // The brick dig's functions follow the core's own, the timer reset last of those.
+    // The brick dig's functions come together, in their order, after the members initialised before it.
     const std::vector<std::string> expected = {
-        "lua_PWorld_ReSetPWorldTimer", "lua_OnShowBrickDigDlg", "lua_GetBrickAward", "lua_GetAwardCount", "lua_DoDig",
+        "lua_OnShowBrickDigDlg", "lua_GetBrickAward", "lua_GetAwardCount", "lua_DoDig",
         "lua_DoBrickOp", "lua_GetExchangeStat", "lua_IsBrickActOpen", "lua_BuyBrickTools", "lua_SetDigRankType",
     };
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(m_pCore->GetId());
@@ -391,8 +371,8 @@ TEST_F(BrickDigTest, ClearingTheWallPlaysTwoStagesAndDigsAreIgnoredUntilTheyEnd)
 {
     OpenWithSilver(5, MaskOf({0, 4, 8, 12, 13, 14}));
     host.Message(112, DigReply(1, 4, 0, 70));
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX60_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX60_31184.eff");
     EXPECT_EQ(host.effectMgr.funcs.back().nStarts, 1);
     EXPECT_EQ(DrawnWall()[15], "-");  // the last brick hides under the effect
     EXPECT_EQ(DrawnWall()[14], "digged");
@@ -402,18 +382,18 @@ TEST_F(BrickDigTest, ClearingTheWallPlaysTwoStagesAndDigsAreIgnoredUntilTheyEnd)
     Lua("lua_DoDig", {10, 10});
     EXPECT_TRUE(SentLines().empty());
     EXPECT_TRUE(host.recorder.tips.empty());
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX60_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX60_31184.eff");
 
     host.Frames(1, 100);
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX61_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX61_31184.eff");
     host.Frames(15, 100);  // 1500 ms of the second stage
     Lua("lua_DoDig", {10, 10});
     EXPECT_TRUE(SentLines().empty());
 
     host.Frames(1, 100);
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     EXPECT_EQ(DrawnWall(), (std::vector<std::string>{"available", "brick", "brick", "brick", "brick", "brick", "brick", "brick",
                                                      "brick", "brick", "brick", "brick", "brick", "brick", "brick", "last"}));
     Lua("lua_DoDig", {10, 10});
@@ -424,16 +404,16 @@ TEST_F(BrickDigTest, TheEffectFollowsTheLastBrickAndClosingTakesItOffTheScreenWi
 {
     OpenWithSilver(5, MaskOf({0}));
     host.Message(112, DigReply(1, 4, 0, 70));
-    const int nHandle = host.effectMgr.OnScreen().at(0).nHandle;
+    const int nHandle = EffectsBesidesTheWheel(host.effectMgr).at(0).nHandle;
     DrawWallAgain();
     EXPECT_EQ(host.effectMgr.ShownAs(nHandle)->nX, 100 + 195 + 30);
     EXPECT_EQ(host.effectMgr.ShownAs(nHandle)->nY, 200 + 150 + 22 + 25);
 
     Lua("lua_OnShowBrickDigDlg", {0});
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     host.Frames(6, 100);  // the second stage still shows
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX61_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX61_31184.eff");
 }
 
 TEST_F(BrickDigTest, TheWallShowsDugBricksAndWhichCanBeDugNext)

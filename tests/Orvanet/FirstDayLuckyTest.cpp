@@ -49,7 +49,7 @@ protected:
         PutI32(ticket, 0, kTicketType);
         PutI32(ticket, 616, kTicketKind);
         SimItemObject& item = host.itemLogic.Hold(1, kTicketSlot, kTicketType, 1);
-        host.kept.itemSystem.containers[1].held[kTicketSlot] = &item;
+        host.kept.itemSystem.containers[1].slots[kTicketSlot] = &item;
         host.itemLogic.typeInfo[502] = {12, 34};
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
