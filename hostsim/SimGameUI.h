@@ -24,7 +24,9 @@ public:
     const char* GetName() override { return strName.c_str(); }
     bool IsChecked() override { return bChecked; }
     uint32_t GetFlags() override { return uFlags; }
+    void GetBounds(stUIRect& out) override { out = bounds; }
     uint32_t uFlags = 0;
+    stUIRect bounds;  // what GetBounds answers
 };
 
 // The script service: fills tables in the UI's Lua state.

@@ -96,6 +96,7 @@ void COrvanet::InitMembers()
     m_Marriage.Init();
     m_FirstDayLucky.Init();
     m_RechargeLuckyDraw.Init();
+    m_NewYearClimb.Init();
     m_ChaosBattle.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();

@@ -11,6 +11,7 @@
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/FirstDayLucky.h"
 #include "GameLogic/Orvanet/Marriage.h"
+#include "GameLogic/Orvanet/NewYearClimb.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Orvanet/RechargeLuckyDraw.h"
@@ -112,6 +113,7 @@ public:
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CFirstDayLucky& GetFirstDayLucky() { return m_FirstDayLucky; }
     CRechargeLuckyDraw& GetRechargeLuckyDraw() { return m_RechargeLuckyDraw; }
+    CNewYearClimb& GetNewYearClimb() { return m_NewYearClimb; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
     // The evaluation screen; null outside init to release.
@@ -215,7 +217,9 @@ private:
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
     int OnFirstDayOpenCheck(const stEvent* pEvent);
+    int OnQuizMsg(const stEvent* pEvent);
     int OnStageMsg(const stEvent* pEvent);
+    int OnStageEvent(const stEvent* pEvent);
     int OnPVPMsg(const stEvent* pEvent);
     int OnRoleDataMsg(const stEvent* pEvent);
     int OnActorStatusEventB(const stEvent* pEvent);
@@ -322,6 +326,7 @@ private:
     CMarriage m_Marriage;
     CFirstDayLucky m_FirstDayLucky;
     CRechargeLuckyDraw m_RechargeLuckyDraw;
+    CNewYearClimb m_NewYearClimb;
     CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;

@@ -268,8 +268,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 }
 
 // Of the custom controls only the named screen effect (116) is the core's
-// own; the WuZi battle's go to the activity object, and the evaluation
-// screen is asked about every one but 116.
+// own; the WuZi battle's go to the activity object, and the New-Year climb
+// and then the evaluation screen are asked about every one but 116.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
@@ -280,6 +280,7 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
         return pCore->OnEffectControl(pItem, pWindow);
     if (IsPWorldActivityControl(pItem->nCtrlId) && pCore->GetPWorldActivity() != nullptr)
         pCore->GetPWorldActivity()->OnCustomControl(pItem, pWindow);
+    pCore->GetNewYearClimb().OnDrawCtrl(pItem, pWindow);
     CEstimation* pEstimation = pCore->GetEstimation();
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }

@@ -54,7 +54,9 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
     EVENT_ROW(2600, 1815, OnFirstDayOpenCheck)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
+    EVENT_ROW(kEvtCatServerMsg, 52, OnQuizMsg)
     EVENT_ROW(kEvtCatServerMsg, 19, OnStageMsg)
+    EVENT_ROW(3500, 101, OnStageEvent)
     EVENT_ROW(kEvtCatServerMsg, 49, OnPVPMsg)
     EVENT_ROW(kEvtCatServerMsg, 3, OnRoleDataMsg)
     EVENT_ROW(2600, 1818, OnActorStatusEventB)
@@ -221,8 +223,26 @@ int COrvanet::OnProgressEvent(const stEvent* pEvent)
 int COrvanet::OnStageMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (!body.Empty() && m_pPWorldActivity != nullptr)
+    if (body.Empty())
+        return 0;
+    m_NewYearClimb.OnStageMsg(body);
+    if (m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnServerMsg19(pEvent);
+    return 0;
+}
+
+int COrvanet::OnStageEvent(const stEvent* pEvent)
+{
+    if (pEvent != nullptr)
+        m_NewYearClimb.SetStage(static_cast<int>(pEvent->nParam2));
+    return 0;
+}
+
+int COrvanet::OnQuizMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty())
+        m_NewYearClimb.OnQuizMsg(body);
     return 0;
 }
 
@@ -327,10 +347,12 @@ int COrvanet::OnIgnoredEvent(const stEvent* pEvent)
 }
 
 // A prize (type 5) belongs to the first-day lucky draw and no later row
-// may see it.
+// may see it; a roll (type 6) goes on to them after the climb.
 int COrvanet::OnLuckyDrawMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.U8(2) == 6)
+        m_NewYearClimb.OnRollResult(body.From(3));
     if (body.U8(2) != 5)
         return 0;
     m_FirstDayLucky.OnPrizeResult(body);

@@ -76,6 +76,7 @@ const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
+    {CNewYearClimb::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetNewYearClimb().OnClimbInfo(body.From(5)); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 

@@ -57,6 +57,8 @@ public:
     virtual bool IsChecked() = 0;
     // The window's state bits (0x80: shown; 0x10: a selected tab).
     virtual uint32_t GetFlags() = 0;
+    // The window's bounding rectangle, left and top first.
+    virtual void GetBounds(stUIRect& rect) = 0;
 };
 
 // The script service ("Script").

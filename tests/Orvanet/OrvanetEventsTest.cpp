@@ -73,11 +73,13 @@ TEST_F(OrvanetEventsTest, EnteringAMapAsksForThePersonalWorldOutsideGroup4012)
 TEST_F(OrvanetEventsTest, MessagesOfOtherOwnersOnlyKeepTheirResults)
 {
     EXPECT_EQ(host.Message(117, {0, 0, 5}), 1);
-    EXPECT_EQ(host.Message(117, {0, 0, 6}), 0);
+    EXPECT_EQ(host.Message(117, {0, 0, 6}), 0);  // the climb's roll, left to later rows too
     EXPECT_EQ(host.Message(117, {}), 0);
     EXPECT_EQ(host.Message(43, {}), 0);
     EXPECT_EQ(host.Message(118, {}), 0);
-    EXPECT_TRUE(host.recorder.lines.empty());
+    // only the roll's window opened
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"86 'NewYearRollWnd',1"});
+    EXPECT_EQ(host.recorder.lines.size(), 1u);
 }
 
 TEST_F(OrvanetEventsTest, TheShareEventOffersTheGreetingAndMessage2709MarksTheWindow)
