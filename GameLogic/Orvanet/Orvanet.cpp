@@ -87,6 +87,7 @@ int COrvanet::OnInit(const stEvent*)
 // school activity, brick dig (nineteenth), koi share, pulse training.
 void COrvanet::InitMembers()
 {
+    m_Carnival.Init();
     m_BrickDig.Init();
 }
 
@@ -193,6 +194,7 @@ int COrvanet::OnRelease(const stEvent*)
 // brick dig last.
 void COrvanet::ReleaseMembers()
 {
+    m_Carnival.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();
 }

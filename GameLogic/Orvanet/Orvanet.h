@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -99,6 +100,7 @@ public:
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
+    CCarnival& GetCarnival() { return m_Carnival; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
@@ -286,6 +288,7 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CCarnival m_Carnival;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

@@ -109,6 +109,23 @@ const DrawRoute kDrawRoutes[] = {
     {0, 0, nullptr},
 };
 
+// Custom controls by id and the member that draws them; the evaluation
+// screen is still asked about each of them.
+struct ControlRoute
+{
+    int nCtrlId;
+    void (*pfnDraw)(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow);
+};
+void DrawCarnivalDice(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    core.GetCarnival().OnDrawCtrl(pItem, pWindow);
+}
+const ControlRoute kControlRoutes[] = {
+    {CCarnival::kControlOpponentDice, DrawCarnivalDice},
+    {CCarnival::kControlOwnDice, DrawCarnivalDice},
+    {0, nullptr},
+};
+
 // Tip texts by widget id; each row gives the callback's result.
 struct TipRoute
 {
@@ -201,7 +218,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 }
 
 // Of the custom controls only the named screen effect (116) is the core's
-// own; the evaluation screen is asked about every other one.
+// own; members draw theirs and the evaluation screen is asked about every
+// other one.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
@@ -210,6 +228,9 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
         return 0;
     if (pItem->nCtrlId == kControlNamedEffect)
         return pCore->OnEffectControl(pItem, pWindow);
+    for (const ControlRoute* pRoute = kControlRoutes; pRoute->pfnDraw != nullptr; ++pRoute)
+        if (pItem->nCtrlId == pRoute->nCtrlId)
+            pRoute->pfnDraw(*pCore, pItem, pWindow);
     CEstimation* pEstimation = pCore->GetEstimation();
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
