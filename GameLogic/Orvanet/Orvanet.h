@@ -101,6 +101,8 @@ public:
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CCarnival& GetCarnival() { return m_Carnival; }
+    CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
+    CBrickDig& GetBrickDig() { return m_BrickDig; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
