@@ -87,6 +87,7 @@ int COrvanet::OnInit(const stEvent*)
 // school activity, brick dig (nineteenth), koi share, pulse training.
 void COrvanet::InitMembers()
 {
+    m_FamilyBattle.Init();
     m_Carnival.Init();
     m_BrickDig.Init();
 }
@@ -190,10 +191,11 @@ int COrvanet::OnRelease(const stEvent*)
     return 0;
 }
 
-// In the members' fixed release order PVP matching comes ninth and the
-// brick dig last.
+// In the members' fixed release order the family battle comes first, PVP
+// matching ninth and the brick dig last.
 void COrvanet::ReleaseMembers()
 {
+    m_FamilyBattle.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();

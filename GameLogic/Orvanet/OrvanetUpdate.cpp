@@ -39,6 +39,7 @@ int COrvanet::Update(int nElapsedMs)
         ScanPendingActors();
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
+    m_FamilyBattle.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
