@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -102,6 +103,7 @@ public:
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
+    CMarriage& GetMarriage() { return m_Marriage; }
     CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
@@ -192,6 +194,9 @@ private:
     int OnPointAwardMsg(const stEvent* pEvent);
     int OnFamilyHistoryReset(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
+    int OnMarriageMsg(const stEvent* pEvent);
+    int OnMarriageUICommand(const stEvent* pEvent);
+    int OnNpcFunctionEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
@@ -296,6 +301,7 @@ private:
 
     // Member components, constructed in this order and destroyed in reverse.
     CFamilyBattle m_FamilyBattle;
+    CMarriage m_Marriage;
     CCarnival m_Carnival;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
