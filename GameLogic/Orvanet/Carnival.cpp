@@ -8,6 +8,7 @@
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/UIContexts.h"
 #include "IActorMgr.h"
 #include "IGameUI.h"
 #include "IImage.h"
@@ -56,6 +57,8 @@ int ArgCount(lua_State* L)
 }
 }  // namespace
 
+CCarnival::~CCarnival() = default;
+
 CCarnival::CCarnival()
 {
     // the frame first, then the face: 24 draws, die 0 first
@@ -70,6 +73,7 @@ void CCarnival::ResetLoadState()
     s_bPickGateSet = false;
     s_uPickStamp = 0;
     s_nOwnGid = 0;
+    ResetTickerClock();
 }
 
 COrvanet* CCarnival::Core()
@@ -87,15 +91,22 @@ void CCarnival::Init()
     m_pLoginMgr = pCore->GetLoginMgr();
     m_pRemindSystem = pCore->GetRemindSystem();
     m_pInfoSystem = pCore->GetInfoSystem();
-    if (m_pDisplay == nullptr)
-        return;
-    for (int i = 0; i < 6; ++i)
-        m_DieImages[i] = CreateIImageByPath(m_pDisplay, kDieImagePaths[i], 0, 0, 0);
-    m_pLandingEffect = CreateIImageByPath(m_pDisplay, kLandingEffectPath, 0, 0, 0);
+    m_pFileSystem = pCore->GetFileSystem();
+    StartWins();
+    if (m_pDisplay != nullptr) {
+        for (int i = 0; i < 6; ++i)
+            m_DieImages[i] = CreateIImageByPath(m_pDisplay, kDieImagePaths[i], 0, 0, 0);
+        m_pLandingEffect = CreateIImageByPath(m_pDisplay, kLandingEffectPath, 0, 0, 0);
+    }
+    LoadShopItems();
 }
 
+// The wins seen by this process join the file only now.
 void CCarnival::Release()
 {
+    SaveWins();
+    m_Wins.clear();
+    ReleaseShopItems();
 }
 
 void CCarnival::Update(int nElapsedMs)
@@ -149,6 +160,10 @@ void CCarnival::OnActivityMsg(const BodyReader& body)
             m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
+    if (body.U8(0) == kCategoryRanking) {
+        OnRankingMsg(body);
+        return;
+    }
     if (body.U8(0) != kCategoryActivity || body.U16(3) != kActivityId)
         return;
     const int nOp = body.U8(5);
@@ -161,6 +176,25 @@ void CCarnival::OnActivityMsg(const BodyReader& body)
     else
         Trace("/C16收到后台不认识的协议stPKData.chOp= %d", nOp);
     Trace("收到后台协议stPKData.chOp= %d", nOp);
+}
+
+// ---- Owner-drawn widgets ----
+
+const CCarnival::DrawRoute CCarnival::kDrawRoutes[] = {
+    {kWidgetTicker, &CCarnival::DrawTicker},
+    {kWidgetShop, &CCarnival::DrawShopItem},
+    {kWidgetPicture, &CCarnival::DrawOwnPicture},
+    {kWidgetRanking, &CCarnival::DrawRankRow},
+};
+
+// Without a display nothing here draws.
+void CCarnival::OnDrawDialog(const stCellDrawCtx* pCell, IUIWindow*)
+{
+    if (pCell == nullptr || m_pDisplay == nullptr)
+        return;
+    for (const DrawRoute& route : kDrawRoutes)
+        if (route.nWidgetId == pCell->nWidgetId)
+            (this->*route.pfn)(*pCell);
 }
 
 // ---- Script functions ----
@@ -214,7 +248,7 @@ int CCarnival::lua_CarnivalCheat(lua_State*)
 int CCarnival::lua_RefreshPointsInfo(lua_State*)
 {
     if (CCarnival* pCarnival = GetSingletonPtr())
-        pCarnival->SendPlainOp(kOpQuery, "CS_CARNIVAL_QUERY");
+        pCarnival->SendQuery();
     return 0;
 }
 
@@ -257,6 +291,11 @@ void CCarnival::SendPlainOp(int nOp, const char* szName)
     char szTrace[64];
     std::snprintf(szTrace, sizeof(szTrace), "发送后台协议： %s", szName);
     FinishRequest(req, szTrace);
+}
+
+void CCarnival::SendQuery()
+{
+    SendPlainOp(kOpQuery, "CS_CARNIVAL_QUERY");
 }
 
 void CCarnival::SendJoin(int nType, int64_t nGid)

@@ -1,25 +1,41 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 #include "kernel.h"
 
 class BodyReader;
 class COrvanet;
 class IDisplay;
+class IFileStream;
+class IFileSystem;
 class IGameUI;
 class IImage;
 class IInfoSystem;
+class IItemObject;
 class ILoginMgr;
 class IRemindSystem;
 class IUIWindow;
 class Request;
 struct lua_State;
+struct stCellDrawCtx;
 struct stCustomBufferItem;
+struct stMsgBoxAnswerCtx;
+struct stNumberInputCtx;
+struct stSlotTipCtx;
+namespace platform {
+class NamedMutex;
+}
 
-// The points-carnival dice duel (activity 123): two players throw six dice
-// a round over three rounds for a stake; the server decides every throw and
-// the component asks, animates and reports. A member of the core; the
-// script functions the core registers reach it through the singleton.
+// The points carnival. Its dice duel (activity 123): two players throw six
+// dice a round over three rounds for a stake; the server decides every throw
+// and the component asks, animates and reports. Around it: a shop paid in
+// carnival points, the recharge ranking, and a ticker of the recent wins
+// that every client process on the machine shares through one file. A
+// member of the core; the script functions the core registers reach it
+// through the singleton.
 class CCarnival : public CSingleton<CCarnival>
 {
 public:
@@ -27,22 +43,47 @@ public:
     // Custom controls of the two rows of dice.
     static constexpr int kControlOpponentDice = 111;
     static constexpr int kControlOwnDice = 112;
+    // Message 112 category of the recharge ranking.
+    static constexpr int kCategoryRanking = 17;
+    // Owner-drawn widgets: the recent-wins ticker, the shop, the player's
+    // picture and the ranking rows.
+    static constexpr int kWidgetTicker = 1580;
+    static constexpr int kWidgetShop = 1581;
+    static constexpr int kWidgetPicture = 1582;
+    static constexpr int kWidgetRanking = 1684;
+    // The box that confirms a purchase.
+    static constexpr int kBoxBuy = 56;
+    // The system tip that announces a win.
+    static constexpr int kTipWin = 31644;
 
     CCarnival();
-    ~CCarnival() = default;
+    ~CCarnival();
 
     // Called by the core.
     // Takes the host modules and makes the dice images.
+    // Takes the host modules, loads the recent wins, makes the dice images, reads the shop.
     void Init();
     // The reveal, dice-request and hold countdowns.
     void Update(int nElapsedMs);
+    // Merges the recent wins into the shared file; gives the shop's items back.
     void Release();
-    // Message 112 replies of activity 123.
+    // Message 112 replies of activity 123 and of category 17 (the ranking).
     void OnActivityMsg(const BodyReader& body);
     // Draws the opponent's (111) or the player's (112) row of dice.
     void OnDrawCtrl(const stCustomBufferItem* pItem, IUIWindow* pWindow);
+    // Draws the ticker, a shop item, the player's picture or a ranking row.
+    void OnDrawDialog(const stCellDrawCtx* pCell, IUIWindow* pWindow);
+    // The tip of a shop item (widget 1581); 1 when it wrote one.
+    int GetSlotTip(stSlotTipCtx* pTip);
+    // A count entered for a shop item; 1 when it asked to confirm the purchase.
+    int OnNumberInput(const stNumberInputCtx* pInput);
+    // The confirmed purchase (box 56); 1 when it bought.
+    int OnMsgBoxOk(const stMsgBoxAnswerCtx* pAnswer);
+    // A system tip (int id, 2 bytes, text); a win announcement joins the recent wins.
+    void OnSystemTip(const BodyReader& tip);
 
     // Script functions; the core registers them among its own.
+    static int lua_BuyRechargeShopItem(lua_State* L);
     static int lua_ChosePKType(lua_State* L);
     static int lua_CarnivalInviteReply(lua_State* L);
     static int lua_CarnivalCheat(lua_State* L);
@@ -66,6 +107,24 @@ private:
     };
     static constexpr size_t kDiceSize = 49;        // the server's record of one throw
     static constexpr size_t kThrowTailSize = 47;   // that record from its GID on
+    static constexpr size_t kRankBlockSize = 19006;
+    static constexpr size_t kMaxWins = 30;
+
+    struct stRechargeShopItem
+    {
+        int nItemId;
+        int nPrice;           // points a piece
+        IItemObject* pItem;   // for the icon and the tip; null until needed
+    };
+    // A recent win: the 80 bytes of a record of the shared file.
+    struct stRechargeWin
+    {
+        char szWinner[32] = {};
+        char szLoser[32] = {};
+        int32_t nCoupons = 0;
+        uint8_t padding[4] = {};  // kept as read: the file is other processes' too
+        int64_t nTime = 0;        // server seconds x 1000, modulo 2^32
+    };
 
     // The replies, by operation.
     using OpHandler = void (CCarnival::*)(const BodyReader& payload);
@@ -99,6 +158,7 @@ private:
     void SendInviteReply(bool bAccept);
     void SendRematch(int nType, int64_t nGid, bool bFlag);
     void SendPlainOp(int nOp, const char* szName);
+    void SendQuery();
     void WriteHead(Request& req, int nOp) const;
     void FinishRequest(Request& req, const char* szTrace) const;
 
@@ -108,6 +168,40 @@ private:
     void StepDie(stCarnivalDie& die, uint32_t uNow) const;
     void DrawDie(stCarnivalDie& die, int nCx, int nCy);
     int EffectFrameCount() const;
+
+    // The shop.
+    void LoadShopItems();
+    void RefreshShopItems();
+    void ReleaseShopItems();
+    void BuyFromScript(int nIndex, bool bAsk);
+    bool ShowBuyConfirm(int nIndex, int nCount);
+    bool BuyShopItem(int nIndex, int nCount);
+
+    // Owner-drawn widgets.
+    using DrawHandler = void (CCarnival::*)(const stCellDrawCtx& cell);
+    struct DrawRoute
+    {
+        int nWidgetId;
+        DrawHandler pfn;
+    };
+    static const DrawRoute kDrawRoutes[];
+    void DrawShopItem(const stCellDrawCtx& cell);
+    void DrawRankRow(const stCellDrawCtx& cell);
+    void DrawOwnPicture(const stCellDrawCtx& cell);
+    void DrawTicker(const stCellDrawCtx& cell);
+    void DrawWinLine(int nX, int nY, int nWidth, int nIndex, uint32_t uAlpha);
+    static uint32_t TickerAlpha(int nLine, int nScroll);
+
+    void OnRankingMsg(const BodyReader& body);
+
+    // The recent wins.
+    void StartWins();
+    void AddWin(const std::string& strText);
+    void TrimWins();
+    bool ReadWins(IFileStream* pStream);
+    bool LoadWins();
+    bool SaveWins();
+    static void ResetTickerClock();
 
     static COrvanet* Core();
     static int64_t GetOwnGid();
@@ -123,10 +217,12 @@ private:
     ILoginMgr* m_pLoginMgr = nullptr;
     IRemindSystem* m_pRemindSystem = nullptr;
     IInfoSystem* m_pInfoSystem = nullptr;
+    IFileSystem* m_pFileSystem = nullptr;
     IImage* m_DieImages[6] = {};
     IImage* m_pLandingEffect = nullptr;
     // Row 0 (0-5) the opponent's throw, row 1 (6-11) the player's own.
     stCarnivalDie m_Dice[12];
+    stRechargeShopItem m_Shop[2] = {};
 
     // The current duel.
     uint8_t m_PKHead[41] = {};  // opponent GID, name[32], PK type, as the server sent them
@@ -139,4 +235,8 @@ private:
     uint8_t m_Won[3] = {};
     int m_nRevealMs = 0;
     int m_nDiceRequestMs = 0;
+
+    uint8_t m_RankBlock[kRankBlockSize] = {};  // the last ranking, as the server sent it
+    std::vector<stRechargeWin> m_Wins;         // oldest first
+    std::unique_ptr<platform::NamedMutex> m_pWinsMutex;
 };

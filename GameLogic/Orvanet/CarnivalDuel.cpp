@@ -119,7 +119,7 @@ void CCarnival::OnPKInfo(const BodyReader& payload)
     FireUIEvent(m_pGameUI, kEventOpenPKDlg, "%d,'%s','%s',%d, %d", 1, szName, Int64ToString(head.I64(0)).c_str(),
                 StakeOf(OpponentType()), OpponentType());
     FireUIEvent(m_pGameUI, kEventSelectBtn, "%d, %d, %d", -1, 0, 1);
-    SendPlainOp(6, "CS_CARNIVAL_QUERY");
+    SendQuery();
 }
 
 void CCarnival::OnFinalResult(const BodyReader&)
@@ -236,7 +236,7 @@ void CCarnival::OnCheatData(const uint8_t (&tail)[kThrowTailSize])
     const int nCheats = static_cast<int8_t>(tail[kCheats]);
     FireUIEvent(m_pGameUI, kEventCheatTimes, "%d", kMaxCheats - nCheats < 0 ? 0 : kMaxCheats - nCheats);
     FireUIEvent(m_pGameUI, kEventDiceTotal, "%d, %d", 1, nTotal);
-    SendPlainOp(6, "CS_CARNIVAL_QUERY");
+    SendQuery();
 }
 
 // The player's row lands on the faces of the round's throw.

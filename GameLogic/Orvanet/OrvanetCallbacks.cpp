@@ -101,6 +101,21 @@ int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, 
     return pDig ? pDig->OnNumberInput(pInput) : 0;
 }
 
+void DrawCarnival(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetCarnival().OnDrawDialog(pCell, pWindow);
+}
+
+int GetCarnivalTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetCarnival().GetSlotTip(pTip);
+}
+
+int OnCarnivalNumber(COrvanet& core, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
+{
+    return core.GetCarnival().OnNumberInput(pInput);
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -114,6 +129,8 @@ void DrawFamilyBattle(COrvanet& core, stCellDrawCtx* pCell, IUIWindow*)
 }
 
 const DrawRoute kDrawRoutes[] = {
+    {CCarnival::kWidgetTicker, CCarnival::kWidgetPicture, DrawCarnival},
+    {CCarnival::kWidgetRanking, CCarnival::kWidgetRanking, DrawCarnival},
     {CFamilyBattle::kWidgetRanks, CFamilyBattle::kWidgetRanks, DrawFamilyBattle},
     {CFamilyBattle::kWidgetFightersA, CFamilyBattle::kWidgetFightersB, DrawFamilyBattle},
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
@@ -154,6 +171,7 @@ const TipRoute kTipRoutes[] = {
     {1038, GetEstimationTip},
     {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
+    {CCarnival::kWidgetShop, GetCarnivalTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
@@ -177,7 +195,27 @@ struct NumberInputRoute
     int (*pfnInput)(COrvanet& core, stNumberInputCtx* pInput, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 };
 const NumberInputRoute kNumberInputRoutes[] = {
+    {CCarnival::kWidgetShop, OnCarnivalNumber},
     {CBrickDig::kWidgetWall, OnBrickDigNumber},
+    {0, nullptr},
+};
+
+// Confirmed message boxes by box id; each answered box counts as taken.
+struct BoxRoute
+{
+    int nBoxId;
+    void (*pfnAnswer)(COrvanet& core, stMsgBoxAnswerCtx* pAnswer);
+};
+// Box 35 confirms the use of a PVP item; the two values name it.
+void UsePVPItem(COrvanet& core, stMsgBoxAnswerCtx* pAnswer)
+{
+    Request req(core.GetLoginMgr(), Request::kClearAll);
+    req.U8(14).U8(static_cast<uint8_t>(pAnswer->nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(pAnswer->nValue1)).U8(1);
+    req.Send(kMsgPVP);
+}
+const BoxRoute kBoxRoutes[] = {
+    {kBoxUsePVPItem, UsePVPItem},
+    {CCarnival::kBoxBuy, [](COrvanet& core, stMsgBoxAnswerCtx* pAnswer) { core.GetCarnival().OnMsgBoxOk(pAnswer); }},
     {0, nullptr},
 };
 
@@ -289,17 +327,19 @@ int COrvanet::GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
     return 0;
 }
 
-// Box 35 confirms the use of a PVP item; the two values name it.
 int COrvanet::OnMsgBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     auto* pAnswer = static_cast<stMsgBoxAnswerCtx*>(pContext);
     COrvanet* pCore = Core();
-    if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed() || pAnswer->nBoxId != kBoxUsePVPItem)
+    if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed())
         return 0;
-    Request req(pCore->GetLoginMgr(), Request::kClearAll);
-    req.U8(14).U8(static_cast<uint8_t>(pAnswer->nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(pAnswer->nValue1)).U8(1);
-    req.Send(kMsgPVP);
-    return 1;
+    for (const BoxRoute* pRoute = kBoxRoutes; pRoute->pfnAnswer != nullptr; ++pRoute) {
+        if (pAnswer->nBoxId == pRoute->nBoxId) {
+            pRoute->pfnAnswer(*pCore, pAnswer);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int COrvanet::OnNumberInput(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2)

@@ -292,6 +292,7 @@ void COrvanet::RegisterScriptFunctions()
         {"IsInGuildWar", IsInGuildWar},
         {"IsFoolsDay", IsFoolsDay},
         {"lua_GetCurCommDate", lua_GetCurCommDate},
+        {"lua_BuyRechargeShopItem", CCarnival::lua_BuyRechargeShopItem},
         {"lua_ChosePKType", CCarnival::lua_ChosePKType},
         {"lua_CarnivalInviteReply", CCarnival::lua_CarnivalInviteReply},
         {"lua_CarnivalCheat", CCarnival::lua_CarnivalCheat},

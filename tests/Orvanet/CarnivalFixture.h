@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +21,14 @@ protected:
         CCarnival::ResetLoadState();
         host.actorMgr.mainActor.strName = "Alice";
         host.actorMgr.mainActor.nGid = kOwnGid;
+        PrepareHost();
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
         host.infoSystem.printed.clear();
     }
+
+    // What the host holds before the core starts.
+    virtual void PrepareHost() {}
 
     // A reply of activity 123 with its payload from byte 6.
     static BodyBuilder Reply(int nOp, int nResult = 0)
