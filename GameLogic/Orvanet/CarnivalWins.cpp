@@ -62,30 +62,6 @@ private:
     platform::NamedMutex* m_pMutex;
 };
 
-bool ReadInt(IFileStream* pStream, int& nValue)
-{
-    uint8_t bytes[4] = {};
-    if (pStream->Read(bytes, 4) != 4)
-        return false;
-    nValue = BodyReader(bytes, 4).I32(0);
-    return true;
-}
-
-// Appended through plain memory: the iterator form of insert pulls in a C++20
-// library variable that the plug-in would export.
-void AppendRaw(std::vector<uint8_t>& image, const void* pBytes, size_t nCount)
-{
-    const size_t nOld = image.size();
-    image.resize(nOld + nCount);
-    std::memcpy(image.data() + nOld, pBytes, nCount);
-}
-
-void AppendLE(std::vector<uint8_t>& image, uint64_t uValue, int nBytes)
-{
-    for (int i = 0; i < nBytes; ++i)
-        image.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
-}
-
 // A name from another process may fill its field: it then ends at its last byte.
 void EndNameInField(char (&szName)[kNameWidth])
 {
@@ -180,8 +156,8 @@ bool CCarnival::ReadWins(IFileStream* pStream)
     pStream->Read(szMagic, kMagicSize);
     int nVersion = 0;
     int nCount = 0;
-    if (std::strcmp(szMagic, kWinsMagic) != 0 || !ReadInt(pStream, nVersion) || nVersion != kWinsVersion ||
-        !ReadInt(pStream, nCount))
+    if (std::strcmp(szMagic, kWinsMagic) != 0 || !ReadFileInt(pStream, nVersion) || nVersion != kWinsVersion ||
+        !ReadFileInt(pStream, nCount))
         return false;
     for (int i = 0; i < nCount; ++i) {
         uint8_t bytes[kWinRecordSize] = {};
@@ -235,15 +211,16 @@ bool CCarnival::SaveWins()
     TrimWins();
 
     std::vector<uint8_t> image;
-    AppendRaw(image, kWinsMagic, kMagicSize);
-    AppendLE(image, kWinsVersion, 4);
-    AppendLE(image, m_Wins.size(), 4);
+    AppendFileBytes(image, kWinsMagic, kMagicSize);
+    AppendFileInt(image, kWinsVersion);
+    AppendFileInt(image, static_cast<int32_t>(m_Wins.size()));
     for (const stRechargeWin& win : m_Wins) {
-        AppendRaw(image, win.szWinner, kNameWidth);
-        AppendRaw(image, win.szLoser, kNameWidth);
-        AppendLE(image, static_cast<uint32_t>(win.nCoupons), 4);
-        AppendRaw(image, win.padding, sizeof(win.padding));
-        AppendLE(image, static_cast<uint64_t>(win.nTime), 8);
+        AppendFileBytes(image, win.szWinner, kNameWidth);
+        AppendFileBytes(image, win.szLoser, kNameWidth);
+        AppendFileInt(image, win.nCoupons);
+        AppendFileBytes(image, win.padding, sizeof(win.padding));
+        AppendFileInt(image, static_cast<int32_t>(static_cast<uint64_t>(win.nTime)));
+        AppendFileInt(image, static_cast<int32_t>(static_cast<uint64_t>(win.nTime) >> 32));
     }
     return WriteFileReplacing(m_pFileSystem, kWinsPath, image);
 }

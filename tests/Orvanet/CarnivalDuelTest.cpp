@@ -297,7 +297,7 @@ namespace {
 TEST_F(CarnivalDuelTest, TheScriptFunctionsComeInTheCoresOrderAndLeaveWithIt)
 {
     const std::vector<std::string> kExpected = {
-        "lua_GetCurCommDate", "lua_ChosePKType", "lua_CarnivalInviteReply", "lua_CarnivalCheat",
+        "lua_GetCurCommDate", "lua_BuyRechargeShopItem", "lua_ChosePKType", "lua_CarnivalInviteReply", "lua_CarnivalCheat",
         "lua_RefreshPointsInfo", "lua_PKAgain", "lua_GetLingLi", "lua_GetMessageNum",
     };
     IModule* pCore = COrvanet::GetSingletonPtr();

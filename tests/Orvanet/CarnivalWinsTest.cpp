@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,11 +26,12 @@ struct FileWin
     uint64_t uTime;
 };
 
-std::vector<uint8_t> WinsFile(const std::vector<FileWin>& wins, int nAnnounced = -1, int nVersion = 1,
+// The count announced is the records' unless given.
+std::vector<uint8_t> WinsFile(const std::vector<FileWin>& wins, std::optional<int> announced = std::nullopt, int nVersion = 1,
                               const std::string& strMagic = "Zk7RechargePKInfo")
 {
     BodyBuilder file;
-    file.Text(0, strMagic).U8(17, 0).I32(18, nVersion).I32(22, nAnnounced < 0 ? static_cast<int>(wins.size()) : nAnnounced);
+    file.Text(0, strMagic).U8(17, 0).I32(18, nVersion).I32(22, announced.value_or(static_cast<int>(wins.size())));
     size_t nAt = 26;
     for (const FileWin& win : wins) {
         file.Text(nAt, win.strWinner).Text(nAt + 32, win.strLoser).I32(nAt + 64, win.nCoupons);
@@ -177,8 +179,8 @@ TEST_F(CarnivalWinsTest, OnlyAVersion1FileWithTheMagicLoadsAndShortRecordsAreDro
         size_t nLoaded;
     } kCases[] = {
         {"good", WinsFile(three), 3},
-        {"version 2", WinsFile(three, -1, 2), 0},
-        {"other magic", WinsFile(three, -1, 1, "Zk7RechargePKInfx"), 0},
+        {"version 2", WinsFile(three, std::nullopt, 2), 0},
+        {"other magic", WinsFile(three, std::nullopt, 1, "Zk7RechargePKInfx"), 0},
         {"10 announced", WinsFile(three, 10), 3},
         {"negative count", WinsFile(three, -5), 0},
         {"cut record", cut, 2},
