@@ -94,6 +94,7 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_Carnival.Init();
     m_ChaosBattle.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
@@ -215,6 +216,7 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_Carnival.Release();
     m_PVPMatch.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
