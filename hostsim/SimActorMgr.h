@@ -162,6 +162,7 @@ public:
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
     int GetMapId() override { return nMapId; }
+    int GetGroupNo() override { return nGroupNo; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -199,6 +200,7 @@ public:
     int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
     int nMapId = 0;
+    int nGroupNo = 1;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

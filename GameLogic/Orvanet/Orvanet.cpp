@@ -88,6 +88,9 @@ int COrvanet::OnInit(const stEvent*)
 void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
+    m_MilkyDating.Init();
+    m_MidAutumn.Init();
+    m_AnniversaryAct.Init();
     m_BrickDig.Init();
 }
 
@@ -196,6 +199,7 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_PVPMatch.Release();
+    m_AnniversaryAct.Release();
     m_BrickDig.Release();
 }
 

@@ -6,8 +6,11 @@
 #include <unordered_map>
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
+#include "GameLogic/Orvanet/AnniversaryAct.h"
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/MidAutumn.h"
+#include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -49,6 +52,7 @@ struct stCustomBufferItem;
 struct stSlotTipCtx;
 class BodyReader;
 class CEstimation;
+struct LuaFunctionRow;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
@@ -102,10 +106,17 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
+    CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
+    CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
+    CAnniversaryAct& GetAnniversaryAct() { return m_AnniversaryAct; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
+
+    // Registers a member's script functions under the core's id; the UI
+    // module, or null (and nothing registered) without one.
+    IGameUI* RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount);
 
     // The numbered data table, or null without a data-table module.
     IDataTable* GetRecordTable(int nTableId) const;
@@ -294,6 +305,9 @@ private:
 
     // Member components, constructed in this order and destroyed in reverse.
     CFamilyBattle m_FamilyBattle;
+    CMilkyDating m_MilkyDating;
+    CMidAutumn m_MidAutumn;
+    CAnniversaryAct m_AnniversaryAct;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

@@ -113,6 +113,8 @@ const DrawRoute kDrawRoutes[] = {
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
     {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
+    {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
+    {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };

@@ -292,6 +292,11 @@ void COrvanet::RegisterScriptFunctions()
         {"IsInGuildWar", IsInGuildWar},
         {"IsFoolsDay", IsFoolsDay},
         {"lua_GetCurCommDate", lua_GetCurCommDate},
+        {"lua_InitItemPos", CAnniversaryAct::LuaInitItemPos},
+        {"lua_BeginMind", CAnniversaryAct::LuaBeginMind},
+        {"lua_ShowSkillMind", CAnniversaryAct::LuaShowSkillMind},
+        {"lua_QueryAwards", CAnniversaryAct::LuaQueryAwards},
+        {"lua_GetButtonStat", CAnniversaryAct::LuaGetButtonStat},
         {"lua_GetMessageNum", lua_GetMessageNum},
         {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
         {"lua_EndReceiveMessage", lua_EndReceiveMessage},
@@ -324,4 +329,10 @@ void COrvanet::RegisterScriptFunctions()
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     RegisterUICallbacks();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
+}
+
+IGameUI* COrvanet::RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount)
+{
+    RegisterLuaFunctions(m_pGameUI, GetId(), pRows, nCount);
+    return m_pGameUI;
 }

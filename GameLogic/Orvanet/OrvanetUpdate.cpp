@@ -33,6 +33,7 @@ int COrvanet::Update(int nElapsedMs)
 {
     if (m_pEstimation != nullptr)
         m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
+    m_MilkyDating.Update(nElapsedMs);
     // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
     if (!m_PendingActors.empty())
@@ -41,6 +42,7 @@ int COrvanet::Update(int nElapsedMs)
     RefreshCountdownWhenDue();
     m_FamilyBattle.Update(nElapsedMs);
     m_PVPMatch.Update();
+    m_AnniversaryAct.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())
         CountDownIconItems(nElapsedMs);
