@@ -21,7 +21,7 @@
 #include "IImage.h"
 #include "IRemindSystem.h"
 #include "IScreenInfo.h"
-#include "Platform.h"
+#include "platform/Platform.h"
 #include "UITypes.h"
 
 namespace {
@@ -87,7 +87,7 @@ bool IsDatingEvening(const stDateTime& now)
 bool HasBothMarkers()
 {
     for (const char* szMarker : kMarkerFiles)
-        if (!MarkerFileExists(szMarker))
+        if (!platform::MarkerFileExists(szMarker))
             return false;
     return true;
 }
