@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -170,6 +171,21 @@ public:
     int GetId() override { return nId; }
     void SetName(const char* szName) override { strName = szName ? szName : ""; }
     void SetNameMode(int nMode) override { nNameMode = nMode; }
+    int GetGender() override { return nGender; }
+    void SetAttr(int nAttr, int nValue) override { attrs[nAttr] = nValue; }
+    int GetHeadId() override { return nHeadId; }
+    int GetFreeHeadChange() override { return nFreeHeadChange; }
+    const char* GetGenderLockText() override { return strGenderLockText.c_str(); }
+    // The 19 entries of 257 bytes, each with its item id at byte 11.
+    void GetWearList(void* pWearList) override
+    {
+        auto* pBytes = static_cast<uint8_t*>(pWearList);
+        std::fill(pBytes, pBytes + kWearListSize, uint8_t{0});
+        for (size_t i = 0; i < wornItemIds.size() && i < 19; ++i)
+            for (int b = 0; b < 4; ++b)
+                pBytes[11 + 257 * i + b] = static_cast<uint8_t>(uint32_t(wornItemIds[i]) >> (8 * b));
+    }
+    static constexpr size_t kWearListSize = 4888;
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it
@@ -200,6 +216,11 @@ public:
     int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
     int nMapId = 0;
+    int nGender = 1;
+    int nHeadId = 0;
+    int nFreeHeadChange = 0;
+    std::string strGenderLockText;
+    std::vector<int> wornItemIds;  // the item id of each worn entry, in order (0: empty)
     int nGroupNo = 1;
 };
 

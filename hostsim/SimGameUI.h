@@ -34,6 +34,9 @@ public:
     void SetNumberField(lua_State* L, const char* szKey, int nValue, int nIndex) override;
     void SetStringField(lua_State* L, const char* szKey, const char* szValue, int nIndex) override;
     void SetDoubleField(lua_State* L, const char* szKey, double dValue, int nIndex) override;
+    void BeginTable(lua_State* L, const char* szKey) override;
+    void BeginIndexedTable(lua_State* L, int nIndex) override;
+    void EndTable(lua_State* L) override;
 
 private:
     lua_State* m_L;

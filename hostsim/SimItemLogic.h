@@ -44,6 +44,13 @@ public:
     {
         data.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nSize);
     }
+    // The item's own record: the data handed over (or a test set); null when empty.
+    const void* GetRawData(int* pnSize) override
+    {
+        if (pnSize != nullptr)
+            *pnSize = static_cast<int>(data.size());
+        return data.empty() ? nullptr : data.data();
+    }
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
@@ -63,16 +70,48 @@ public:
     int nReleases = 0;
 };
 
-// An item container: the items put into it, in order, and how often it was emptied.
+// An item container: the items put into it, in order, what it holds by
+// slot, every slot emptied and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
     struct Put { int nSlot; IItemObject* pItem; int nCount; };
-    void SetItem(int nSlot, IItemObject* pItem, int nCount) override { puts.push_back({nSlot, pItem, nCount}); }
-    void Clear() override { ++nClears; }
+    void SetItem(int nSlot, IItemObject* pItem, int nCount) override
+    {
+        puts.push_back({nSlot, pItem, nCount});
+        slots[nSlot] = pItem;
+    }
+    void ClearSlot(int nSlot) override
+    {
+        cleared.push_back(nSlot);
+        slots.erase(nSlot);
+    }
+    void Clear() override
+    {
+        ++nClears;
+        slots.clear();
+    }
+    // The slot count a test set, else one past the last slot held.
+    int GetCount() override { return nCount >= 0 ? nCount : slots.empty() ? 0 : slots.rbegin()->first + 1; }
+    IItemObject* GetItem(int nSlot) override
+    {
+        auto it = slots.find(nSlot);
+        return it != slots.end() ? it->second : nullptr;
+    }
+    // An item object of the type held in the slot, owned by the container.
+    SimItemObject& Hold(int nSlot, int nTypeId, const std::vector<uint8_t>* pTemplate)
+    {
+        SimItemObject& item = owned.emplace_back(nTypeId, pTemplate);
+        slots[nSlot] = &item;
+        return item;
+    }
 
     std::vector<Put> puts;
+    std::map<int, IItemObject*> slots;  // what each slot holds
+    std::vector<int> cleared;           // every slot emptied, in order
     int nClears = 0;
+    int nCount = -1;
+    std::deque<SimItemObject> owned;
 };
 
 // The item containers ("ItemSystem"): the containers there are; none at first.
@@ -163,6 +202,16 @@ public:
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
+    void GetBlessTicketPos(int* pnKind, int* pnSlot) override
+    {
+        *pnKind = nBlessTicketKind;
+        *pnSlot = nBlessTicketSlot;
+    }
+    void OnMarriageItem(int nFirst, int nSecond) override { marriageItems.emplace_back(nFirst, nSecond); }
+
+    int nBlessTicketKind = 0;
+    int nBlessTicketSlot = 0;
+    std::vector<std::pair<int, int>> marriageItems;  // every marriage item used, in order
 
     // The template of an item type: its sub-kind and value column.
     void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)

@@ -88,6 +88,7 @@ int COrvanet::OnInit(const stEvent*)
 void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
+    m_Marriage.Init();
     m_MilkyDating.Init();
     m_MidAutumn.Init();
     m_AnniversaryAct.Init();
@@ -198,6 +199,7 @@ int COrvanet::OnRelease(const stEvent*)
 void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
+    m_Marriage.Release();
     m_PVPMatch.Release();
     m_AnniversaryAct.Release();
     m_BrickDig.Release();
@@ -208,10 +210,9 @@ int COrvanet::GetCurMapGroup()
     return m_pActorMgr ? m_pActorMgr->GetCurMapId() / 10000 : 0;
 }
 
-// Without a marriage component nobody is married.
 bool COrvanet::IsMarried()
 {
-    return false;
+    return m_Marriage.IsMarried();
 }
 
 void COrvanet::UpdatePreffleState(int nType, int nState)

@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/AnniversaryAct.h"
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/MidAutumn.h"
 #include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
@@ -105,6 +106,7 @@ public:
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
+    CMarriage& GetMarriage() { return m_Marriage; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
     CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
@@ -201,6 +203,9 @@ private:
     int OnPointAwardMsg(const stEvent* pEvent);
     int OnFamilyHistoryReset(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
+    int OnMarriageMsg(const stEvent* pEvent);
+    int OnMarriageUICommand(const stEvent* pEvent);
+    int OnNpcFunctionEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
@@ -305,6 +310,7 @@ private:
 
     // Member components, constructed in this order and destroyed in reverse.
     CFamilyBattle m_FamilyBattle;
+    CMarriage m_Marriage;
     CMilkyDating m_MilkyDating;
     CMidAutumn m_MidAutumn;
     CAnniversaryAct m_AnniversaryAct;

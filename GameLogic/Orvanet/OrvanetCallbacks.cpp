@@ -76,6 +76,12 @@ int GetBrickDigTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
     return pDig ? pDig->GetSlotTip(pTip) : 0;
 }
 
+// The marriage widgets: the ceremony screen, the vote ranking and the head grids.
+void DrawMarriage(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetMarriage().OnDrawDialog(pCell, pWindow);
+}
+
 // The evaluation screen's lottery box and clearance chest.
 int HasEstimationTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
 {
@@ -113,6 +119,10 @@ const DrawRoute kDrawRoutes[] = {
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
     {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
+    {1656, 1658, DrawMarriage},
+    {1670, 1670, DrawMarriage},
+    {1673, 1673, DrawMarriage},
+    {1675, 1676, DrawMarriage},
     {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
     {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},

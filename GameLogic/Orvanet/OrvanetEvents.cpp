@@ -41,6 +41,9 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 41, OnPointAwardMsg)
     EVENT_ROW(4900, 5, OnFamilyHistoryReset)
     EVENT_ROW(3100, 9, OnCommandEvent)
+    EVENT_ROW(kEvtCatServerMsg, 124, OnMarriageMsg)
+    EVENT_ROW(3300, 17, OnMarriageUICommand)
+    EVENT_ROW(5900, 2, OnNpcFunctionEvent)
     EVENT_ROW(3100, 21, OnShareEvent)
     EVENT_ROW(5700, 5705, OnIgnoredEvent)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
@@ -118,6 +121,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     m_nCurMapGroup = MapGroupOf(nMapId);
     if (m_nCurMapGroup != kMapGroupNoPWorldQuery)
         SendShortRequest(kMsgPWorld, {8});
+    m_Marriage.SetMapGroup(m_nCurMapGroup);
     m_BrickDig.QueryState();
     return 0;
 }
@@ -204,6 +208,28 @@ int COrvanet::OnCommandEvent(const stEvent* pEvent)
         break;
     }
     m_PVPMatch.OnCommandEvent(pEvent);
+    return 0;
+}
+
+int COrvanet::OnMarriageMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty())
+        m_Marriage.OnMarriageMsg(body);
+    return 0;
+}
+
+int COrvanet::OnMarriageUICommand(const stEvent* pEvent)
+{
+    if (pEvent == nullptr)
+        return 0;
+    return m_Marriage.OnUICommand(pEvent->nParam2, pEvent->nParam3, pEvent->nParam4) != 0 ? 1 : 0;
+}
+
+int COrvanet::OnNpcFunctionEvent(const stEvent* pEvent)
+{
+    if (pEvent != nullptr)
+        m_Marriage.OnNpcFunction(pEvent);
     return 0;
 }
 

@@ -21,10 +21,12 @@ constexpr int kFamilyBattleStarted = 1;
 constexpr int kFamilyBattleRefused = 13;
 constexpr int kAwardQueryId = 4004;
 constexpr int kCustomizedMsgSent = 1;
+constexpr int kCustomizedMsgArrived = 2;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
+constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kCategoryCounters = 19;
 constexpr int kCounterMidAutumn = 1;
@@ -70,6 +72,7 @@ const MessageRoute<ActivityHandler> kCounterRoutes[] = {
     {kCounterMidAutumn, [](COrvanet& core, const BodyReader& body) { core.GetMidAutumn().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryCounters, [](COrvanet& core, const BodyReader& body) {
          if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(3)))
              pRoute->pfn(core, body);
@@ -127,7 +130,8 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
 }
 
 // Message 160: the reply to our customized message. An arrived message
-// (type 2) and every other reply belong to components outside the core.
+// (type 2) belongs to a component outside the core; every other reply
+// (blessings among them) goes to the marriage.
 int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -136,6 +140,8 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
     if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
         m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
         PlaySentEffectOnMainActor();
+    } else if (body.I16(0) != 0 || body.U8(2) != kCustomizedMsgArrived) {
+        m_Marriage.OnMarriageNotify(body);
     }
     return 0;
 }

@@ -44,6 +44,8 @@ public:
     virtual int64_t GetGid() = 0;
     // Hand the object the item's data record of nSize bytes.
     virtual void SetData(const void* pData, int nSize) = 0;
+    // The item's own record as the host keeps it and its size in bytes; null when it has none.
+    virtual const void* GetRawData(int* pnSize) = 0;
 };
 
 // A numbered item container of the host.
@@ -54,6 +56,12 @@ public:
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
     // Take every item out of the container.
     virtual void Clear() = 0;
+    // Empty one slot.
+    virtual void ClearSlot(int nSlot) = 0;
+    // The number of slots.
+    virtual int GetCount() = 0;
+    // The item object in the slot, or null; it stays the container's.
+    virtual IItemObject* GetItem(int nSlot) = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -98,4 +106,8 @@ public:
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
     // The item containers, or null.
     virtual IItemSystem* GetItemSystem() = 0;
+    // The blessing ticket's container kind and slot.
+    virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
+    // Use a marriage item the UI names by two values.
+    virtual void OnMarriageItem(int nFirst, int nSecond) = 0;
 };

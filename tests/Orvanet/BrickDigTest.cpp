@@ -205,9 +205,9 @@ protected:
 
 TEST_F(BrickDigTest, TheNineScriptFunctionsComeUnderTheCoresIdInTheirOrderAndLeaveWithIt)
 {
-    // The brick dig's functions follow the core's own, the timer reset last of those.
+    // The brick dig's functions come together, in their order, after the members initialised before it.
     const std::vector<std::string> expected = {
-        "lua_PWorld_ReSetPWorldTimer", "lua_OnShowBrickDigDlg", "lua_GetBrickAward", "lua_GetAwardCount", "lua_DoDig",
+        "lua_OnShowBrickDigDlg", "lua_GetBrickAward", "lua_GetAwardCount", "lua_DoDig",
         "lua_DoBrickOp", "lua_GetExchangeStat", "lua_IsBrickActOpen", "lua_BuyBrickTools", "lua_SetDigRankType",
     };
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(m_pCore->GetId());
