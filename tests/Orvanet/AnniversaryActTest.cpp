@@ -160,9 +160,11 @@ TEST_F(AnniversaryActTest, UnlockedCellsChangeColourEveryFrameLockedOnesKeepTheT
         locked.push_back(Act().Cell(i).bLocked);
     }
     host.Frames(3, 10);
-    for (int i = 0; i < 12; ++i)
-        if (locked[static_cast<size_t>(i)])
+    for (int i = 0; i < 12; ++i) {
+        if (locked[static_cast<size_t>(i)]) {
             EXPECT_EQ(Act().Cell(i).nColour, 0);
+        }
+    }
 }
 
 TEST_F(AnniversaryActTest, TheGatherLastsFiftyUpdatesThenTheCellsGoBackAndTheScriptHears5)
