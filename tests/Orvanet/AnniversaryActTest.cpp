@@ -71,8 +71,8 @@ protected:
 TEST_F(AnniversaryActTest, TheFiveScriptFunctionsComeWithTheCoresOwnInTheirOrder)
 {
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(Core()->GetId());
-    const std::vector<std::string> expected = {"lua_GetCurCommDate", "lua_InitItemPos", "lua_BeginMind", "lua_ShowSkillMind",
-                                               "lua_QueryAwards", "lua_GetButtonStat", "lua_GetMessageNum"};
+    const std::vector<std::string> expected = {"lua_GetLingLi", "lua_InitItemPos", "lua_BeginMind", "lua_ShowSkillMind",
+                                               "lua_QueryAwards", "lua_GetButtonStat", "lua_GetSofaRoomInfo"};
     const auto it = std::find(names.begin(), names.end(), expected.front());
     ASSERT_GE(names.end() - it, 7);
     EXPECT_EQ(std::vector<std::string>(it, it + 7), expected);
