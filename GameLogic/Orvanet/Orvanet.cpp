@@ -97,7 +97,11 @@ void COrvanet::InitMembers()
     m_FirstDayLucky.Init();
     m_RechargeLuckyDraw.Init();
     m_NewYearClimb.Init();
+    m_Carnival.Init();
+    m_MilkyDating.Init();
     m_ChaosBattle.Init();
+    m_MidAutumn.Init();
+    m_AnniversaryAct.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -220,7 +224,9 @@ void COrvanet::ReleaseMembers()
     m_Marriage.Release();
     m_FirstDayLucky.Release();
     m_RechargeLuckyDraw.Release();
+    m_Carnival.Release();
     m_PVPMatch.Release();
+    m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }

@@ -61,6 +61,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 3, OnRoleDataMsg)
     EVENT_ROW(2600, 1818, OnActorStatusEventB)
     EVENT_ROW(2600, 1816, OnActorStatusEventA)
+    EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
     EVENT_ROW(2900, 21, OnQueryAllEvent)
     EVENT_ROW(kEvtCatServerMsg, 2709, OnKovirraMsg)
     EVENT_ROW(3300, 20, OnUnusedEvent)
@@ -330,6 +331,7 @@ int COrvanet::OnFamilyHistoryReset(const stEvent*)
 
 int COrvanet::OnQueryAllEvent(const stEvent*)
 {
+    m_AnniversaryAct.ResetSkillMind();
     m_BrickDig.QueryAll();
     return 0;
 }

@@ -323,6 +323,18 @@ void COrvanet::RegisterScriptFunctions()
         {"IsInGuildWar", IsInGuildWar},
         {"IsFoolsDay", IsFoolsDay},
         {"lua_GetCurCommDate", lua_GetCurCommDate},
+        {"lua_BuyRechargeShopItem", CCarnival::lua_BuyRechargeShopItem},
+        {"lua_ChosePKType", CCarnival::lua_ChosePKType},
+        {"lua_CarnivalInviteReply", CCarnival::lua_CarnivalInviteReply},
+        {"lua_CarnivalCheat", CCarnival::lua_CarnivalCheat},
+        {"lua_RefreshPointsInfo", CCarnival::lua_RefreshPointsInfo},
+        {"lua_PKAgain", CCarnival::lua_PKAgain},
+        {"lua_GetLingLi", CCarnival::lua_GetLingLi},
+        {"lua_InitItemPos", CAnniversaryAct::LuaInitItemPos},
+        {"lua_BeginMind", CAnniversaryAct::LuaBeginMind},
+        {"lua_ShowSkillMind", CAnniversaryAct::LuaShowSkillMind},
+        {"lua_QueryAwards", CAnniversaryAct::LuaQueryAwards},
+        {"lua_GetButtonStat", CAnniversaryAct::LuaGetButtonStat},
         {"lua_GetSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetSofaRoomInfo>},
         {"lua_ReqSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::RequestSofaRooms>},
         {"lua_EnterRoom", LuaMember<CPWorldActivity, &CPWorldActivity::RequestEnterRoom>},
@@ -361,4 +373,10 @@ void COrvanet::RegisterScriptFunctions()
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     RegisterUICallbacks();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
+}
+
+IGameUI* COrvanet::RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount)
+{
+    RegisterLuaFunctions(m_pGameUI, GetId(), pRows, nCount);
+    return m_pGameUI;
 }
