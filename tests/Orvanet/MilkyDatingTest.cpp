@@ -39,7 +39,7 @@ protected:
     std::vector<SimEffectMgr::Shown> ShownOf(const char* szFile) const
     {
         std::vector<SimEffectMgr::Shown> found;
-        for (const SimEffectMgr::Shown& effect : host.effectMgr.OnScreen())
+        for (const SimEffectMgr::Shown& effect : EffectsBesidesTheWheel(host.effectMgr))
             if (effect.strFile == szFile)
                 found.push_back(effect);
         return found;
