@@ -8,16 +8,19 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// A window: its properties by id and its rectangle.
+// A window: its properties by id and its rectangle. Property 34 is the
+// window's position (index 0 its left, 1 its top), kept in the rectangle.
 class SimWindow : public IUIWindow
 {
 public:
+    static constexpr int kVarPosition = 34;
+
     std::map<int, stUIVar> vars;
     stUIRect rect;
     std::string strName;
     bool bChecked = false;
 
-    void SetVar(const stUIVar& var) override { vars[var.nVarId] = var; }
+    void SetVar(const stUIVar& var) override;
     void GetVar(stUIVar& var) override;
     void GetRect(stUIRect& out) override { out = rect; }
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;

@@ -21,6 +21,11 @@ struct ImageDraw
     bool bTinted = false;
     uint32_t uColor = 0;
     bool bBlending = false;  // the blend mode at the time of the draw
+    float fScale = 1.0f;     // the scale, rotation and its centre at the time of the draw
+    float fRotation = 0.0f;
+    float fCenterX = 0.0f;
+    float fCenterY = 0.0f;
+    int nGrayLevel = -1;     // the grey level of a grey image; -1 for a colour one
 };
 
 // An image the image library made: the display and path it was made with,
@@ -35,7 +40,7 @@ public:
     void Draw(int nX, int nY, int nFrame) override
     {
         if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending});
+            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending, fScale, fRotation, fCenterX, fCenterY, nGrayLevel});
     }
     void Release() override
     {
@@ -46,9 +51,16 @@ public:
     void SetBlendMode(bool bOn) override { bBlending = bOn; }
     void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
     {
-        if (pDraws != nullptr)
-            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending});
+        if (pDraws != nullptr && pRecorder->Keeps())
+            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending, fScale, fRotation, fCenterX, fCenterY, nGrayLevel});
     }
+    void SetScale(float fValue) override { fScale = fValue; }
+    void SetRotationCenter(float fX, float fY) override
+    {
+        fCenterX = fX;
+        fCenterY = fY;
+    }
+    void SetRotation(float fDegrees) override { fRotation = fDegrees; }
 
     IDisplay* pDisplay;
     std::string strPath;
@@ -57,6 +69,10 @@ public:
     int nFrameCount = 1;
     int nGrayLevel = -1;  // the grey level of a grey image; -1 for a colour one
     bool bBlending = false;
+    float fScale = 1.0f;
+    float fRotation = 0.0f;
+    float fCenterX = 0.0f;
+    float fCenterY = 0.0f;
     bool bReleased = false;
     int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;  // with pRecorder, set together

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -9,9 +10,10 @@
 #include "hostsim/SimModule.h"
 
 // An item object: its id (also its type id), kind, template record,
-// properties, icon and description; the host counts its releases and
-// records what its icon was bound to.
-class SimItemObject : public IItemObject, public IItemIcon
+// properties, icon and description, and its template's picture; the host
+// counts its releases and records what its icon was bound to. The object
+// is its own template, class and picture.
+class SimItemObject : public IItemObject, public IItemIcon, public IItemTemplate, public IItemClass, public IItemPicture
 {
 public:
     explicit SimItemObject(int nItemId, const std::vector<uint8_t>* pTemplate = nullptr)
@@ -43,6 +45,22 @@ public:
     {
         data.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nSize);
     }
+    IItemTemplate* GetTemplate(int) override { return bOwnTemplate ? this : nullptr; }
+    IItemClass* GetClass() override { return bClassTemplate ? this : nullptr; }
+    IItemTemplate* GetClassTemplate(int) override { return bClassTemplate ? this : nullptr; }
+    IItemPicture* GetPicture() override { return bHasPicture ? this : nullptr; }
+    const void* GetRecord(int, int) override
+    {
+        pictureRecord.resize(kRecordSize);
+        std::fill(pictureRecord.begin(), pictureRecord.end(), 0);
+        for (int i = 0; i < 4; ++i) {
+            pictureRecord[8 + i] = static_cast<uint8_t>(nPictureWidth >> (8 * i));
+            pictureRecord[12 + i] = static_cast<uint8_t>(nPictureHeight >> (8 * i));
+        }
+        strPicturePath.copy(reinterpret_cast<char*>(&pictureRecord[kPathOffset]), kRecordSize - kPathOffset - 1);
+        return pictureRecord.data();
+    }
+    void SetDrawScale(float fScale) override { drawScales.push_back(fScale); }
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
@@ -60,6 +78,15 @@ public:
     std::vector<uint8_t> data;  // the last data record handed over
     int nIconDraws = 0;
     int nReleases = 0;
+    // The template: the object's own (first asked), else its class's; its picture.
+    bool bOwnTemplate = true;
+    bool bClassTemplate = true;
+    bool bHasPicture = true;
+    int nPictureWidth = 32;
+    int nPictureHeight = 32;
+    std::string strPicturePath;
+    std::vector<uint8_t> pictureRecord;
+    std::vector<float> drawScales;  // every SetDrawScale, in order
 };
 
 // An item container: the items put into it, in order.
@@ -220,6 +247,7 @@ private:
         auto it = templates.find(nTypeId);
         objects.emplace_back(nTypeId, it != templates.end() ? &it->second : nullptr);
         objects.back().strTip = "item " + std::to_string(nTypeId);
+        objects.back().strPicturePath = "icon/" + std::to_string(nTypeId) + ".gsa";
         objects.back().bFromTemplate = bFromTemplate;
         objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
         return &objects.back();

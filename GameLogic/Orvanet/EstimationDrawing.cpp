@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "GameLogic/Orvanet/EstimationDialog.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "IGameUI.h"
 #include "IImage.h"
@@ -15,6 +16,7 @@
 namespace {
 constexpr int kWidgetLotteryBox = 1038;
 constexpr int kWidgetChestItem = 1674;
+constexpr int kControlSheet = 36;
 constexpr int kControlCost = 37;
 constexpr int kLastCellOfFreeChest = 39;
 constexpr int kFirstCellOfPaidChest = 41;
@@ -138,6 +140,11 @@ int CEstimation::OnCustomControl(stCustomBufferItem* pItem, IUIWindow* pSurface)
         return 0;
     if (pItem->nCtrlId == kControlCost) {
         DrawCost();
+        return 1;
+    }
+    if (pItem->nCtrlId == kControlSheet) {
+        if (m_pDialog != nullptr)
+            m_pDialog->RunTimeline();
         return 1;
     }
     for (const stCellControl& cell : kCellControls) {

@@ -15,12 +15,18 @@ public:
     virtual void Draw(int nX, int nY, int nFrame) = 0;
     // The number of frames in the image.
     virtual int GetFrameCount() = 0;
-    // Switch tinted drawing's blending on or off.
+    // Switch additive blending of the tinted draws on or off.
     virtual void SetBlendMode(bool bOn) = 0;
     // Draw one frame tinted with a colour 0xAARRGGBB.
     virtual void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) = 0;
     // Give the image back to the library; the pointer is dead afterwards.
     virtual void Release() = 0;
+    // Scale the following draws about their top-left corner (1: natural size).
+    virtual void SetScale(float fScale) = 0;
+    // The point, from the image's top-left corner, that rotated draws turn about.
+    virtual void SetRotationCenter(float fX, float fY) = 0;
+    // Turn the following draws by the angle in degrees (0: upright).
+    virtual void SetRotation(float fDegrees) = 0;
 };
 
 // The image library's loader: the image file at the path for the display, or null.
