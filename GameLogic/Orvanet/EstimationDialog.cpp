@@ -96,12 +96,6 @@ constexpr stShakeRow kShakeRows[] = {{-2, 0}, {2, 0}, {0, -1}, {0, 1}};
 // often the control is painted in it.
 int64_t s_nLastShakeFrame = 0;
 
-CEstimation* FindScreen(COrvanet*& pCore)
-{
-    pCore = COrvanet::GetSingletonPtr();
-    return pCore ? pCore->GetEstimation() : nullptr;
-}
-
 int ReadPosition(IUIWindow& window, int nIndex)
 {
     stUIVar var;
@@ -144,6 +138,12 @@ const CEstimationDialog::stStepRoute CEstimationDialog::kStepRoutes[] = {
     {59, 62, &CEstimationDialog::DrawFlash},
 };
 
+CEstimation* CEstimationDialog::FindScreen(COrvanet*& pCore)
+{
+    pCore = COrvanet::GetSingletonPtr();
+    return pCore ? pCore->GetEstimation() : nullptr;
+}
+
 // The grey picture of the boss shown last is ready before the sheet first plays.
 CEstimationDialog::CEstimationDialog()
 {
@@ -157,6 +157,7 @@ CEstimationDialog::~CEstimationDialog() = default;
 void CEstimationDialog::ResetFileState()
 {
     s_nLastShakeFrame = 0;
+    ResetLotteryFileState();
 }
 
 const CEstimationDialog::stStep& CEstimationDialog::FindStep(int nType)

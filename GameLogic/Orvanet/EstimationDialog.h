@@ -9,9 +9,10 @@ class IImage;
 class IUIWindow;
 
 // The animation of the evaluation screen: the result sheet played from a
-// fixed frame timeline whenever the host paints control 36. Everything it
-// draws belongs to the evaluation screen, which creates it at the core's
-// init, feeds its clock every frame and deletes it at release.
+// fixed frame timeline whenever the host paints control 36, and the lottery
+// box's six wheels (dialog 1038) and closing countdown (control 59).
+// Everything it draws belongs to the evaluation screen, which creates it at
+// the core's init, feeds its clock every frame and deletes it at release.
 class CEstimationDialog : public CSingleton<CEstimationDialog>
 {
 public:
@@ -26,13 +27,21 @@ public:
     };
     static constexpr int kStepCount = 63;
     static constexpr int kNoEnd = -1;
+    // One lottery cell record: a wheel's offsets, or the countdown's timeline
+    // entry (a its first frame, b its last).
+    struct stLotteryCell
+    {
+        int nId;
+        int a, b, c, d, e, f;
+    };
+    static constexpr int kLotteryCellCount = 8;
 
     CEstimationDialog();
     virtual ~CEstimationDialog();
     CEstimationDialog(const CEstimationDialog&) = delete;
     CEstimationDialog& operator=(const CEstimationDialog&) = delete;
 
-    // Clears the file-level state every dialog shares (the frame of the last shake).
+    // Clears the file-level state every dialog shares (the frame of the last shake, the countdown).
     static void ResetFileState();
 
     // The evaluation screen's per-frame update: the clock runs whatever is shown.
@@ -49,6 +58,21 @@ public:
     void RunStep(int nType);
     void SetLayoutFlag(bool bOn) { m_bLayoutFlag = bOn; }
     bool GetLayoutFlag() const { return m_bLayoutFlag; }
+
+    // The lottery box.
+    // The cell of that id; record 0 when none has it.
+    static const stLotteryCell& FindLotteryCell(int nId);
+    // The wheel of row 1 or 2, column 1 to 3.
+    static const stLotteryCell& GetSlotCell(int nRow, int nCol);
+    // The anchor of a row's wheels from the lottery window's corner; another
+    // row with the layout flag set leaves the outputs as they are.
+    void GetGroupAnchor(int nRow, int nX, int nY, int& nOutX, int& nOutY) const;
+    // Custom control 59: the countdown while its entry is active.
+    void RunLotteryTable(IUIWindow* pSurface);
+    // The line under the box; the first paint after five minutes closes the screen.
+    void DrawCloseCountdown(IUIWindow* pSurface);
+    // Dialog 1038: the six wheels by the state of their cells.
+    void DrawLotteryWheels();
 
     // What one step draws with: the screen, the core, its row and the frame.
     struct stStepDraw
@@ -104,6 +128,23 @@ private:
     static void DrawGlowingValue(const stStepDraw& draw, const char* szText, int nBoxWidth, int nBoxHeight,
                                  int nSparkleType);
     static IUIWindow* ResultWindow(CEstimation& eval);
+    // The core and its evaluation screen; null when either is gone.
+    static CEstimation* FindScreen(COrvanet*& pCore);
+    static void ResetLotteryFileState();
+
+    // One wheel: its cells around the ring, turned by the angle, with their
+    // prizes and trailing copies; a stopped wheel shows only its top cell.
+    struct stWheel
+    {
+        int nRow;
+        int nCol;
+        IImage* pCellImage;
+        float fAngle;
+        int nTrail;
+        bool bStopped;
+    };
+    void DrawWheel(CEstimation& eval, int nRow, int nCol, IImage* pCellImage, int nX, int nY);
+    void DrawRing(CEstimation& eval, const stWheel& wheel, int nX, int nY);
 
     int64_t m_nElapsedMs = 0;
     int m_nShakeCycles = 0;
