@@ -5,7 +5,20 @@
 #include <vector>
 #include "IAvatar.h"
 
-// A host figure: what was asked of it, in order.
+// The frames of an action with settable frame times; resets are counted.
+class SimActionFrames : public IActionFrames
+{
+public:
+    std::vector<int> times;
+    int nResets = 0;
+
+    void Reset() override { ++nResets; }
+    int GetCount() override { return static_cast<int>(times.size()); }
+    int GetFrameTime(int nIndex) override;
+};
+
+// A host figure: what was asked of it, in order. Every call is kept as text,
+// e.g. "SetPosition(200, 320)"; models, positions and frames also as values.
 class SimFigure : public IAvatar
 {
 public:
@@ -17,18 +30,33 @@ public:
 
     SimFigure(int nId, std::string strClass) : nId(nId), strClass(std::move(strClass)) {}
     int GetId() override { return nId; }
-    void SetModel(int nModelId) override { models.push_back(nModelId); }
-    void SetPosition(int nX, int nY) override { positions.emplace_back(nX, nY); }
-    void DrawFrame(int nLeft, int nTop, int nRight, int nBottom, float fAngle) override
-    {
-        frames.push_back({nLeft, nTop, nRight, nBottom, fAngle});
-    }
+    void SetModel(int nModelId) override;
+    void SetPosition(int nX, int nY) override;
+    void DrawFrame(int a, int b, int c, int d, float fAngle) override;
+    void ResetLook() override;
+    void SetState(int nState) override;
+    void SetLook(int nLook1, int nLook2) override;
+    void AddEquip(int nModel, int nLook2, int nLook1, int nEquipArg) override;
+    void SetShowFlags(int a, int b, int c) override;
+    void SetDirection(float fDegrees) override;
+    bool HasAction(int nAction) override;
+    int GetIdleAction() override { return nIdleAction; }
+    IActionFrames* GetActionFrames(int nAction, int nVariant) override;
+    void Tick(uint32_t uElapsedMs) override;
+
+    // The calls whose text starts with the prefix.
+    std::vector<std::string> CallsOf(const std::string& strPrefix) const;
 
     int nId;
     std::string strClass;
     std::vector<int> models;
     std::vector<std::pair<int, int>> positions;
     std::vector<Frame> frames;
+    std::vector<std::string> calls;
+    // Settable answers: actions the figure has, its idle action, the frames by action.
+    std::vector<int> actions;
+    int nIdleAction = 0;
+    std::map<int, SimActionFrames> actionFrames;
 };
 
 // The figures made on the module manager, by id; ids start at 1 and are never reused.
@@ -36,36 +64,15 @@ class SimFigures
 {
 public:
     // A new figure, or null while making them is switched off.
-    SimFigure* Create(const char* szClassName)
-    {
-        if (!bCanCreate)
-            return nullptr;
-        const int nId = m_nNextId++;
-        auto& pFigure = m_figures[nId];
-        pFigure = std::make_unique<SimFigure>(nId, szClassName ? szClassName : "");
-        return pFigure.get();
-    }
-    void Destroy(int nId)
-    {
-        destroyed.push_back(nId);
-        m_figures.erase(nId);
-    }
-    SimFigure* Find(int nId)
-    {
-        auto it = m_figures.find(nId);
-        return it == m_figures.end() ? nullptr : it->second.get();
-    }
+    SimFigure* Create(const char* szClassName);
+    void Destroy(int nId);
+    SimFigure* Find(int nId);
     // The live figures, oldest first.
-    std::vector<SimFigure*> Live() const
-    {
-        std::vector<SimFigure*> out;
-        for (const auto& entry : m_figures)
-            out.push_back(entry.second.get());
-        return out;
-    }
+    std::vector<SimFigure*> Live() const;
 
     bool bCanCreate = true;
-    std::vector<int> destroyed;   // every DestroyObject id, in order
+    std::vector<std::string> createdClasses;  // every CreateObject class name, in order
+    std::vector<int> destroyed;               // every DestroyObject id, in order
 
 private:
     int m_nNextId = 1;

@@ -39,9 +39,9 @@ void SimLoginMgr::RecordSend(int nKind, int nMsgId, const unsigned char* pBody)
         m_recorder.Line("send-kind " + std::to_string(nKind) + " " + std::to_string(nMsgId) + " " + strHex);
 }
 
-const char* SimLoginMgr::GetKindName(int nCode, signed char)
+const char* SimLoginMgr::GetKindName(signed char cCode)
 {
-    return Lookup(kindNames, nCode, "");
+    return Lookup(kindNames, cCode, "");
 }
 
 const char* SimLoginMgr::GetZoneName(int nZoneCode)
@@ -52,6 +52,12 @@ const char* SimLoginMgr::GetZoneName(int nZoneCode)
 const char* SimLoginMgr::GetServerName(int nZoneId)
 {
     return Lookup(serverNames, nZoneId, nullptr);
+}
+
+int SimLoginMgr::GetItemModel(int nTemplateId)
+{
+    auto it = itemModels.find(nTemplateId);
+    return it == itemModels.end() ? 0 : it->second;
 }
 
 int SimLoginMgr::PostHostEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)

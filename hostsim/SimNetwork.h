@@ -16,15 +16,16 @@ public:
 
     unsigned char* GetSendBuffer() override { return m_bHasBuffer ? m_buffer : nullptr; }
     int SendMessage(int nMsgId, int nConst, int a, int b) override;
-    const char* GetKindName(int nCode, signed char cSub) override;
+    const char* GetKindName(signed char cCode) override;
     const char* GetZoneName(int nZoneCode) override;
     const char* GetServerName(int nZoneId) override;
-    int GetItemModel(int) override { return 0; }
+    int GetItemModel(int nTemplateId) override;
     int PostHostEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) override;
-    const char* GetCodeText(int) override { return ""; }
 
     // Settable answers.
     std::map<int, std::string> kindNames, zoneNames, serverNames;
+    // Item template id to model; 0 for others.
+    std::map<int, int> itemModels;
     void SetHasBuffer(bool bOn) { m_bHasBuffer = bOn; }
     // Records a send by the second sender of the shared buffer or a body of its own.
     void RecordSend(int nKind, int nMsgId, const unsigned char* pBody);

@@ -99,6 +99,8 @@ public:
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
+    CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
+    CBrickDig& GetBrickDig() { return m_BrickDig; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }

@@ -24,30 +24,56 @@ constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
+
+// One route of a server message: the key byte (or id) and the member's handler.
+template <class Handler>
+struct MessageRoute
+{
+    int nKey;
+    Handler pfn;
+};
+
+template <class Handler, size_t N>
+const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&routes)[N], int nKey)
+{
+    for (const MessageRoute<Handler>& route : routes)
+        if (route.nKey == nKey)
+            return &route;
+    return nullptr;
+}
+
+// Message 15 by sub-command; the handler's result is the core's.
+using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
+const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
+    // The replies of the lucky draw, the prayer tree and the pulse training
+    // end the walk even without a component here to read them.
+    {47, [](COrvanet&, const stEvent*) { return 1; }},
+    {48, [](COrvanet&, const stEvent*) { return 1; }},
+    {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
+    {58, [](COrvanet&, const stEvent*) { return 1; }},
+    {56, [](COrvanet&, const stEvent*) { return 1; }},
+    {kMiscBrickDig, [](COrvanet& core, const stEvent* pEvent) { core.GetBrickDig().OnMiscMsg(pEvent); return 0; }},
+};
+
+// Message 112 by category, and category 4 by activity id.
+using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
+const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+};
+const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
+    {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+};
 }  // namespace
 
-// Message 15: the sub-command byte tells whose reply it is. The replies of
-// the lucky draw, the prayer tree and the pulse training end the walk even
-// though no component here reads them: no later row may take them.
+// Message 15: the sub-command byte tells whose reply it is; anything else
+// is left to later rows.
 int COrvanet::OnPreffleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    switch (body.U8(0)) {
-    case 47:  // recharge lucky draw
-    case 48:  // New-Year prayer tree
-    case 56:  // pulse training
-    case 58:  // pulse training
-        return 1;
-    case kMiscPreffle:
-        return m_ActivityPreview.OnPreffleMessage(pEvent);
-    case kMiscBrickDig:
-        m_BrickDig.OnMiscMsg(pEvent);
-        return 0;
-    default:  // anything else: later rows may see it
-        return 0;
-    }
+    const auto* pRoute = FindMessageRoute(kPreffleRoutes, body.U8(0));
+    return pRoute ? pRoute->pfn(*this, pEvent) : 0;
 }
 
 // Message 112: replies go by category (and, for category 4, by activity id)
@@ -60,17 +86,11 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 1;
-    switch (body.U8(0)) {
-    case kCategoryActivity:
-        if (body.U16(3) == kActivityBrickDig)
-            m_BrickDig.OnActivityMsg(body);
-        break;
-    case kCategoryOpenStates:
-        m_BrickDig.OnActivityMsg(body);
-        break;
-    default:
-        break;
-    }
+    const int nCategory = body.U8(0);
+    const auto* pRoute = nCategory == kCategoryActivity ? FindMessageRoute(kActivityIdRoutes, body.U16(3))
+                                                        : FindMessageRoute(kActivityCategoryRoutes, nCategory);
+    if (pRoute != nullptr)
+        pRoute->pfn(*this, body);
     return 0;
 }
 

@@ -14,9 +14,12 @@ struct Key
 };
 }  // namespace
 
-ScriptTable::ScriptTable(IGameUI* pGameUI, lua_State* L) : m_L(L)
+ScriptTable::ScriptTable(IGameUI* pGameUI, lua_State* L) : ScriptTable(pGameUI && L ? pGameUI->GetScript() : nullptr, L)
 {
-    m_pScript = pGameUI && L ? pGameUI->GetScript() : nullptr;
+}
+
+ScriptTable::ScriptTable(IScript* pScript, lua_State* L) : m_pScript(L ? pScript : nullptr), m_L(L)
+{
     if (m_pScript != nullptr)
         lua_newtable(L);
 }

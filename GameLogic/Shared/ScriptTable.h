@@ -18,6 +18,8 @@ class ScriptTable
 public:
     // Pushes a new table when the script service is there.
     ScriptTable(IGameUI* pGameUI, lua_State* L);
+    // Pushes a new table when the given script service is there.
+    ScriptTable(IScript* pScript, lua_State* L);
     ScriptTable(const ScriptTable&) = delete;
     ScriptTable& operator=(const ScriptTable&) = delete;
 

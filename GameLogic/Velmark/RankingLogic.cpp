@@ -64,7 +64,7 @@ stRankEntry ReadRow(const BodyReader& body, size_t nOffset)
 {
     stRankEntry entry;
     entry.nGid = body.I64(nOffset);
-    body.CopyText(nOffset + 8, sizeof(entry.szName), entry.szName, sizeof(entry.szName));
+    body.CopyText(nOffset + 8, kRankNameWidth, entry.szName, sizeof(entry.szName));
     entry.byKind = body.U8(nOffset + 40);
     entry.byFlag = body.U8(nOffset + 41);
     entry.nValue1 = body.I32(nOffset + 42);
@@ -99,6 +99,23 @@ int GetListCategory(int nType)
 
 CRankingLogic::CRankingLogic() = default;
 
+int CRankingLogic::GetCurListType()
+{
+    return g_nCurListType;
+}
+
+void CRankingLogic::SetCurListType(int nType)
+{
+    g_nCurListType = nType;
+}
+
+void CRankingLogic::ResetLoadState()
+{
+    g_nCurListType = 1;
+    g_bRefreshedBefore = false;
+    g_uLastRefreshTick = 0;
+}
+
 template <class... Args>
 void CRankingLogic::Print(const char* szFormat, Args... args) const
 {
@@ -117,6 +134,9 @@ void CRankingLogic::Init(CVelmark& module)
         m_pFamily = HostFace<IFamily>(pManager->GetModule("FamilySystem.Family"));
         m_pInfoSystem = HostFace<IInfoSystem>(pManager->GetModule("InfoSystem"));
     }
+    m_AppearanceCache.Bind(module.GetKernel(), m_pLoginMgr, m_pRemindSystem, m_pInfoSystem);
+    m_FurtherLists.Bind(m_pGameUI, m_pLoginMgr, m_pInfoSystem);
+    m_ListView.Bind(module.GetDisplay(), m_pLoginMgr);
     m_RankTexts.clear();
     ClearLists();
     SendListRequest(2);
@@ -126,7 +146,21 @@ void CRankingLogic::ClearLists()
 {
     m_RankLists.clear();
     m_NearList.clear();
+    m_AppearanceCache.Purge();
     m_bNeedRefresh = true;
+}
+
+stRankList& CRankingLogic::EmptyList(int nType)
+{
+    stRankList& list = m_RankLists[nType];
+    list.entries.clear();
+    return list;
+}
+
+const stRankList* CRankingLogic::FindList(int nType) const
+{
+    auto it = m_RankLists.find(nType);
+    return it != m_RankLists.end() ? &it->second : nullptr;
 }
 
 void CRankingLogic::SendListRequest(int32_t nSubtype)
@@ -168,6 +202,7 @@ void CRankingLogic::OnRankLists(const BodyReader& received)
     AnnounceLeadersOfList2(block);
     for (int i = 0; i < ListRecordCount(block); ++i)
         ReadMainList(block, i);
+    SendAppearanceRequest();
 }
 
 void CRankingLogic::AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText)
@@ -185,6 +220,8 @@ void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
         // the UI shows ten slots; those past the count carry no character
         if (k >= nCount)
             row.nGid = 0;
+        else
+            QueueAppearance(row.nGid);
         const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.U8(nRow + kRowSize)) : nullptr;
         AnnounceRow(kZoneListType, k, row, szServer);
     }
@@ -209,8 +246,11 @@ void CRankingLogic::AnnounceLeadersOfList2(const BodyReader& block)
         if (block.U8(nRecord) != 2)
             continue;
         const int nRows = std::min<int>(block.U16(nRecord + 1), kLeadersShown);
-        for (int j = 0; j < nRows; ++j)
-            AnnounceRow(2, j, ReadRow(block, nRecord + 3 + kRowSize * static_cast<size_t>(j)), "");
+        for (int j = 0; j < nRows; ++j) {
+            const stRankEntry row = ReadRow(block, nRecord + 3 + kRowSize * static_cast<size_t>(j));
+            QueueAppearance(row.nGid);
+            AnnounceRow(2, j, row, "");
+        }
     }
 }
 
@@ -298,22 +338,18 @@ void CRankingLogic::RequestRefresh()
     }
     SendListRequest(2);
     SendListRequest(1);
-    RequestRefreshExtras();
+    m_FurtherLists.RequestRefreshExtras();
     g_uLastRefreshTick = uNow;
 }
 
-void CRankingLogic::RequestRefreshExtras()
+void CRankingLogic::RequestRefresh(int nMode)
 {
-    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(1).Send(49);   // zone ranks
-    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(2).Send(49);
-    Request(m_pLoginMgr, Request::kClearAll).U8(11).U8(5).Send(112);  // activity scores
-    Request(m_pLoginMgr, Request::kClearAll).U8(8).Send(112);         // activity times
-    Request(m_pLoginMgr, Request::kClearAll).U8(25).U8(1).Send(112);
-    Print("/C16拉取千重神龙殿排行数据");
-    Request(m_pLoginMgr, Request::kClearAll).U8(27).U8(1).Send(112);  // dragon hall
-    Request(m_pLoginMgr, Request::kClearAll).U16(33).U8(29).Send(50); // families
-    Request(m_pLoginMgr, Request::kClearAll).U16(26).U8(7).Send(50);  // family times
-    Request(m_pLoginMgr, Request::kClearAll).U16(28).U8(8).Send(50);  // family battles
+    if (nMode == -1)
+        return;
+    // a block whose first list holds at most one row is taken as not yet filled
+    const bool bStale = m_bNeedRefresh || (m_RankBlock[0] >= 1 && (m_RankBlock[2] | m_RankBlock[3] << 8) <= 1);
+    if (nMode == 1 || bStale)
+        RequestRefresh();
 }
 
 int CRankingLogic::OnTextCommand(const stEvent* pEvent)

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Velmark/AppearanceCache.h"
+#include "GameLogic/Velmark/FurtherRankLists.h"
+#include "GameLogic/Velmark/RankingListView.h"
 #include "kernel.h"
 
 class CVelmark;
@@ -15,12 +18,16 @@ class IInfoSystem;
 class ILoginMgr;
 class IRemindSystem;
 class IResourceMgr;
+struct lua_State;
+
+constexpr size_t kRankNameWidth = 32;
 
 // One ranked row in memory.
 struct stRankEntry
 {
     int64_t nGid = 0;
-    char szName[32] = {};
+    // the row's 32 name bytes, which need not end in a terminator, and one of our own
+    char szName[kRankNameWidth + 1] = {};
     uint8_t byKind = 0;
     uint8_t byFlag = 0;
     int32_t nValue1 = 0;
@@ -55,16 +62,44 @@ public:
     int OnTextCommand(const stEvent* pEvent);
     // Asks for every list at most once per second.
     void RequestRefresh();
+    // The script's refresh: mode 1 always, -1 never, others while the lists look stale.
+    void RequestRefresh(int nMode);
     // Numbers a list, finds the player's row and puts it first; tells the UI.
     void FinishRankList(uint8_t byType, int nOwnRank);
     // One piece per main list the character leads, in list order.
     std::string GetRankText(int64_t nGid) const;
+    // The appearance records of ranked characters and the selected figure.
+    void QueueAppearance(int64_t nGid) { m_AppearanceCache.Queue(nGid); }
+    void SendAppearanceRequest() { m_AppearanceCache.SendRequest(); }
+    int OnAppearanceReply(const stEvent* pEvent) { return m_AppearanceCache.OnReply(pEvent); }
+    void PurgeAppearanceCache() { m_AppearanceCache.Purge(); }
+    int DrawCustomBuffer(IUIWindow* pWindow, const stCustomBufferItem* pItem)
+    {
+        return m_AppearanceCache.DrawCustomBuffer(pWindow, pItem);
+    }
+    const CAppearanceCache& GetAppearanceCache() const { return m_AppearanceCache; }
+    // The lists of messages 49, 50 and 112 and the family requests.
+    CFurtherRankLists& GetFurtherLists() { return m_FurtherLists; }
+    // The list of a type with its rows removed, made when absent.
+    stRankList& EmptyList(int nType);
+    // Kind 17 for widgets 1500 and 1501.
+    int OnDrawItem(const stCellDrawCtx& cell, IUIWindow* pWindow) { return m_ListView.OnDrawItem(cell, pWindow); }
+    CRankingListView& GetListView() { return m_ListView; }
+
+    // The list type the UI shows; one for the whole library.
+    static int GetCurListType();
+    static void SetCurListType(int nType);
+    // The list type and the refresh throttle as at load.
+    static void ResetLoadState();
 
     // The list of a type; an unknown type reads as an empty list.
     const stRankList& GetList(int nType) { return m_RankLists[nType]; }
+    // The list of a type, or null; nothing is made.
+    const stRankList* FindList(int nType) const;
     const std::vector<stRankEntry>& GetNearList() const { return m_NearList; }
     const std::map<int64_t, std::string>& GetRankTexts() const { return m_RankTexts; }
     bool NeedsRefresh() const { return m_bNeedRefresh; }
+    IGameUI* GetGameUI() const { return m_pGameUI; }
 
 private:
     void ClearLists();
@@ -77,7 +112,6 @@ private:
     void AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText);
     int64_t OwnKey(uint8_t byType) const;
     void SendListRequest(int32_t nSubtype);
-    void RequestRefreshExtras();
     void OnFirstPlaceNews(const std::string& strText);
     void OnFirstPlaceLost(const std::string& strText);
     template <class... Args>
@@ -96,8 +130,22 @@ private:
     std::vector<stRankEntry> m_NearList;
     std::map<int64_t, std::string> m_RankTexts;
     int64_t m_TopGids[kMainLists] = {};
+    CAppearanceCache m_AppearanceCache;
+    CFurtherRankLists m_FurtherLists{*this};
+    CRankingListView m_ListView{*this};
     bool m_bNeedRefresh = false;
 };
 
 // The tab a list type is shown under; 3 marks the family lists.
 int GetListCategory(int nType);
+
+int lua_Ranking_SetCurListType(lua_State* L);
+int lua_Ranking_GetListInfo(lua_State* L);
+int lua_Ranking_GetSelfRankText(lua_State* L);
+int lua_Ranking_RequestRefresh(lua_State* L);
+int lua_GetRankSelNameAndGid(lua_State* L);
+int lua_Ranking_GetNearTabInfo(lua_State* L);
+int lua_JoinFamily(lua_State* L);
+int lua_JoinFamilyWithCheck(lua_State* L);
+int lua_AskForOtherHistoryByGid(lua_State* L);
+int lua_GetFirstRankTab(lua_State* L);

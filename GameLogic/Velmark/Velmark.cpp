@@ -2,6 +2,7 @@
 
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/Registration.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "HostFace.h"
 #include "IActorAttach.h"
@@ -32,6 +33,10 @@ int lua_Title_AllowNewTitlePopup(lua_State*)
 
 // The first fourteen are registered under names stored scrambled, decoded when the table is built.
 const LuaFunctionRow kLuaFunctions[] = {
+    {DECODED("lua_Ranking_SetCurListType"), lua_Ranking_SetCurListType},
+    {DECODED("lua_Ranking_GetListInfo"), lua_Ranking_GetListInfo},
+    {DECODED("lua_Ranking_GetSelfRankText"), lua_Ranking_GetSelfRankText},
+    {DECODED("lua_Ranking_RequestRefresh"), lua_Ranking_RequestRefresh},
     {DECODED("lua_Repu_SelectCategory"), lua_Repu_SelectCategory},
     {DECODED("lua_Title_SelectCategory"), lua_Title_SelectCategory},
     {DECODED("lua_Title_SetCurTitle"), lua_Title_SetCurTitle},
@@ -44,6 +49,12 @@ const LuaFunctionRow kLuaFunctions[] = {
     {DECODED("lua_Achieve_GetHonorData"), lua_Achieve_GetHonorData},
     {"SC_IsContorlKeyDown", SC_IsContorlKeyDown},
     {"SC_SendTitleRefLink", SC_SendTitleRefLink},
+    {"lua_GetRankSelNameAndGid", lua_GetRankSelNameAndGid},
+    {"lua_Ranking_GetNearTabInfo", lua_Ranking_GetNearTabInfo},
+    {"lua_JoinFamily", lua_JoinFamily},
+    {"lua_JoinFamilyWithCheck", lua_JoinFamilyWithCheck},
+    {"lua_AskForOtherHistoryByGid", lua_AskForOtherHistoryByGid},
+    {"lua_GetFirstRankTab", lua_GetFirstRankTab},
 };
 
 const UICallbackRow kUICallbacks[] = {
@@ -52,6 +63,9 @@ const UICallbackRow kUICallbacks[] = {
     {17, &CVelmark::OnDrawItem, CRepuTab::kIconWidget},
     {17, &CVelmark::OnDrawItem, 1221},
     {17, &CVelmark::OnDrawItem, 1225},
+    {17, &CVelmark::OnDrawItem, CRankingListView::kListWidget},
+    {17, &CVelmark::OnDrawItem, CRankingListView::kNearWidget},
+    {22, &CVelmark::DrawCustomBuffer, CAppearanceCache::kFigureWidget},
     {10, &CVelmark::HasSlotTip, CRepuTab::kListWidget},
 };
 
@@ -70,11 +84,17 @@ void DrawTitleTab(CVelmark& module, const stCellDrawCtx& cell, IUIWindow*)
 {
     module.GetTitleTab().OnDrawItem(cell);
 }
+void DrawRankingLists(CVelmark& module, const stCellDrawCtx& cell, IUIWindow* pWindow)
+{
+    module.GetRankingLogic().OnDrawItem(cell, pWindow);
+}
 const stDrawRoute kDrawRoutes[] = {
     {CRepuTab::kListWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
     {CRepuTab::kIconWidget, "CVelmark::m_RepuTab.OnDrawItem", DrawRepuTab},
     {1221, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
     {1225, "CVelmark::m_TitleTab.OnDrawItem", DrawTitleTab},
+    {CRankingListView::kListWidget, "CVelmark::m_RankingLogic.OnDrawItem", DrawRankingLists},
+    {CRankingListView::kNearWidget, "CVelmark::m_RankingLogic.OnDrawItem", DrawRankingLists},
 };
 
 int64_t GidOf(int nLow, int nHigh)
@@ -212,10 +232,9 @@ int CVelmark::OnRankListMessage(const stEvent* pEvent)
     return m_RankingLogic.OnRankList(pEvent);
 }
 
-// The appearance cache reads message 163 once it exists; its handler answers 0.
-int CVelmark::OnAppearanceMessage(const stEvent*)
+int CVelmark::OnAppearanceMessage(const stEvent* pEvent)
 {
-    return 0;
+    return m_RankingLogic.OnAppearanceReply(pEvent);
 }
 
 int CVelmark::OnTextCommand(const stEvent* pEvent)
@@ -223,22 +242,23 @@ int CVelmark::OnTextCommand(const stEvent* pEvent)
     return m_RankingLogic.OnTextCommand(pEvent);
 }
 
-// The further lists of message 112 come later; their handler ends the walk
-// without a UI module or a body, as it will then.
 int CVelmark::OnActivityMessage(const stEvent* pEvent)
 {
-    return (m_pGameUI == nullptr || BodyReader::FromEvent(pEvent).Empty()) ? 1 : 0;
+    return m_RankingLogic.GetFurtherLists().OnActivityReply(pEvent);
 }
 
-// The zone lists of message 49 and the family lists of message 50 come later.
-int CVelmark::OnZoneRankMessage(const stEvent*)
+// Only successful zone replies reach the lists, whether or not a tip service is there.
+int CVelmark::OnZoneRankMessage(const stEvent* pEvent)
 {
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty() && body.I16(0) == 0 && body.U8(2) == 13)
+        m_RankingLogic.GetFurtherLists().OnZoneRanks(body.From(3));
     return 0;
 }
 
-int CVelmark::OnFamilyMessage(const stEvent*)
+int CVelmark::OnFamilyMessage(const stEvent* pEvent)
 {
-    return 0;
+    return m_RankingLogic.GetFurtherLists().OnFamilyMessage(pEvent);
 }
 
 int CVelmark::Update(int nElapsedMs)
@@ -315,9 +335,14 @@ bool CVelmark::IsTitleFlagSet(int nTitleId)
     return m_TitleTab.IsTitleListed(nTitleId);
 }
 
-void CVelmark::RequestAppearance(int, int, bool)
+void CVelmark::RequestAppearance(int nGidLow, int nGidHigh, bool bSend)
 {
-    // the appearance cache, which comes later, queues and sends the GID
+    const int64_t nGid = GidOf(nGidLow, nGidHigh);
+    if (nGid == 0)
+        return;
+    m_RankingLogic.QueueAppearance(nGid);
+    if (bSend)
+        m_RankingLogic.SendAppearanceRequest();
 }
 
 std::string CVelmark::GetRankText(int nGidLow, int nGidHigh)
@@ -348,6 +373,19 @@ int CVelmark::OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
             break;
         }
     }
+    return 0;
+}
+
+int CVelmark::DrawCustomBuffer(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    CVelmark* pModule = GetSingletonPtr();
+    const auto* pItem = static_cast<const stCustomBufferItem*>(pContext);
+    if (pItem == nullptr || pWindow == nullptr || pModule == nullptr)
+        return 1;
+    if (pItem->nCtrlId != CAppearanceCache::kFigureWidget)
+        return 0;
+    CProfileScope scope(pModule->m_Profiler, "CVelmark::DrawCustomBuffer");
+    pModule->m_RankingLogic.DrawCustomBuffer(pWindow, pItem);
     return 0;
 }
 

@@ -90,6 +90,8 @@ public:
 
     // Kind 17: the owner-drawn cells of the module's widgets; always 0.
     static int OnDrawItem(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
+    // Kind 22: the selected ranked character's figure in custom buffer 109.
+    static int DrawCustomBuffer(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
     // Kinds 10 and 31: whether a cell of the reputation list has a tip, and its text.
     static int HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
     static int GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);

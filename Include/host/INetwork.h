@@ -13,8 +13,8 @@ public:
     virtual unsigned char* GetSendBuffer() = 0;
     // Send the buffer's body under the message id; non-zero when sent.
     virtual int SendMessage(int nMsgId, int nConst, int a, int b) = 0;
-    // A display text for a kind code.
-    virtual const char* GetKindName(int nCode, signed char cSub) = 0;
+    // The display text of a one-byte kind code in ranking rows and lists.
+    virtual const char* GetKindName(signed char cCode) = 0;
     // The zone's name, or null.
     virtual const char* GetZoneName(int nZoneCode) = 0;
     // The server's name, or null.
@@ -23,8 +23,6 @@ public:
     virtual int GetItemModel(int nTemplateId) = 0;
     // Raise a host event through the network module.
     virtual int PostHostEvent(int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) = 0;
-    // The display text of a one-byte code in ranking rows.
-    virtual const char* GetCodeText(int nCode) = 0;
 };
 
 // The second sender ("NetSender"): a prepared body with a send kind.

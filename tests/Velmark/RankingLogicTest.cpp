@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Velmark/BodyBuilder.h"
-#include "Velmark/VelmarkFixture.h"
+#include "Velmark/RankingFixture.h"
 
 namespace {
 
@@ -14,17 +14,14 @@ constexpr size_t kRowSize = 58;
 
 size_t Record(int i) { return kBlock + 1 + kRecordSize * static_cast<size_t>(i); }
 
-class RankingLogicTest : public VelmarkHostTest
+class RankingLogicTest : public RankingHostTest
 {
 protected:
     void SetUp() override
     {
         host.actorMgr.mainActor.nGid = kPlayerGid;
-        Load();
-        host.recorder.Clear();
+        RankingHostTest::SetUp();
     }
-
-    CRankingLogic& Ranking() { return Module().GetRankingLogic(); }
 
     static BodyBuilder BlockReply()
     {
@@ -46,23 +43,6 @@ protected:
     static void WriteRow(BodyBuilder& body, size_t nAt, int64_t nGid, const std::string& strName, int nValue)
     {
         body.I64(nAt, nGid).Text(nAt + 8, strName).I32(nAt + 42, nValue);
-    }
-
-    std::vector<int> Ranks(int nType)
-    {
-        std::vector<int> ranks;
-        for (const stRankEntry& entry : Ranking().GetList(nType).entries)
-            ranks.push_back(entry.nRank);
-        return ranks;
-    }
-
-    std::vector<std::string> UITexts(int nId)
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            if (ui.nId == nId)
-                texts.push_back(ui.strText);
-        return texts;
     }
 };
 
@@ -206,7 +186,7 @@ TEST_F(RankingLogicTest, CountsBeyondWhatIsKeptAreCutToTheStoredCapacity)
 
     EXPECT_EQ(Ranking().GetList(1).entries.size(), 20u);
     EXPECT_EQ(Ranking().GetList(11).entries.size(), 20u);
-    EXPECT_EQ(std::string(Ranking().GetList(1).entries[0].szName).size(), 31u);
+    EXPECT_EQ(std::string(Ranking().GetList(1).entries[0].szName), std::string(32, 'x'));
     EXPECT_EQ(Ranking().GetNearList().size(), 15u);
     EXPECT_EQ(UITexts(415).size(), 13u);
     EXPECT_EQ(UITexts(614).size(), 11u);

@@ -220,7 +220,7 @@ TEST_F(TitleEffectsTest, DrawingOpensTheProfilingScopesOfTheTitleTabOnlyForItsWi
     host.Draw(1221, 0);
     host.Draw(1225, 0);
     stCellDrawCtx cell{};
-    cell.nWidgetId = 1500;
+    cell.nWidgetId = 1502;
     EXPECT_EQ(CVelmark::OnDrawItem(&cell, nullptr, 0, 0), 0);
     EXPECT_EQ(CVelmark::OnDrawItem(nullptr, nullptr, 0, 0), 0);
     EXPECT_EQ(ProfileLines(), (std::vector<std::string>{

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "HostFace.h"
 #include "IActorMgr.h"
@@ -50,14 +51,16 @@ TEST_F(VelmarkTest, InitLooksUpItsHostModulesSubscribesItsRowsAndAsksForTheRankT
 
     const int nId = Module().GetId();
     EXPECT_EQ(host.gameUI.LuaNamesOf(nId), (std::vector<std::string>{
-        "lua_Repu_SelectCategory", "lua_Title_SelectCategory", "lua_Title_SetCurTitle", "lua_Title_ExtendItem",
+        "lua_Ranking_SetCurListType", "lua_Ranking_GetListInfo", "lua_Ranking_GetSelfRankText",
+        "lua_Ranking_RequestRefresh", "lua_Repu_SelectCategory", "lua_Title_SelectCategory", "lua_Title_SetCurTitle", "lua_Title_ExtendItem",
         "lua_Achieve_ShowAchievePoints", "lua_Title_SetTitleTabParams", "lua_Title_AllowNewTitlePopup",
         "lua_Title_GetCurTitleId", "lua_Title_RequestOwnerRecords", "lua_Achieve_GetHonorData",
-        "SC_IsContorlKeyDown", "SC_SendTitleRefLink"}));
+        "SC_IsContorlKeyDown", "SC_SendTitleRefLink", "lua_GetRankSelNameAndGid", "lua_Ranking_GetNearTabInfo",
+        "lua_JoinFamily", "lua_JoinFamilyWithCheck", "lua_AskForOtherHistoryByGid", "lua_GetFirstRankTab"}));
     std::vector<std::pair<int, int>> callbacks;
     for (const auto& cb : host.gameUI.Callbacks())
         callbacks.emplace_back(cb.nKind, cb.nFilter);
-    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{31, 77}, {17, 77}, {17, 78}, {17, 1221}, {17, 1225}, {10, 77}}));
+    EXPECT_EQ(callbacks, (std::vector<std::pair<int, int>>{{31, 77}, {17, 77}, {17, 78}, {17, 1221}, {17, 1225}, {17, 1501}, {17, 1500}, {22, 109}, {10, 77}}));
     EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
     EXPECT_TRUE(host.recorder.logs.empty());
 }
@@ -195,7 +198,7 @@ TEST_F(VelmarkTest, AnotherModuleFindsVelmarkThroughTheHostsModuleManager)
     EXPECT_EQ(pVelmark->GetRankText(0, 0), "#43#44#45#46#47#48#49#50#51#52#53");
     EXPECT_EQ(pVelmark->GetRankText(7, 0), "");
     pVelmark->RequestAppearance(7, 0, true);
-    EXPECT_EQ(SentLines(), std::vector<std::string>{"157 02"});
+    EXPECT_EQ(SentLines(), (std::vector<std::string>{"157 02", "163 01 00 00 00 01 07"}));
 }
 
 std::vector<std::string> ProfileLines()
@@ -224,13 +227,17 @@ TEST_F(VelmarkTest, WithTheMarkerTheProfilerBesideTheModulesLibraryMarksEachFram
         strFolder + " Begin CVelmark.Update", strFolder + " End CVelmark.Update"}));
 }
 
-TEST_F(VelmarkTest, DrawingOfTheReputationWidgetsIsProfiledAndOtherWidgetsAreNot)
+TEST_F(VelmarkTest, DrawingOfTheListWidgetsIsProfiledAndOtherWidgetsAreNot)
 {
     const std::filesystem::path library(ProfilerLibraryPath());
     std::ofstream("EnableProfile") << "";
     Load();
     host.Draw(77, 0);
     host.Draw(78, 0);
+    host.Draw(1501, 0);
+    host.Draw(1500, 0);
+    stCustomBufferItem item{109};
+    host.gameUI.InvokeCallback(22, 109, &item, &host.WidgetWindow(109));
     stCellDrawCtx other{};
     other.nWidgetId = 1502;
     EXPECT_EQ(CVelmark::OnDrawItem(&other, nullptr, 0, 0), 0);
@@ -238,7 +245,10 @@ TEST_F(VelmarkTest, DrawingOfTheReputationWidgetsIsProfiledAndOtherWidgetsAreNot
     const std::string strFolder = library.parent_path().string();
     EXPECT_EQ(ProfileLines(), (std::vector<std::string>{
         strFolder + " Begin CVelmark::m_RepuTab.OnDrawItem", strFolder + " End CVelmark::m_RepuTab.OnDrawItem",
-        strFolder + " Begin CVelmark::m_RepuTab.OnDrawItem", strFolder + " End CVelmark::m_RepuTab.OnDrawItem"}));
+        strFolder + " Begin CVelmark::m_RepuTab.OnDrawItem", strFolder + " End CVelmark::m_RepuTab.OnDrawItem",
+        strFolder + " Begin CVelmark::m_RankingLogic.OnDrawItem", strFolder + " End CVelmark::m_RankingLogic.OnDrawItem",
+        strFolder + " Begin CVelmark::m_RankingLogic.OnDrawItem", strFolder + " End CVelmark::m_RankingLogic.OnDrawItem",
+        strFolder + " Begin CVelmark::DrawCustomBuffer", strFolder + " End CVelmark::DrawCustomBuffer"}));
 }
 
 TEST_F(VelmarkTest, WithoutTheMarkerTheProfilerIsNeverLoaded)

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include "GameLogic/Shared/BodyReader.h"
+
+class CRankingLogic;
+class IGameUI;
+class IInfoSystem;
+class ILoginMgr;
+
+// The ranking lists of the shared channels 49, 50 and 112 and the family
+// requests. Replies are picked by their selector bytes; the other users of
+// these channels get the rest untouched.
+class CFurtherRankLists
+{
+public:
+    static constexpr size_t kCheckTextMax = 40;
+
+    explicit CFurtherRankLists(CRankingLogic& owner) : m_Owner(owner) {}
+
+    void Bind(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IInfoSystem* pInfoSystem);
+    // The requests that follow a refresh of the main lists.
+    void RequestRefreshExtras();
+    // Message 49 from byte 3, once the module let it through.
+    void OnZoneRanks(const BodyReader& payload);
+    // Message 50; always 0.
+    int OnFamilyMessage(const stEvent* pEvent);
+    // Message 112; 1 without a UI module or a body.
+    int OnActivityReply(const stEvent* pEvent);
+
+    void JoinFamily(int64_t nFamilyId);
+    // The check text is cut to 40 bytes, never inside a two-byte character.
+    void JoinFamilyWithCheck(int64_t nFamilyId, const char* szCheck);
+    void AskForOtherHistory(int64_t nFamilyId);
+
+private:
+    void OnFamilyTimeLists(const BodyReader& payload);
+    void OnFamilyBattleRanks(const BodyReader& payload);
+    void OnFamilyList(const BodyReader& payload);
+    void OnActivityTimeLists(const BodyReader& payload);
+    void OnActivityScoreList(const BodyReader& payload);
+    void OnDragonHallList(const BodyReader& payload);
+    std::string ZoneName(int nZoneId) const;
+    // The leading row to the UI and its character to the appearance queue.
+    void AnnounceLeader(int nType, int64_t nGid, int nValue, const char* szName);
+
+    CRankingLogic& m_Owner;
+    IGameUI* m_pGameUI = nullptr;
+    ILoginMgr* m_pLoginMgr = nullptr;
+    IInfoSystem* m_pInfoSystem = nullptr;
+};

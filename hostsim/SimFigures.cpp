@@ -1,0 +1,113 @@
+#include "hostsim/SimFigures.h"
+
+#include <algorithm>
+#include "hostsim/SimGameUI.h"
+
+int SimActionFrames::GetFrameTime(int nIndex)
+{
+    return nIndex >= 0 && nIndex < GetCount() ? times[static_cast<size_t>(nIndex)] : 0;
+}
+
+void SimFigure::SetModel(int nModelId)
+{
+    models.push_back(nModelId);
+    calls.push_back(Format("SetModel(%d)", nModelId));
+}
+
+void SimFigure::SetPosition(int nX, int nY)
+{
+    positions.emplace_back(nX, nY);
+    calls.push_back(Format("SetPosition(%d, %d)", nX, nY));
+}
+
+void SimFigure::DrawFrame(int a, int b, int c, int d, float fAngle)
+{
+    frames.push_back({a, b, c, d, fAngle});
+    calls.push_back(Format("DrawFrame(%d, %d, %d, %d, %g)", a, b, c, d, static_cast<double>(fAngle)));
+}
+
+void SimFigure::ResetLook()
+{
+    calls.push_back("ResetLook()");
+}
+
+void SimFigure::SetState(int nState)
+{
+    calls.push_back(Format("SetState(%d)", nState));
+}
+
+void SimFigure::SetLook(int nLook1, int nLook2)
+{
+    calls.push_back(Format("SetLook(%d, %d)", nLook1, nLook2));
+}
+
+void SimFigure::AddEquip(int nModel, int nLook2, int nLook1, int nEquipArg)
+{
+    calls.push_back(Format("AddEquip(%d, %d, %d, %d)", nModel, nLook2, nLook1, nEquipArg));
+}
+
+void SimFigure::SetShowFlags(int a, int b, int c)
+{
+    calls.push_back(Format("SetShowFlags(%d, %d, %d)", a, b, c));
+}
+
+void SimFigure::SetDirection(float fDegrees)
+{
+    calls.push_back(Format("SetDirection(%g)", static_cast<double>(fDegrees)));
+}
+
+bool SimFigure::HasAction(int nAction)
+{
+    return std::find(actions.begin(), actions.end(), nAction) != actions.end();
+}
+
+IActionFrames* SimFigure::GetActionFrames(int nAction, int)
+{
+    auto it = actionFrames.find(nAction);
+    return it == actionFrames.end() ? nullptr : &it->second;
+}
+
+void SimFigure::Tick(uint32_t uElapsedMs)
+{
+    calls.push_back(Format("Tick(%u)", uElapsedMs));
+}
+
+std::vector<std::string> SimFigure::CallsOf(const std::string& strPrefix) const
+{
+    std::vector<std::string> matching;
+    for (const std::string& strCall : calls)
+        if (strCall.starts_with(strPrefix))
+            matching.push_back(strCall);
+    return matching;
+}
+
+SimFigure* SimFigures::Create(const char* szClassName)
+{
+    createdClasses.push_back(szClassName ? szClassName : "");
+    if (!bCanCreate)
+        return nullptr;
+    const int nId = m_nNextId++;
+    auto& pFigure = m_figures[nId];
+    pFigure = std::make_unique<SimFigure>(nId, createdClasses.back());
+    return pFigure.get();
+}
+
+void SimFigures::Destroy(int nId)
+{
+    destroyed.push_back(nId);
+    m_figures.erase(nId);
+}
+
+SimFigure* SimFigures::Find(int nId)
+{
+    auto it = m_figures.find(nId);
+    return it == m_figures.end() ? nullptr : it->second.get();
+}
+
+std::vector<SimFigure*> SimFigures::Live() const
+{
+    std::vector<SimFigure*> out;
+    for (const auto& entry : m_figures)
+        out.push_back(entry.second.get());
+    return out;
+}
