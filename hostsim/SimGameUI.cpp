@@ -41,7 +41,7 @@ const char* UIEventName(int nEventId)
 
 void SimWindow::SetVar(const stUIVar& var)
 {
-    if (var.nVarId != kVarPosition) {
+    if (var.nVarId != kVarPosition || !bPositionVar) {
         vars[var.nVarId] = var;
         return;
     }
@@ -51,7 +51,7 @@ void SimWindow::SetVar(const stUIVar& var)
 
 void SimWindow::GetVar(stUIVar& var)
 {
-    if (var.nVarId == kVarPosition) {
+    if (var.nVarId == kVarPosition && bPositionVar) {
         var.dValue = var.nValue == 0 ? rect.x : rect.y;
         return;
     }

@@ -8,8 +8,9 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// A window: its properties by id and its rectangle. Property 34 is the
-// window's position (index 0 its left, 1 its top), kept in the rectangle.
+// A window: its properties by id and its rectangle. In a window with
+// bPositionVar, property 34 is its position (index 0 its left, 1 its top),
+// kept in the rectangle; elsewhere 34 is a property like any other.
 class SimWindow : public IUIWindow
 {
 public:
@@ -19,6 +20,7 @@ public:
     stUIRect rect;
     std::string strName;
     bool bChecked = false;
+    bool bPositionVar = false;
 
     void SetVar(const stUIVar& var) override;
     void GetVar(stUIVar& var) override;

@@ -205,6 +205,7 @@ TEST_F(EstimationDialogTest, TheStampFallsLargeAndFaintThenSettlesWithABounce)
 TEST_F(EstimationDialogTest, TheWindowShakesOncePerNewFrameAndStopsAfterFifteenCycles)
 {
     ResultWindow().rect = {100, 200, 300, 300};
+    ResultWindow().bPositionVar = true;
     Open();
     const std::pair<int, int> kPositions[] = {{98, 200}, {100, 200}, {100, 199}, {100, 200}};
     for (int i = 0; i < 4; ++i) {
@@ -227,6 +228,25 @@ TEST_F(EstimationDialogTest, TheWindowShakesOncePerNewFrameAndStopsAfterFifteenC
     Dialog().AddElapsed(40);
     Dialog().RunStep(42);
     EXPECT_EQ(ResultWindow().rect.x, 98);
+}
+
+// Image 34 is 200 x 20 and the screen 1024 wide; the first line's box is at (330, 130).
+TEST_F(EstimationDialogTest, ACriterionStreakFliesInFromBeyondTheScreen)
+{
+    const std::string kStreak = ImageFile("GradeS");
+    static_cast<SimImage*>(Eval().GetImage(34))->nWidth = 200;
+    Open();
+    const struct { int nOffset; int nX; float fScale; } kCases[] = {
+        {0, 1024, 1.0f}, {1, 545, 1.0f}, {2, 530, 1.0f}, {3, 200, 1.0f}, {4, 200, 0.8f}, {5, 200, 0.6f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nOffset);
+        const std::vector<ImageDraw> draws = Only(PaintAt(35 + c.nOffset), kStreak);
+        ASSERT_EQ(draws.size(), c.nOffset == 4 || c.nOffset == 5 ? 2u : 1u);  // the next line's streak from frame 39
+        EXPECT_EQ(std::make_pair(draws[0].nX, draws[0].nY), std::make_pair(c.nX, 130));
+        EXPECT_FLOAT_EQ(draws[0].fScale, c.fScale);
+    }
+    EXPECT_FLOAT_EQ(static_cast<SimImage*>(Eval().GetImage(34))->fScale, 1.0f);
 }
 
 // Without the main actor there is no grade text, so the line shows image 17.

@@ -21,8 +21,8 @@ TEST(EvaluationScenarioTest, AFinishedRunOpensTheSheetAndARowOneRollEndsInItsRes
         "sheet painted 200\n",
         "send 43 07 00 01\n",
         "send 43 07 00 02\n",
-        "wheels painted 100\n",
         "ui 202 OnRewardRandingOver 1,1\n",
+        "wheels painted 100\n",
     };
     size_t nPos = 0;
     for (const std::string& strLine : kLines) {
