@@ -28,6 +28,10 @@ struct ShownTip
     int nType = 0;
     int nStringId = 0;
     std::string strText;
+    bool bLink = false;  // ShowTipWithLink: the link record as given
+    int nLinkKind = 0;
+    int nLinkId = 0;
+    std::string strLinkName;
 };
 
 // A confirmation box as shown, with the answer function and its values.

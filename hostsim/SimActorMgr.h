@@ -161,6 +161,7 @@ public:
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
+    int GetMapId() override { return nMapId; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -197,6 +198,7 @@ public:
     int nId = 0;
     int nNameMode = 0;  // the last mode a module set
     int nCamp = 0;
+    int nMapId = 0;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

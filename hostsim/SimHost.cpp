@@ -50,6 +50,7 @@ SimHost::SimHost()
     manager.AddHostModule("Screen", &screen);
     manager.AddHostModule("ActorSystem.ObjFactory", &objFactory);
     kept.AddTo(manager);
+    itemLogic.pItemSystem = &kept.itemSystem;
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include "IItemLogic.h"
+#include "IItemSystem.h"
 #include "hostsim/SimModule.h"
 
 // An item object: its id (also its type id), kind, template record,
@@ -89,14 +90,30 @@ public:
     std::vector<float> drawScales;  // every SetDrawScale, in order
 };
 
-// An item container: the items put into it, in order.
+// An item container: the items put into it, in order, and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
     struct Put { int nSlot; IItemObject* pItem; int nCount; };
     void SetItem(int nSlot, IItemObject* pItem, int nCount) override { puts.push_back({nSlot, pItem, nCount}); }
+    void Clear() override { ++nClears; }
 
     std::vector<Put> puts;
+    int nClears = 0;
+};
+
+// The item containers ("ItemSystem"): the containers there are; none at first.
+class SimItemSystem : public TSimModule<IItemSystem>
+{
+public:
+    SimItemSystem() : TSimModule<IItemSystem>("ItemSystem") {}
+    IItemContainer* GetContainer(int nContainer, int) override
+    {
+        auto it = containers.find(nContainer);
+        return it != containers.end() ? &it->second : nullptr;
+    }
+
+    std::map<int, SimItemContainer> containers;
 };
 
 // The item data ("ItemLogic"): settable gold and silver balances and
@@ -172,6 +189,7 @@ public:
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+    IItemSystem* GetItemSystem() override { return pItemSystem; }
 
     // The template of an item type: its sub-kind and value column.
     void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)
@@ -195,6 +213,7 @@ public:
     // The item held in a container slot (which must exist).
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
+    IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;

@@ -44,7 +44,7 @@ bool SimRemindSystem::AnswerConfirm(size_t nIndex, unsigned char cAnswer)
     return true;
 }
 
-void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode*, int, const char* szFormat, ...)
+void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTipsNode* pLink, int, const char* szFormat, ...)
 {
     if (!m_recorder.Keeps())
         return;
@@ -52,6 +52,13 @@ void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTips
     va_start(args, szFormat);
     RecordTip("tiplink ", nType, nStringId, FormatV(szFormat, args));
     va_end(args);
+    if (pLink == nullptr)
+        return;
+    ShownTip& tip = m_recorder.tips.back();
+    tip.bLink = true;
+    tip.nLinkKind = pLink->nKind;
+    tip.nLinkId = pLink->nId;
+    tip.strLinkName = pLink->szName ? pLink->szName : "";
 }
 
 void SimRemindSystem::RecordTip(const char* szKind, int nType, int nStringId, const std::string& strText)

@@ -10,7 +10,6 @@
 #include "IGameLogic.h"
 #include "IGameMap.h"
 #include "IInputMgr.h"
-#include "IItemSystem.h"
 #include "INPCSystem.h"
 #include "IPWorldEstimation.h"
 #include "IPWorldNotice.h"
@@ -20,6 +19,7 @@
 #include "IZephTalkSystem.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
+#include "hostsim/SimItemLogic.h"
 #include "hostsim/SimModule.h"
 #include "hostsim/SimTeamLogic.h"
 
@@ -162,14 +162,14 @@ struct SimKeptServices
     SimPWorldEstimation estimation;
     SimClock clock;
     SimScreenInfo screenInfo;
-    TSimModule<IItemSystem> itemSystem{"ItemSystem"};
+    SimItemSystem itemSystem;
     SimPWorldNotice pworldNotice;
     SimGameLogic gameLogic;
     SimTeamLogic teamLogic;
     TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
-    TSimModule<IModule> participant{"FamilySystem.Participant"};
+    SimFamilyParticipant participant;
     TSimModule<IRideSystem> rideSystem{"RideSystem"};
     SimInputMgr inputMgr;
     SimZephTalk zephTalk;

@@ -62,6 +62,16 @@ protected:
         return lines;
     }
 
+    // The texts of one UI event fired so far, in order.
+    std::vector<std::string> Fired(int nEventId) const
+    {
+        std::vector<std::string> texts;
+        for (const FiredUIEvent& event : host.recorder.ui)
+            if (event.nId == nEventId)
+                texts.push_back(event.strText);
+        return texts;
+    }
+
     ScopedWorkDir workDir;
     SimHost host;
 };

@@ -89,6 +89,7 @@ int COrvanet::OnInit(const stEvent*)
 // school activity, brick dig (nineteenth), koi share, pulse training.
 void COrvanet::InitMembers()
 {
+    m_FamilyBattle.Init();
     m_BrickDig.Init();
 }
 
@@ -192,10 +193,11 @@ int COrvanet::OnRelease(const stEvent*)
     return 0;
 }
 
-// In the members' fixed release order PVP matching comes ninth and the
-// brick dig last.
+// In the members' fixed release order the family battle comes first, PVP
+// matching ninth and the brick dig last.
 void COrvanet::ReleaseMembers()
 {
+    m_FamilyBattle.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();
 }

@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -99,6 +100,7 @@ public:
     IZephTalkSystem* GetZephTalkSystem() const { return m_pZephTalkSystem; }
     IDevice* GetDevice() const { return m_pDevice; }
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
+    CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
 
@@ -185,6 +187,8 @@ private:
     int OnActivityMsg(const stEvent* pEvent);
     int OnCustomizedMsgReply(const stEvent* pEvent);
     int OnFamilyBattleMsg(const stEvent* pEvent);
+    int OnPointAwardMsg(const stEvent* pEvent);
+    int OnFamilyHistoryReset(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
     int OnIgnoredEvent(const stEvent* pEvent);
@@ -227,6 +231,7 @@ private:
     void InitMembers();
     void ReleaseMembers();
     void PlaySentEffectOnMainActor();
+    void ShowFamilyBattleNotice(int nType, int nReason);
 
     // Borrowed from the host, never released; in the order of the object.
     IGameUI* m_pGameUI = nullptr;
@@ -288,6 +293,7 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CFamilyBattle m_FamilyBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

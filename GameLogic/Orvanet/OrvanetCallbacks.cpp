@@ -102,7 +102,15 @@ struct DrawRoute
     int nLastId;
     void (*pfnDraw)(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow);
 };
+void DrawFamilyBattle(COrvanet& core, stCellDrawCtx* pCell, IUIWindow*)
+{
+    core.GetFamilyBattle().OnDrawDialog(pCell);
+}
+
 const DrawRoute kDrawRoutes[] = {
+    {CFamilyBattle::kWidgetRanks, CFamilyBattle::kWidgetRanks, DrawFamilyBattle},
+    {CFamilyBattle::kWidgetFightersA, CFamilyBattle::kWidgetFightersB, DrawFamilyBattle},
+    {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
     {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},

@@ -38,6 +38,8 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
     EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
     EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
+    EVENT_ROW(kEvtCatServerMsg, 41, OnPointAwardMsg)
+    EVENT_ROW(4900, 5, OnFamilyHistoryReset)
     EVENT_ROW(3100, 9, OnCommandEvent)
     EVENT_ROW(3100, 21, OnShareEvent)
     EVENT_ROW(5700, 5705, OnIgnoredEvent)
@@ -207,7 +209,14 @@ int COrvanet::OnCommandEvent(const stEvent* pEvent)
 
 int COrvanet::OnRefreshEvent(const stEvent*)
 {
+    m_FamilyBattle.OnShowIntro();
     m_BrickDig.QueryState();
+    return 0;
+}
+
+int COrvanet::OnFamilyHistoryReset(const stEvent*)
+{
+    m_FamilyBattle.ClearHistoryBlock();
     return 0;
 }
 

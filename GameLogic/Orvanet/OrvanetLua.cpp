@@ -250,6 +250,23 @@ int lua_GetCurMapTimeStamp(lua_State* L)
     return PushZeros(L, 1);
 }
 
+// The family battle's functions reach it through the core.
+template <void (CFamilyBattle::*Act)()>
+int FamilyBattleCall(lua_State*)
+{
+    if (COrvanet* pCore = COrvanet::GetSingletonPtr())
+        (pCore->GetFamilyBattle().*Act)();
+    return 0;
+}
+
+template <void (CFamilyBattle::*Act)(int)>
+int FamilyBattleCallWith(lua_State* L)
+{
+    if (COrvanet* pCore = COrvanet::GetSingletonPtr())
+        (pCore->GetFamilyBattle().*Act)(LuaArgInt(L, 1));
+    return 0;
+}
+
 int lua_PWorld_ReSetPWorldTimer(lua_State*)
 {
     if (COrvanet* pCore = COrvanet::GetSingletonPtr())
@@ -278,12 +295,28 @@ void COrvanet::RegisterScriptFunctions()
         {"lua_GetMessageNum", lua_GetMessageNum},
         {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
         {"lua_EndReceiveMessage", lua_EndReceiveMessage},
+        {"lua_SetFamilyBattleListChose", FamilyBattleCallWith<&CFamilyBattle::SetListChose>},
+        {"lua_SetFamilyBattleFilter", FamilyBattleCallWith<&CFamilyBattle::SetFilter>},
+        {"lua_InitFamilyBattleFilter", FamilyBattleCall<&CFamilyBattle::InitFilter>},
+        {"lua_SendFamilyBattleInvite", FamilyBattleCall<&CFamilyBattle::SendInvite>},
+        {"lua_ClearFamilyBattleInvite", FamilyBattleCall<&CFamilyBattle::ClearInvite>},
+        {"lua_SortInviteList", FamilyBattleCallWith<&CFamilyBattle::SortInviteList>},
+        {"lua_RefreshRoleList", FamilyBattleCall<&CFamilyBattle::RefreshRoleList>},
+        {"lua_EnterFamilyBattle", FamilyBattleCall<&CFamilyBattle::EnterFamilyBattle>},
+        {"lua_AskForRankList", FamilyBattleCall<&CFamilyBattle::AskForRankList>},
+        {"lua_AskForHistoryList", FamilyBattleCall<&CFamilyBattle::AskForHistoryList>},
+        {"lua_ShowHistoryList", FamilyBattleCall<&CFamilyBattle::ShowHistoryList>},
+        {"lua_AskForHistoryInfo", FamilyBattleCall<&CFamilyBattle::AskForHistoryInfo>},
+        {"lua_ShowPointAward", FamilyBattleCall<&CFamilyBattle::ShowPointAward>},
+        {"lua_ShowDifficult", FamilyBattleCallWith<&CFamilyBattle::ShowDifficult>},
+        {"lua_AskForOtherHistory", FamilyBattleCallWith<&CFamilyBattle::AskForOtherHistory>},
         {"SC_GetDiyanReport", SC_GetDiyanReport},
         {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque},
         {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip},
         {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList},
         {"lua_GetCurCamp", lua_GetCurCamp},
         {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp},
+        {"lua_ResetVer", FamilyBattleCall<&CFamilyBattle::ResetVer>},
     };
     const LuaFunctionRow kLateLuaFunctions[] = {
         {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},

@@ -17,6 +17,9 @@ namespace {
 constexpr int kTipCustomizedMsgSent = 54143;
 constexpr int kTipFamilyBattleNotice = 54147;
 constexpr int kFamilyBattleChannel = 28;
+constexpr int kFamilyBattleStarted = 1;
+constexpr int kFamilyBattleRefused = 13;
+constexpr int kAwardQueryId = 4004;
 constexpr int kCustomizedMsgSent = 1;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
@@ -62,6 +65,19 @@ const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+};
+
+// Message 50 by reply type; the family battle's handler of each.
+using FamilyBattleHandler = void (CFamilyBattle::*)(const BodyReader& payload);
+const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
+    {3, &CFamilyBattle::OnRoleList},
+    {4, &CFamilyBattle::OnInvitation},
+    {8, &CFamilyBattle::OnRankList},
+    {9, &CFamilyBattle::OnSettlement},
+    {11, &CFamilyBattle::OnHistoryInfo},
+    {12, &CFamilyBattle::OnHistoryList},
+    {14, &CFamilyBattle::OnOtherHistory},
+    {15, &CFamilyBattle::OnBattleNotice},
 };
 }  // namespace
 
@@ -123,27 +139,42 @@ void COrvanet::PlaySentEffectOnMainActor()
     m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
 }
 
-// Message 50: family-battle notices. The core shows the plain notices itself;
-// the lists and settlements belong to the family battle component.
+// Message 50: family-battle replies. The core shows the plain notices
+// itself; the lists, records and settlements belong to the family battle.
 int COrvanet::OnFamilyBattleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(0) != 0 || body.U8(2) != kFamilyBattleChannel || m_pRemindSystem == nullptr)
+    if (body.Empty() || body.I16(0) != 0 || body.U8(2) != kFamilyBattleChannel)
         return 0;
-    switch (body.U8(3)) {
-    case 1:
-        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice, 0);
-        break;
-    case 13: {
-        const uint8_t uReason = body.U8(4);
-        if (uReason >= 1 && uReason <= 3)
-            m_pRemindSystem->ShowTip(kTipFamilyBattleNotice + uReason, 0);
-        break;
+    const int nType = body.U8(3);
+    const BodyReader payload = body.From(4);
+    if (nType == kFamilyBattleStarted || nType == kFamilyBattleRefused) {
+        ShowFamilyBattleNotice(nType, payload.U8(0));
+        return 0;
     }
-    default:
-        break;
-    }
+    if (const auto* pRoute = FindMessageRoute(kFamilyBattleRoutes, nType))
+        (m_FamilyBattle.*pRoute->pfn)(payload);
     return 0;
+}
+
+// Refusals 1 to 3 have a tip each; other reasons none.
+void COrvanet::ShowFamilyBattleNotice(int nType, int nReason)
+{
+    if (m_pRemindSystem == nullptr)
+        return;
+    if (nType == kFamilyBattleStarted)
+        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice, 0);
+    else if (nReason >= 1 && nReason <= 3)
+        m_pRemindSystem->ShowTip(kTipFamilyBattleNotice + nReason, 0);
+}
+
+// Message 41: the answer to the family battle's award query carries its id.
+int COrvanet::OnPointAwardMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (pEvent == nullptr || pEvent->nParam1 == 0 || body.I32(3) != kAwardQueryId)
+        return 0;
+    return m_FamilyBattle.OnPointAward(body);
 }
 
 bool COrvanet::SendShortRequest(int nMsgId, std::initializer_list<uint8_t> body)

@@ -39,6 +39,7 @@ int COrvanet::Update(int nElapsedMs)
         ScanPendingActors();
     EndActorWaitWhenDone();
     RefreshCountdownWhenDue();
+    m_FamilyBattle.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())

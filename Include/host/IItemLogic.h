@@ -4,6 +4,7 @@
 #include <vector>
 #include "IModule.h"
 
+class IItemSystem;
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
@@ -84,6 +85,8 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // Take every item out of the container.
+    virtual void Clear() = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -126,4 +129,6 @@ public:
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // The item containers, or null.
+    virtual IItemSystem* GetItemSystem() = 0;
 };

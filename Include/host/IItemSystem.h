@@ -1,7 +1,12 @@
 #pragma once
 #include "IModule.h"
 
+class IItemContainer;
+
 // The item containers ("ItemSystem").
 class IItemSystem : public IModule
 {
+public:
+    // The container with the number, or null.
+    virtual IItemContainer* GetContainer(int nContainer, int nZero) = 0;
 };

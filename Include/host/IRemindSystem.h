@@ -1,8 +1,14 @@
 #pragma once
+#include <cstdint>
 #include "IModule.h"
 
-// The link record of a tip with a link.
-struct stHeadTipsNode;
+// The link a tip carries: what it leads to (a kind and an id) and the name shown.
+struct stHeadTipsNode
+{
+    int32_t nKind;
+    int32_t nId;
+    const char* szName;
+};
 
 // Answer of a confirmation box: (owner, answer byte, string id), then the four
 // values the box was shown with.

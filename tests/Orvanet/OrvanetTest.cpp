@@ -110,7 +110,7 @@ TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
         {2, 1}, {2, 4}, {2700, 43}, {2700, 15}, {3100, 2}, {3200, 4}, {4300, 2}, {4300, 3}, {4300, 8},
         {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {5400, 2}, {5400, 4}, {3500, 6}, {2700, 118}, {2700, 112},
-        {2700, 160}, {2700, 50}, {3100, 9}, {3100, 21}, {5700, 5705}, {2700, 117}, {4300, 9},
+        {2700, 160}, {2700, 50}, {2700, 41}, {4900, 5}, {3100, 9}, {3100, 21}, {5700, 5705}, {2700, 117}, {4300, 9},
         {2700, 49}, {2700, 3}, {2600, 1818}, {2600, 1816},
         {2900, 21}, {2700, 2709}, {3300, 20}}));
 }
@@ -228,7 +228,7 @@ TEST_F(OrvanetTest, ThePWorldTimerResetReachesTheScriptUntilRelease)
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(pCore->GetId());
     const auto itReset = std::find(names.begin(), names.end(), "lua_PWorld_ReSetPWorldTimer");
     ASSERT_NE(itReset, names.end());
-    EXPECT_EQ(*(itReset - 1), "lua_GetCurMapTimeStamp");
+    EXPECT_EQ(*(itReset - 1), "lua_ResetVer");
     host.CallLua("lua_PWorld_ReSetPWorldTimer");
     EXPECT_EQ(host.EvalLua("got").strText, "0||");
     ASSERT_EQ(host.recorder.ui.size(), 1u);

@@ -61,16 +61,6 @@ protected:
         return *CTianYuan::GetSingletonPtr();
     }
 
-    // The texts of one UI event, in order.
-    std::vector<std::string> Fired(int nEventId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nEventId)
-                texts.push_back(event.strText);
-        return texts;
-    }
-
     std::string Field(const char* szKey)
     {
         return host.EvalLua(std::string("lua_TianYuan_GetCurMiZongQuizForMeInfo().") + szKey).strText;
