@@ -25,6 +25,10 @@ public:
         int nX, nY, nWidth, nHeight;
         uint32_t uColor;
     };
+    struct Mask
+    {
+        int nX, nY, nWidth, nHeight;
+    };
     struct Line
     {
         int nX1, nY1, nX2, nY2;
@@ -38,12 +42,6 @@ public:
         uint32_t uColor;
         int nFlags;
         float fRotation, fCenterX, fCenterY;
-    };
-    // A mask begun (with its box) or ended (bEnd).
-    struct Mask
-    {
-        int nX, nY, nWidth, nHeight;
-        bool bEnd;
     };
 
     explicit SimDisplay(Recorder& recorder) : TSimModule<IDisplay>("Display"), m_recorder(recorder) {}
@@ -65,13 +63,10 @@ public:
     void BeginMask(int nX, int nY, int nWidth, int nHeight) override
     {
         if (m_recorder.Keeps())
-            masks.push_back({nX, nY, nWidth, nHeight, false});
+            masks.push_back({nX, nY, nWidth, nHeight});
+        ++nOpenMasks;
     }
-    void EndMask() override
-    {
-        if (m_recorder.Keeps())
-            masks.push_back({0, 0, 0, 0, true});
-    }
+    void EndMask() override { --nOpenMasks; }
     void SetRotationCenter(float fX, float fY) override
     {
         fCenterX = fX;
@@ -93,7 +88,9 @@ public:
     std::vector<Fill> fills;
     std::vector<Line> lines;
     std::vector<FileDraw> fileDraws;
+    // Every mask box begun, in order, and how many are still open.
     std::vector<Mask> masks;
+    int nOpenMasks = 0;
     std::set<std::string> fullSizeImages;  // files the display keeps at their own size
     float fRotation = 0.0f;
     float fCenterX = 0.0f;

@@ -94,6 +94,24 @@ void SimScript::SetDoubleField(lua_State* L, const char* szKey, double dValue, i
     SetTopIntoField(L, szKey, nIndex);
 }
 
+// The key (or index) and the new table stay on the stack until EndTable.
+void SimScript::BeginTable(lua_State* L, const char* szKey)
+{
+    lua_pushstring(L, szKey ? szKey : "");
+    lua_newtable(L);
+}
+
+void SimScript::BeginIndexedTable(lua_State* L, int nIndex)
+{
+    lua_pushnumber(L, nIndex);
+    lua_newtable(L);
+}
+
+void SimScript::EndTable(lua_State* L)
+{
+    lua_settable(L, -3);
+}
+
 SimGameUI::SimGameUI(Recorder& recorder)
     : TSimModule<IGameUI>("GameUI"), m_recorder(recorder), m_L(luaL_newstate()), m_script(m_L)
 {

@@ -28,6 +28,8 @@ public:
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;
     const char* GetName() override { return strName.c_str(); }
     bool IsChecked() override { return bChecked; }
+    uint32_t GetFlags() override { return uFlags; }
+    uint32_t uFlags = 0;
 };
 
 // The script service: fills tables in the UI's Lua state.
@@ -39,6 +41,9 @@ public:
     void SetNumberField(lua_State* L, const char* szKey, int nValue, int nIndex) override;
     void SetStringField(lua_State* L, const char* szKey, const char* szValue, int nIndex) override;
     void SetDoubleField(lua_State* L, const char* szKey, double dValue, int nIndex) override;
+    void BeginTable(lua_State* L, const char* szKey) override;
+    void BeginIndexedTable(lua_State* L, int nIndex) override;
+    void EndTable(lua_State* L) override;
 
 private:
     lua_State* m_L;

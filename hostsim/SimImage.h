@@ -21,10 +21,12 @@ struct ImageDraw
     bool bTinted = false;
     uint32_t uColor = 0;
     bool bBlending = false;  // the blend mode at the time of the draw
-    float fScale = 1.0f;     // the scale, rotation and its centre at the time of the draw
+    float fScale = 1.0f;     // the scale, centre and rotation at the time of the draw
+    int nCenterX = 0;
+    int nCenterY = 0;
     float fRotation = 0.0f;
-    float fCenterX = 0.0f;
-    float fCenterY = 0.0f;
+    bool bEx = false;        // drawn with DrawEx, its flags and colour
+    int nFlags = 0;
     int nGrayLevel = -1;     // the grey level of a grey image; -1 for a colour one
 };
 
@@ -40,7 +42,7 @@ public:
     void Draw(int nX, int nY, int nFrame) override
     {
         if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending, fScale, fRotation, fCenterX, fCenterY, nGrayLevel});
+            pDraws->push_back(Recorded(nX, nY, nFrame, false, 0, false, 0));
     }
     void Release() override
     {
@@ -52,13 +54,18 @@ public:
     void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
     {
         if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending, fScale, fRotation, fCenterX, fCenterY, nGrayLevel});
+            pDraws->push_back(Recorded(nX, nY, nFrame, true, uTint, false, 0));
     }
-    void SetScale(float fValue) override { fScale = fValue; }
-    void SetRotationCenter(float fX, float fY) override
+    void SetScale(float fNewScale) override { fScale = fNewScale; }
+    void SetCenter(int nX, int nY) override
     {
-        fCenterX = fX;
-        fCenterY = fY;
+        nCenterX = nX;
+        nCenterY = nY;
+    }
+    void DrawEx(int nX, int nY, int nFrame, int nDrawFlags, uint32_t uColor) override
+    {
+        if (pDraws != nullptr && pRecorder->Keeps())
+            pDraws->push_back(Recorded(nX, nY, nFrame, false, uColor, true, nDrawFlags));
     }
     void SetRotation(float fDegrees) override { fRotation = fDegrees; }
 
@@ -70,13 +77,19 @@ public:
     int nGrayLevel = -1;  // the grey level of a grey image; -1 for a colour one
     bool bBlending = false;
     float fScale = 1.0f;
+    int nCenterX = 0;
+    int nCenterY = 0;
     float fRotation = 0.0f;
-    float fCenterX = 0.0f;
-    float fCenterY = 0.0f;
     bool bReleased = false;
     int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;  // with pRecorder, set together
     Recorder* pRecorder = nullptr;
+
+private:
+    ImageDraw Recorded(int nX, int nY, int nFrame, bool bTinted, uint32_t uColor, bool bEx, int nDrawFlags) const
+    {
+        return {strPath, nX, nY, nFrame, bTinted, uColor, bBlending, fScale, nCenterX, nCenterY, fRotation, bEx, nDrawFlags, nGrayLevel};
+    }
 };
 
 // The image library: every image made, kept until the host ends.

@@ -35,6 +35,12 @@ public:
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
     const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
+    // The item the host holds in the slot of the last Bind.
+    IItemObject* GetBoundItem() override
+    {
+        return binds.empty() || pLogic == nullptr ? nullptr : pLogic->GetItem(binds.back().first, binds.back().second);
+    }
+    int GetBoundSlot() override { return binds.empty() ? -1 : binds.back().second; }
     void SetGid(int64_t nValue) override { nGid = nValue; }
     void SetSlot(int nContainerId, int nSlotIndex) override
     {
@@ -62,9 +68,17 @@ public:
         return pictureRecord.data();
     }
     void SetDrawScale(float fScale) override { drawScales.push_back(fScale); }
+    // The item's own record: the data handed over (or a test set); null when empty.
+    const void* GetRawData(int* pnSize) override
+    {
+        if (pnSize != nullptr)
+            *pnSize = static_cast<int>(data.size());
+        return data.empty() ? nullptr : data.data();
+    }
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
+    IItemLogic* pLogic = nullptr;           // where bound slots are looked up
     int nKind = 1;
     bool bHasIcon = true;
     bool bHasTip = true;
@@ -90,16 +104,69 @@ public:
     std::vector<float> drawScales;  // every SetDrawScale, in order
 };
 
-// An item container: the items put into it, in order, and how often it was emptied.
+// An item container: the items put into it, in order, what it holds by
+// slot, every slot emptied and how often it was emptied.
 class SimItemContainer : public IItemContainer
 {
 public:
     struct Put { int nSlot; IItemObject* pItem; int nCount; };
-    void SetItem(int nSlot, IItemObject* pItem, int nCount) override { puts.push_back({nSlot, pItem, nCount}); }
-    void Clear() override { ++nClears; }
+    void SetItem(int nSlot, IItemObject* pItem, int nCount) override
+    {
+        puts.push_back({nSlot, pItem, nCount});
+        if (pItem == nullptr) {
+            slots.erase(nSlot);
+            return;
+        }
+        pItem->SetProp(2, nCount);
+        slots[nSlot] = pItem;
+    }
+    void ClearSlot(int nSlot) override
+    {
+        cleared.push_back(nSlot);
+        slots.erase(nSlot);
+    }
+    int FindFreeSlot(int nFrom, int) override
+    {
+        const int nSlots = GetCount();
+        for (int nSlot = nFrom < 0 ? 0 : nFrom; nSlot < nSlots; ++nSlot)
+            if (slots.count(nSlot) == 0)
+                return nSlot;
+        return -1;
+    }
+    void Clear() override
+    {
+        ++nClears;
+        slots.clear();
+    }
+    // Empties a slot, or every slot for -1, without counting it.
+    void EmptySlot(int nSlot)
+    {
+        if (nSlot == -1)
+            slots.clear();
+        else
+            slots.erase(nSlot);
+    }
+    // The slot count a test set, else one past the last slot held.
+    int GetCount() override { return nCount >= 0 ? nCount : slots.empty() ? 0 : slots.rbegin()->first + 1; }
+    IItemObject* GetItem(int nSlot) override
+    {
+        auto it = slots.find(nSlot);
+        return it != slots.end() ? it->second : nullptr;
+    }
+    // An item object of the type held in the slot, owned by the container.
+    SimItemObject& Hold(int nSlot, int nTypeId, const std::vector<uint8_t>* pTemplate)
+    {
+        SimItemObject& item = owned.emplace_back(nTypeId, pTemplate);
+        slots[nSlot] = &item;
+        return item;
+    }
 
     std::vector<Put> puts;
+    std::map<int, IItemObject*> slots;  // what each slot holds
+    std::vector<int> cleared;           // every slot emptied, in order
     int nClears = 0;
+    int nCount = -1;
+    std::deque<SimItemObject> owned;
 };
 
 // The item containers ("ItemSystem"): the containers there are; none at first.
@@ -179,17 +246,41 @@ public:
                 return nSlot;
         return -1;
     }
+    // The items held, else what was put into the container's slot.
     IItemObject* GetItem(int nContainer, int nSlot) override
     {
         auto container = held.find(nContainer);
-        if (container == held.end())
-            return nullptr;
-        auto it = container->second.find(nSlot);
-        return it != container->second.end() ? &it->second : nullptr;
+        auto it = container != held.end() ? container->second.find(nSlot) : std::map<int, SimItemObject>::iterator();
+        if (container != held.end() && it != container->second.end())
+            return &it->second;
+        auto put = containers.find(nContainer);
+        return put != containers.end() ? put->second.GetItem(nSlot) : nullptr;
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+    void ClearContainerSlot(int nContainer, int nSlot) override
+    {
+        cleared.emplace_back(nContainer, nSlot);
+        auto it = containers.find(nContainer);
+        if (it != containers.end())
+            it->second.EmptySlot(nSlot);
+    }
+    const char* GetAttrName(int nKind) override
+    {
+        auto it = attrNames.find(nKind);
+        return it != attrNames.end() ? it->second.c_str() : nullptr;
+    }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
+    void GetBlessTicketPos(int* pnKind, int* pnSlot) override
+    {
+        *pnKind = nBlessTicketKind;
+        *pnSlot = nBlessTicketSlot;
+    }
+    void OnMarriageItem(int nFirst, int nSecond) override { marriageItems.emplace_back(nFirst, nSecond); }
+
+    int nBlessTicketKind = 0;
+    int nBlessTicketSlot = 0;
+    std::vector<std::pair<int, int>> marriageItems;  // every marriage item used, in order
 
     // The template of an item type: its sub-kind and value column.
     void SetTemplate(int nTypeId, int nSubKind, int nValueColumn = 0)
@@ -208,6 +299,7 @@ public:
         SimItemObject& item = held[nContainer].insert_or_assign(
             nSlot, SimItemObject(nTypeId, it != templates.end() ? &it->second : nullptr)).first->second;
         item.props[2] = nCount;
+        item.pLogic = this;
         return item;
     }
     // The item held in a container slot (which must exist).
@@ -251,6 +343,8 @@ public:
     std::map<int, std::vector<uint8_t>> templates;  // template records by type id
     std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
     std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem
+    std::vector<std::pair<int, int>> cleared;  // (container, slot) of every ClearContainerSlot
+    std::map<int, std::string> attrNames;  // attribute names by kind; others have none
 
 private:
     static int SubKindOf(SimItemObject& item)
@@ -269,6 +363,7 @@ private:
         objects.back().strPicturePath = "icon/" + std::to_string(nTypeId) + ".gsa";
         objects.back().bFromTemplate = bFromTemplate;
         objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
+        objects.back().pLogic = this;
         return &objects.back();
     }
 };

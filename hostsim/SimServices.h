@@ -50,14 +50,33 @@ public:
     bool bNoticeFlag = false;
 };
 
-// The game logic ("GameLogic"): the elapsed time a test sets.
+// The game logic ("GameLogic"): the elapsed time and client size a test sets.
 class SimGameLogic : public TSimModule<IGameLogic>
 {
 public:
     SimGameLogic() : TSimModule<IGameLogic>("GameLogic") {}
     int GetElapsedTime() override { return nElapsedTime; }
+    void GetClientSize(int& nWidth, int& nHeight) override
+    {
+        nWidth = nClientWidth;
+        nHeight = nClientHeight;
+    }
 
     int nElapsedTime = 0;
+    int nClientWidth = 1024;
+    int nClientHeight = 768;
+};
+
+// The friends module ("RelationSystem.BosomBuddyUILogic"): counts a test sets.
+class SimBosomBuddy : public TSimModule<IBosomBuddyUILogic>
+{
+public:
+    SimBosomBuddy() : TSimModule<IBosomBuddyUILogic>("RelationSystem.BosomBuddyUILogic") {}
+    int GetFirstCount() override { return nFirstCount; }
+    int GetSecondCount() override { return nSecondCount; }
+
+    int nFirstCount = 0;
+    int nSecondCount = 0;
 };
 
 // The instance-evaluation service: a settable enter id.
@@ -91,9 +110,10 @@ class SimGameMap : public TSimSecondFace<IGameMap>
 {
 public:
     SimGameMap() : TSimSecondFace<IGameMap>("GameMap") {}
-    const stMapInfo* GetMapInfo() override { return &info; }
+    const stMapInfo* GetMapInfo() override { return bHasInfo ? &info : nullptr; }
 
     stMapInfo info{0, 1024, 1024};
+    bool bHasInfo = true;
 };
 
 // The input module ("InputMgr"): the cursor the host was given.
@@ -166,7 +186,7 @@ struct SimKeptServices
     SimPWorldNotice pworldNotice;
     SimGameLogic gameLogic;
     SimTeamLogic teamLogic;
-    TSimModule<IBosomBuddyUILogic> bosomBuddy{"RelationSystem.BosomBuddyUILogic"};
+    SimBosomBuddy bosomBuddy;
     TSimModule<IAutoNavi> autoNavi{"AutoNavi"};
     SimGameMap gameMap;
     SimFamilyParticipant participant;

@@ -8,15 +8,19 @@
 #include "ITeamLogic.h"
 #include "hostsim/SimModule.h"
 
-// A team member: whether it may choose the instance setting, and its level.
+// A team member: whether it may choose the instance setting, its level, GID and name.
 class SimTeamMember : public ITeamMember
 {
 public:
     bool MayChoose() override { return bMayChoose; }
     int GetLevel() override { return nLevel; }
+    int64_t GetGid() override { return nGid; }
+    const char* GetName() override { return strName.c_str(); }
 
     bool bMayChoose = false;
     int nLevel = 0;
+    int64_t nGid = 0;
+    std::string strName;
 };
 
 // The player's team: the member GIDs tests set; every question is counted.
@@ -57,6 +61,13 @@ public:
         for (int nLevel : levels)
             listed.emplace_back().nLevel = nLevel;
     }
+    // Members with these GIDs, in order, replacing the listed ones.
+    void SetMemberGids(std::initializer_list<int64_t> gids)
+    {
+        listed.clear();
+        for (int64_t nGid : gids)
+            listed.emplace_back().nGid = nGid;
+    }
 
     std::vector<SimTeamMember> listed;   // the members by position
     std::set<int> missingMembers;        // positions that give no member object
@@ -70,8 +81,11 @@ public:
     ITeam* GetTeam() override { return bInTeam ? &team : nullptr; }
     // The listed members' number unless a test sets another.
     int GetTeamSize() override { return nTeamSize >= 0 ? nTeamSize : team.GetMemberCount(); }
+    const void* GetTeamState() override { return bInTeam ? &team : nullptr; }
+    int GetTeamMode() override { return nTeamMode; }
 
     SimTeam team;
     bool bInTeam = false;
     int nTeamSize = -1;
+    int nTeamMode = 0;
 };

@@ -32,7 +32,7 @@ constexpr int kStateSpinning = 4;
 constexpr int kStateStopped = 5;
 constexpr int kWheelCells = 8;
 constexpr float kPi = 3.14159265f;
-constexpr float kCellCentre = 20.0f;
+constexpr int kCellCentre = 20;
 constexpr int kImageCountBackground = 3;
 constexpr int kImageRow1Strip = 1;
 constexpr int kImageRow1Cell = 30;
@@ -185,9 +185,9 @@ void CEstimationDialog::DrawRing(CEstimation& eval, const stWheel& wheel, int nX
         const float fY = static_cast<float>(cy) - vx * std::sin(fTheta) + vy * std::cos(fTheta);
         const int x = ClampToInt(static_cast<int64_t>(fX));
         const int y = ClampToInt(static_cast<int64_t>(fY));
-        wheel.pCellImage->SetRotationCenter(kCellCentre, kCellCentre);
+        wheel.pCellImage->SetCenter(kCellCentre, kCellCentre);
         wheel.pCellImage->Draw(x, y, 0);
-        wheel.pCellImage->SetRotationCenter(0.0f, 0.0f);
+        wheel.pCellImage->SetCenter(0, 0);
         if (pChest == nullptr)
             continue;
         const int nPrize = wheel.bStopped ? 0 : k + 1;

@@ -211,13 +211,13 @@ void CEstimationDialog::DrawSparkle(const stStepDraw& draw)
     const int nHeight = pSparkle->GetHeight();
     const bool bTurned = draw.nType == kTurnedSparkle;
     if (bTurned) {
-        pSparkle->SetRotationCenter(nWidth / 2.0f, nHeight / 2.0f);
+        pSparkle->SetCenter(nWidth / 2, nHeight / 2);
         pSparkle->SetRotation(180.0f);
     }
     pSparkle->Draw(Centred(draw.BoxX(), draw.step.nWidth, nWidth), Centred(draw.BoxY(), draw.step.nHeight, nHeight),
                    static_cast<int>(draw.nOffset % nFrames));
     if (bTurned) {
-        pSparkle->SetRotationCenter(0.0f, 0.0f);
+        pSparkle->SetCenter(0, 0);
         pSparkle->SetRotation(0.0f);
     }
 }

@@ -2,6 +2,7 @@
 // requests it sends itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
 #include "IActorMgr.h"
@@ -21,10 +22,13 @@ constexpr int kFamilyBattleStarted = 1;
 constexpr int kFamilyBattleRefused = 13;
 constexpr int kAwardQueryId = 4004;
 constexpr int kCustomizedMsgSent = 1;
+constexpr int kCustomizedMsgArrived = 2;
+constexpr size_t kSenderChars = 99;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
+constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
 
@@ -45,22 +49,29 @@ const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&rout
     return nullptr;
 }
 
+int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
+{
+    core.GetPulseTrain().OnMiscMsg(BodyReader::FromEvent(pEvent));
+    return 1;
+}
+
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The replies of the lucky draw, the prayer tree and the pulse training
-    // end the walk even without a component here to read them.
+    // The replies of the lucky draw and the prayer tree end the walk even
+    // without a component here to read them.
     {47, [](COrvanet&, const stEvent*) { return 1; }},
     {48, [](COrvanet&, const stEvent*) { return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
-    {58, [](COrvanet&, const stEvent*) { return 1; }},
-    {56, [](COrvanet&, const stEvent*) { return 1; }},
+    {58, OnPulseTrainMsg},
+    {56, OnPulseTrainMsg},
     {kMiscBrickDig, [](COrvanet& core, const stEvent* pEvent) { core.GetBrickDig().OnMiscMsg(pEvent); return 0; }},
 };
 
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
@@ -94,7 +105,7 @@ int COrvanet::OnPreffleMsg(const stEvent* pEvent)
 
 // Message 112: replies go by category (and, for category 4, by activity id)
 // to the component that owns them; the result code is theirs to read.
-// Replies nobody here owns are dropped.
+// Every other category belongs to the activity object.
 int COrvanet::OnActivityMsg(const stEvent* pEvent)
 {
     if (m_pGameUI == nullptr)
@@ -107,11 +118,14 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
                                                         : FindMessageRoute(kActivityCategoryRoutes, nCategory);
     if (pRoute != nullptr)
         pRoute->pfn(*this, body);
+    else if (nCategory != kCategoryActivity && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnActivityMsg(body);
     return 0;
 }
 
-// Message 160: the reply to our customized message. An arrived message
-// (type 2) and every other reply belong to components outside the core.
+// Message 160: the reply to our customized message, or a festival message
+// from another player (type 2); every other reply (blessings among them)
+// goes to the marriage.
 int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -120,6 +134,13 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
     if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
         m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
         PlaySentEffectOnMainActor();
+    } else if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgArrived) {
+        char szSender[kSenderChars + 1];
+        body.CopyText(11, kSenderChars, szSender, sizeof(szSender));
+        if (m_pPWorldActivity != nullptr)
+            m_pPWorldActivity->OnFestivalMessage(body.I32(49), static_cast<int>(body.U32(45) + 1u), szSender);
+    } else {
+        m_Marriage.OnMarriageNotify(body);
     }
     return 0;
 }
@@ -137,6 +158,15 @@ void COrvanet::PlaySentEffectOnMainActor()
     if (pEffect == nullptr || pSceneObject == nullptr)
         return;
     m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
+}
+
+// Message 62: the chaos battlefield's replies; a failed one carries nothing for it.
+int COrvanet::OnChaosBattleMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty() && body.U16(0) == 0)
+        m_ChaosBattle.OnBattleMessage(body);
+    return 0;
 }
 
 // Message 50: family-battle replies. The core shows the plain notices

@@ -101,6 +101,16 @@ bool stDateTime::FromTime(int32_t nSeconds)
     return true;
 }
 
+bool stDateTime::FromTime64(int64_t nSeconds)
+{
+    const time_t t = static_cast<time_t>(nSeconds);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr)
+        return false;
+    FromTm(tm, *this);
+    return true;
+}
+
 bool stDateTime::FromTimeKey(int nKey)
 {
     nYear = nKey / 100000000 + 2000;

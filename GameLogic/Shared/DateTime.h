@@ -29,6 +29,8 @@ struct stDateTime
     // As SetNow at 00:00:00.
     bool SetToday();
     bool FromTime(int32_t nSeconds);
+    // The same for a count beyond 32 bits; false (unchanged) when local time cannot hold it.
+    bool FromTime64(int64_t nSeconds);
     bool FromTimeKey(int nKey);
     // (year - 2000) * 100000000 + month * 1000000 + day * 10000 + hour * 100 + minute, wrapped to 32 bits.
     int MakeTimeKey() const;

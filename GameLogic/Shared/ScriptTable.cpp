@@ -46,6 +46,24 @@ void ScriptTable::Text(const char* szValue, const char* szKeyFormat, ...)
     m_pScript->SetStringField(m_L, key.sz, szValue ? szValue : "", -1);
 }
 
+void ScriptTable::Begin(const char* szKey)
+{
+    if (m_pScript != nullptr)
+        m_pScript->BeginTable(m_L, szKey);
+}
+
+void ScriptTable::BeginIndexed(int nIndex)
+{
+    if (m_pScript != nullptr)
+        m_pScript->BeginIndexedTable(m_L, nIndex);
+}
+
+void ScriptTable::End()
+{
+    if (m_pScript != nullptr)
+        m_pScript->EndTable(m_L);
+}
+
 int ScriptTable::Result()
 {
     if (m_pScript == nullptr && m_L != nullptr)

@@ -27,6 +27,11 @@ public:
     void Number(int nValue, const char* szKeyFormat, ...) SCRIPT_TABLE_KEY_FORMAT;
     // A null text is stored as "".
     void Text(const char* szValue, const char* szKeyFormat, ...) SCRIPT_TABLE_KEY_FORMAT;
+    // A nested table under a key or a 1-based index; the fields that follow
+    // go into it until End stores it in the table it was begun in.
+    void Begin(const char* szKey);
+    void BeginIndexed(int nIndex);
+    void End();
     // Pushes nil when no table was made; the number of results, 1.
     int Result();
 

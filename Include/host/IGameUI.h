@@ -55,6 +55,8 @@ public:
     virtual const char* GetName() = 0;
     // True when the check box is ticked.
     virtual bool IsChecked() = 0;
+    // The window's state bits (0x80: shown; 0x10: a selected tab).
+    virtual uint32_t GetFlags() = 0;
 };
 
 // The script service ("Script").
@@ -69,4 +71,10 @@ public:
     virtual void SetStringField(lua_State* L, const char* szKey, const char* szValue, int nIndex) = 0;
     // Store a double under the key of the table at the given stack index.
     virtual void SetDoubleField(lua_State* L, const char* szKey, double dValue, int nIndex) = 0;
+    // Start a table that EndTable stores under the key of the table below it.
+    virtual void BeginTable(lua_State* L, const char* szKey) = 0;
+    // Start a table that EndTable stores under the index of the table below it.
+    virtual void BeginIndexedTable(lua_State* L, int nIndex) = 0;
+    // Store the table started last in the table below it.
+    virtual void EndTable(lua_State* L) = 0;
 };

@@ -21,11 +21,13 @@ public:
     virtual void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) = 0;
     // Give the image back to the library; the pointer is dead afterwards.
     virtual void Release() = 0;
-    // Scale the following draws about their top-left corner (1: natural size).
+    // The scale of the next draws (1.0: the image's own size).
     virtual void SetScale(float fScale) = 0;
-    // The point, from the image's top-left corner, that rotated draws turn about.
-    virtual void SetRotationCenter(float fX, float fY) = 0;
-    // Turn the following draws by the angle in degrees (0: upright).
+    // The point of the image that scaling and rotation keep in place.
+    virtual void SetCenter(int nX, int nY) = 0;
+    // Draw one frame with drawing flags and a colour 0xAARRGGBB.
+    virtual void DrawEx(int nX, int nY, int nFrame, int nFlags, uint32_t uColor) = 0;
+    // Turn the following draws by the angle in degrees about the centre (0: upright).
     virtual void SetRotation(float fDegrees) = 0;
 };
 

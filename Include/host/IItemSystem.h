@@ -1,4 +1,5 @@
 #pragma once
+#include "IItemLogic.h"
 #include "IModule.h"
 
 class IItemContainer;

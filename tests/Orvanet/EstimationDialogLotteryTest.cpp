@@ -163,8 +163,8 @@ TEST_F(EstimationDialogLotteryTest, AWaitingWheelShowsEightCellsAroundItsRing)
     EXPECT_EQ(PaintWheels(), (std::vector<std::pair<int, int>>{
                                  {150, 96}, {94, 119}, {71, 175}, {94, 230}, {150, 254}, {205, 230}, {229, 175}, {205, 119}}));
     const auto* pCell = static_cast<SimImage*>(Eval().GetImage(30));
-    EXPECT_FLOAT_EQ(host.images.draws[0].fCenterX, 20.0f);
-    EXPECT_FLOAT_EQ(pCell->fCenterX, 0.0f);
+    EXPECT_EQ(host.images.draws[0].nCenterX, 20);
+    EXPECT_EQ(pCell->nCenterX, 0);
 
     Dialog().SetLayoutFlag(true);  // the ring centre moves to (195, 431)
     const std::vector<std::pair<int, int>> cells = PaintWheels();

@@ -333,10 +333,10 @@ TEST_F(EstimationDialogTest, TheRightResultSparkleIsTurnedAboutItsCentre)
     EXPECT_FLOAT_EQ(draws[0].fRotation, 0.0f);
     EXPECT_EQ(std::make_pair(draws[1].nX, draws[1].nY), std::make_pair(10 + 620 + 76, 20 + 452));
     EXPECT_FLOAT_EQ(draws[1].fRotation, 180.0f);
-    EXPECT_EQ(std::make_pair(draws[1].fCenterX, draws[1].fCenterY), std::make_pair(30.0f, 10.0f));
+    EXPECT_EQ(std::make_pair(draws[1].nCenterX, draws[1].nCenterY), std::make_pair(30, 10));
     const auto* pSparkle = static_cast<SimImage*>(Eval().GetImage(37));
     EXPECT_FLOAT_EQ(pSparkle->fRotation, 0.0f);
-    EXPECT_FLOAT_EQ(pSparkle->fCenterX, 0.0f);
+    EXPECT_EQ(pSparkle->nCenterX, 0);
 }
 
 // The digits drawn right of x = 630, where the right value box begins.
@@ -373,11 +373,11 @@ TEST_F(EstimationDialogTest, BadgesPopInOpenOrLocked)
     Open();
     // Offset 2 of level badge 1 (frame 131): a band of 2 x 3 x 40 / 10 pixels about its middle.
     std::vector<ImageDraw> draws = PaintAt(131);
-    ASSERT_EQ(host.display.masks.size(), 4u);  // the badge and its lock
-    EXPECT_EQ(std::vector<int>({host.display.masks[0].nX, host.display.masks[0].nY, host.display.masks[0].nWidth,
-                                host.display.masks[0].nHeight}),
-              std::vector<int>({305, 550 + 20 - 12, 50, 24}));
-    EXPECT_TRUE(host.display.masks[1].bEnd);
+    ASSERT_EQ(host.display.masks.size(), 2u);  // the badge and its lock
+    const auto box = [](const SimDisplay::Mask& m) { return std::vector<int>({m.nX, m.nY, m.nWidth, m.nHeight}); };
+    EXPECT_EQ(box(host.display.masks[0]), std::vector<int>({305, 550 + 20 - 12, 50, 24}));
+    EXPECT_EQ(box(host.display.masks[1]), std::vector<int>({305 + 115, 554 + 5 - 3, 10, 6}));
+    EXPECT_EQ(host.display.nOpenMasks, 0);
     ASSERT_EQ(Only(draws, kLevelBadge1).size(), 1u);
     EXPECT_EQ(Only(draws, kLevelBadge1)[0].nFrame, 0);
     ASSERT_EQ(Only(draws, kLock).size(), 1u);  // level 1 is closed without its table row

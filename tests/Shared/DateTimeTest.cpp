@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "HostTest.h"
@@ -47,6 +49,16 @@ TEST(DateTimeTest, ConvertsAsLocalStandardTime)
     stDateTime dt;
     dt.FromTime(1342665015);
     ExpectDate(dt, 2012, 7, 19, 10, 30, 15);
+}
+
+TEST(DateTimeTest, SixtyFourBitTimesPassTheThirtyTwoBitEnd)
+{
+    stDateTime dt;
+    ASSERT_TRUE(dt.FromTime64(int64_t{1342665015} + int64_t{24856} * 86400));
+    ExpectDate(dt, 2080, 8, 7, 10, 30, 15);
+    stDateTime kept = Make(2012, 7, 19);
+    EXPECT_FALSE(kept.FromTime64(INT64_MAX));
+    ExpectDate(kept, 2012, 7, 19, 0, 0, 0);
 }
 
 TEST(DateTimeTest, DatesItCannotConvertGiveTheLargestTime)
