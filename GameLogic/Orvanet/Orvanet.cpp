@@ -96,6 +96,7 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_Carnival.Init();
     m_ChaosBattle.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
@@ -218,6 +219,7 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_Carnival.Release();
     m_PVPMatch.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();

@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
@@ -106,6 +107,7 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
+    CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
@@ -215,6 +217,7 @@ private:
     int OnRoleDataMsg(const stEvent* pEvent);
     int OnActorStatusEventB(const stEvent* pEvent);
     int OnActorStatusEventA(const stEvent* pEvent);
+    int OnSystemTipMsg(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -315,6 +318,7 @@ private:
     CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CCarnival m_Carnival;
     CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
