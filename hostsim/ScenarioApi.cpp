@@ -93,6 +93,14 @@ int host_draw(lua_State* L)
     return 1;
 }
 
+// host.paint(control): the custom-control callbacks' answer: 1 when one
+// answered 1, else 0.
+int host_paint(lua_State* L)
+{
+    lua_pushinteger(L, Host(L).Paint(int(Arg(L, 1))));
+    return 1;
+}
+
 // host.tip(widget, cell): the cell's tip text, "" when it has none.
 int host_tip(lua_State* L)
 {
@@ -175,6 +183,7 @@ const luaL_Reg kHostFunctions[] = {
     {"add_table_record", host_add_table_record},
     {"image_size", host_image_size},
     {"draw", host_draw},
+    {"paint", host_paint},
     {"tip", host_tip},
     {"set", host_set},
     {"attr", host_attr},

@@ -16,6 +16,7 @@ public:
     const void* Find(const void* pKey, int nKeySize) override;
     const void* GetByIndex(int nIndex) override;
     int GetCount() override { return static_cast<int>(m_records.size()); }
+    int GetRecordSize() override { return static_cast<int>(m_nRecordSize); }
 
     // Appends a record, zero-padded or cut to the record size; its address.
     uint8_t* AddRecord(const void* pBytes, size_t nLen);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 #include "IDisplay.h"
@@ -17,6 +18,7 @@ public:
         int nFontSize, nStyle;
         uint32_t uColor;
         int nAlign;
+        int nOutline;  // the text outline at the time of the draw
     };
     struct Fill
     {
@@ -32,12 +34,21 @@ public:
         int nX1, nY1, nX2, nY2;
         uint32_t uColor;
     };
+    // A draw of an image file, with the rotation and its centre at the time.
+    struct FileDraw
+    {
+        std::string strPath;
+        int nX, nY, nFrame;
+        uint32_t uColor;
+        int nFlags;
+        float fRotation, fCenterX, fCenterY;
+    };
 
     explicit SimDisplay(Recorder& recorder) : TSimModule<IDisplay>("Display"), m_recorder(recorder) {}
     void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
     {
         if (m_recorder.Keeps())
-            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
+            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign, nOutline});
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
@@ -51,10 +62,24 @@ public:
 
     void BeginMask(int nX, int nY, int nWidth, int nHeight) override
     {
-        masks.push_back({nX, nY, nWidth, nHeight});
+        if (m_recorder.Keeps())
+            masks.push_back({nX, nY, nWidth, nHeight});
         ++nOpenMasks;
     }
     void EndMask() override { --nOpenMasks; }
+    void SetRotationCenter(float fX, float fY) override
+    {
+        fCenterX = fX;
+        fCenterY = fY;
+    }
+    void SetRotation(float fDegrees) override { fRotation = fDegrees; }
+    void DrawImageFile(const char* szPath, int nX, int nY, int nFrame, uint32_t uColor, int nFlags) override
+    {
+        if (m_recorder.Keeps())
+            fileDraws.push_back({szPath ? szPath : "", nX, nY, nFrame, uColor, nFlags, fRotation, fCenterX, fCenterY});
+    }
+    void SetTextOutline(int nOn) override { nOutline = nOn; }
+    bool IsFullSizeImage(const char* szPath) override { return szPath != nullptr && fullSizeImages.count(szPath) != 0; }
 
     uint16_t GetScreenWidth() override { return uScreenWidth; }
     uint16_t GetScreenHeight() override { return uScreenHeight; }
@@ -62,9 +87,15 @@ public:
     std::vector<Text> texts;
     std::vector<Fill> fills;
     std::vector<Line> lines;
+    std::vector<FileDraw> fileDraws;
     // Every mask box begun, in order, and how many are still open.
     std::vector<Mask> masks;
     int nOpenMasks = 0;
+    std::set<std::string> fullSizeImages;  // files the display keeps at their own size
+    float fRotation = 0.0f;
+    float fCenterX = 0.0f;
+    float fCenterY = 0.0f;
+    int nOutline = 0;
     uint16_t uScreenWidth = 1024;
     uint16_t uScreenHeight = 768;
 

@@ -39,8 +39,22 @@ const char* UIEventName(int nEventId)
     return "";
 }
 
+void SimWindow::SetVar(const stUIVar& var)
+{
+    if (var.nVarId != kVarPosition || !bPositionVar) {
+        vars[var.nVarId] = var;
+        return;
+    }
+    int& nCoordinate = var.nValue == 0 ? rect.x : rect.y;
+    nCoordinate = static_cast<int>(var.dValue);
+}
+
 void SimWindow::GetVar(stUIVar& var)
 {
+    if (var.nVarId == kVarPosition && bPositionVar) {
+        var.dValue = var.nValue == 0 ? rect.x : rect.y;
+        return;
+    }
     auto it = vars.find(var.nVarId);
     if (it != vars.end())
         var = it->second;

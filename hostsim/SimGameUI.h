@@ -8,16 +8,21 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// A window: its properties by id and its rectangle.
+// A window: its properties by id and its rectangle. In a window with
+// bPositionVar, property 34 is its position (index 0 its left, 1 its top),
+// kept in the rectangle; elsewhere 34 is a property like any other.
 class SimWindow : public IUIWindow
 {
 public:
+    static constexpr int kVarPosition = 34;
+
     std::map<int, stUIVar> vars;
     stUIRect rect;
     std::string strName;
     bool bChecked = false;
+    bool bPositionVar = false;
 
-    void SetVar(const stUIVar& var) override { vars[var.nVarId] = var; }
+    void SetVar(const stUIVar& var) override;
     void GetVar(stUIVar& var) override;
     void GetRect(stUIRect& out) override { out = rect; }
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;

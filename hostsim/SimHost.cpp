@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <lua.hpp>
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "platform/Platform.h"
 
@@ -282,6 +283,12 @@ int SimHost::Draw(int nWidget, int nCell)
     cell.nWidgetId = nWidget;
     cell.nCellIndex = nCell;
     return gameUI.InvokeCallback(17, nWidget, &cell, &window);
+}
+
+int SimHost::Paint(int nCtrlId)
+{
+    stCustomBufferItem item{nCtrlId};
+    return gameUI.InvokeCallback(22, nCtrlId, &item, &WidgetWindow(nCtrlId));
 }
 
 int SimHost::EnterNumber(int nWidget, int nNumber, int nTag)

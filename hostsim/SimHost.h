@@ -110,6 +110,8 @@ public:
     // Has the owner-draw callbacks draw a cell of the widget; 1 when one took it
     // (whether or not it drew anything).
     int Draw(int nWidget, int nCell);
+    // Has the custom-control callbacks paint the control; 1 when one answered 1.
+    int Paint(int nCtrlId);
     // Asks whether the cell has a tip and then for its text; "" when it has none.
     std::string Tip(int nWidget, int nCell);
     // The player enters a number in the number input the script opened for the

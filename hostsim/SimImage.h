@@ -21,11 +21,13 @@ struct ImageDraw
     bool bTinted = false;
     uint32_t uColor = 0;
     bool bBlending = false;  // the blend mode at the time of the draw
-    float fScale = 1.0f;     // the scale and centre at the time of the draw
+    float fScale = 1.0f;     // the scale, centre and rotation at the time of the draw
     int nCenterX = 0;
     int nCenterY = 0;
+    float fRotation = 0.0f;
     bool bEx = false;        // drawn with DrawEx, its flags and colour
     int nFlags = 0;
+    int nGrayLevel = -1;     // the grey level of a grey image; -1 for a colour one
 };
 
 // An image the image library made: the display and path it was made with,
@@ -40,7 +42,7 @@ public:
     void Draw(int nX, int nY, int nFrame) override
     {
         if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending, fScale, nCenterX, nCenterY, false, 0});
+            pDraws->push_back(Recorded(nX, nY, nFrame, false, 0, false, 0));
     }
     void Release() override
     {
@@ -51,8 +53,8 @@ public:
     void SetBlendMode(bool bOn) override { bBlending = bOn; }
     void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
     {
-        if (pDraws != nullptr)
-            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending, fScale, nCenterX, nCenterY, false, 0});
+        if (pDraws != nullptr && pRecorder->Keeps())
+            pDraws->push_back(Recorded(nX, nY, nFrame, true, uTint, false, 0));
     }
     void SetScale(float fNewScale) override { fScale = fNewScale; }
     void SetCenter(int nX, int nY) override
@@ -63,8 +65,9 @@ public:
     void DrawEx(int nX, int nY, int nFrame, int nDrawFlags, uint32_t uColor) override
     {
         if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back({strPath, nX, nY, nFrame, false, uColor, bBlending, fScale, nCenterX, nCenterY, true, nDrawFlags});
+            pDraws->push_back(Recorded(nX, nY, nFrame, false, uColor, true, nDrawFlags));
     }
+    void SetRotation(float fDegrees) override { fRotation = fDegrees; }
 
     IDisplay* pDisplay;
     std::string strPath;
@@ -76,10 +79,17 @@ public:
     float fScale = 1.0f;
     int nCenterX = 0;
     int nCenterY = 0;
+    float fRotation = 0.0f;
     bool bReleased = false;
     int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;  // with pRecorder, set together
     Recorder* pRecorder = nullptr;
+
+private:
+    ImageDraw Recorded(int nX, int nY, int nFrame, bool bTinted, uint32_t uColor, bool bEx, int nDrawFlags) const
+    {
+        return {strPath, nX, nY, nFrame, bTinted, uColor, bBlending, fScale, nCenterX, nCenterY, fRotation, bEx, nDrawFlags, nGrayLevel};
+    }
 };
 
 // The image library: every image made, kept until the host ends.

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -12,9 +13,10 @@
 #include "hostsim/SimModule.h"
 
 // An item object: its id (also its type id), kind, template record,
-// properties, icon and description; the host counts its releases and
-// records what its icon was bound to.
-class SimItemObject : public IItemObject, public IItemIcon
+// properties, icon and description, and its template's picture; the host
+// counts its releases and records what its icon was bound to. The object
+// is its own template, class and picture.
+class SimItemObject : public IItemObject, public IItemIcon, public IItemTemplate, public IItemClass, public IItemPicture
 {
 public:
     explicit SimItemObject(int nItemId, const std::vector<uint8_t>* pTemplate = nullptr)
@@ -53,6 +55,22 @@ public:
     {
         data.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + nSize);
     }
+    IItemTemplate* GetTemplate(int) override { return bOwnTemplate ? this : nullptr; }
+    IItemClass* GetClass() override { return bClassTemplate ? this : nullptr; }
+    IItemTemplate* GetClassTemplate(int) override { return bClassTemplate ? this : nullptr; }
+    IItemPicture* GetPicture() override { return bHasPicture ? this : nullptr; }
+    const void* GetRecord(int, int) override
+    {
+        pictureRecord.resize(kRecordSize);
+        std::fill(pictureRecord.begin(), pictureRecord.end(), 0);
+        for (int i = 0; i < 4; ++i) {
+            pictureRecord[8 + i] = static_cast<uint8_t>(nPictureWidth >> (8 * i));
+            pictureRecord[12 + i] = static_cast<uint8_t>(nPictureHeight >> (8 * i));
+        }
+        strPicturePath.copy(reinterpret_cast<char*>(&pictureRecord[kPathOffset]), kRecordSize - kPathOffset - 1);
+        return pictureRecord.data();
+    }
+    void SetDrawScale(float fScale) override { drawScales.push_back(fScale); }
     // The item's own record: the data handed over (or a test set); null when empty.
     const void* GetRawData(int* pnSize) override
     {
@@ -79,6 +97,15 @@ public:
     int nIconDraws = 0;
     std::vector<int> drawnAtX;  // the left edge of every DrawEx
     int nReleases = 0;
+    // The template: the object's own (first asked), else its class's; its picture.
+    bool bOwnTemplate = true;
+    bool bClassTemplate = true;
+    bool bHasPicture = true;
+    int nPictureWidth = 32;
+    int nPictureHeight = 32;
+    std::string strPicturePath;
+    std::vector<uint8_t> pictureRecord;
+    std::vector<float> drawScales;  // every SetDrawScale, in order
 };
 
 // An item container: the items put into it, in order, what it holds by
@@ -370,6 +397,7 @@ private:
         auto it = templates.find(nTypeId);
         objects.emplace_back(nTypeId, it != templates.end() ? &it->second : nullptr);
         objects.back().strTip = "item " + std::to_string(nTypeId);
+        objects.back().strPicturePath = "icon/" + std::to_string(nTypeId) + ".gsa";
         objects.back().bFromTemplate = bFromTemplate;
         objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
         objects.back().pLogic = this;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
+#include "GameLogic/Orvanet/EstimationDialog.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IImage.h"
@@ -101,6 +103,18 @@ CEstimation::~CEstimation()
             pImage->Release();
     if (m_pChestItem != nullptr)
         m_pChestItem->Release();
+    delete m_pDialog;
+}
+
+void CEstimation::CreateDialog()
+{
+    m_pDialog = new (std::nothrow) CEstimationDialog();
+}
+
+void CEstimation::DestroyDialog()
+{
+    delete m_pDialog;
+    m_pDialog = nullptr;
 }
 
 void CEstimation::LoadImages()
@@ -127,6 +141,8 @@ int CEstimation::GetGlyphFrame(char c) const
 
 void CEstimation::Update(uint32_t uElapsedMs)
 {
+    if (m_pDialog != nullptr)
+        m_pDialog->AddElapsed(uElapsedMs);
     RunCountdown(uElapsedMs);
     RunScreenTimeline(uElapsedMs);
     RunDailyRequest();
@@ -210,6 +226,9 @@ void CEstimation::OpenScreen()
 {
     m_nScreenClock = 0;
     m_ActiveSteps.clear();
-    if (m_pGameUI != nullptr)
-        m_nChestWinnerId = 0;
+    if (m_pGameUI == nullptr)
+        return;
+    if (m_pDialog != nullptr)
+        m_pDialog->Restart();
+    m_nChestWinnerId = 0;
 }

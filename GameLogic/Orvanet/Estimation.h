@@ -11,6 +11,7 @@
 #include "kernel.h"
 
 class BodyReader;
+class CEstimationDialog;
 class IActor;
 class IActorMgr;
 class IDataTable;
@@ -102,6 +103,11 @@ public:
     void SetPWorldSetting(int nLevel, int nOptionBits);
     // Message 43 types 10, 11 and 13: the chests and the lottery's state.
     void OnChestMessage(const BodyReader& body);
+    // Makes the animation object; called once by the core's init after its members'.
+    void CreateDialog();
+    // Deletes the animation object; called by the core's release before the screen goes.
+    void DestroyDialog();
+    CEstimationDialog* GetDialog() const { return m_pDialog; }
     // Registers the script functions and the UI callbacks of the screen under the module id.
     void RegisterLuaFunctions(int nModuleId);
     // Host event (5400, 4): the cell of the last roll spins.
@@ -119,6 +125,8 @@ public:
     const uint8_t* FindLevelRow(int nMapGroup, int nLevel0);
     const uint8_t* GetSelectedRow();
     bool LevelHasOption(int nMapGroup, int nLevel0, int nOption);
+    // The size of table 16's rows; 0 without the table.
+    int GetLevelRowSize() const;
     void UpdateSelectedCost();
     bool CanEnterLevel(int nMapGroup, int nLevel0, int nOption);
     // Bytes 68 and 72 of the last table-16 row of the level looked up last; 0 without a row.
@@ -190,6 +198,8 @@ public:
     int GetFreeRollUsed() const { return m_byFreeRollUsed; }
     int GetPaidRollPrice() const { return m_nPaidRollPrice; }
     int GetLookupLevel() const { return m_nLookupLevel; }
+    IGameUI* GetGameUI() const { return m_pGameUI; }
+    IDisplay* GetDisplay() const { return m_pDisplay; }
     const stIntPair& GetAnchorA() const { return m_ptAnchorA; }
     const stIntPair& GetAnchorB() const { return m_ptAnchorB; }
     // Image 1 to 39; null for the numbers without one.
@@ -335,6 +345,8 @@ private:
     std::unordered_map<int, IImage*> m_GrayBossPics;
     int m_nCountdownMs = 0;
     uint8_t m_PendingEval[kEvalRecordSize] = {};
+    // The animation; owned.
+    CEstimationDialog* m_pDialog = nullptr;
     std::array<bool, 4> m_bCriteriaMet{};
     int m_nLookupLevel = 0;
     int64_t m_nChestWinnerId = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include "GameLogic/Orvanet/EstimationDialog.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "IGameUI.h"
 #include "IImage.h"
@@ -15,7 +16,9 @@
 namespace {
 constexpr int kWidgetLotteryBox = 1038;
 constexpr int kWidgetChestItem = 1674;
+constexpr int kControlSheet = 36;
 constexpr int kControlCost = 37;
+constexpr int kControlCountdown = 59;
 constexpr int kLastCellOfFreeChest = 39;
 constexpr int kFirstCellOfPaidChest = 41;
 constexpr int kLastCellOfPaidChest = 69;
@@ -116,12 +119,19 @@ int CEstimation::OnChestItemTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
     return 1;
 }
 
-// The clearance chest's icon lets the host go on drawing the cell.
+// The lottery box draws its wheels; the clearance chest's icon lets the
+// host go on drawing the cell.
 int CEstimation::OnDrawDialog(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     auto* pCell = static_cast<stCellDrawCtx*>(pContext);
     CEstimation* pEstimation = GetSingletonPtr();
-    if (pCell != nullptr && pEstimation != nullptr && pCell->nWidgetId == kWidgetChestItem)
+    if (pCell == nullptr || pEstimation == nullptr)
+        return 0;
+    if (pCell->nWidgetId == kWidgetLotteryBox && pEstimation->m_pDialog != nullptr) {
+        pEstimation->m_pDialog->DrawLotteryWheels();
+        return 1;
+    }
+    if (pCell->nWidgetId == kWidgetChestItem)
         pEstimation->DrawChestItemIcon(*pCell);
     return 0;
 }
@@ -139,6 +149,16 @@ int CEstimation::OnCustomControl(stCustomBufferItem* pItem, IUIWindow* pSurface)
     if (pItem->nCtrlId == kControlCost) {
         DrawCost();
         return 1;
+    }
+    if (pItem->nCtrlId == kControlSheet) {
+        if (m_pDialog != nullptr)
+            m_pDialog->RunTimeline();
+        return 1;
+    }
+    if (pItem->nCtrlId == kControlCountdown) {
+        if (m_pDialog != nullptr)
+            m_pDialog->RunLotteryTable(pSurface);
+        return 0;
     }
     for (const stCellControl& cell : kCellControls) {
         if (cell.nCtrlId == pItem->nCtrlId && pSurface != nullptr) {

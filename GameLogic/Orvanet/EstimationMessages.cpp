@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include "GameLogic/Orvanet/EstimationDialog.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -142,6 +143,8 @@ void CEstimation::ApplyEvaluation()
     if (eval.I32(1) != 0)
         m_nBossId = eval.I32(1);
     m_bEvalMode1 = eval.I8(33) == 1;
+    if (m_pDialog != nullptr)
+        m_pDialog->SetLayoutFlag(m_bEvalMode1);
     SelectSetting(eval.I8(9) - 1, eval.U8(10));
     EvaluateCriteria();
     if (m_pActorMgr == nullptr || m_pActorMgr->GetCurMapId() < kScreenMinMapId)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include "GameLogic/Orvanet/EstimationDialog.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -71,6 +72,7 @@ int64_t ChosenExtras(const BodyReader& row)
 
 void CEstimation::ResetFileState()
 {
+    CEstimationDialog::ResetFileState();
     s_Setting = stSelectedSetting();
     s_szGradeText[0] = '\0';
     ResetLotteryState();
@@ -161,6 +163,12 @@ const uint8_t* CEstimation::FindLastLevelRow(int nMapGroup, int nLevel1) const
 const uint8_t* CEstimation::GetSelectedRow()
 {
     return FindLevelRow(GetCurMapGroup(), s_Setting.nLevel0);
+}
+
+int CEstimation::GetLevelRowSize() const
+{
+    IDataTable* pTable = LevelTable();
+    return pTable ? pTable->GetRecordSize() : 0;
 }
 
 // Option 0 is in every row; the others where their extra cost is positive.

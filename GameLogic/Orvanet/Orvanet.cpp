@@ -75,8 +75,10 @@ int COrvanet::OnInit(const stEvent*)
     CreateEstimation(pDisplayForEstimation);
     CreatePWorldActivity();
     InitMembers();
-    if (m_pEstimation != nullptr)
+    if (m_pEstimation != nullptr) {
+        m_pEstimation->CreateDialog();
         m_pEstimation->RegisterLuaFunctions(GetId());
+    }
     m_nLastEvalValue = 0;
     std::memset(m_PWorldTimer, 0, sizeof(m_PWorldTimer));
     m_dwPWorldTimerStart = 0;
@@ -204,6 +206,7 @@ int COrvanet::OnRelease(const stEvent*)
     if (m_pGameUI != nullptr)
         m_pGameUI->UnregisterAll(GetId());
     if (CEstimation::GetSingletonPtr() != nullptr) {
+        m_pEstimation->DestroyDialog();
         delete m_pEstimation;
         m_pEstimation = nullptr;
     }

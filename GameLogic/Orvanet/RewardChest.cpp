@@ -2,15 +2,24 @@
 #include "GameLogic/Orvanet/RewardChest.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "IDisplay.h"
+#include "IImage.h"
 #include "IItemLogic.h"
+#include "StringDecoder.h"
 
 namespace {
 constexpr size_t kRecordGid = 0;
 constexpr size_t kRecordSlot = 8;
 constexpr size_t kRecordTemplateId = 10;
+constexpr size_t kRecordCount = 14;
+constexpr int64_t kAnyGid = -1;
+constexpr int kIconCell = 32;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The container the host knows the chest's items by.
 constexpr int kChestContainer = 12;
 }  // namespace
@@ -40,6 +49,7 @@ void stRewardChest::BuildItems()
             pItem->SetSlot(kChestContainer, nSlot);
         }
         m_Items[nSlot] = pItem;
+        m_ItemRecord[nSlot] = nSlot;
         m_Records[nSlot][kRecordSlot] = static_cast<uint8_t>(nSlot);
     }
 }
@@ -62,6 +72,7 @@ void stRewardChest::FindWonItem()
         return;
     m_nWonIndex = m_Records[j][kRecordSlot];
     std::rotate(std::begin(m_Items), std::begin(m_Items) + j, std::end(m_Items));
+    std::rotate(std::begin(m_ItemRecord), std::begin(m_ItemRecord) + j, std::end(m_ItemRecord));
 }
 
 IItemObject* stRewardChest::FindItem(int nTemplateId, int64_t nGid) const
@@ -103,6 +114,74 @@ void stRewardChest::Reset()
         pItem = nullptr;
     }
     m_nWonTemplateId = 0;
+}
+
+// A won id of -1 (both halves) stands for any item of the won template.
+int stRewardChest::FindWonPosition() const
+{
+    if (m_nWonTemplateId == 0)
+        return -1;
+    for (int i = 0; i < kItemCount; ++i) {
+        IItemObject* pItem = m_Items[i];
+        if (pItem != nullptr && pItem->GetTypeId() == m_nWonTemplateId &&
+            (m_nWonGid == kAnyGid || pItem->GetGid() == m_nWonGid))
+            return i;
+    }
+    return -1;
+}
+
+void stRewardChest::DrawChestPrize(IDisplay* pDisplay, int nPrize, int nX, int nY, float fCenterW, float fCenterH,
+                                   float fRotation, IImage* pCountBackground, uint32_t uColor) const
+{
+    const int nPosition = nPrize == 0 ? FindWonPosition() : nPrize - 1;
+    IItemObject* pItem = GetItem(nPosition);
+    if (pItem == nullptr || pDisplay == nullptr)
+        return;
+    int nOffsetX = 0;
+    int nOffsetY = 0;
+    DrawPrizeIcon(*pDisplay, *pItem, nX, nY, fCenterW, fCenterH, fRotation, uColor, nOffsetX, nOffsetY);
+    const int nCount = m_Records[m_ItemRecord[nPosition]][kRecordCount];
+    if (nCount > 1) {
+        const int64_t x = int64_t{nX} + nOffsetX;
+        const int64_t y = int64_t{nY} + nOffsetY;
+        if (pCountBackground != nullptr)
+            pCountBackground->Draw(ClampToInt(x + 2), ClampToInt(y + 3), 0);
+        char szCount[10];
+        std::snprintf(szCount, sizeof(szCount), DECODED("%d"), nCount);
+        pDisplay->DrawText(ClampToInt(x), ClampToInt(y + 4), 20, 20, szCount, 12, 0, kWhite, 1);
+    }
+    pDisplay->SetRotationCenter(0.0f, 0.0f);
+    pDisplay->SetRotation(0.0f);
+}
+
+// The icon's template is the object's own or, failing that, its class's. An
+// icon the display keeps at its own size fills the cell; a smaller one is
+// centred in it.
+void stRewardChest::DrawPrizeIcon(IDisplay& display, IItemObject& item, int nX, int nY, float fCenterW, float fCenterH,
+                                  float fRotation, uint32_t uColor, int& nOffsetX, int& nOffsetY)
+{
+    IItemTemplate* pTemplate = item.GetTemplate(0);
+    if (pTemplate == nullptr) {
+        IItemClass* pClass = item.GetClass();
+        pTemplate = pClass ? pClass->GetClassTemplate(0) : nullptr;
+    }
+    IItemPicture* pPicture = pTemplate ? pTemplate->GetPicture() : nullptr;
+    const void* pRecord = pPicture ? pPicture->GetRecord(0, 0) : nullptr;
+    if (pRecord == nullptr)
+        return;
+    const BodyReader record(pRecord, IItemPicture::kRecordSize);
+    char szPath[IItemPicture::kRecordSize - IItemPicture::kPathOffset];
+    record.CopyText(IItemPicture::kPathOffset, sizeof(szPath), szPath, sizeof(szPath));
+    if (display.IsFullSizeImage(szPath)) {
+        pPicture->SetDrawScale(-1.0f);
+    } else {
+        nOffsetX = static_cast<int>((int64_t{kIconCell} - record.I32(8)) / 2);
+        nOffsetY = static_cast<int>((int64_t{kIconCell} - record.I32(12)) / 2);
+    }
+    display.SetRotationCenter(fCenterW, fCenterH);
+    display.SetRotation(fRotation);
+    display.DrawImageFile(szPath, ClampToInt(int64_t{nX} + nOffsetX + 4), ClampToInt(int64_t{nY} + nOffsetY + 4), 0,
+                          uColor, 0);
 }
 
 IItemObject* stRewardChest::GetItem(int nPosition) const

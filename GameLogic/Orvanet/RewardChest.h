@@ -3,6 +3,8 @@
 #include <cstdint>
 
 class BodyReader;
+class IDisplay;
+class IImage;
 class IItemLogic;
 class IItemObject;
 
@@ -31,6 +33,11 @@ public:
     // The tip text of an item: n -1 is the won item, n 1 to 9 a cell of the row.
     // "" without the item object or its description; the description's text may be null.
     const char* GetItemTip(int n);
+    // Draws a prize's icon at (x, y) turned about (centre w, centre h), with
+    // its stack count: prize 0 is the won item, 1 to 8 the item at position
+    // prize - 1. The count comes from the record the item's object was made from.
+    void DrawChestPrize(IDisplay* pDisplay, int nPrize, int nX, int nY, float fCenterW, float fCenterH,
+                        float fRotation, IImage* pCountBackground, uint32_t uColor) const;
     // Back to empty: no row, no records, no objects, no won item.
     void Reset();
 
@@ -51,6 +58,11 @@ private:
     int64_t RecordGid(int nPosition) const;
     // The object made for that template and id; null when none is.
     IItemObject* FindItem(int nTemplateId, int64_t nGid) const;
+    // The position of the won item's object; -1 when none is made for it.
+    int FindWonPosition() const;
+    // Draws the icon of the object; its offset in the 32 x 32 cell goes to the outputs.
+    static void DrawPrizeIcon(IDisplay& display, IItemObject& item, int nX, int nY, float fCenterW, float fCenterH,
+                              float fRotation, uint32_t uColor, int& nOffsetX, int& nOffsetY);
 
     IItemLogic* m_pItemLogic;
     int m_nRow = -1;
@@ -60,4 +72,6 @@ private:
     int m_nWonIndex = 0;
     uint8_t m_Records[kItemCount][kRecordSize] = {};
     IItemObject* m_Items[kItemCount] = {};
+    // The record each object was made from; they turn together.
+    int m_ItemRecord[kItemCount] = {0, 1, 2, 3, 4, 5, 6, 7};
 };

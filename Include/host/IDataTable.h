@@ -10,4 +10,6 @@ public:
     virtual const void* GetByIndex(int nIndex) = 0;
     // The number of records.
     virtual int GetCount() = 0;
+    // The size of every record in bytes.
+    virtual int GetRecordSize() = 0;
 };

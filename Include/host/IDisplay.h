@@ -18,5 +18,16 @@ public:
     virtual void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) = 0;
     // Later draws show only inside the box until EndMask.
     virtual void BeginMask(int nX, int nY, int nWidth, int nHeight) = 0;
+    // Show everything drawn again.
     virtual void EndMask() = 0;
+    // The point, from a drawn file's top-left corner, that rotated file draws turn about.
+    virtual void SetRotationCenter(float fX, float fY) = 0;
+    // Turn the following image-file draws by the angle in degrees (0: upright).
+    virtual void SetRotation(float fDegrees) = 0;
+    // Draw frame nFrame of the image file at the path with its top-left corner at (x, y), tinted with a colour 0xAARRGGBB.
+    virtual void DrawImageFile(const char* szPath, int nX, int nY, int nFrame, uint32_t uColor, int nFlags) = 0;
+    // Outline the following texts (1) or not (0).
+    virtual void SetTextOutline(int nOn) = 0;
+    // True when the display keeps the image file at its own size: an icon that fills its cell.
+    virtual bool IsFullSizeImage(const char* szPath) = 0;
 };

@@ -15,7 +15,7 @@ public:
     virtual void Draw(int nX, int nY, int nFrame) = 0;
     // The number of frames in the image.
     virtual int GetFrameCount() = 0;
-    // Switch tinted drawing's blending on or off.
+    // Switch additive blending of the tinted draws on or off.
     virtual void SetBlendMode(bool bOn) = 0;
     // Draw one frame tinted with a colour 0xAARRGGBB.
     virtual void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) = 0;
@@ -23,10 +23,12 @@ public:
     virtual void Release() = 0;
     // The scale of the next draws (1.0: the image's own size).
     virtual void SetScale(float fScale) = 0;
-    // The point of the image that scaling keeps in place.
+    // The point of the image that scaling and rotation keep in place.
     virtual void SetCenter(int nX, int nY) = 0;
     // Draw one frame with drawing flags and a colour 0xAARRGGBB.
     virtual void DrawEx(int nX, int nY, int nFrame, int nFlags, uint32_t uColor) = 0;
+    // Turn the following draws by the angle in degrees about the centre (0: upright).
+    virtual void SetRotation(float fDegrees) = 0;
 };
 
 // The image library's loader: the image file at the path for the display, or null.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include "IModule.h"
@@ -24,6 +25,34 @@ public:
     virtual IItemObject* GetBoundItem() = 0;
     // The slot given to Bind.
     virtual int GetBoundSlot() = 0;
+};
+
+// The picture of an item template.
+class IItemPicture
+{
+public:
+    static constexpr size_t kRecordSize = 280;
+    static constexpr size_t kPathOffset = 20;
+    // The picture record (kRecordSize bytes): int width at byte 8, int height at byte 12, the image path from byte 20; null when none.
+    virtual const void* GetRecord(int nZero, int nZero2) = 0;
+    // The scale the picture is drawn at; -1.0 leaves it to the display.
+    virtual void SetDrawScale(float fScale) = 0;
+};
+
+// An item template object.
+class IItemTemplate
+{
+public:
+    // The template's picture, or null.
+    virtual IItemPicture* GetPicture() = 0;
+};
+
+// The class of an item, which knows the item's template too.
+class IItemClass
+{
+public:
+    // The template of the class, or null.
+    virtual IItemTemplate* GetClassTemplate(int nZero) = 0;
 };
 
 // An item object the item data made; the caller releases it.
@@ -52,6 +81,10 @@ public:
     virtual int64_t GetGid() = 0;
     // Hand the object the item's data record of nSize bytes.
     virtual void SetData(const void* pData, int nSize) = 0;
+    // The item's own template object, or null.
+    virtual IItemTemplate* GetTemplate(int nZero) = 0;
+    // The item's class, or null.
+    virtual IItemClass* GetClass() = 0;
     // The item's own record as the host keeps it and its size in bytes; null when it has none.
     virtual const void* GetRawData(int* pnSize) = 0;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include "HostTest.h"
+#include "ScenarioRun.h"
 
 namespace {
 
@@ -17,15 +17,9 @@ int CountOf(const std::string& strText, const std::string& strPart)
 TEST(AlarmScenarioTest, AnAlarmSetAheadRemindsOncePerRepeatWithTheHostEventTheUIEventAndTheNotice)
 {
     ScopedWorkDir dir;
-    const std::string strCommand = std::string(HOSTSIM_BIN) + " --lib-dir " + HOSTSIM_LIB_DIR + " " + SCENARIO_DIR +
-                                   "/alarm.lua 2>/dev/null";
-    std::string strOut;
-    FILE* pPipe = popen(strCommand.c_str(), "r");
-    ASSERT_NE(pPipe, nullptr);
-    char szLine[4096];
-    while (fgets(szLine, sizeof(szLine), pPipe))
-        strOut += szLine;
-    EXPECT_EQ(WEXITSTATUS(pclose(pPipe)), 0) << strOut;
+    int nExit = 0;
+    const std::string strOut = RunScenario("alarm.lua", nExit);
+    EXPECT_EQ(nExit, 0) << strOut;
 
     EXPECT_EQ(CountOf(strOut, "event 4200 16 2788277848 0 0 0\n"), 3) << strOut;
     EXPECT_EQ(CountOf(strOut, "ui 584 OnAlarmEvent 1,0,1,'Boss',''\n"), 3) << strOut;
