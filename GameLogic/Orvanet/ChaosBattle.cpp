@@ -9,6 +9,7 @@
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IGameUI.h"
@@ -99,6 +100,13 @@ int ServerNow(const COrvanet* pCore)
     if (pSync != nullptr)
         pSync->GetServerTime(&nSeconds, &nMicroseconds);
     return nSeconds;
+}
+
+// What is left of a span that began at a server time; the times come from
+// the server, so the difference is taken in 64 bits.
+int SecondsLeft(int nSpan, int nSince)
+{
+    return ClampToInt(int64_t(nSpan) - (int64_t(ServerNow(COrvanet::GetSingletonPtr())) - nSince));
 }
 
 // A little-endian int32 of a map entry.
@@ -204,13 +212,11 @@ void CChaosBattle::OnBattleMessage(const BodyReader& body)
         break;
     }
     case 4:
-        FireCountdown(1, kBattleSeconds - (ServerNow(Core()) - payload.I32(0)));
+        FireCountdown(1, SecondsLeft(kBattleSeconds, payload.I32(0)));
         break;
-    case 5: {
-        const int nPassed = ServerNow(Core()) - payload.I32(2);
-        FireCountdown(1, (m_RedNames.empty() ? kBattleSeconds : kSpiritSeconds) - nPassed);
+    case 5:
+        FireCountdown(1, SecondsLeft(m_RedNames.empty() ? kBattleSeconds : kSpiritSeconds, payload.I32(2)));
         break;
-    }
     case 6:
         OnScoreReply(payload);
         break;

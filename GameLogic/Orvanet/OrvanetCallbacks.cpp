@@ -3,9 +3,11 @@
 // screen effects itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -120,6 +122,13 @@ int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, 
     return pDig ? pDig->OnNumberInput(pInput) : 0;
 }
 
+// The ranking boards and festival lists.
+void DrawPWorldActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    if (CPWorldActivity* pActivity = core.GetPWorldActivity())
+        pActivity->OnDrawItem(pCell, pWindow);
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -138,6 +147,10 @@ const DrawRoute kDrawRoutes[] = {
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
     {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
+    {1536, 1539, DrawPWorldActivity},
+    {1653, 1655, DrawPWorldActivity},
+    {1665, 1666, DrawPWorldActivity},
+    {1672, 1672, DrawPWorldActivity},
     {1656, 1658, DrawMarriage},
     {1670, 1670, DrawMarriage},
     {1673, 1673, DrawMarriage},
@@ -158,10 +171,20 @@ const TipRoute kTipRoutes[] = {
     {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
+
+// The WuZi battle's sketch map, serial counts and gauges.
+const int kPWorldActivityControls[] = {71, 78, 91, 92, 93};
+
+bool IsPWorldActivityControl(int nCtrlId)
+{
+    return std::find(std::begin(kPWorldActivityControls), std::end(kPWorldActivityControls), nCtrlId) !=
+           std::end(kPWorldActivityControls);
+}
 
 // Widgets whose cells always have a tip.
 const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1688};
@@ -241,7 +264,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 }
 
 // Of the custom controls only the named screen effect (116) is the core's
-// own; the evaluation screen is asked about every other one.
+// own; the WuZi battle's go to the activity object, and the evaluation
+// screen is asked about every one but 116.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
@@ -250,14 +274,20 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
         return 0;
     if (pItem->nCtrlId == kControlNamedEffect)
         return pCore->OnEffectControl(pItem, pWindow);
+    if (IsPWorldActivityControl(pItem->nCtrlId) && pCore->GetPWorldActivity() != nullptr)
+        pCore->GetPWorldActivity()->OnCustomControl(pItem, pWindow);
     CEstimation* pEstimation = pCore->GetEstimation();
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
 
-// No component here takes item clicks; a click without a context counts as taken.
+// The pulse training takes the clicks on its submission slots and the bag
+// items it places; a click without a context counts as taken.
 int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
-    return pContext == nullptr || Core() == nullptr ? 1 : 0;
+    COrvanet* pCore = Core();
+    if (pContext == nullptr || pCore == nullptr)
+        return 1;
+    return pCore->m_PulseTrain.OnItemClick(static_cast<const stItemClickCtx*>(pContext)) == 1 ? 1 : 0;
 }
 
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)

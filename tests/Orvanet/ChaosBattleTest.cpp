@@ -104,6 +104,12 @@ TEST_F(ChaosBattleTest, QueueAndCountdownRepliesTellTheScript)
     host.recorder.Clear();
     Reply(5, Bytes().U16(0).I32(nNow - 100).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"596 1, 1700"}));
+
+    // A start time far from the clock shows the countdown held to the int range.
+    host.SetServerTime(2000000000);
+    host.recorder.Clear();
+    Reply(4, Bytes().I32(-2000000000).bytes);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"596 1, -2147483648"}));
 }
 
 TEST_F(ChaosBattleTest, RepliesWithAResultOrForOtherChannelsAreNotTheBattlefields)
@@ -238,19 +244,18 @@ TEST_F(ChaosBattleTest, SpiritCountsReadOnlyTheEntriesWhollyReceived)
     EXPECT_EQ(Core()->GetChaosBattleEntries(nullptr, 0), 2);
 }
 
-TEST_F(ChaosBattleTest, ActorNoticesMarkKnownLeadersOnlyOnTheBattlefield)
+TEST_F(ChaosBattleTest, ActorNoticesOfMessage16MarkKnownLeadersOnlyOnTheBattlefield)
 {
-    CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
-    ASSERT_NE(pBattle, nullptr);
+    auto notice = [this](uint8_t uActorId) { host.Message(16, std::vector<uint8_t>{uActorId, 0, 0, 0}); };
     host.actorMgr.AddActor(31).strName = "RedGhost";
     host.actorMgr.AddActor(32).strName = "Other";
     EnterBattlefield();
     Reply(7, BattleInfo().Spirit("RedGhost", 5, 6, 2).payload);
-    pBattle->OnActorMessage(31);
-    pBattle->OnActorMessage(32);
-    pBattle->OnActorMessage(99);
+    notice(31);
+    notice(32);
+    notice(99);
     host.LeaveMap(kBattleMap);
-    pBattle->OnActorMessage(31);
+    notice(31);
     EXPECT_EQ(host.actorMgr.actors[31]->leaderMarks, std::vector<int>{0});
     EXPECT_TRUE(host.actorMgr.actors[32]->leaderMarks.empty());
 }
