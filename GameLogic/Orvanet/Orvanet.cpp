@@ -94,6 +94,7 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_HeroPWorldTeam.Init();
     m_ChaosBattle.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();

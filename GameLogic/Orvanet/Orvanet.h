@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/HeroPWorldTeam.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
@@ -106,6 +107,7 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
+    CHeroPWorldTeam& GetHeroPWorldTeam() { return m_HeroPWorldTeam; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
@@ -210,6 +212,7 @@ private:
     int OnProgressEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnHeroTeamMsg(const stEvent* pEvent);
     int OnStageMsg(const stEvent* pEvent);
     int OnPVPMsg(const stEvent* pEvent);
     int OnRoleDataMsg(const stEvent* pEvent);
@@ -315,6 +318,7 @@ private:
     CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CHeroPWorldTeam m_HeroPWorldTeam;
     CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;

@@ -53,6 +53,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(3900, 3, OnProgressEvent)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
+    EVENT_ROW(kEvtCatServerMsg, 27, OnHeroTeamMsg)
     EVENT_ROW(kEvtCatServerMsg, 19, OnStageMsg)
     EVENT_ROW(kEvtCatServerMsg, 49, OnPVPMsg)
     EVENT_ROW(kEvtCatServerMsg, 3, OnRoleDataMsg)
@@ -336,6 +337,11 @@ int COrvanet::OnLuckyDrawMsg(const stEvent* pEvent)
 int COrvanet::OnFirstDaySelectPrize(const stEvent* pEvent)
 {
     return pEvent == nullptr ? 0 : 1;
+}
+
+int COrvanet::OnHeroTeamMsg(const stEvent* pEvent)
+{
+    return m_HeroPWorldTeam.OnTeamMessage(pEvent);
 }
 
 int COrvanet::OnPVPMsg(const stEvent* pEvent)

@@ -44,6 +44,7 @@ int COrvanet::Update(int nElapsedMs)
     RefreshCountdownWhenDue();
     m_FamilyBattle.Update(nElapsedMs);
     m_Marriage.Update(nElapsedMs);
+    m_HeroPWorldTeam.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_ChaosBattle.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);

@@ -129,6 +129,9 @@ TEST_F(HeroPWorldTeamTest, LockRepliesOpenTheFormWithTheLocksTheMaskLeavesClear)
         PWorldReply(28, BodyBytes().I32(c.nMask).bytes);
         EXPECT_EQ(Fired(148), (std::vector<std::string>{"3", "2", c.szForm}));
     }
+    host.recorder.Clear();
+    host.Message(43, BodyBytes().U16(21001).U8(28).I32(0).bytes);  // a failed reply is only a tip
+    EXPECT_TRUE(Fired(148).empty());
 }
 
 TEST_F(HeroPWorldTeamTest, OnlyAMemberWhoMayChooseOrAPlayerAloneMayStart)
@@ -227,9 +230,9 @@ TEST_F(HeroPWorldTeamTest, ANegativePickNeverStopsTheWheelAndStoppingByScriptEnd
     host.kept.teamLogic.nTeamMode = 2;
     PWorldReply(29, BodyBytes().U8(0xFD).bytes);  // -3
     EXPECT_EQ(FramesUntilStop(300, 100), 0);
-    EXPECT_FALSE(Fired(150).empty());
     host.recorder.Clear();
     host.Frames(100, 100);
+    EXPECT_FALSE(Fired(150).empty());  // still turning
     EXPECT_TRUE(SentLines().empty());
 
     host.CallLua("lua_StartRun", {false});
@@ -263,12 +266,13 @@ TEST_F(HeroPWorldTeamTest, MatesTakeFreeSlotsButNeverThePlayerAndAFifthFindsNone
     const std::string strLong(40, 'L');
     SetTeam({{11, "A"}, {kOwnGid, "Me"}, {12, strLong.c_str()}, {13, "C"}, {14, "D"}, {15, "E"}});
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'A', -1 , '" + std::string(31, 'L') + "', -1 , 'C', -1 , 'D', -1");
+    // Empty slots count as departed: the two the pass refilled at the end hold choice 0.
+    EXPECT_EQ(LastMates(), "'A', -1 , '" + std::string(31, 'L') + "', -1 , 'C', 0 , 'D', 0");
 
     // A known mate keeps its slot and takes its new name.
     SetTeam({{13, "C2"}, {11, "A"}, {12, "B"}, {14, "D"}});
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'A', -1 , 'B', -1 , 'C2', -1 , 'D', -1");
+    EXPECT_EQ(LastMates(), "'A', -1 , 'B', -1 , 'C2', 0 , 'D', 0");
 }
 
 TEST_F(HeroPWorldTeamTest, TwoDepartedMatesTakeTwoRefreshes)
@@ -277,9 +281,9 @@ TEST_F(HeroPWorldTeamTest, TwoDepartedMatesTakeTwoRefreshes)
     host.CallLua("lua_UpdateTeamMateInfo");
     SetTeam({});
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'B', -1 , '', -1 , '', 0 , '', 0");
+    EXPECT_EQ(LastMates(), "'B', -1 , '', 0 , '', 0 , '', 0");
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'', -1 , '', 0 , '', 0 , '', 0");
+    EXPECT_EQ(LastMates(), "'', 0 , '', 0 , '', 0 , '', 0");
 }
 
 TEST_F(HeroPWorldTeamTest, WithoutTeamTheMatesStayAndWithoutPlayerNothingIsTold)
@@ -289,7 +293,7 @@ TEST_F(HeroPWorldTeamTest, WithoutTeamTheMatesStayAndWithoutPlayerNothingIsTold)
     host.kept.teamLogic.bInTeam = false;
     host.recorder.Clear();
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'A', -1 , '', -1 , '', -1 , '', -1");
+    EXPECT_EQ(LastMates(), "'A', -1 , '', -1 , '', 0 , '', 0");
 
     host.kept.teamLogic.bInTeam = true;
     host.actorMgr.bHasMainActor = false;
@@ -305,8 +309,8 @@ TEST_F(HeroPWorldTeamTest, AChoiceReplySetsTheMatesChoiceAndRefreshes)
     host.recorder.Clear();
     PWorldReply(30, BodyBytes().U64(0x200000002).I32(3).bytes);
     PWorldReply(30, BodyBytes().U64(99).I32(4).bytes);
-    EXPECT_EQ(Fired(149), (std::vector<std::string>{"'A', -1 , 'B', 3 , '', -1 , '', -1",
-                                                    "'A', -1 , 'B', 3 , '', -1 , '', -1"}));
+    EXPECT_EQ(Fired(149), (std::vector<std::string>{"'A', -1 , 'B', 3 , '', 0 , '', 0",
+                                                    "'A', -1 , 'B', 3 , '', 0 , '', 0"}));
 }
 
 TEST_F(HeroPWorldTeamTest, TeamMessagesRefreshTheMatesAndTellANewLeader)
