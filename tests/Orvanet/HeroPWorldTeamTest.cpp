@@ -55,14 +55,6 @@ protected:
         body.insert(body.end(), rest.begin(), rest.end());
         host.Message(27, body);
     }
-    std::vector<std::string> Fired(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nId)
-                texts.push_back(event.strText);
-        return texts;
-    }
     std::string LastMates() const
     {
         const std::vector<std::string> fired = Fired(149);
