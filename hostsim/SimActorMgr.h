@@ -188,6 +188,7 @@ public:
     int GetGender() override { return nGender; }
     void SetAttr(int nAttr, int nValue) override { attrs[nAttr] = nValue; }
     int GetHeadId() override { return nHeadId; }
+    int GetAppearanceFlag() override { return nAppearanceFlag; }
     int GetFreeHeadChange() override { return nFreeHeadChange; }
     const char* GetGenderLockText() override { return strGenderLockText.c_str(); }
     // The 19 entries of 257 bytes, each with its item id at byte 11.
@@ -232,6 +233,7 @@ public:
     int nMapId = 0;
     int nGender = 1;
     int nHeadId = 0;
+    int nAppearanceFlag = 0;
     int nFreeHeadChange = 0;
     std::string strGenderLockText;
     std::vector<int> wornItemIds;  // the item id of each worn entry, in order (0: empty)

@@ -95,6 +95,7 @@ void COrvanet::InitMembers()
     m_FamilyBattle.Init();
     m_Marriage.Init();
     m_HeroPWorldTeam.Init();
+    m_Carnival.Init();
     m_ChaosBattle.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
@@ -216,6 +217,7 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_Carnival.Release();
     m_PVPMatch.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();

@@ -7,6 +7,7 @@
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/HeroPWorldTeam.h"
@@ -108,6 +109,7 @@ public:
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
     CHeroPWorldTeam& GetHeroPWorldTeam() { return m_HeroPWorldTeam; }
+    CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
@@ -218,6 +220,7 @@ private:
     int OnRoleDataMsg(const stEvent* pEvent);
     int OnActorStatusEventB(const stEvent* pEvent);
     int OnActorStatusEventA(const stEvent* pEvent);
+    int OnSystemTipMsg(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -319,6 +322,7 @@ private:
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
     CHeroPWorldTeam m_HeroPWorldTeam;
+    CCarnival m_Carnival;
     CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;

@@ -55,10 +55,12 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
+    {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 
@@ -73,6 +75,20 @@ const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
     {12, &CFamilyBattle::OnHistoryList},
     {14, &CFamilyBattle::OnOtherHistory},
     {15, &CFamilyBattle::OnBattleNotice},
+};
+
+// Message 32: system tips of kind 27 by tip id, each member given the body
+// from its offset; the carnival then sees every one of them.
+constexpr int kSystemTipKind = 27;
+constexpr size_t kSystemTipIdOffset = 47;
+struct SystemTipRoute
+{
+    int nTipId;
+    size_t nOffset;
+    void (*pfn)(COrvanet& core, const BodyReader& body);
+};
+const SystemTipRoute kSystemTipRoutes[] = {
+    {0, 0, nullptr},
 };
 }  // namespace
 
@@ -104,6 +120,19 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
         pRoute->pfn(*this, body);
     else if (nCategory != kCategoryActivity && m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnActivityMsg(body);
+    return 0;
+}
+
+int COrvanet::OnSystemTipMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.U16(0) != kSystemTipKind)
+        return 0;
+    const int nTipId = body.I32(kSystemTipIdOffset);
+    for (const SystemTipRoute* pRoute = kSystemTipRoutes; pRoute->pfn != nullptr; ++pRoute)
+        if (pRoute->nTipId == nTipId)
+            pRoute->pfn(*this, body.From(pRoute->nOffset));
+    m_Carnival.OnSystemTip(body.From(kSystemTipIdOffset));
     return 0;
 }
 

@@ -46,6 +46,7 @@ int COrvanet::Update(int nElapsedMs)
     m_Marriage.Update(nElapsedMs);
     m_HeroPWorldTeam.Update(nElapsedMs);
     m_PVPMatch.Update();
+    m_Carnival.Update(nElapsedMs);
     m_ChaosBattle.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);

@@ -5,6 +5,7 @@
 
 class IItemObject;
 class IItemSystem;
+class IImage;
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
@@ -121,4 +122,8 @@ public:
     virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
     // Use a marriage item the UI names by two values.
     virtual void OnMarriageItem(int nFirst, int nSecond) = 0;
+    // The name of the item's template, or null.
+    virtual const char* GetTemplateName(int nItemId) = 0;
+    // A picture of a kind (7: a head) by id, the flag choosing its variant, or null; the host keeps it.
+    virtual IImage* GetPicture(int nKind, int nId, bool bFlag) = 0;
 };
