@@ -6,7 +6,6 @@
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
-#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
 #include "IActorMgr.h"
@@ -44,7 +43,7 @@ int lua_LockSelect(lua_State* L)
 {
     CHeroPWorldTeam* pTeam = CHeroPWorldTeam::GetSingletonPtr();
     if (pTeam != nullptr && lua_gettop(L) == 1)
-        pTeam->LockSelect(TruncateToInt(LuaArgNumber(L, 1)));
+        pTeam->LockSelect(LuaArgInt(L, 1));
     return 0;
 }
 
