@@ -96,7 +96,10 @@ void COrvanet::InitMembers()
     m_Marriage.Init();
     m_HeroPWorldTeam.Init();
     m_Carnival.Init();
+    m_MilkyDating.Init();
     m_ChaosBattle.Init();
+    m_MidAutumn.Init();
+    m_AnniversaryAct.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -219,6 +222,7 @@ void COrvanet::ReleaseMembers()
     m_Marriage.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
+    m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }
