@@ -97,6 +97,7 @@ void COrvanet::InitMembers()
     m_FamilyBattle.Init();
     m_Marriage.Init();
     m_FirstDayLucky.Init();
+    m_HeroPWorldTeam.Init();
     m_RechargeLuckyDraw.Init();
     m_NewYearClimb.Init();
     m_Carnival.Init();

@@ -12,6 +12,7 @@
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/FirstDayLucky.h"
+#include "GameLogic/Orvanet/HeroPWorldTeam.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/MidAutumn.h"
 #include "GameLogic/Orvanet/MilkyDating.h"
@@ -114,6 +115,7 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
+    CHeroPWorldTeam& GetHeroPWorldTeam() { return m_HeroPWorldTeam; }
     CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
@@ -230,6 +232,7 @@ private:
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
     int OnFirstDayOpenCheck(const stEvent* pEvent);
+    int OnHeroTeamMsg(const stEvent* pEvent);
     int OnQuizMsg(const stEvent* pEvent);
     int OnStageMsg(const stEvent* pEvent);
     int OnStageEvent(const stEvent* pEvent);
@@ -339,6 +342,7 @@ private:
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
     CFirstDayLucky m_FirstDayLucky;
+    CHeroPWorldTeam m_HeroPWorldTeam;
     CRechargeLuckyDraw m_RechargeLuckyDraw;
     CNewYearClimb m_NewYearClimb;
     CCarnival m_Carnival;

@@ -54,6 +54,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
     EVENT_ROW(2600, 1815, OnFirstDayOpenCheck)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
+    EVENT_ROW(kEvtCatServerMsg, 27, OnHeroTeamMsg)
     EVENT_ROW(kEvtCatServerMsg, 52, OnQuizMsg)
     EVENT_ROW(kEvtCatServerMsg, 19, OnStageMsg)
     EVENT_ROW(3500, 101, OnStageEvent)
@@ -374,6 +375,11 @@ int COrvanet::OnFirstDayOpenCheck(const stEvent* pEvent)
     if (pEvent != nullptr)
         m_FirstDayLucky.OnOpenCheck(pEvent);
     return 0;
+}
+
+int COrvanet::OnHeroTeamMsg(const stEvent* pEvent)
+{
+    return m_HeroPWorldTeam.OnTeamMessage(pEvent);
 }
 
 int COrvanet::OnPVPMsg(const stEvent* pEvent)

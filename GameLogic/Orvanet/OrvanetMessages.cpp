@@ -2,6 +2,7 @@
 // requests it sends itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
@@ -37,23 +38,6 @@ constexpr int kActivityAnniversary = 124;
 constexpr int kActivityMilkyDating = 32;
 constexpr int kCategoryAnniversaryGame = 24;
 constexpr int kActivityBrickDig = 136;
-
-// One route of a server message: the key byte (or id) and the member's handler.
-template <class Handler>
-struct MessageRoute
-{
-    int nKey;
-    Handler pfn;
-};
-
-template <class Handler, size_t N>
-const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&routes)[N], int nKey)
-{
-    for (const MessageRoute<Handler>& route : routes)
-        if (route.nKey == nKey)
-            return &route;
-    return nullptr;
-}
 
 int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
 {

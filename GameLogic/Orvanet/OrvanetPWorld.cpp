@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -42,6 +43,15 @@ bool IsActivityObjectType(int nType)
         return false;
     }
 }
+
+// Successful replies of these types belong to the hero team's setup form.
+using HeroTeamHandler = void (CHeroPWorldTeam::*)(const BodyReader& body);
+const MessageRoute<HeroTeamHandler> kHeroTeamReplyRoutes[] = {
+    {28, &CHeroPWorldTeam::OnPWorldMessage},
+    {29, &CHeroPWorldTeam::OnPWorldMessage},
+    {30, &CHeroPWorldTeam::OnPWorldMessage},
+    {31, &CHeroPWorldTeam::OnPWorldMessage},
+};
 
 // Asked every frame while the post board waits, so it is decoded once.
 const char* PostBoardState()
@@ -129,6 +139,8 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
             static_cast<IPWorldNotice*>(m_pPWorldNoticeModule)->SetNotice(body.I32(7), body.U8(11) != 0);
         break;
     default:
+        if (const auto* pRoute = FindMessageRoute(kHeroTeamReplyRoutes, body.U8(2)))
+            (m_HeroPWorldTeam.*pRoute->pfn)(body);
         break;
     }
 }

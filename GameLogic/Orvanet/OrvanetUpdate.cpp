@@ -46,6 +46,7 @@ int COrvanet::Update(int nElapsedMs)
     m_FamilyBattle.Update(nElapsedMs);
     m_Marriage.Update(nElapsedMs);
     m_FirstDayLucky.Update(nElapsedMs);
+    m_HeroPWorldTeam.Update(nElapsedMs);
     m_NewYearClimb.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
