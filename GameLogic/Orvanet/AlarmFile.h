@@ -30,6 +30,12 @@ void AppendAlarmRecord(std::vector<uint8_t>& image, const stAlarmUnit& unit);
 
 // A little-endian int32 of the file; false when it is not there whole.
 bool ReadFileInt(IFileStream* pStream, int& nValue);
+// A state file's magic (nMagicSize bytes with its NUL), the version asked for
+// and the record count; false when the file has another magic or version or
+// is cut short before the count.
+bool ReadFileHeader(IFileStream* pStream, const char* szMagic, int nMagicSize, int nVersion, int& nCount);
+// The same header appended to a file image.
+void AppendFileHeader(std::vector<uint8_t>& image, const char* szMagic, int nMagicSize, int nVersion, int nCount);
 // Bytes (zeros for a null source) and a little-endian int32 appended to a file image.
 void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount);
 void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue);

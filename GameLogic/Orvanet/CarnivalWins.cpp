@@ -152,12 +152,8 @@ void CCarnival::TrimWins()
 
 bool CCarnival::ReadWins(IFileStream* pStream)
 {
-    char szMagic[32] = {};
-    pStream->Read(szMagic, kMagicSize);
-    int nVersion = 0;
     int nCount = 0;
-    if (std::strcmp(szMagic, kWinsMagic) != 0 || !ReadFileInt(pStream, nVersion) || nVersion != kWinsVersion ||
-        !ReadFileInt(pStream, nCount))
+    if (!ReadFileHeader(pStream, kWinsMagic, kMagicSize, kWinsVersion, nCount))
         return false;
     for (int i = 0; i < nCount; ++i) {
         uint8_t bytes[kWinRecordSize] = {};
@@ -211,9 +207,7 @@ bool CCarnival::SaveWins()
     TrimWins();
 
     std::vector<uint8_t> image;
-    AppendFileBytes(image, kWinsMagic, kMagicSize);
-    AppendFileInt(image, kWinsVersion);
-    AppendFileInt(image, static_cast<int32_t>(m_Wins.size()));
+    AppendFileHeader(image, kWinsMagic, kMagicSize, kWinsVersion, static_cast<int32_t>(m_Wins.size()));
     for (const stRechargeWin& win : m_Wins) {
         AppendFileBytes(image, win.szWinner, kNameWidth);
         AppendFileBytes(image, win.szLoser, kNameWidth);

@@ -90,6 +90,8 @@ void COrvanet::InitMembers()
     m_FamilyBattle.Init();
     m_Marriage.Init();
     m_Carnival.Init();
+    m_FinancePlan.Init();
+    m_SpringAct.Init();
     m_BrickDig.Init();
 }
 
@@ -200,6 +202,8 @@ void COrvanet::ReleaseMembers()
     m_Marriage.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
+    m_FinancePlan.Release();
+    m_SpringAct.Release();
     m_BrickDig.Release();
 }
 

@@ -9,8 +9,10 @@
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/FinancePlan.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
+#include "GameLogic/Orvanet/SpringAct.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -105,6 +107,8 @@ public:
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
     CCarnival& GetCarnival() { return m_Carnival; }
+    CFinancePlan& GetFinancePlan() { return m_FinancePlan; }
+    CSpringAct& GetSpringAct() { return m_SpringAct; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
 
@@ -304,6 +308,8 @@ private:
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
     CCarnival m_Carnival;
+    CFinancePlan m_FinancePlan;
+    CSpringAct m_SpringAct;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

@@ -116,6 +116,11 @@ int OnCarnivalNumber(COrvanet& core, stNumberInputCtx* pInput, IUIWindow*, intpt
     return core.GetCarnival().OnNumberInput(pInput);
 }
 
+void DrawFinancePlan(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetFinancePlan().OnDrawDialog(pCell, pWindow);
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -131,6 +136,7 @@ void DrawFamilyBattle(COrvanet& core, stCellDrawCtx* pCell, IUIWindow*)
 const DrawRoute kDrawRoutes[] = {
     {CCarnival::kWidgetTicker, CCarnival::kWidgetPicture, DrawCarnival},
     {CCarnival::kWidgetRanking, CCarnival::kWidgetRanking, DrawCarnival},
+    {CFinancePlan::kWidgetRates, CFinancePlan::kWidgetRewards, DrawFinancePlan},
     {CFamilyBattle::kWidgetRanks, CFamilyBattle::kWidgetRanks, DrawFamilyBattle},
     {CFamilyBattle::kWidgetFightersA, CFamilyBattle::kWidgetFightersB, DrawFamilyBattle},
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
@@ -155,7 +161,13 @@ void DrawCarnivalDice(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWin
 {
     core.GetCarnival().OnDrawCtrl(pItem, pWindow);
 }
+void DrawFinancePlanControl(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    core.GetFinancePlan().OnDrawCtrl(pItem, pWindow);
+}
 const ControlRoute kControlRoutes[] = {
+    {CFinancePlan::kControlCentre, DrawFinancePlanControl},
+    {CFinancePlan::kControlRate, DrawFinancePlanControl},
     {CCarnival::kControlOpponentDice, DrawCarnivalDice},
     {CCarnival::kControlOwnDice, DrawCarnivalDice},
     {0, nullptr},

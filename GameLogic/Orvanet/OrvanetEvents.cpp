@@ -123,13 +123,15 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     if (m_nCurMapGroup != kMapGroupNoPWorldQuery)
         SendShortRequest(kMsgPWorld, {8});
     m_Marriage.SetMapGroup(m_nCurMapGroup);
+    m_SpringAct.OnEnterMap(nMapId);
     m_BrickDig.QueryState();
     return 0;
 }
 
-int COrvanet::OnLeaveMap(const stEvent*)
+int COrvanet::OnLeaveMap(const stEvent* pEvent)
 {
     m_nCurMapGroup = 0;
+    m_SpringAct.OnLeaveMap(pEvent ? static_cast<int>(pEvent->nParam1) : 0);
     return m_pEstimation ? m_pEstimation->OnLeaveMap() : 0;
 }
 
@@ -286,6 +288,7 @@ int COrvanet::OnPVPMsg(const stEvent* pEvent)
 int COrvanet::OnRoleDataMsg(const stEvent*)
 {
     m_ActivityPreview.OnRoleDataReady();
+    m_SpringAct.OnRoleDataReady();
     return 0;
 }
 

@@ -62,12 +62,23 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
+// Category 19 by its byte 3.
+const MessageRoute<ActivityHandler> kCounterRoutes[] = {
+    {CFinancePlan::kCounterReplyKind, [](COrvanet& core, const BodyReader& body) { core.GetFinancePlan().OnCounterMsg(body.From(3)); }},
+};
+void RouteCounterReply(COrvanet& core, const BodyReader& body)
+{
+    if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(3)))
+        pRoute->pfn(core, body);
+}
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
+    {CFinancePlan::kCategoryCounters, RouteCounterReply},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
+    {CSpringAct::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetSpringAct().OnActivityMsg(body.From(5)); }},
     {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
@@ -95,7 +106,13 @@ struct SystemTipRoute
     size_t nOffset;
     void (*pfn)(COrvanet& core, const BodyReader& body);
 };
+void ToFinancePlan(COrvanet& core, const BodyReader& tip)
+{
+    core.GetFinancePlan().OnSystemTip(tip);
+}
 const SystemTipRoute kSystemTipRoutes[] = {
+    {CFinancePlan::kTipPurchase, kSystemTipIdOffset, ToFinancePlan},
+    {CFinancePlan::kTipPurchaseOther, kSystemTipIdOffset, ToFinancePlan},
     {0, 0, nullptr},
 };
 }  // namespace
