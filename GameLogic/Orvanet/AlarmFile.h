@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "GameLogic/Orvanet/Mon4ActAlarm.h"
-
-class IFileStream;
-class IFileSystem;
+#include "IFileSystem.h"
 
 inline constexpr char kAlarmFilePath[] = "./Config/Original/Alarm.dat";
 
@@ -39,6 +37,21 @@ void AppendFileHeader(std::vector<uint8_t>& image, const char* szMagic, int nMag
 // Bytes (zeros for a null source) and a little-endian int32 appended to a file image.
 void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount);
 void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue);
+
+// Hands an existing state file, open for reading, to read(IFileStream*) and
+// closes it; false when there is no such file or it does not open.
+template <class Read>
+bool ReadStateFile(IFileSystem* pFileSystem, const char* szPath, Read read)
+{
+    if (pFileSystem == nullptr || !pFileSystem->Exists(szPath, 3))
+        return false;
+    IFileStream* pStream = pFileSystem->Open(szPath, 1);
+    if (pStream == nullptr)
+        return false;
+    read(pStream);
+    pStream->Close();
+    return true;
+}
 
 // Writes the image beside the file and then puts it in the file's place, so a
 // failed or interrupted save leaves the previous file whole.

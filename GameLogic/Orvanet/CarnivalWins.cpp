@@ -177,13 +177,8 @@ bool CCarnival::LoadWins()
 {
     WinsLock lock(m_pWinsMutex.get());
     m_Wins.clear();
-    if (m_pFileSystem == nullptr || !m_pFileSystem->Exists(kWinsPath, 3))
-        return false;
-    IFileStream* pStream = m_pFileSystem->Open(kWinsPath, 1);
-    if (pStream == nullptr)
-        return false;
-    const bool bRead = ReadWins(pStream);
-    pStream->Close();
+    bool bRead = false;
+    ReadStateFile(m_pFileSystem, kWinsPath, [this, &bRead](IFileStream* pStream) { bRead = ReadWins(pStream); });
     return bRead;
 }
 

@@ -77,13 +77,7 @@ const char* CFinancePlan::GetNews(int nOffset)
 
 void CFinancePlan::LoadNews()
 {
-    if (m_pFileSystem == nullptr || !m_pFileSystem->Exists(kNewsPath, 3))
-        return;
-    IFileStream* pStream = m_pFileSystem->Open(kNewsPath, 1);
-    if (pStream == nullptr)
-        return;
-    ReadNews(pStream);
-    pStream->Close();
+    ReadStateFile(m_pFileSystem, kNewsPath, [this](IFileStream* pStream) { ReadNews(pStream); });
 }
 
 // The count is only as good as the file: reading ends where the file does.

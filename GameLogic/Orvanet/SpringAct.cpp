@@ -152,13 +152,7 @@ bool CSpringAct::IsFresh(const stSpringRecord& record, int32_t nNow)
 
 void CSpringAct::LoadRecords()
 {
-    if (m_pFileSystem == nullptr || !m_pFileSystem->Exists(kRecordsPath, 3))
-        return;
-    IFileStream* pStream = m_pFileSystem->Open(kRecordsPath, 1);
-    if (pStream == nullptr)
-        return;
-    ReadRecords(pStream);
-    pStream->Close();
+    ReadStateFile(m_pFileSystem, kRecordsPath, [this](IFileStream* pStream) { ReadRecords(pStream); });
 }
 
 // The file's last fresh record of the character is taken up, but only into

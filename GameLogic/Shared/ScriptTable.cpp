@@ -35,15 +35,10 @@ void ScriptTable::Number(int nValue, const char* szKeyFormat, ...)
     m_pScript->SetNumberField(m_L, key.sz, nValue, -1);
 }
 
-void ScriptTable::Double(double dValue, const char* szKeyFormat, ...)
+void ScriptTable::Double(double dValue, const char* szKey)
 {
-    if (m_pScript == nullptr)
-        return;
-    va_list args;
-    va_start(args, szKeyFormat);
-    const Key key(szKeyFormat, args);
-    va_end(args);
-    m_pScript->SetDoubleField(m_L, key.sz, dValue, -1);
+    if (m_pScript != nullptr)
+        m_pScript->SetDoubleField(m_L, szKey, dValue, -1);
 }
 
 void ScriptTable::Text(const char* szValue, const char* szKeyFormat, ...)

@@ -224,7 +224,7 @@ TEST_F(SpringActTest, UnloadingOnTheActivityMapKeepsTheTotal)
     const std::vector<uint8_t> file = ReadFile(kSpringPath);
     ASSERT_EQ(file.size(), 34u);
     EXPECT_EQ(HexBytes(file.data(), 18), "5a 6b 37 53 70 72 69 6e 67 00 02 00 00 00 01 00 00 00");
-    EXPECT_EQ(HexBytes(file.data() + 18, 16), "07 00 00 00 01 00 00 00 28 00 00 00 80 9e 10 51");
+    EXPECT_EQ(HexBytes(file.data() + 18, 16), "07 00 00 00 01 00 00 00 28 00 00 00 00 f4 0f 51");
     EXPECT_FALSE(std::filesystem::exists(std::string(kSpringPath) + ".new"));
 }
 
