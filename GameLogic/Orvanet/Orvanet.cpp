@@ -95,9 +95,12 @@ void COrvanet::InitMembers()
     m_FamilyBattle.Init();
     m_Marriage.Init();
     m_Carnival.Init();
+    m_MilkyDating.Init();
     m_ChaosBattle.Init();
+    m_MidAutumn.Init();
     m_FinancePlan.Init();
     m_SpringAct.Init();
+    m_AnniversaryAct.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -222,6 +225,7 @@ void COrvanet::ReleaseMembers()
     m_PVPMatch.Release();
     m_FinancePlan.Release();
     m_SpringAct.Release();
+    m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }

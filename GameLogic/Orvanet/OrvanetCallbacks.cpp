@@ -179,6 +179,8 @@ const DrawRoute kDrawRoutes[] = {
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
+    {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
+    {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };

@@ -313,6 +313,7 @@ int COrvanet::OnFamilyHistoryReset(const stEvent*)
 
 int COrvanet::OnQueryAllEvent(const stEvent*)
 {
+    m_AnniversaryAct.ResetSkillMind();
     m_BrickDig.QueryAll();
     return 0;
 }
