@@ -32,6 +32,23 @@ bool ReadFileInt(IFileStream* pStream, int& nValue);
 // and the record count; false when the file has another magic or version or
 // is cut short before the count.
 bool ReadFileHeader(IFileStream* pStream, const char* szMagic, int nMagicSize, int nVersion, int& nCount);
+// The header, then up to its count of records of N bytes, each handed to
+// take(const uint8_t*); a record the file does not hold whole ends the
+// reading. False when the header is not the one asked for.
+template <int N, class Take>
+bool ReadFileRecords(IFileStream* pStream, const char* szMagic, int nMagicSize, int nVersion, Take take)
+{
+    int nCount = 0;
+    if (!ReadFileHeader(pStream, szMagic, nMagicSize, nVersion, nCount))
+        return false;
+    for (int i = 0; i < nCount; ++i) {
+        uint8_t bytes[N] = {};
+        if (pStream->Read(bytes, N) != N)
+            break;
+        take(static_cast<const uint8_t*>(bytes));
+    }
+    return true;
+}
 // The same header appended to a file image.
 void AppendFileHeader(std::vector<uint8_t>& image, const char* szMagic, int nMagicSize, int nVersion, int nCount);
 // Bytes (zeros for a null source) and a little-endian int32 appended to a file image.

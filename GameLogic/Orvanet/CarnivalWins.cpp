@@ -152,14 +152,8 @@ void CCarnival::TrimWins()
 
 bool CCarnival::ReadWins(IFileStream* pStream)
 {
-    int nCount = 0;
-    if (!ReadFileHeader(pStream, kWinsMagic, kMagicSize, kWinsVersion, nCount))
-        return false;
-    for (int i = 0; i < nCount; ++i) {
-        uint8_t bytes[kWinRecordSize] = {};
-        if (pStream->Read(bytes, kWinRecordSize) != kWinRecordSize)
-            break;
-        const BodyReader record(bytes, kWinRecordSize);
+    return ReadFileRecords<kWinRecordSize>(pStream, kWinsMagic, kMagicSize, kWinsVersion, [this](const uint8_t* pBytes) {
+        const BodyReader record(pBytes, kWinRecordSize);
         stRechargeWin win;
         record.Copy(0, win.szWinner, kNameWidth);
         record.Copy(32, win.szLoser, kNameWidth);
@@ -169,8 +163,7 @@ bool CCarnival::ReadWins(IFileStream* pStream)
         EndNameInField(win.szWinner);
         EndNameInField(win.szLoser);
         m_Wins.push_back(win);
-    }
-    return true;
+    });
 }
 
 bool CCarnival::LoadWins()

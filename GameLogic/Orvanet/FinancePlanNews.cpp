@@ -83,15 +83,10 @@ void CFinancePlan::LoadNews()
 // The count is only as good as the file: reading ends where the file does.
 void CFinancePlan::ReadNews(IFileStream* pStream)
 {
-    int nCount = 0;
-    if (!ReadFileHeader(pStream, kNewsMagic, sizeof(kNewsMagic), kNewsVersion, nCount))
-        return;
-    for (int i = 0; i < nCount; ++i) {
-        char field[kNewsFieldSize] = {};
-        if (pStream->Read(field, kNewsFieldSize) != kNewsFieldSize)
-            break;
-        m_News.emplace_back(field, strnlen(field, kNewsFieldSize - 1));
-    }
+    ReadFileRecords<kNewsFieldSize>(pStream, kNewsMagic, sizeof(kNewsMagic), kNewsVersion, [this](const uint8_t* pField) {
+        const char* szField = reinterpret_cast<const char*>(pField);
+        m_News.emplace_back(szField, strnlen(szField, kNewsFieldSize - 1));
+    });
 }
 
 // Rewritten whole at every destruction, changed or not.

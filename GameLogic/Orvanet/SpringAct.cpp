@@ -159,26 +159,20 @@ void CSpringAct::LoadRecords()
 // an empty total: a total gained since the last save is newer than the file.
 void CSpringAct::ReadRecords(IFileStream* pStream)
 {
-    int nCount = 0;
-    if (!ReadFileHeader(pStream, kRecordsMagic, sizeof(kRecordsMagic), kRecordsVersion, nCount))
-        return;
     const int32_t nNow = ServerSeconds(m_pSync);
     const bool bTakeUp = m_Current.nTotal == 0;
-    for (int i = 0; i < nCount; ++i) {
-        uint8_t bytes[kRecordSize] = {};
-        if (pStream->Read(bytes, kRecordSize) != kRecordSize)
-            break;
-        const BodyReader field(bytes, kRecordSize);
+    ReadFileRecords<kRecordSize>(pStream, kRecordsMagic, sizeof(kRecordsMagic), kRecordsVersion, [&](const uint8_t* pBytes) {
+        const BodyReader field(pBytes, kRecordSize);
         stSpringRecord record;
         record.nGid = field.I64(0);
         record.nTotal = field.I32(8);
         record.nTime = field.I32(12);
         if (!IsFresh(record, nNow))
-            continue;
+            return;
         m_Records.push_back(record);
         if (bTakeUp && record.nGid == m_Current.nGid)
             m_Current = record;
-    }
+    });
 }
 
 // Only an unload on the activity map with something gained leaves a file;

@@ -340,30 +340,35 @@ TEST_F(FinancePlanTest, TheRateMarkerMovesFromLeftOfTheCentreOntoIt)
     SimWindow& window = host.WidgetWindow(108);
     window.rect = {100, 50, 201, 31};
     stCustomBufferItem item{108};
+    const size_t nBase = host.effectMgr.shown.size();  // effects other members play
+    const auto shown = [&](size_t i) { return host.effectMgr.shown.at(nBase + i); };
     host.gameUI.InvokeCallback(22, 108, &item, &window);
-    ASSERT_EQ(host.effectMgr.shown.size(), 1u);
-    EXPECT_EQ(host.effectMgr.shown[0].strFile, "TX61_31159.eff");
-    EXPECT_EQ(host.effectMgr.shown[0].nX, 46);  // 200 - 153.6, truncated
-    EXPECT_EQ(host.effectMgr.shown[0].nY, 65);
+    ASSERT_EQ(host.effectMgr.shown.size(), nBase + 1);
+    EXPECT_EQ(shown(0).strFile, "TX61_31159.eff");
+    EXPECT_EQ(shown(0).nX, 46);  // 200 - 153.6, truncated
+    EXPECT_EQ(shown(0).nY, 65);
 
     host.SetServerTime(1356019200 + 1);
     host.gameUI.InvokeCallback(22, 108, &item, &window);
-    EXPECT_EQ(host.effectMgr.shown.size(), 1u);  // played once
-    EXPECT_EQ(host.effectMgr.shown[0].nX, 200);
+    EXPECT_EQ(host.effectMgr.shown.size(), nBase + 1);  // played once
+    EXPECT_EQ(shown(0).nX, 200);
 
     host.SetServerTime(kPeriod1);  // 1.4: the marker stays where it was
     host.gameUI.InvokeCallback(22, 108, &item, &window);
-    EXPECT_EQ(host.effectMgr.shown[0].nX, 200);
+    EXPECT_EQ(shown(0).nX, 200);
 
     stCustomBufferItem centre{107};
     host.gameUI.InvokeCallback(22, 107, &centre, &window);
-    ASSERT_EQ(host.effectMgr.shown.size(), 2u);
-    EXPECT_EQ(host.effectMgr.shown[1].strFile, "TX60_31159.eff");
-    EXPECT_EQ(std::make_pair(host.effectMgr.shown[1].nX, host.effectMgr.shown[1].nY), std::make_pair(200, 65));
+    ASSERT_EQ(host.effectMgr.shown.size(), nBase + 2);
+    EXPECT_EQ(shown(1).strFile, "TX60_31159.eff");
+    EXPECT_EQ(std::make_pair(shown(1).nX, shown(1).nY), std::make_pair(200, 65));
 
     host.Release(COrvanet::GetSingletonPtr());
-    for (const SimEffect& effect : host.effectMgr.effects)
-        EXPECT_TRUE(effect.bReleased);
+    for (const SimEffect& effect : host.effectMgr.effects) {
+        const std::string strFile = host.effectMgr.FileOf(&effect);
+        if (strFile == "TX60_31159.eff" || strFile == "TX61_31159.eff")
+            EXPECT_TRUE(effect.bReleased) << strFile;
+    }
 }
 
 TEST_F(FinancePlanTest, TheBonusRateOfTheOtherPageIsAlwaysOne)
