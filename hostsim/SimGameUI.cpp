@@ -258,3 +258,14 @@ std::vector<std::string> SimGameUI::LuaNamesOf(int nModuleId) const
             names.push_back(reg.strName);
     return names;
 }
+
+bool SimScript::GetGlobalInt(const char* szName, int* pnValue)
+{
+    globalIntAsks.push_back(szName ? szName : "");
+    lua_getglobal(m_L, szName ? szName : "");
+    const bool bNumber = lua_type(m_L, -1) == LUA_TNUMBER;
+    if (bNumber && pnValue != nullptr)
+        *pnValue = static_cast<int>(lua_tointeger(m_L, -1));
+    lua_pop(m_L, 1);
+    return bNumber;
+}

@@ -46,6 +46,10 @@ public:
     void BeginTable(lua_State* L, const char* szKey) override;
     void BeginIndexedTable(lua_State* L, int nIndex) override;
     void EndTable(lua_State* L) override;
+    // Reads the global from the Lua state; a number is truncated to an int.
+    bool GetGlobalInt(const char* szName, int* pnValue) override;
+
+    std::vector<std::string> globalIntAsks;  // every global asked for, in order
 
 private:
     lua_State* m_L;

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -78,6 +79,15 @@ public:
             *pnSize = static_cast<int>(data.size());
         return data.empty() ? nullptr : data.data();
     }
+    // The record a test set, cut to the size asked for; the rest of the buffer is left alone.
+    void GetRecord(void* pBuffer, int nSize) override
+    {
+        ++nRecordReads;
+        const size_t nCount = nSize > 0 ? std::min(record.size(), static_cast<size_t>(nSize)) : 0;
+        if (pBuffer != nullptr && nCount != 0)
+            std::memcpy(pBuffer, record.data(), nCount);
+    }
+    void SetSerial(int nFirst, int nSecond) override { serials.emplace_back(nFirst, nSecond); }
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
@@ -94,6 +104,9 @@ public:
     int nContainer = -1;
     int nSlot = -1;
     std::vector<uint8_t> data;  // the last data record handed over
+    std::vector<uint8_t> record;  // what GetRecord copies out
+    int nRecordReads = 0;
+    std::vector<std::pair<int, int>> serials;  // every SetSerial, in order
     int nIconDraws = 0;
     std::vector<int> drawnAtX;  // the left edge of every DrawEx
     int nReleases = 0;
@@ -157,6 +170,11 @@ public:
         auto it = slots.find(nSlot);
         return it != slots.end() ? it->second : nullptr;
     }
+    void SetSlotCount(int nSlots) override
+    {
+        slotCounts.push_back(nSlots);
+        nCount = nSlots;
+    }
     // An item object of the type held in the slot, owned by the container.
     SimItemObject& Hold(int nSlot, int nTypeId, const std::vector<uint8_t>* pTemplate)
     {
@@ -177,6 +195,7 @@ public:
     std::vector<std::pair<int, int>> locks;    // (slot, locked) of every SetLocked
     std::map<int, bool> locked;                // the lock of each slot now
     int nCount = -1;
+    std::vector<int> slotCounts;  // every SetSlotCount, in order
     std::deque<SimItemObject> owned;
 };
 
@@ -311,6 +330,11 @@ public:
         *pnSlot = nBlessTicketSlot;
     }
     void OnMarriageItem(int nFirst, int nSecond) override { marriageItems.emplace_back(nFirst, nSecond); }
+    const char* GetItemTypeName(int nItemTypeId) override
+    {
+        auto it = itemTypeNames.find(nItemTypeId);
+        return it != itemTypeNames.end() ? it->second.c_str() : nullptr;
+    }
 
     int nBlessTicketKind = 0;
     int nBlessTicketSlot = 0;
@@ -355,6 +379,8 @@ public:
     std::vector<int> activityStatesEx;            // every second activity state set, in order
     std::map<int, std::string> itemNames;  // names by item template id; others have none
     std::map<int, std::string> templateNames;  // template names by item id; others have none
+    std::map<int, std::string> itemTypeNames;  // type names by item type id; others have none
+    std::map<int, std::vector<uint8_t>> itemRecords;  // the data record new objects of the type give
     std::map<int, IImage*> pictures;           // pictures by id, the host's; others have none
     std::vector<std::array<int, 3>> pictureAsks;  // (kind, id, flag) of every GetPicture
 
@@ -401,6 +427,8 @@ private:
         objects.back().bFromTemplate = bFromTemplate;
         objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
         objects.back().pLogic = this;
+        if (auto record = itemRecords.find(nTypeId); record != itemRecords.end())
+            objects.back().record = record->second;
         return &objects.back();
     }
 };

@@ -47,6 +47,24 @@ void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue)
         image.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
 }
 
+bool ReadFileHeader(IFileStream* pStream, const char* szMagic, int nMagicSize, int nVersion, int& nCount)
+{
+    char szRead[32] = {};
+    if (nMagicSize <= 0 || nMagicSize > static_cast<int>(sizeof(szRead)) - 1)
+        return false;
+    pStream->Read(szRead, nMagicSize);
+    int nReadVersion = 0;
+    return std::strcmp(szRead, szMagic) == 0 && ReadFileInt(pStream, nReadVersion) && nReadVersion == nVersion &&
+           ReadFileInt(pStream, nCount);
+}
+
+void AppendFileHeader(std::vector<uint8_t>& image, const char* szMagic, int nMagicSize, int nVersion, int nCount)
+{
+    AppendFileBytes(image, szMagic, static_cast<size_t>(nMagicSize));
+    AppendFileInt(image, nVersion);
+    AppendFileInt(image, nCount);
+}
+
 bool ReadAlarmFileHeader(IFileStream* pStream, stAlarmFileHeader& header)
 {
     char szMagic[32] = {};

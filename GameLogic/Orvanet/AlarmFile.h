@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "GameLogic/Orvanet/Mon4ActAlarm.h"
-
-class IFileStream;
-class IFileSystem;
+#include "IFileSystem.h"
 
 inline constexpr char kAlarmFilePath[] = "./Config/Original/Alarm.dat";
 
@@ -30,9 +28,47 @@ void AppendAlarmRecord(std::vector<uint8_t>& image, const stAlarmUnit& unit);
 
 // A little-endian int32 of the file; false when it is not there whole.
 bool ReadFileInt(IFileStream* pStream, int& nValue);
+// A state file's magic (nMagicSize bytes with its NUL), the version asked for
+// and the record count; false when the file has another magic or version or
+// is cut short before the count.
+bool ReadFileHeader(IFileStream* pStream, const char* szMagic, int nMagicSize, int nVersion, int& nCount);
+// The header, then up to its count of records of N bytes, each handed to
+// take(const uint8_t*); a record the file does not hold whole ends the
+// reading. False when the header is not the one asked for.
+template <int N, class Take>
+bool ReadFileRecords(IFileStream* pStream, const char* szMagic, int nMagicSize, int nVersion, Take take)
+{
+    int nCount = 0;
+    if (!ReadFileHeader(pStream, szMagic, nMagicSize, nVersion, nCount))
+        return false;
+    for (int i = 0; i < nCount; ++i) {
+        uint8_t bytes[N] = {};
+        if (pStream->Read(bytes, N) != N)
+            break;
+        take(static_cast<const uint8_t*>(bytes));
+    }
+    return true;
+}
+// The same header appended to a file image.
+void AppendFileHeader(std::vector<uint8_t>& image, const char* szMagic, int nMagicSize, int nVersion, int nCount);
 // Bytes (zeros for a null source) and a little-endian int32 appended to a file image.
 void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount);
 void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue);
+
+// Hands an existing state file, open for reading, to read(IFileStream*) and
+// closes it; false when there is no such file or it does not open.
+template <class Read>
+bool ReadStateFile(IFileSystem* pFileSystem, const char* szPath, Read read)
+{
+    if (pFileSystem == nullptr || !pFileSystem->Exists(szPath, 3))
+        return false;
+    IFileStream* pStream = pFileSystem->Open(szPath, 1);
+    if (pStream == nullptr)
+        return false;
+    read(pStream);
+    pStream->Close();
+    return true;
+}
 
 // Writes the image beside the file and then puts it in the file's place, so a
 // failed or interrupted save leaves the previous file whole.

@@ -152,18 +152,8 @@ void CCarnival::TrimWins()
 
 bool CCarnival::ReadWins(IFileStream* pStream)
 {
-    char szMagic[32] = {};
-    pStream->Read(szMagic, kMagicSize);
-    int nVersion = 0;
-    int nCount = 0;
-    if (std::strcmp(szMagic, kWinsMagic) != 0 || !ReadFileInt(pStream, nVersion) || nVersion != kWinsVersion ||
-        !ReadFileInt(pStream, nCount))
-        return false;
-    for (int i = 0; i < nCount; ++i) {
-        uint8_t bytes[kWinRecordSize] = {};
-        if (pStream->Read(bytes, kWinRecordSize) != kWinRecordSize)
-            break;
-        const BodyReader record(bytes, kWinRecordSize);
+    return ReadFileRecords<kWinRecordSize>(pStream, kWinsMagic, kMagicSize, kWinsVersion, [this](const uint8_t* pBytes) {
+        const BodyReader record(pBytes, kWinRecordSize);
         stRechargeWin win;
         record.Copy(0, win.szWinner, kNameWidth);
         record.Copy(32, win.szLoser, kNameWidth);
@@ -173,21 +163,15 @@ bool CCarnival::ReadWins(IFileStream* pStream)
         EndNameInField(win.szWinner);
         EndNameInField(win.szLoser);
         m_Wins.push_back(win);
-    }
-    return true;
+    });
 }
 
 bool CCarnival::LoadWins()
 {
     WinsLock lock(m_pWinsMutex.get());
     m_Wins.clear();
-    if (m_pFileSystem == nullptr || !m_pFileSystem->Exists(kWinsPath, 3))
-        return false;
-    IFileStream* pStream = m_pFileSystem->Open(kWinsPath, 1);
-    if (pStream == nullptr)
-        return false;
-    const bool bRead = ReadWins(pStream);
-    pStream->Close();
+    bool bRead = false;
+    ReadStateFile(m_pFileSystem, kWinsPath, [this, &bRead](IFileStream* pStream) { bRead = ReadWins(pStream); });
     return bRead;
 }
 
@@ -211,9 +195,7 @@ bool CCarnival::SaveWins()
     TrimWins();
 
     std::vector<uint8_t> image;
-    AppendFileBytes(image, kWinsMagic, kMagicSize);
-    AppendFileInt(image, kWinsVersion);
-    AppendFileInt(image, static_cast<int32_t>(m_Wins.size()));
+    AppendFileHeader(image, kWinsMagic, kMagicSize, kWinsVersion, static_cast<int32_t>(m_Wins.size()));
     for (const stRechargeWin& win : m_Wins) {
         AppendFileBytes(image, win.szWinner, kNameWidth);
         AppendFileBytes(image, win.szLoser, kNameWidth);

@@ -104,6 +104,8 @@ void COrvanet::InitMembers()
     m_MilkyDating.Init();
     m_ChaosBattle.Init();
     m_MidAutumn.Init();
+    m_FinancePlan.Init();
+    m_SpringAct.Init();
     m_AnniversaryAct.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
@@ -230,6 +232,8 @@ void COrvanet::ReleaseMembers()
     m_RechargeLuckyDraw.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
+    m_FinancePlan.Release();
+    m_SpringAct.Release();
     m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();

@@ -11,6 +11,7 @@
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/FinancePlan.h"
 #include "GameLogic/Orvanet/FirstDayLucky.h"
 #include "GameLogic/Orvanet/HeroPWorldTeam.h"
 #include "GameLogic/Orvanet/Marriage.h"
@@ -18,6 +19,7 @@
 #include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/NewYearClimb.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
+#include "GameLogic/Orvanet/SpringAct.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Orvanet/RechargeLuckyDraw.h"
 #include "IOrvanet.h"
@@ -117,6 +119,8 @@ public:
     CMarriage& GetMarriage() { return m_Marriage; }
     CHeroPWorldTeam& GetHeroPWorldTeam() { return m_HeroPWorldTeam; }
     CCarnival& GetCarnival() { return m_Carnival; }
+    CFinancePlan& GetFinancePlan() { return m_FinancePlan; }
+    CSpringAct& GetSpringAct() { return m_SpringAct; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
     CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
@@ -349,6 +353,8 @@ private:
     CMilkyDating m_MilkyDating;
     CChaosBattle m_ChaosBattle;
     CMidAutumn m_MidAutumn;
+    CFinancePlan m_FinancePlan;
+    CSpringAct m_SpringAct;
     CAnniversaryAct m_AnniversaryAct;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;

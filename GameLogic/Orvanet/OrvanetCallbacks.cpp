@@ -144,6 +144,11 @@ int OnCarnivalNumber(COrvanet& core, stNumberInputCtx* pInput, IUIWindow*, intpt
     return core.GetCarnival().OnNumberInput(pInput);
 }
 
+void DrawFinancePlan(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetFinancePlan().OnDrawDialog(pCell, pWindow);
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -159,6 +164,7 @@ void DrawFamilyBattle(COrvanet& core, stCellDrawCtx* pCell, IUIWindow*)
 const DrawRoute kDrawRoutes[] = {
     {CCarnival::kWidgetTicker, CCarnival::kWidgetPicture, DrawCarnival},
     {CCarnival::kWidgetRanking, CCarnival::kWidgetRanking, DrawCarnival},
+    {CFinancePlan::kWidgetRates, CFinancePlan::kWidgetRewards, DrawFinancePlan},
     {CFamilyBattle::kWidgetRanks, CFamilyBattle::kWidgetRanks, DrawFamilyBattle},
     {CFamilyBattle::kWidgetFightersA, CFamilyBattle::kWidgetFightersB, DrawFamilyBattle},
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
@@ -198,12 +204,18 @@ void DrawCarnivalDice(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWin
 {
     core.GetCarnival().OnDrawCtrl(pItem, pWindow);
 }
+void DrawFinancePlanControl(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    core.GetFinancePlan().OnDrawCtrl(pItem, pWindow);
+}
 const ControlRoute kControlRoutes[] = {
     {71, DrawPWorldActivityControl},
     {78, DrawPWorldActivityControl},
     {91, DrawPWorldActivityControl},
     {92, DrawPWorldActivityControl},
     {93, DrawPWorldActivityControl},
+    {CFinancePlan::kControlCentre, DrawFinancePlanControl},
+    {CFinancePlan::kControlRate, DrawFinancePlanControl},
     {CCarnival::kControlOpponentDice, DrawCarnivalDice},
     {CCarnival::kControlOwnDice, DrawCarnivalDice},
     {0, nullptr},

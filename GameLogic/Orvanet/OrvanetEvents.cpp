@@ -137,6 +137,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
         m_pPWorldActivity->OnEnterMap(pEvent);
     m_Marriage.SetMapGroup(m_nCurMapGroup);
     m_ChaosBattle.OnEnterMap(nMapId);
+    m_SpringAct.OnEnterMap(nMapId);
     m_BrickDig.QueryState();
     return 0;
 }
@@ -147,6 +148,7 @@ int COrvanet::OnLeaveMap(const stEvent* pEvent)
     if (m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnLeaveMap(pEvent);
     m_ChaosBattle.OnLeaveMap(pEvent ? static_cast<int>(pEvent->nParam1) : 0);
+    m_SpringAct.OnLeaveMap(pEvent ? static_cast<int>(pEvent->nParam1) : 0);
     return m_pEstimation ? m_pEstimation->OnLeaveMap() : 0;
 }
 
@@ -212,6 +214,7 @@ int COrvanet::OnRoleXPEvent(const stEvent* pEvent)
     if (pEvent == nullptr || m_pPWorldActivity == nullptr)
         return 0;
     m_pPWorldActivity->OnRoleXP(pEvent->nParam1);
+    m_SpringAct.OnExpGain(static_cast<int>(pEvent->nParam1));
     return 0;
 }
 
@@ -390,6 +393,7 @@ int COrvanet::OnPVPMsg(const stEvent* pEvent)
 int COrvanet::OnRoleDataMsg(const stEvent*)
 {
     m_ActivityPreview.OnRoleDataReady();
+    m_SpringAct.OnRoleDataReady();
     return 0;
 }
 

@@ -63,6 +63,7 @@ using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 // Category 19 by the counter byte at offset 3.
 const MessageRoute<ActivityHandler> kCounterRoutes[] = {
     {kCounterMidAutumn, [](COrvanet& core, const BodyReader& body) { core.GetMidAutumn().OnActivityMsg(body); }},
+    {CFinancePlan::kCounterReplyKind, [](COrvanet& core, const BodyReader& body) { core.GetFinancePlan().OnCounterMsg(body.From(3)); }},
 };
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
@@ -76,6 +77,7 @@ const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
     {CNewYearClimb::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetNewYearClimb().OnClimbInfo(body.From(5)); }},
+    {CSpringAct::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetSpringAct().OnActivityMsg(body.From(5)); }},
     {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kActivityAnniversary, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnActivityMsg(body); }},
     {kActivityMilkyDating, [](COrvanet& core, const BodyReader& body) { core.GetMilkyDating().OnActivityMsg(body); }},
@@ -105,7 +107,13 @@ struct SystemTipRoute
     size_t nOffset;
     void (*pfn)(COrvanet& core, const BodyReader& body);
 };
+void ToFinancePlan(COrvanet& core, const BodyReader& tip)
+{
+    core.GetFinancePlan().OnSystemTip(tip);
+}
 const SystemTipRoute kSystemTipRoutes[] = {
+    {CFinancePlan::kTipPurchase, kSystemTipIdOffset, ToFinancePlan},
+    {CFinancePlan::kTipPurchaseOther, kSystemTipIdOffset, ToFinancePlan},
     {0, 0, nullptr},
 };
 }  // namespace

@@ -35,6 +35,12 @@ void ScriptTable::Number(int nValue, const char* szKeyFormat, ...)
     m_pScript->SetNumberField(m_L, key.sz, nValue, -1);
 }
 
+void ScriptTable::Double(double dValue, const char* szKey)
+{
+    if (m_pScript != nullptr)
+        m_pScript->SetDoubleField(m_L, szKey, dValue, -1);
+}
+
 void ScriptTable::Text(const char* szValue, const char* szKeyFormat, ...)
 {
     if (m_pScript == nullptr)

@@ -25,6 +25,7 @@ public:
 
     bool IsOpen() const { return m_pScript != nullptr; }
     void Number(int nValue, const char* szKeyFormat, ...) SCRIPT_TABLE_KEY_FORMAT;
+    void Double(double dValue, const char* szKey);
     // A null text is stored as "".
     void Text(const char* szValue, const char* szKeyFormat, ...) SCRIPT_TABLE_KEY_FORMAT;
     // A nested table under a key or a 1-based index; the fields that follow

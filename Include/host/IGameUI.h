@@ -81,4 +81,6 @@ public:
     virtual void BeginIndexedTable(lua_State* L, int nIndex) = 0;
     // Store the table started last in the table below it.
     virtual void EndTable(lua_State* L) = 0;
+    // The script global of that name as an int into *pnValue; false (value unchanged) when it is no number.
+    virtual bool GetGlobalInt(const char* szName, int* pnValue) = 0;
 };

@@ -87,6 +87,10 @@ public:
     virtual IItemClass* GetClass() = 0;
     // The item's own record as the host keeps it and its size in bytes; null when it has none.
     virtual const void* GetRawData(int* pnSize) = 0;
+    // Copy at most nSize bytes of the item's data record into the buffer.
+    virtual void GetRecord(void* pBuffer, int nSize) = 0;
+    // Give the object the serial of the item it stands for, as two words.
+    virtual void SetSerial(int nFirst, int nSecond) = 0;
 };
 
 // A numbered item container of the host.
@@ -107,6 +111,8 @@ public:
     virtual IItemObject* GetItem(int nSlot) = 0;
     // Lock (1) or unlock (0) the slot against moves and use.
     virtual void SetLocked(int nSlot, int nLocked) = 0;
+    // Give the container that many slots.
+    virtual void SetSlotCount(int nCount) = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -168,4 +174,6 @@ public:
     virtual const char* GetTemplateName(int nItemId) = 0;
     // A picture of a kind (7: a head) by id, the flag choosing its variant, or null; the host keeps it.
     virtual IImage* GetPicture(int nKind, int nId, bool bFlag) = 0;
+    // The name of the item type, or null.
+    virtual const char* GetItemTypeName(int nItemTypeId) = 0;
 };

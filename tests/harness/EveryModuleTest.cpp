@@ -20,6 +20,8 @@ namespace {
 const std::vector<StateFileRow> kStateFiles = {
     {"./Config/Original/Alarm.dat", "Mon4Act", "Zk7Alarm", 9},
     {"./Config/Original/RechargePKTip.dat", "Orvanet", "Zk7RechargePKInfo", 18},
+    {"./Config/Original/FinancePlan.db", "Orvanet", "Zk7Finan", 9},
+    {"./Config/Original/SpringAct.dat", "Orvanet", "Zk7Spring", 10},
 };
 
 class EveryModuleTest : public HostTest
