@@ -95,6 +95,8 @@ void COrvanet::InitMembers()
     m_FamilyBattle.Init();
     m_Marriage.Init();
     m_ChaosBattle.Init();
+    m_ColorBall.Init();
+    m_SchoolActivity.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -216,6 +218,7 @@ void COrvanet::ReleaseMembers()
     m_FamilyBattle.Release();
     m_Marriage.Release();
     m_PVPMatch.Release();
+    m_ColorBall.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }

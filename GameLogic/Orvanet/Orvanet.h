@@ -8,10 +8,12 @@
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
+#include "GameLogic/Orvanet/ColorBall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
+#include "GameLogic/Orvanet/SchoolActivity.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -108,6 +110,8 @@ public:
     CMarriage& GetMarriage() { return m_Marriage; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
+    CColorBall& GetColorBall() { return m_ColorBall; }
+    CSchoolActivity& GetSchoolActivity() { return m_SchoolActivity; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
     // The evaluation screen; null outside init to release.
@@ -316,6 +320,8 @@ private:
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
     CChaosBattle m_ChaosBattle;
+    CColorBall m_ColorBall;
+    CSchoolActivity m_SchoolActivity;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

@@ -116,6 +116,38 @@ int GetChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
     return pBattle ? pBattle->GetSlotTip(pTip) : 0;
 }
 
+// The coloured balls' dialog: the balls' effects and the award slots.
+void DrawColorBall(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetColorBall().OnDrawDialog(pCell, pWindow);
+}
+
+int HasColorBallTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetColorBall().HasSlotTip(pTip);
+}
+
+int GetColorBallTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetColorBall().GetSlotTip(pTip);
+}
+
+// The school activity's award slots.
+void DrawSchoolActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetSchoolActivity().OnDrawDialog(pCell, pWindow);
+}
+
+int HasSchoolActivityTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetSchoolActivity().HasSlotTip(pTip);
+}
+
+int GetSchoolActivityTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetSchoolActivity().GetSlotTip(pTip);
+}
+
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
@@ -156,6 +188,8 @@ const DrawRoute kDrawRoutes[] = {
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
+    {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawColorBall},
+    {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog, DrawSchoolActivity},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -173,6 +207,8 @@ const TipRoute kTipRoutes[] = {
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
+    {CColorBall::kWidgetDialog, GetColorBallTip},
+    {CSchoolActivity::kWidgetDialog, GetSchoolActivityTip},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
@@ -194,6 +230,8 @@ using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWind
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
     HasChaosBattleTip,
+    HasColorBallTip,
+    HasSchoolActivityTip,
     HasBrickDigTip,
     nullptr,
 };
@@ -206,6 +244,26 @@ struct NumberInputRoute
 };
 const NumberInputRoute kNumberInputRoutes[] = {
     {CBrickDig::kWidgetWall, OnBrickDigNumber},
+    {0, nullptr},
+};
+
+// Box 35 confirms the use of a PVP item; the two values name it.
+void UsePVPItem(COrvanet& core, const stMsgBoxAnswerCtx& answer)
+{
+    Request req(core.GetLoginMgr(), Request::kClearAll);
+    req.U8(14).U8(static_cast<uint8_t>(answer.nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(answer.nValue1)).U8(1);
+    req.Send(kMsgPVP);
+}
+
+// Confirmed message boxes by box id.
+struct MsgBoxRoute
+{
+    int nBoxId;
+    void (*pfnConfirmed)(COrvanet& core, const stMsgBoxAnswerCtx& answer);
+};
+const MsgBoxRoute kMsgBoxRoutes[] = {
+    {kBoxUsePVPItem, UsePVPItem},
+    {CColorBall::kBoxLight, [](COrvanet& core, const stMsgBoxAnswerCtx&) { core.GetColorBall().LightBall(); }},
     {0, nullptr},
 };
 
@@ -320,17 +378,20 @@ int COrvanet::GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
     return 0;
 }
 
-// Box 35 confirms the use of a PVP item; the two values name it.
+// Only confirmed boxes are delivered; other answers are not the members' business.
 int COrvanet::OnMsgBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     auto* pAnswer = static_cast<stMsgBoxAnswerCtx*>(pContext);
     COrvanet* pCore = Core();
-    if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed() || pAnswer->nBoxId != kBoxUsePVPItem)
+    if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed())
         return 0;
-    Request req(pCore->GetLoginMgr(), Request::kClearAll);
-    req.U8(14).U8(static_cast<uint8_t>(pAnswer->nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(pAnswer->nValue1)).U8(1);
-    req.Send(kMsgPVP);
-    return 1;
+    for (const MsgBoxRoute* pRoute = kMsgBoxRoutes; pRoute->pfnConfirmed != nullptr; ++pRoute) {
+        if (pRoute->nBoxId == pAnswer->nBoxId) {
+            pRoute->pfnConfirmed(*pCore, *pAnswer);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int COrvanet::OnNumberInput(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2)

@@ -309,6 +309,8 @@ int COrvanet::OnFamilyHistoryReset(const stEvent*)
 
 int COrvanet::OnQueryAllEvent(const stEvent*)
 {
+    m_ColorBall.QueryState();
+    m_SchoolActivity.QueryActivity();
     m_BrickDig.QueryAll();
     return 0;
 }

@@ -31,6 +31,8 @@ constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kActivityBrickDig = 136;
+constexpr int kActivityColorBall = 122;
+constexpr int kActivitySchool = 132;
 
 // One route of a server message: the key byte (or id) and the member's handler.
 template <class Handler>
@@ -75,6 +77,8 @@ const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
+    {kActivityColorBall, [](COrvanet& core, const BodyReader& body) { core.GetColorBall().OnActivityMsg(body); }},
+    {kActivitySchool, [](COrvanet& core, const BodyReader& body) { core.GetSchoolActivity().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 

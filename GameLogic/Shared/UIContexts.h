@@ -41,6 +41,13 @@ struct stItemClickCtx
     int32_t nSlot;
 };
 
+// Kind 13, a click on a cell of a widget.
+struct stCellClickCtx
+{
+    int32_t nWidgetId;
+    int32_t nCellIndex;
+};
+
 // Kind 33, the answer to a message box.
 struct stMsgBoxAnswerCtx
 {
