@@ -8,17 +8,43 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// An effect object: a settable length and end; the module releases it.
+// An effect object: a settable length and end; the module releases it. An
+// empty effect records its building and its image layers.
 class SimEffect : public IEffect
 {
 public:
+    struct Layer
+    {
+        int nX, nY;
+        float fScaleX, fScaleY;
+        IImage* pImage;
+    };
+
     void Release() override { bReleased = true; }
     int GetLength() override { return nLengthMs; }
     bool IsFinished() override { return bFinished; }
+    void Begin() override { ++nBegins; }
+    // Layer handles count from 1.
+    int AddImageLayer(int, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) override
+    {
+        layers.push_back({nX, nY, fScaleX, fScaleY, pImage});
+        return static_cast<int>(layers.size());
+    }
+    void SetLayerPos(int nLayer, int nX, int nY) override
+    {
+        ++nLayerMoves;
+        if (nLayer >= 1 && static_cast<size_t>(nLayer) <= layers.size()) {
+            layers[static_cast<size_t>(nLayer) - 1].nX = nX;
+            layers[static_cast<size_t>(nLayer) - 1].nY = nY;
+        }
+    }
 
     int nLengthMs = 1000;
     bool bFinished = false;
     bool bReleased = false;
+    int nBegins = 0;
+    std::vector<Layer> layers;
+    int nLayerMoves = 0;
 };
 
 // The playing face of an effect: whether it was started.
@@ -52,6 +78,8 @@ public:
     void MoveEffect(int nHandle, int nX, int nY) override;
     void RemoveEffect(int nHandle) override;
     IEffectFunc* GetEffectFunc(IEffect* pEffect) override;
+    // Known by the file name "<empty>".
+    IEffect* CreateEmptyEffect() override;
 
     // The file of an effect this manager made; empty for any other pointer.
     std::string FileOf(const IEffect* pEffect) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -30,7 +31,11 @@ public:
         return it == props.end() ? 0 : it->second;
     }
     void SetProp(int nProp, int nValue) override { props[nProp] = nValue; }
-    void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
+    void DrawIcon(const stCellDrawCtx*, int a, int b, int c, int d, int e, int f, int g) override
+    {
+        ++nIconDraws;
+        lastDrawArgs = {a, b, c, d, e, f, g};
+    }
     const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
     // The item the host holds in the slot of the last Bind.
@@ -74,6 +79,7 @@ public:
     int nSlot = -1;
     std::vector<uint8_t> data;  // the last data record handed over
     int nIconDraws = 0;
+    std::array<int, 7> lastDrawArgs{};  // the seven values of the last icon draw
     int nReleases = 0;
 };
 
@@ -142,7 +148,17 @@ public:
     std::deque<SimItemObject> owned;
 };
 
+// A slot of a container as the item system hands it out: what the container holds there.
+class SimItemSlot : public IItemSlot
+{
+public:
+    IItemObject* GetItem() override { return pItem; }
+
+    IItemObject* pItem = nullptr;
+};
+
 // The item containers ("ItemSystem"): the containers there are; none at first.
+// A slot of an existing container is answered with what it holds (maybe nothing).
 class SimItemSystem : public TSimModule<IItemSystem>
 {
 public:
@@ -152,8 +168,20 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    IItemSlot* GetSlot(int nContainer, int, int nSlot) override
+    {
+        auto it = containers.find(nContainer);
+        if (it == containers.end())
+            return nullptr;
+        SimItemSlot& slot = m_slotFaces[{nContainer, nSlot}];
+        slot.pItem = it->second.GetItem(nSlot);
+        return &slot;
+    }
 
     std::map<int, SimItemContainer> containers;
+
+private:
+    std::map<std::pair<int, int>, SimItemSlot> m_slotFaces;
 };
 
 // The item data ("ItemLogic"): settable gold and silver balances and
@@ -250,6 +278,28 @@ public:
         *pnSlot = nBlessTicketSlot;
     }
     void OnMarriageItem(int nFirst, int nSecond) override { marriageItems.emplace_back(nFirst, nSecond); }
+    // Answers from located; a type not listed is a failed search.
+    bool LocateItem(int nTypeId, int nCount, int* pnFound, int* pnSlot) override
+    {
+        locateCounts.push_back(nCount);
+        auto it = located.find(nTypeId);
+        if (it == located.end())
+            return false;
+        *pnFound = it->second.nFound;
+        *pnSlot = it->second.nSlot;
+        return true;
+    }
+    void UseItemOfType(int nTypeId, int nTemplateWord, int nContainer, int nSlot, int a, int b, int c) override
+    {
+        typedUses.push_back({nTypeId, nTemplateWord, nContainer, nSlot, a, b, c});
+    }
+
+    // What LocateItem answers for an item type.
+    struct Located { int nFound; int nSlot; };
+    std::map<int, Located> located;
+    std::vector<int> locateCounts;  // the count of every search, in order
+    // Every UseItemOfType: type, template word, container, slot and three values.
+    std::vector<std::array<int, 7>> typedUses;
 
     int nBlessTicketKind = 0;
     int nBlessTicketSlot = 0;

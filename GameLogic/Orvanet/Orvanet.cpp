@@ -94,10 +94,12 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_MutualHelp.Init();
     m_ChaosBattle.Init();
     m_ColorBall.Init();
     m_SchoolActivity.Init();
     m_BrickDig.Init();
+    m_KoiShare.Init();
     m_PulseTrain.Init();
 }
 
@@ -217,6 +219,7 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_MutualHelp.Release();
     m_PVPMatch.Release();
     m_ColorBall.Release();
     m_PulseTrain.Release();

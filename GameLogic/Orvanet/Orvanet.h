@@ -10,7 +10,9 @@
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/ColorBall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/KoiShare.h"
 #include "GameLogic/Orvanet/Marriage.h"
+#include "GameLogic/Orvanet/MutualHelp.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Orvanet/SchoolActivity.h"
@@ -111,6 +113,8 @@ public:
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CColorBall& GetColorBall() { return m_ColorBall; }
+    CKoiShare& GetKoiShare() { return m_KoiShare; }
+    CMutualHelp& GetMutualHelp() { return m_MutualHelp; }
     CSchoolActivity& GetSchoolActivity() { return m_SchoolActivity; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
@@ -321,8 +325,10 @@ private:
     CMarriage m_Marriage;
     CChaosBattle m_ChaosBattle;
     CColorBall m_ColorBall;
+    CMutualHelp m_MutualHelp;
     CSchoolActivity m_SchoolActivity;
     CBrickDig m_BrickDig;
+    CKoiShare m_KoiShare;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;
 };

@@ -188,6 +188,8 @@ const DrawRoute kDrawRoutes[] = {
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
+    {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons,
+     [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMutualHelp().OnDrawDialog(pCell, pWindow); }},
     {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawColorBall},
     {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog, DrawSchoolActivity},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
@@ -207,6 +209,7 @@ const TipRoute kTipRoutes[] = {
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
+    {CMutualHelp::kWidgetIcons, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetMutualHelp().GetSlotTip(pTip); }},
     {CColorBall::kWidgetDialog, GetColorBallTip},
     {CSchoolActivity::kWidgetDialog, GetSchoolActivityTip},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
@@ -223,7 +226,7 @@ bool IsPWorldActivityControl(int nCtrlId)
 }
 
 // Widgets whose cells always have a tip.
-const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1688};
+const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, CMutualHelp::kWidgetIcons, kWidgetIconSlot, 1688};
 
 // Asked in this order whether a cell has a tip, until one answers 1.
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
@@ -338,14 +341,18 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
 
-// The pulse training takes the clicks on its submission slots and the bag
-// items it places; a click without a context counts as taken.
+// The koi share looks at every click first; the pulse training takes the
+// clicks on its submission slots and the bag items it places. A click
+// without a context counts as taken.
 int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     COrvanet* pCore = Core();
     if (pContext == nullptr || pCore == nullptr)
         return 1;
-    return pCore->m_PulseTrain.OnItemClick(static_cast<const stItemClickCtx*>(pContext)) == 1 ? 1 : 0;
+    const auto* pClick = static_cast<const stItemClickCtx*>(pContext);
+    if (pCore->m_KoiShare.OnItemClick(pClick) == 1)
+        return 1;
+    return pCore->m_PulseTrain.OnItemClick(pClick) == 1 ? 1 : 0;
 }
 
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)

@@ -312,6 +312,7 @@ int COrvanet::OnQueryAllEvent(const stEvent*)
     m_ColorBall.QueryState();
     m_SchoolActivity.QueryActivity();
     m_BrickDig.QueryAll();
+    m_KoiShare.FireNationalNewDay();
     return 0;
 }
 

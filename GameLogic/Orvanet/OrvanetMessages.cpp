@@ -30,6 +30,7 @@ constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
+constexpr int kCategoryMutualHelp = 23;
 constexpr int kActivityBrickDig = 136;
 constexpr int kActivityColorBall = 122;
 constexpr int kActivitySchool = 132;
@@ -74,12 +75,14 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
+    {kCategoryMutualHelp, [](COrvanet& core, const BodyReader& body) { core.GetMutualHelp().OnActivityMsg(body); }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
     {kActivityColorBall, [](COrvanet& core, const BodyReader& body) { core.GetColorBall().OnActivityMsg(body); }},
     {kActivitySchool, [](COrvanet& core, const BodyReader& body) { core.GetSchoolActivity().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+    {CKoiShare::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetKoiShare().OnActivityMsg(body); }},
 };
 
 // Message 50 by reply type; the family battle's handler of each.

@@ -121,4 +121,9 @@ public:
     virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
     // Use a marriage item the UI names by two values.
     virtual void OnMarriageItem(int nFirst, int nSecond) = 0;
+    // Find nCount items of the type in the bag: *pnFound non-zero and the bag
+    // slot in *pnSlot when found; false when the search failed.
+    virtual bool LocateItem(int nTypeId, int nCount, int* pnFound, int* pnSlot) = 0;
+    // Use the item of the type and template word held in the container slot.
+    virtual void UseItemOfType(int nTypeId, int nTemplateWord, int nContainer, int nSlot, int a, int b, int c) = 0;
 };
