@@ -178,6 +178,7 @@ public:
     }
     bool CheckState() override { return bStateOk; }
     void ShowLeaderMark(int nMode) override { leaderMarks.push_back(nMode); }
+    int GetGroupNo() override { return nGroupNo; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -188,6 +189,7 @@ public:
     int GetGender() override { return nGender; }
     void SetAttr(int nAttr, int nValue) override { attrs[nAttr] = nValue; }
     int GetHeadId() override { return nHeadId; }
+    int GetAppearanceFlag() override { return nAppearanceFlag; }
     int GetFreeHeadChange() override { return nFreeHeadChange; }
     const char* GetGenderLockText() override { return strGenderLockText.c_str(); }
     // The 19 entries of 257 bytes, each with its item id at byte 11.
@@ -232,6 +234,7 @@ public:
     int nMapId = 0;
     int nGender = 1;
     int nHeadId = 0;
+    int nAppearanceFlag = 0;
     int nFreeHeadChange = 0;
     std::string strGenderLockText;
     std::vector<int> wornItemIds;  // the item id of each worn entry, in order (0: empty)
@@ -239,6 +242,7 @@ public:
     int nTileY = 0;
     bool bStateOk = true;  // what CheckState answers
     std::vector<int> leaderMarks;  // every leader mark shown, in order
+    int nGroupNo = 1;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

@@ -86,8 +86,3 @@ std::vector<SimEffectMgr::Shown> SimEffectMgr::OnScreen() const
             live.push_back(effect);
     return live;
 }
-
-IEffect* SimEffectMgr::CreateEmptyEffect()
-{
-    return CreateEffect("<empty>", 0, 0, 0, 0.0f, 0);
-}

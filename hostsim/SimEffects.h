@@ -8,15 +8,18 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// An effect object: a settable length and end; the module releases it. An
-// empty effect records its building and its image layers.
+// An effect object: a settable length and end, and the image layers a module
+// gave it; the module releases it.
 class SimEffect : public IEffect
 {
 public:
     struct Layer
     {
-        int nX, nY;
-        float fScaleX, fScaleY;
+        int nKind;
+        int nX;
+        int nY;
+        float fScaleX;
+        float fScaleY;
         IImage* pImage;
     };
 
@@ -24,18 +27,17 @@ public:
     int GetLength() override { return nLengthMs; }
     bool IsFinished() override { return bFinished; }
     void Begin() override { ++nBegins; }
-    // Layer handles count from 1.
-    int AddImageLayer(int, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) override
+    int AddImageLayer(int nKind, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) override
     {
-        layers.push_back({nX, nY, fScaleX, fScaleY, pImage});
-        return static_cast<int>(layers.size());
+        layers.push_back({nKind, nX, nY, fScaleX, fScaleY, pImage});
+        return static_cast<int>(layers.size()) - 1;
     }
     void SetLayerPos(int nLayer, int nX, int nY) override
     {
         ++nLayerMoves;
-        if (nLayer >= 1 && static_cast<size_t>(nLayer) <= layers.size()) {
-            layers[static_cast<size_t>(nLayer) - 1].nX = nX;
-            layers[static_cast<size_t>(nLayer) - 1].nY = nY;
+        if (nLayer >= 0 && static_cast<size_t>(nLayer) < layers.size()) {
+            layers[static_cast<size_t>(nLayer)].nX = nX;
+            layers[static_cast<size_t>(nLayer)].nY = nY;
         }
     }
 
@@ -44,7 +46,7 @@ public:
     bool bReleased = false;
     int nBegins = 0;
     std::vector<Layer> layers;
-    int nLayerMoves = 0;
+    int nLayerMoves = 0;  // every layer move, also of a layer it does not have
 };
 
 // The playing face of an effect: whether it was started.
@@ -78,8 +80,12 @@ public:
     void MoveEffect(int nHandle, int nX, int nY) override;
     void RemoveEffect(int nHandle) override;
     IEffectFunc* GetEffectFunc(IEffect* pEffect) override;
-    // Known by the file name "<empty>".
-    IEffect* CreateEmptyEffect() override;
+    // Made like a file effect, under the names "<default>" and "<empty>".
+    IEffect* NewDefaultEffect() override { return CreateEffect(kDefaultEffect, 0, 0, 0, 0.0f, 100); }
+    IEffect* CreateEmptyEffect() override { return CreateEffect(kEmptyEffect, 0, 0, 0, 0.0f, 100); }
+
+    static constexpr const char* kDefaultEffect = "<default>";
+    static constexpr const char* kEmptyEffect = "<empty>";
 
     // The file of an effect this manager made; empty for any other pointer.
     std::string FileOf(const IEffect* pEffect) const;

@@ -284,6 +284,22 @@ int SimHost::Draw(int nWidget, int nCell)
     return gameUI.InvokeCallback(17, nWidget, &cell, &window);
 }
 
+int SimHost::EnterNumber(int nWidget, int nNumber, int nTag)
+{
+    stNumberInputCtx input{nNumber, nWidget, 0, nWidget};
+    input.nCallerTag = nTag;
+    return gameUI.InvokeCallback(34, nWidget, &input, &WidgetWindow(nWidget));
+}
+
+int SimHost::AnswerLastBox(bool bConfirm)
+{
+    if (gameUI.boxes.empty())
+        return 0;
+    const SimGameUI::ShownBox& box = gameUI.boxes.back();
+    stMsgBoxAnswerCtx answer{bConfirm ? 1 : 0, 1, box.nBoxId, box.nValue1, box.nValue2};
+    return gameUI.InvokeCallback(33, box.nBoxId, &answer, nullptr);
+}
+
 // The host asks for the text only when a callback said the cell has a tip.
 std::string SimHost::Tip(int nWidget, int nCell)
 {

@@ -112,6 +112,12 @@ public:
     int Draw(int nWidget, int nCell);
     // Asks whether the cell has a tip and then for its text; "" when it has none.
     std::string Tip(int nWidget, int nCell);
+    // The player enters a number in the number input the script opened for the
+    // widget with that last value (caller values 0); the callbacks' answer.
+    int EnterNumber(int nWidget, int nNumber, int nTag);
+    // The player answers the message box shown last, with the two values it
+    // was shown with; the callbacks' answer (0 when no box was shown).
+    int AnswerLastBox(bool bConfirm);
 
     uint32_t Tick() const { return m_uTick; }
     void SetTick(uint32_t uTick) { m_uTick = uTick; }

@@ -271,6 +271,17 @@ public:
         auto it = attrNames.find(nKind);
         return it != attrNames.end() ? it->second.c_str() : nullptr;
     }
+    const char* GetTemplateName(int nItemId) override
+    {
+        auto it = templateNames.find(nItemId);
+        return it != templateNames.end() ? it->second.c_str() : nullptr;
+    }
+    IImage* GetPicture(int nKind, int nId, bool bFlag) override
+    {
+        pictureAsks.push_back({nKind, nId, bFlag ? 1 : 0});
+        auto it = pictures.find(nId);
+        return it != pictures.end() ? it->second : nullptr;
+    }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
     void GetBlessTicketPos(int* pnKind, int* pnSlot) override
     {
@@ -343,6 +354,9 @@ public:
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
     std::map<int, std::string> itemNames;  // names by item template id; others have none
+    std::map<int, std::string> templateNames;  // template names by item id; others have none
+    std::map<int, IImage*> pictures;           // pictures by id, the host's; others have none
+    std::vector<std::array<int, 3>> pictureAsks;  // (kind, id, flag) of every GetPicture
 
     // Items in the bag by (kind, function code): their positions and counts, in order.
     struct FoundItem { int nPosition; int nCount; };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "platform/Platform.h"
 
@@ -38,12 +39,15 @@ void LockTableBeforeFork();
 void UnlockTableInParent();
 void ForgetHoldingsInChild();
 
-// Never destroyed: objects with static storage may release in their destructors.
+// Never destroyed: objects with static storage may release in their
+// destructors. Kept outside the heap, and holding no entries once every
+// name is released, so that a plug-in unloaded with it leaves nothing behind.
 HoldingTable& Table()
 {
+    alignas(HoldingTable) static unsigned char s_storage[sizeof(HoldingTable)];
     static HoldingTable* s_pTable = [] {
         pthread_atfork(LockTableBeforeFork, UnlockTableInParent, ForgetHoldingsInChild);
-        return new HoldingTable;
+        return new (s_storage) HoldingTable;
     }();
     return *s_pTable;
 }
@@ -204,8 +208,9 @@ NamedMutex::WaitResult NamedMutex::Wait()
         return WaitResult::kFailed;
     HoldingTable& table = Table();
     std::unique_lock lock(table.mtx);
+    // an entry may be dropped by a release while we wait: look it up afterwards
+    table.cvTaken.wait(lock, [&] { return !table.holdings[m_strPath].bTaking; });
     Holding* pHolding = &table.holdings[m_strPath];
-    table.cvTaken.wait(lock, [&] { return !pHolding->bTaking; });
     if (pHolding->nCount > 0) {
         ++pHolding->nCount;
         return WaitResult::kAcquired;
@@ -218,8 +223,10 @@ NamedMutex::WaitResult NamedMutex::Wait()
     lock.lock();
     pHolding->bTaking = false;
     table.cvTaken.notify_all();
-    if (nLockFd < 0)
+    if (nLockFd < 0) {
+        table.holdings.erase(m_strPath);
         return WaitResult::kFailed;
+    }
     pHolding->nLockFd = nLockFd;
     pHolding->nCount = 1;
     return bAbandoned ? WaitResult::kAbandoned : WaitResult::kAcquired;
@@ -235,7 +242,10 @@ void NamedMutex::Release()
     if (it == table.holdings.end() || it->second.nCount == 0 || --it->second.nCount > 0)
         return;
     const int nLockFd = it->second.nLockFd;
-    it->second.nLockFd = -1;
+    if (!it->second.bTaking)
+        table.holdings.erase(it);
+    else
+        it->second.nLockFd = -1;
     ClearOwnerRecord(nLockFd);
     flock(nLockFd, LOCK_UN);
     close(nLockFd);

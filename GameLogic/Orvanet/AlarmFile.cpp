@@ -12,7 +12,16 @@ constexpr int kWrittenVersion = 4;
 constexpr int kOldRecordSize = 88;
 constexpr int kRecordSize = 156;
 
-bool ReadInt(IFileStream* pStream, int& nValue)
+// The text up to its NUL (at most 63 bytes), then zeros to the field's width.
+void AppendText(std::vector<uint8_t>& image, const char (&szText)[kAlarmTextSize])
+{
+    const size_t nLen = strnlen(szText, kAlarmTextSize - 1);
+    AppendFileBytes(image, szText, nLen);
+    AppendFileBytes(image, nullptr, kAlarmTextSize - nLen);
+}
+}  // namespace
+
+bool ReadFileInt(IFileStream* pStream, int& nValue)
 {
     uint8_t bytes[4] = {};
     if (pStream->Read(bytes, 4) != 4)
@@ -23,7 +32,7 @@ bool ReadInt(IFileStream* pStream, int& nValue)
 
 // Appended through plain memory: the iterator form of insert pulls in a C++20
 // library variable that the plug-in would export.
-void AppendBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount)
+void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount)
 {
     const size_t nOld = image.size();
     image.resize(nOld + nCount);
@@ -31,36 +40,27 @@ void AppendBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount)
         std::memcpy(image.data() + nOld, pBytes, nCount);
 }
 
-void AppendInt(std::vector<uint8_t>& image, int32_t nValue)
+void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue)
 {
     const uint32_t uValue = static_cast<uint32_t>(nValue);
     for (int i = 0; i < 4; ++i)
         image.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
 }
 
-// The text up to its NUL (at most 63 bytes), then zeros to the field's width.
-void AppendText(std::vector<uint8_t>& image, const char (&szText)[kAlarmTextSize])
-{
-    const size_t nLen = strnlen(szText, kAlarmTextSize - 1);
-    AppendBytes(image, szText, nLen);
-    AppendBytes(image, nullptr, kAlarmTextSize - nLen);
-}
-}  // namespace
-
 bool ReadAlarmFileHeader(IFileStream* pStream, stAlarmFileHeader& header)
 {
     char szMagic[32] = {};
     if (pStream->Read(szMagic, kMagicSize) != kMagicSize || std::strcmp(szMagic, kMagic) != 0)
         return false;
-    if (!ReadInt(pStream, header.nVersion) || header.nVersion < 1 || header.nVersion > kWrittenVersion)
+    if (!ReadFileInt(pStream, header.nVersion) || header.nVersion < 1 || header.nVersion > kWrittenVersion)
         return false;
     header.bHasSwitch = header.nVersion >= 2;
     header.bHasMaxIndex = header.nVersion >= 3;
-    if (header.bHasSwitch && !ReadInt(pStream, header.nSwitch))
+    if (header.bHasSwitch && !ReadFileInt(pStream, header.nSwitch))
         return false;
-    if (!ReadInt(pStream, header.nCount))
+    if (!ReadFileInt(pStream, header.nCount))
         return false;
-    return !header.bHasMaxIndex || ReadInt(pStream, header.nMaxIndex);
+    return !header.bHasMaxIndex || ReadFileInt(pStream, header.nMaxIndex);
 }
 
 bool ReadAlarmRecord(IFileStream* pStream, int nVersion, stAlarmUnit& unit)
@@ -86,23 +86,23 @@ bool ReadAlarmRecord(IFileStream* pStream, int nVersion, stAlarmUnit& unit)
 
 void AppendAlarmFileHeader(std::vector<uint8_t>& image, int nSwitch, int nCount, int nMaxIndex)
 {
-    AppendBytes(image, kMagic, kMagicSize);
-    AppendInt(image, kWrittenVersion);
-    AppendInt(image, nSwitch);
-    AppendInt(image, nCount);
-    AppendInt(image, nMaxIndex);
+    AppendFileBytes(image, kMagic, kMagicSize);
+    AppendFileInt(image, kWrittenVersion);
+    AppendFileInt(image, nSwitch);
+    AppendFileInt(image, nCount);
+    AppendFileInt(image, nMaxIndex);
 }
 
 void AppendAlarmRecord(std::vector<uint8_t>& image, const stAlarmUnit& unit)
 {
-    AppendInt(image, unit.nWeekday);
-    AppendInt(image, unit.nTime);
+    AppendFileInt(image, unit.nWeekday);
+    AppendFileInt(image, unit.nTime);
     AppendText(image, unit.szText);
-    AppendInt(image, unit.nRepeat);
-    AppendInt(image, unit.nInterval);
-    AppendInt(image, unit.nMinLevel);
-    AppendInt(image, unit.nAckDate);
-    AppendInt(image, unit.nScheduleId);
+    AppendFileInt(image, unit.nRepeat);
+    AppendFileInt(image, unit.nInterval);
+    AppendFileInt(image, unit.nMinLevel);
+    AppendFileInt(image, unit.nAckDate);
+    AppendFileInt(image, unit.nScheduleId);
     AppendText(image, unit.szText2);
 }
 

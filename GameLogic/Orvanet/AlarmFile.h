@@ -28,6 +28,12 @@ bool ReadAlarmRecord(IFileStream* pStream, int nVersion, stAlarmUnit& unit);
 void AppendAlarmFileHeader(std::vector<uint8_t>& image, int nSwitch, int nCount, int nMaxIndex);
 void AppendAlarmRecord(std::vector<uint8_t>& image, const stAlarmUnit& unit);
 
+// A little-endian int32 of the file; false when it is not there whole.
+bool ReadFileInt(IFileStream* pStream, int& nValue);
+// Bytes (zeros for a null source) and a little-endian int32 appended to a file image.
+void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount);
+void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue);
+
 // Writes the image beside the file and then puts it in the file's place, so a
 // failed or interrupted save leaves the previous file whole.
 bool WriteFileReplacing(IFileSystem* pFileSystem, const char* szPath, const std::vector<uint8_t>& image);

@@ -94,9 +94,13 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_Carnival.Init();
     m_MutualHelp.Init();
+    m_MilkyDating.Init();
     m_ChaosBattle.Init();
+    m_MidAutumn.Init();
     m_ColorBall.Init();
+    m_AnniversaryAct.Init();
     m_SchoolActivity.Init();
     m_BrickDig.Init();
     m_KoiShare.Init();
@@ -219,9 +223,11 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_Carnival.Release();
     m_MutualHelp.Release();
     m_PVPMatch.Release();
     m_ColorBall.Release();
+    m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }

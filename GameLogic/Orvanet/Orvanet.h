@@ -6,12 +6,16 @@
 #include <unordered_map>
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
+#include "GameLogic/Orvanet/AnniversaryAct.h"
 #include "GameLogic/Orvanet/BrickDig.h"
+#include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/ColorBall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/KoiShare.h"
 #include "GameLogic/Orvanet/Marriage.h"
+#include "GameLogic/Orvanet/MidAutumn.h"
+#include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/MutualHelp.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
@@ -57,6 +61,7 @@ struct stSlotTipCtx;
 class BodyReader;
 class CEstimation;
 class CPWorldActivity;
+struct LuaFunctionRow;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
@@ -110,7 +115,11 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
+    CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
+    CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
+    CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
+    CAnniversaryAct& GetAnniversaryAct() { return m_AnniversaryAct; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CColorBall& GetColorBall() { return m_ColorBall; }
     CKoiShare& GetKoiShare() { return m_KoiShare; }
@@ -122,6 +131,10 @@ public:
     CEstimation* GetEstimation() const { return m_pEstimation; }
     // The general activity object; null outside init to release.
     CPWorldActivity* GetPWorldActivity() const { return m_pPWorldActivity; }
+
+    // Registers a member's script functions under the core's id; the UI
+    // module, or null (and nothing registered) without one.
+    IGameUI* RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount);
 
     // The numbered data table, or null without a data-table module.
     IDataTable* GetRecordTable(int nTableId) const;
@@ -223,6 +236,7 @@ private:
     int OnRoleDataMsg(const stEvent* pEvent);
     int OnActorStatusEventB(const stEvent* pEvent);
     int OnActorStatusEventA(const stEvent* pEvent);
+    int OnSystemTipMsg(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -323,9 +337,13 @@ private:
     CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CCarnival m_Carnival;
+    CMilkyDating m_MilkyDating;
     CChaosBattle m_ChaosBattle;
+    CMidAutumn m_MidAutumn;
     CColorBall m_ColorBall;
     CMutualHelp m_MutualHelp;
+    CAnniversaryAct m_AnniversaryAct;
     CSchoolActivity m_SchoolActivity;
     CBrickDig m_BrickDig;
     CKoiShare m_KoiShare;

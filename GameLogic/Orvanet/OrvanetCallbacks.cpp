@@ -161,6 +161,21 @@ void DrawPWorldActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow
         pActivity->OnDrawItem(pCell, pWindow);
 }
 
+void DrawCarnival(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetCarnival().OnDrawDialog(pCell, pWindow);
+}
+
+int GetCarnivalTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetCarnival().GetSlotTip(pTip);
+}
+
+int OnCarnivalNumber(COrvanet& core, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
+{
+    return core.GetCarnival().OnNumberInput(pInput);
+}
+
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
 {
@@ -174,6 +189,8 @@ void DrawFamilyBattle(COrvanet& core, stCellDrawCtx* pCell, IUIWindow*)
 }
 
 const DrawRoute kDrawRoutes[] = {
+    {CCarnival::kWidgetTicker, CCarnival::kWidgetPicture, DrawCarnival},
+    {CCarnival::kWidgetRanking, CCarnival::kWidgetRanking, DrawCarnival},
     {CFamilyBattle::kWidgetRanks, CFamilyBattle::kWidgetRanks, DrawFamilyBattle},
     {CFamilyBattle::kWidgetFightersA, CFamilyBattle::kWidgetFightersB, DrawFamilyBattle},
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
@@ -190,10 +207,40 @@ const DrawRoute kDrawRoutes[] = {
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
     {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons,
      [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMutualHelp().OnDrawDialog(pCell, pWindow); }},
+    {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
     {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawColorBall},
+    {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
     {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog, DrawSchoolActivity},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
+};
+
+// Custom controls by id and the member that draws them; the evaluation
+// screen is still asked about each of them.
+struct ControlRoute
+{
+    int nCtrlId;
+    void (*pfnDraw)(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow);
+};
+// The WuZi battle's sketch map, serial counts and gauges.
+void DrawPWorldActivityControl(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    if (CPWorldActivity* pActivity = core.GetPWorldActivity())
+        pActivity->OnCustomControl(pItem, pWindow);
+}
+void DrawCarnivalDice(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    core.GetCarnival().OnDrawCtrl(pItem, pWindow);
+}
+const ControlRoute kControlRoutes[] = {
+    {71, DrawPWorldActivityControl},
+    {78, DrawPWorldActivityControl},
+    {91, DrawPWorldActivityControl},
+    {92, DrawPWorldActivityControl},
+    {93, DrawPWorldActivityControl},
+    {CCarnival::kControlOpponentDice, DrawCarnivalDice},
+    {CCarnival::kControlOwnDice, DrawCarnivalDice},
+    {0, nullptr},
 };
 
 // Tip texts by widget id; each row gives the callback's result.
@@ -206,6 +253,7 @@ const TipRoute kTipRoutes[] = {
     {1038, GetEstimationTip},
     {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
+    {CCarnival::kWidgetShop, GetCarnivalTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
@@ -215,15 +263,6 @@ const TipRoute kTipRoutes[] = {
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
-
-// The WuZi battle's sketch map, serial counts and gauges.
-const int kPWorldActivityControls[] = {71, 78, 91, 92, 93};
-
-bool IsPWorldActivityControl(int nCtrlId)
-{
-    return std::find(std::begin(kPWorldActivityControls), std::end(kPWorldActivityControls), nCtrlId) !=
-           std::end(kPWorldActivityControls);
-}
 
 // Widgets whose cells always have a tip.
 const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, CMutualHelp::kWidgetIcons, kWidgetIconSlot, 1688};
@@ -246,27 +285,28 @@ struct NumberInputRoute
     int (*pfnInput)(COrvanet& core, stNumberInputCtx* pInput, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 };
 const NumberInputRoute kNumberInputRoutes[] = {
+    {CCarnival::kWidgetShop, OnCarnivalNumber},
     {CBrickDig::kWidgetWall, OnBrickDigNumber},
     {0, nullptr},
 };
 
-// Box 35 confirms the use of a PVP item; the two values name it.
-void UsePVPItem(COrvanet& core, const stMsgBoxAnswerCtx& answer)
-{
-    Request req(core.GetLoginMgr(), Request::kClearAll);
-    req.U8(14).U8(static_cast<uint8_t>(answer.nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(answer.nValue1)).U8(1);
-    req.Send(kMsgPVP);
-}
-
-// Confirmed message boxes by box id.
-struct MsgBoxRoute
+// Confirmed message boxes by box id; each answered box counts as taken.
+struct BoxRoute
 {
     int nBoxId;
-    void (*pfnConfirmed)(COrvanet& core, const stMsgBoxAnswerCtx& answer);
+    void (*pfnAnswer)(COrvanet& core, stMsgBoxAnswerCtx* pAnswer);
 };
-const MsgBoxRoute kMsgBoxRoutes[] = {
+// Box 35 confirms the use of a PVP item; the two values name it.
+void UsePVPItem(COrvanet& core, stMsgBoxAnswerCtx* pAnswer)
+{
+    Request req(core.GetLoginMgr(), Request::kClearAll);
+    req.U8(14).U8(static_cast<uint8_t>(pAnswer->nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(pAnswer->nValue1)).U8(1);
+    req.Send(kMsgPVP);
+}
+const BoxRoute kBoxRoutes[] = {
     {kBoxUsePVPItem, UsePVPItem},
-    {CColorBall::kBoxLight, [](COrvanet& core, const stMsgBoxAnswerCtx&) { core.GetColorBall().LightBall(); }},
+    {CColorBall::kBoxLight, [](COrvanet& core, stMsgBoxAnswerCtx*) { core.GetColorBall().LightBall(); }},
+    {CCarnival::kBoxBuy, [](COrvanet& core, stMsgBoxAnswerCtx* pAnswer) { core.GetCarnival().OnMsgBoxOk(pAnswer); }},
     {0, nullptr},
 };
 
@@ -325,8 +365,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 }
 
 // Of the custom controls only the named screen effect (116) is the core's
-// own; the WuZi battle's go to the activity object, and the evaluation
-// screen is asked about every one but 116.
+// own; members draw theirs (the WuZi battle's through the activity object)
+// and the evaluation screen is asked about every other one.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
@@ -335,8 +375,9 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
         return 0;
     if (pItem->nCtrlId == kControlNamedEffect)
         return pCore->OnEffectControl(pItem, pWindow);
-    if (IsPWorldActivityControl(pItem->nCtrlId) && pCore->GetPWorldActivity() != nullptr)
-        pCore->GetPWorldActivity()->OnCustomControl(pItem, pWindow);
+    for (const ControlRoute* pRoute = kControlRoutes; pRoute->pfnDraw != nullptr; ++pRoute)
+        if (pItem->nCtrlId == pRoute->nCtrlId)
+            pRoute->pfnDraw(*pCore, pItem, pWindow);
     CEstimation* pEstimation = pCore->GetEstimation();
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
@@ -385,16 +426,15 @@ int COrvanet::GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
     return 0;
 }
 
-// Only confirmed boxes are delivered; other answers are not the members' business.
 int COrvanet::OnMsgBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     auto* pAnswer = static_cast<stMsgBoxAnswerCtx*>(pContext);
     COrvanet* pCore = Core();
     if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed())
         return 0;
-    for (const MsgBoxRoute* pRoute = kMsgBoxRoutes; pRoute->pfnConfirmed != nullptr; ++pRoute) {
-        if (pRoute->nBoxId == pAnswer->nBoxId) {
-            pRoute->pfnConfirmed(*pCore, *pAnswer);
+    for (const BoxRoute* pRoute = kBoxRoutes; pRoute->pfnAnswer != nullptr; ++pRoute) {
+        if (pAnswer->nBoxId == pRoute->nBoxId) {
+            pRoute->pfnAnswer(*pCore, pAnswer);
             return 1;
         }
     }

@@ -58,6 +58,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatServerMsg, 3, OnRoleDataMsg)
     EVENT_ROW(2600, 1818, OnActorStatusEventB)
     EVENT_ROW(2600, 1816, OnActorStatusEventA)
+    EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
     EVENT_ROW(2900, 21, OnQueryAllEvent)
     EVENT_ROW(kEvtCatServerMsg, 2709, OnKovirraMsg)
     EVENT_ROW(3300, 20, OnUnusedEvent)
@@ -310,6 +311,7 @@ int COrvanet::OnFamilyHistoryReset(const stEvent*)
 int COrvanet::OnQueryAllEvent(const stEvent*)
 {
     m_ColorBall.QueryState();
+    m_AnniversaryAct.ResetSkillMind();
     m_SchoolActivity.QueryActivity();
     m_BrickDig.QueryAll();
     m_KoiShare.FireNationalNewDay();

@@ -327,10 +327,22 @@ void COrvanet::RegisterScriptFunctions()
         {"lua_OnShowHappy7Dlg", LuaMember<CColorBall, &CColorBall::ScriptShowDialog>},
         {"lua_GetHappy7Award", LuaMember<CColorBall, &CColorBall::ScriptGetAward>},
         {"lua_UpdateHappy7WelfareStat", LuaMember<CColorBall, &CColorBall::ScriptUpdateWelfareState>},
+        {"lua_BuyRechargeShopItem", CCarnival::lua_BuyRechargeShopItem},
+        {"lua_ChosePKType", CCarnival::lua_ChosePKType},
+        {"lua_CarnivalInviteReply", CCarnival::lua_CarnivalInviteReply},
+        {"lua_CarnivalCheat", CCarnival::lua_CarnivalCheat},
         {"lua_GetMutualHelpItemInfo", LuaMember<CMutualHelp, &CMutualHelp::ScriptGetItemInfo>},
         {"lua_IssueTask", LuaMember<CMutualHelp, &CMutualHelp::ScriptIssueTask>},
         {"lua_RefreshTaskInfo", LuaMember<CMutualHelp, &CMutualHelp::ScriptRefreshTaskInfo>},
         {"lua_TakeMutualHelpTask", LuaMember<CMutualHelp, &CMutualHelp::ScriptTakeTask>},
+        {"lua_RefreshPointsInfo", CCarnival::lua_RefreshPointsInfo},
+        {"lua_PKAgain", CCarnival::lua_PKAgain},
+        {"lua_GetLingLi", CCarnival::lua_GetLingLi},
+        {"lua_InitItemPos", CAnniversaryAct::LuaInitItemPos},
+        {"lua_BeginMind", CAnniversaryAct::LuaBeginMind},
+        {"lua_ShowSkillMind", CAnniversaryAct::LuaShowSkillMind},
+        {"lua_QueryAwards", CAnniversaryAct::LuaQueryAwards},
+        {"lua_GetButtonStat", CAnniversaryAct::LuaGetButtonStat},
         {"lua_GetSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetSofaRoomInfo>},
         {"lua_ReqSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::RequestSofaRooms>},
         {"lua_EnterRoom", LuaMember<CPWorldActivity, &CPWorldActivity::RequestEnterRoom>},
@@ -369,4 +381,10 @@ void COrvanet::RegisterScriptFunctions()
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     RegisterUICallbacks();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
+}
+
+IGameUI* COrvanet::RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount)
+{
+    RegisterLuaFunctions(m_pGameUI, GetId(), pRows, nCount);
+    return m_pGameUI;
 }

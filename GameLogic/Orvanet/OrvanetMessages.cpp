@@ -31,6 +31,11 @@ constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
 constexpr int kCategoryMutualHelp = 23;
+constexpr int kCategoryCounters = 19;
+constexpr int kCounterMidAutumn = 1;
+constexpr int kActivityAnniversary = 124;
+constexpr int kActivityMilkyDating = 32;
+constexpr int kCategoryAnniversaryGame = 24;
 constexpr int kActivityBrickDig = 136;
 constexpr int kActivityColorBall = 122;
 constexpr int kActivitySchool = 132;
@@ -73,14 +78,27 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
+// Category 19 by the counter byte at offset 3.
+const MessageRoute<ActivityHandler> kCounterRoutes[] = {
+    {kCounterMidAutumn, [](COrvanet& core, const BodyReader& body) { core.GetMidAutumn().OnActivityMsg(body); }},
+};
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
+    {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryMutualHelp, [](COrvanet& core, const BodyReader& body) { core.GetMutualHelp().OnActivityMsg(body); }},
+    {kCategoryCounters, [](COrvanet& core, const BodyReader& body) {
+         if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(3)))
+             pRoute->pfn(core, body);
+     }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+    {kCategoryAnniversaryGame, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnGameMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
     {kActivityColorBall, [](COrvanet& core, const BodyReader& body) { core.GetColorBall().OnActivityMsg(body); }},
     {kActivitySchool, [](COrvanet& core, const BodyReader& body) { core.GetSchoolActivity().OnActivityMsg(body); }},
+    {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
+    {kActivityAnniversary, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnActivityMsg(body); }},
+    {kActivityMilkyDating, [](COrvanet& core, const BodyReader& body) { core.GetMilkyDating().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
     {CKoiShare::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetKoiShare().OnActivityMsg(body); }},
 };
@@ -96,6 +114,20 @@ const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
     {12, &CFamilyBattle::OnHistoryList},
     {14, &CFamilyBattle::OnOtherHistory},
     {15, &CFamilyBattle::OnBattleNotice},
+};
+
+// Message 32: system tips of kind 27 by tip id, each member given the body
+// from its offset; the carnival then sees every one of them.
+constexpr int kSystemTipKind = 27;
+constexpr size_t kSystemTipIdOffset = 47;
+struct SystemTipRoute
+{
+    int nTipId;
+    size_t nOffset;
+    void (*pfn)(COrvanet& core, const BodyReader& body);
+};
+const SystemTipRoute kSystemTipRoutes[] = {
+    {0, 0, nullptr},
 };
 }  // namespace
 
@@ -127,6 +159,19 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
         pRoute->pfn(*this, body);
     else if (nCategory != kCategoryActivity && m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnActivityMsg(body);
+    return 0;
+}
+
+int COrvanet::OnSystemTipMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.U16(0) != kSystemTipKind)
+        return 0;
+    const int nTipId = body.I32(kSystemTipIdOffset);
+    for (const SystemTipRoute* pRoute = kSystemTipRoutes; pRoute->pfn != nullptr; ++pRoute)
+        if (pRoute->nTipId == nTipId)
+            pRoute->pfn(*this, body.From(pRoute->nOffset));
+    m_Carnival.OnSystemTip(body.From(kSystemTipIdOffset));
     return 0;
 }
 

@@ -34,6 +34,7 @@ int COrvanet::Update(int nElapsedMs)
 {
     if (m_pEstimation != nullptr)
         m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
+    m_MilkyDating.Update(nElapsedMs);
     m_KoiShare.Update(nElapsedMs);
     // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
@@ -46,8 +47,10 @@ int COrvanet::Update(int nElapsedMs)
     m_FamilyBattle.Update(nElapsedMs);
     m_Marriage.Update(nElapsedMs);
     m_PVPMatch.Update();
+    m_Carnival.Update(nElapsedMs);
     m_MutualHelp.Update(nElapsedMs);
     m_ChaosBattle.Update(nElapsedMs);
+    m_AnniversaryAct.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
     m_KoiShare.Update(nElapsedMs);

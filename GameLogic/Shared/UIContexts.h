@@ -63,13 +63,16 @@ struct stMsgBoxAnswerCtx
     bool IsConfirmed() const { return nAnswer == 1 && nConfirmed == 1; }
 };
 
-// Kind 34, a number the player entered.
+// Kind 34, a number the player entered; the caller values and tag are the
+// ones the script opened the input with.
 struct stNumberInputCtx
 {
     int32_t nNumber;
     int32_t nWidgetId;
     int32_t nCallerValue;
     int32_t nWidgetIdAgain;
+    int32_t nCallerValueAgain = 0;
+    int32_t nCallerTag = 0;
 
     // Both widget fields name that widget.
     bool IsFor(int nWidget) const { return nWidgetId == nWidget && nWidgetIdAgain == nWidget; }
@@ -80,7 +83,7 @@ static_assert(offsetof(stCellDrawCtx, nItemDrawValue) == 36 && sizeof(stCellDraw
 static_assert(offsetof(stSlotTipCtx, bFlag24) == 24 && offsetof(stSlotTipCtx, bHasTip) == 25 && offsetof(stSlotTipCtx, bFlag26) == 26);
 static_assert(offsetof(stSlotTipCtx, szTip) == 28);
 static_assert(offsetof(stMsgBoxAnswerCtx, nBoxId) == 8 && offsetof(stMsgBoxAnswerCtx, nValue2) == 16);
-static_assert(offsetof(stNumberInputCtx, nWidgetIdAgain) == 12);
+static_assert(offsetof(stNumberInputCtx, nWidgetIdAgain) == 12 && offsetof(stNumberInputCtx, nCallerTag) == 20);
 
 // Writes a tip text into the context: at most 4095 characters, always terminated.
 inline void SetSlotTipText(stSlotTipCtx& ctx, const char* szText, size_t nMaxChars = stSlotTipCtx::kMaxTipChars)

@@ -12,11 +12,11 @@ public:
     virtual int GetLength() = 0;
     // True once the effect has played to its end.
     virtual bool IsFinished() = 0;
-    // Start building an effect made empty: layers follow.
+    // Start building an empty effect's layers.
     virtual void Begin() = 0;
-    // Add a layer showing the image at a point with two scales; the layer's handle.
-    virtual int AddImageLayer(int nZero, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) = 0;
-    // Move a layer to a point.
+    // Add a layer showing the image centred on a screen point, scaled; its layer handle.
+    virtual int AddImageLayer(int nKind, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) = 0;
+    // Move a layer's centre to a screen point.
     virtual void SetLayerPos(int nLayer, int nX, int nY) = 0;
 };
 
@@ -42,6 +42,8 @@ public:
     virtual void RemoveEffect(int nHandle) = 0;
     // The effect's playing face, or null when it has none.
     virtual IEffectFunc* GetEffectFunc(IEffect* pEffect) = 0;
-    // An effect without a file, built from image layers; null when none could be made.
+    // The host's own default screen effect, or null.
+    virtual IEffect* NewDefaultEffect() = 0;
+    // An effect without layers, to be given image layers; or null.
     virtual IEffect* CreateEmptyEffect() = 0;
 };

@@ -5,6 +5,7 @@
 
 class IItemObject;
 class IItemSystem;
+class IImage;
 struct stCellDrawCtx;
 
 // The picture and the description of an item.
@@ -126,4 +127,8 @@ public:
     virtual bool LocateItem(int nTypeId, int nCount, int* pnFound, int* pnSlot) = 0;
     // Use the item of the type and template word held in the container slot.
     virtual void UseItemOfType(int nTypeId, int nTemplateWord, int nContainer, int nSlot, int a, int b, int c) = 0;
+    // The name of the item's template, or null.
+    virtual const char* GetTemplateName(int nItemId) = 0;
+    // A picture of a kind (7: a head) by id, the flag choosing its variant, or null; the host keeps it.
+    virtual IImage* GetPicture(int nKind, int nId, bool bFlag) = 0;
 };

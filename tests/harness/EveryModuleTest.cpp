@@ -19,6 +19,7 @@ namespace {
 // of the magic field).
 const std::vector<StateFileRow> kStateFiles = {
     {"./Config/Original/Alarm.dat", "Mon4Act", "Zk7Alarm", 9},
+    {"./Config/Original/RechargePKTip.dat", "Orvanet", "Zk7RechargePKInfo", 18},
 };
 
 class EveryModuleTest : public HostTest
