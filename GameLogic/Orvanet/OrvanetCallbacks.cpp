@@ -116,36 +116,23 @@ int GetChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
     return pBattle ? pBattle->GetSlotTip(pTip) : 0;
 }
 
-// The coloured balls' dialog: the balls' effects and the award slots.
-void DrawColorBall(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+// A member's dialog drawing and tips, handed on by the core.
+template <class M, M& (COrvanet::*Member)()>
+void DrawMemberDialog(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
-    core.GetColorBall().OnDrawDialog(pCell, pWindow);
+    (core.*Member)().OnDrawDialog(pCell, pWindow);
 }
 
-int HasColorBallTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+template <class M, M& (COrvanet::*Member)()>
+int HasMemberTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
 {
-    return core.GetColorBall().HasSlotTip(pTip);
+    return (core.*Member)().HasSlotTip(pTip);
 }
 
-int GetColorBallTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+template <class M, M& (COrvanet::*Member)()>
+int GetMemberTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
 {
-    return core.GetColorBall().GetSlotTip(pTip);
-}
-
-// The school activity's award slots.
-void DrawSchoolActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
-{
-    core.GetSchoolActivity().OnDrawDialog(pCell, pWindow);
-}
-
-int HasSchoolActivityTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
-{
-    return core.GetSchoolActivity().HasSlotTip(pTip);
-}
-
-int GetSchoolActivityTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
-{
-    return core.GetSchoolActivity().GetSlotTip(pTip);
+    return (core.*Member)().GetSlotTip(pTip);
 }
 
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
@@ -205,12 +192,12 @@ const DrawRoute kDrawRoutes[] = {
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
-    {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons,
-     [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMutualHelp().OnDrawDialog(pCell, pWindow); }},
+    {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons, DrawMemberDialog<CMutualHelp, &COrvanet::GetMutualHelp>},
     {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
-    {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawColorBall},
+    {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawMemberDialog<CColorBall, &COrvanet::GetColorBall>},
     {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
-    {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog, DrawSchoolActivity},
+    {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog,
+     DrawMemberDialog<CSchoolActivity, &COrvanet::GetSchoolActivity>},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -257,9 +244,9 @@ const TipRoute kTipRoutes[] = {
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
-    {CMutualHelp::kWidgetIcons, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetMutualHelp().GetSlotTip(pTip); }},
-    {CColorBall::kWidgetDialog, GetColorBallTip},
-    {CSchoolActivity::kWidgetDialog, GetSchoolActivityTip},
+    {CMutualHelp::kWidgetIcons, GetMemberTip<CMutualHelp, &COrvanet::GetMutualHelp>},
+    {CColorBall::kWidgetDialog, GetMemberTip<CColorBall, &COrvanet::GetColorBall>},
+    {CSchoolActivity::kWidgetDialog, GetMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
@@ -272,8 +259,8 @@ using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWind
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
     HasChaosBattleTip,
-    HasColorBallTip,
-    HasSchoolActivityTip,
+    HasMemberTip<CColorBall, &COrvanet::GetColorBall>,
+    HasMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>,
     HasBrickDigTip,
     nullptr,
 };

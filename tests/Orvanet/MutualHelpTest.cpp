@@ -200,16 +200,19 @@ TEST_F(MutualHelpTest, TheIconsAreDrawnAndTippedByRowAndGivenBackOnRelease)
         EXPECT_EQ(item.nReleases, 1);
 }
 
-TEST_F(MutualHelpTest, TheCoreRegistersTheBoardsFunctionsAfterTheColouredBalls)
+// The coloured balls follow the common date at once; the carnival's first
+// four stand before the board's.
+TEST_F(MutualHelpTest, TheCoreRegistersTheBoardsFunctionsAfterTheColouredBallsAndTheCarnivalsFirstFour)
 {
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(Core()->GetId());
     const std::vector<std::string> kExpected = {
         "lua_GetCurCommDate", "lua_Light", "lua_OnShowHappy7Dlg", "lua_GetHappy7Award", "lua_UpdateHappy7WelfareStat",
-        "lua_GetMutualHelpItemInfo", "lua_IssueTask", "lua_RefreshTaskInfo", "lua_TakeMutualHelpTask",
+        "lua_BuyRechargeShopItem", "lua_ChosePKType", "lua_CarnivalInviteReply", "lua_CarnivalCheat",
+        "lua_GetMutualHelpItemInfo", "lua_IssueTask", "lua_RefreshTaskInfo", "lua_TakeMutualHelpTask", "lua_RefreshPointsInfo",
     };
     auto it = std::find(names.begin(), names.end(), kExpected.front());
-    ASSERT_NE(it, names.end());
-    EXPECT_EQ(std::vector<std::string>(it, it + std::min<ptrdiff_t>(names.end() - it, 9)), kExpected);
+    ASSERT_GE(names.end() - it, static_cast<ptrdiff_t>(kExpected.size()));
+    EXPECT_EQ(std::vector<std::string>(it, it + static_cast<ptrdiff_t>(kExpected.size())), kExpected);
 }
 
 }  // namespace
