@@ -94,6 +94,8 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_FirstDayLucky.Init();
+    m_RechargeLuckyDraw.Init();
     m_Carnival.Init();
     m_MutualHelp.Init();
     m_MilkyDating.Init();
@@ -223,6 +225,8 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_FirstDayLucky.Release();
+    m_RechargeLuckyDraw.Release();
     m_Carnival.Release();
     m_MutualHelp.Release();
     m_PVPMatch.Release();

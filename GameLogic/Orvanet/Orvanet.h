@@ -12,6 +12,7 @@
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/ColorBall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/FirstDayLucky.h"
 #include "GameLogic/Orvanet/KoiShare.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/MidAutumn.h"
@@ -19,6 +20,7 @@
 #include "GameLogic/Orvanet/MutualHelp.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
+#include "GameLogic/Orvanet/RechargeLuckyDraw.h"
 #include "GameLogic/Orvanet/SchoolActivity.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -125,6 +127,8 @@ public:
     CKoiShare& GetKoiShare() { return m_KoiShare; }
     CMutualHelp& GetMutualHelp() { return m_MutualHelp; }
     CSchoolActivity& GetSchoolActivity() { return m_SchoolActivity; }
+    CFirstDayLucky& GetFirstDayLucky() { return m_FirstDayLucky; }
+    CRechargeLuckyDraw& GetRechargeLuckyDraw() { return m_RechargeLuckyDraw; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
     // The evaluation screen; null outside init to release.
@@ -231,6 +235,7 @@ private:
     int OnProgressEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnFirstDayOpenCheck(const stEvent* pEvent);
     int OnStageMsg(const stEvent* pEvent);
     int OnPVPMsg(const stEvent* pEvent);
     int OnRoleDataMsg(const stEvent* pEvent);
@@ -337,6 +342,8 @@ private:
     CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CFirstDayLucky m_FirstDayLucky;
+    CRechargeLuckyDraw m_RechargeLuckyDraw;
     CCarnival m_Carnival;
     CMilkyDating m_MilkyDating;
     CChaosBattle m_ChaosBattle;

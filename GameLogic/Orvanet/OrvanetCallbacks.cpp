@@ -191,6 +191,8 @@ const DrawRoute kDrawRoutes[] = {
     {1670, 1670, DrawMarriage},
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
+    {CFirstDayLucky::kWidgetStrip, CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetFirstDayLucky().OnDrawDialog(pCell); }},
+    {CRechargeLuckyDraw::kWidgetDialog, CRechargeLuckyDraw::kWidgetDialog, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetRechargeLuckyDraw().OnDrawDialog(pCell); }},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
     {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons, DrawMemberDialog<CMutualHelp, &COrvanet::GetMutualHelp>},
     {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
@@ -242,6 +244,7 @@ const TipRoute kTipRoutes[] = {
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {CCarnival::kWidgetShop, GetCarnivalTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return pTip->nCellIndex == 0 ? core.GetFirstDayLucky().GetSlotTip(pTip) : 0; }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
     {CMutualHelp::kWidgetIcons, GetMemberTip<CMutualHelp, &COrvanet::GetMutualHelp>},
@@ -258,6 +261,7 @@ const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, CMutualHelp::kWidgetIcon
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
+    [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetFirstDayLucky().HasSlotTip(pTip); },
     HasChaosBattleTip,
     HasMemberTip<CColorBall, &COrvanet::GetColorBall>,
     HasMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>,

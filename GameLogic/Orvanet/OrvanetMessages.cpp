@@ -26,6 +26,7 @@ constexpr int kCustomizedMsgArrived = 2;
 constexpr size_t kSenderChars = 99;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
+constexpr int kMiscRechargeLuckyDraw = 47;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
@@ -66,9 +67,9 @@ int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The replies of the lucky draw and the prayer tree end the walk even
-    // without a component here to read them.
-    {47, [](COrvanet&, const stEvent*) { return 1; }},
+    // The reply of the prayer tree ends the walk even without a component
+    // here to read it.
+    {kMiscRechargeLuckyDraw, [](COrvanet& core, const stEvent* pEvent) { core.GetRechargeLuckyDraw().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {48, [](COrvanet&, const stEvent*) { return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
     {58, OnPulseTrainMsg},

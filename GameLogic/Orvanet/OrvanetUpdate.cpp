@@ -46,6 +46,7 @@ int COrvanet::Update(int nElapsedMs)
     RefreshCountdownWhenDue();
     m_FamilyBattle.Update(nElapsedMs);
     m_Marriage.Update(nElapsedMs);
+    m_FirstDayLucky.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
     m_MutualHelp.Update(nElapsedMs);

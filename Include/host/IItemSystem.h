@@ -16,7 +16,7 @@ public:
 class IItemSystem : public IModule
 {
 public:
-    // The container with the number, or null.
+    // The container with the number (1: the bag), or null.
     virtual IItemContainer* GetContainer(int nContainer, int nZero) = 0;
     // The slot of the container, or null.
     virtual IItemSlot* GetSlot(int nContainer, int nZero, int nSlot) = 0;

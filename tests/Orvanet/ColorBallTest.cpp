@@ -25,6 +25,15 @@ BodyBytes Reply(int nOp, int nResult = 0)
 class ColorBallTest : public CoreTest
 {
 protected:
+    // Other members' effects shown at init are not these tests' business.
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        for (SimEffectMgr::Shown& shown : host.effectMgr.shown)
+            shown.bRemoved = true;
+        m_nBase = static_cast<int>(host.effectMgr.shown.size());
+    }
+    int m_nBase = 0;
     void ReplyState(int nOp, int nLit, int nLitToday, int nResult = 0)
     {
         host.Message(112, Reply(nOp, nResult).U8(nLit).U8(nLitToday).bytes);
@@ -77,7 +86,7 @@ TEST_F(ColorBallTest, ConfirmingTheBoxLightsWithTheEnvelopeOnlyOverTheEarlierReq
     // A second lighting replaces the first effect.
     EXPECT_TRUE(ConfirmBox(54));
     ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].nHandle, 2);
+    EXPECT_EQ(host.effectMgr.OnScreen()[0].nHandle, m_nBase + 2);
 
     host.recorder.Clear();
     stMsgBoxAnswerCtx declined{0, 1, 54, 0, 0};
@@ -159,8 +168,8 @@ TEST_F(ColorBallTest, TheDialogShowsItsAwardsAndMovesItsEffectsOverTheBalls)
         const SimEffectMgr::Shown* pShown = host.effectMgr.ShownAs(nHandle);
         return pShown ? std::to_string(pShown->nX) + "," + std::to_string(pShown->nY) : std::string("none");
     };
-    ASSERT_EQ(host.effectMgr.ShownAs(1)->strFile, kLitBallsEffect);
-    ASSERT_EQ(host.effectMgr.ShownAs(2)->strFile, kLitEffect);
+    ASSERT_EQ(host.effectMgr.ShownAs(m_nBase + 1)->strFile, kLitBallsEffect);
+    ASSERT_EQ(host.effectMgr.ShownAs(m_nBase + 2)->strFile, kLitEffect);
     const struct {
         int nCell;
         stUIRect rect;
@@ -175,8 +184,8 @@ TEST_F(ColorBallTest, TheDialogShowsItsAwardsAndMovesItsEffectsOverTheBalls)
         SCOPED_TRACE(c.nCell);
         stCellDrawCtx cell{c.rect, 1930, c.nCell, 0};
         EXPECT_EQ(host.gameUI.InvokeCallback(17, 1930, &cell, nullptr), 1);
-        EXPECT_EQ(at(1), c.szLitBalls);
-        EXPECT_EQ(at(2), c.szLighting);
+        EXPECT_EQ(at(m_nBase + 1), c.szLitBalls);
+        EXPECT_EQ(at(m_nBase + 2), c.szLighting);
     }
 
     host.CallLua("lua_OnShowHappy7Dlg", {0});

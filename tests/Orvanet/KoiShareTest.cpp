@@ -26,7 +26,14 @@ protected:
         CoreTest::SetUp();
         host.actorMgr.AddActor(kTarget).nKind = 2;
         host.actorMgr.nTargetActorId = kTarget;
+        // Other members' effects shown at init are not these tests' business.
+        for (SimEffectMgr::Shown& shown : host.effectMgr.shown)
+            shown.bRemoved = true;
+        m_nBase = static_cast<int>(host.effectMgr.shown.size());
+        m_nCreatedBefore = host.effectMgr.created.size();
     }
+    int m_nBase = 0;
+    size_t m_nCreatedBefore = 0;
     // The host's kind-15 callbacks for a click on a container slot.
     void Click(int nContainer, int nSlot)
     {
@@ -40,9 +47,13 @@ protected:
         m_templates.push_back(Template(nTypeId, nTemplateWord));
         host.kept.itemSystem.containers[1].Hold(nSlot, nTypeId, &m_templates.back());
     }
-    std::array<int, 7> LastUse() const
+    // The type, template word, container and slot of the last item use.
+    std::array<int, 4> LastUse() const
     {
-        return host.itemLogic.typedUses.empty() ? std::array<int, 7>{} : host.itemLogic.typedUses.back();
+        if (host.itemLogic.typeUses.empty())
+            return {};
+        const SimItemLogic::TypeUse& use = host.itemLogic.typeUses.back();
+        return {use.nKind, use.nTemplateId, use.nCount, use.nSlot};
     }
     void EnterEveningOn(int nMapId)
     {
@@ -96,7 +107,7 @@ TEST_F(KoiShareTest, WithoutAPlayerTargetedAClickDoesNothing)
     Click(1, 4);
     EXPECT_TRUE(Fired(624).empty());
     host.CallLua("lua_KoiTrans", {0, false});
-    EXPECT_EQ(LastUse(), (std::array<int, 7>{0, 0, 0, 0, 0, 0, 0}));  // nothing remembered
+    EXPECT_EQ(LastUse(), (std::array<int, 4>{0, 0, 0, 0}));  // nothing remembered
 }
 
 TEST_F(KoiShareTest, AKoiOutsideTheBagCountsOnlyWhenTheBagHoldsExactlyThatOne)
@@ -121,7 +132,7 @@ TEST_F(KoiShareTest, AKoiOutsideTheBagCountsOnlyWhenTheBagHoldsExactlyThatOne)
         for (const auto& c : kCases) {
             SCOPED_TRACE(testing::Message() << nContainer << ": " << c.szWhat);
             host.recorder.Clear();
-            host.itemLogic.typedUses.clear();
+            host.itemLogic.typeUses.clear();
             host.itemLogic.locateCounts.clear();
             SimItemObject& item = host.itemLogic.Hold(nContainer, 7, 20747699, 1);
             item.props[14] = c.nCountProp;
@@ -136,7 +147,7 @@ TEST_F(KoiShareTest, AKoiOutsideTheBagCountsOnlyWhenTheBagHoldsExactlyThatOne)
             EXPECT_EQ(Fired(624), kFired);
             if (c.bRemembered) {
                 host.CallLua("lua_KoiTrans", {0, true});
-                EXPECT_EQ(LastUse(), (std::array<int, 7>{20747699, 0x1234, 1, 4, 0, 0, 0}));
+                EXPECT_EQ(LastUse(), (std::array<int, 4>{20747699, 0x1234, 1, 4}));
             }
         }
     }
@@ -147,11 +158,11 @@ TEST_F(KoiShareTest, TheRememberedKoiIsUsedAndSharedOnlyWhenAsked)
     PutInBag(9, 20747701, 42);
     Click(1, 9);
     host.CallLua("lua_KoiTrans", {0, false});
-    EXPECT_EQ(LastUse(), (std::array<int, 7>{20747701, 42, 1, 9, 0, 0, 0}));
+    EXPECT_EQ(LastUse(), (std::array<int, 4>{20747701, 42, 1, 9}));
     EXPECT_TRUE(host.kept.zephTalk.shares.empty());
 
     host.CallLua("lua_KoiTrans", {0, true});
-    EXPECT_EQ(host.itemLogic.typedUses.size(), 2u);
+    EXPECT_EQ(host.itemLogic.typeUses.size(), 2u);
     ASSERT_EQ(host.kept.zephTalk.shares.size(), 1u);
     const SimZephTalk::Share& share = host.kept.zephTalk.shares[0];
     EXPECT_EQ(share.nKind, 0);
@@ -202,7 +213,7 @@ TEST_F(KoiShareTest, TheEveningOverlayCoversTheScreenAndFollowsThePlayerWhileThe
     host.actorMgr.mainActor.nX = 310;
     host.Frames(1, 10);
     EXPECT_EQ(overlay.layers[0].nX, 310);
-    EXPECT_EQ(host.effectMgr.effects.size(), 1u);  // built once
+    EXPECT_EQ(host.effectMgr.effects.size(), m_nCreatedBefore + 1);  // built once
 
     host.actorMgr.mainActor.statusList.statuses.erase(3320);
     host.Frames(1, 10);
@@ -212,19 +223,19 @@ TEST_F(KoiShareTest, TheEveningOverlayCoversTheScreenAndFollowsThePlayerWhileThe
 TEST_F(KoiShareTest, AResizeRebuildsAShownOverlayOnly)
 {
     host.CallLua("lua_ResizeScreen", {800, 600});
-    EXPECT_TRUE(host.effectMgr.created.empty());
+    EXPECT_EQ(host.effectMgr.created.size(), m_nCreatedBefore);
 
     EnterEveningOn(kEventMap);
     host.Frames(1, 10);
     ASSERT_EQ(Overlays().size(), 1u);
     for (auto args : {std::initializer_list<LuaArg>{800}, std::initializer_list<LuaArg>{800, 600, 1}}) {
         host.CallLua("lua_ResizeScreen", args);
-        EXPECT_EQ(Overlays()[0].nHandle, 1);
+        EXPECT_EQ(Overlays()[0].nHandle, m_nBase + 1);
     }
     host.display.uScreenWidth = 512;
     host.CallLua("lua_ResizeScreen", {512, 384});
     ASSERT_EQ(Overlays().size(), 1u);
-    EXPECT_EQ(Overlays()[0].nHandle, 2);
+    EXPECT_EQ(Overlays()[0].nHandle, m_nBase + 2);
     EXPECT_EQ(LastEffect().layers[0].fScaleX, 4.0f);
 }
 
