@@ -305,6 +305,7 @@ public:
     }
     void SelectTarget(int nActorId) override { selectedTargets.push_back(nActorId); }
     void FocusActor(IActor* pActor, int nMode, int nZero) override { focuses.push_back({pActor, nMode, nZero}); }
+    int GetTargetActorId() override { return nTargetActorId; }
 
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
@@ -318,6 +319,7 @@ public:
 
     SimActor mainActor;
     int nMainActorId = -1;  // the id GetActor knows the player by; -1: none
+    int nTargetActorId = -1;  // the player's target; -1: none
     int nCurMapId = 0;
     bool bHasMainActor = true;
     unsigned char cFlag = 0;

@@ -34,6 +34,7 @@ public:
     }
     void SetLayerPos(int nLayer, int nX, int nY) override
     {
+        ++nLayerMoves;
         if (nLayer >= 0 && static_cast<size_t>(nLayer) < layers.size()) {
             layers[static_cast<size_t>(nLayer)].nX = nX;
             layers[static_cast<size_t>(nLayer)].nY = nY;
@@ -45,6 +46,7 @@ public:
     bool bReleased = false;
     int nBegins = 0;
     std::vector<Layer> layers;
+    int nLayerMoves = 0;  // every layer move, also of a layer it does not have
 };
 
 // The playing face of an effect: whether it was started.

@@ -35,7 +35,11 @@ public:
         return it == props.end() ? 0 : it->second;
     }
     void SetProp(int nProp, int nValue) override { props[nProp] = nValue; }
-    void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
+    void DrawIcon(const stCellDrawCtx*, int a, int b, int c, int d, int e, int f, int g) override
+    {
+        ++nIconDraws;
+        lastDrawArgs = {a, b, c, d, e, f, g};
+    }
     const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
     void DrawEx(const stCellDrawCtx* pCell) override { drawnAtX.push_back(pCell ? pCell->rect.x : 0); }
@@ -108,6 +112,7 @@ public:
     int nRecordReads = 0;
     std::vector<std::pair<int, int>> serials;  // every SetSerial, in order
     int nIconDraws = 0;
+    std::array<int, 7> lastDrawArgs{};  // the seven values of the last icon draw
     std::vector<int> drawnAtX;  // the left edge of every DrawEx
     int nReleases = 0;
     // The template: the object's own (first asked), else its class's; its picture.
@@ -199,7 +204,17 @@ public:
     std::deque<SimItemObject> owned;
 };
 
+// A slot of a container as the item system hands it out: what the container holds there.
+class SimItemSlot : public IItemSlot
+{
+public:
+    IItemObject* GetItem() override { return pItem; }
+
+    IItemObject* pItem = nullptr;
+};
+
 // The item containers ("ItemSystem"): the containers there are; none at first.
+// A slot of an existing container is answered with what it holds (maybe nothing).
 class SimItemSystem : public TSimModule<IItemSystem>
 {
 public:
@@ -209,8 +224,20 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
+    IItemSlot* GetSlot(int nContainer, int, int nSlot) override
+    {
+        auto it = containers.find(nContainer);
+        if (it == containers.end())
+            return nullptr;
+        SimItemSlot& slot = m_slotFaces[{nContainer, nSlot}];
+        slot.pItem = it->second.GetItem(nSlot);
+        return &slot;
+    }
 
     std::map<int, SimItemContainer> containers;
+
+private:
+    std::map<std::pair<int, int>, SimItemSlot> m_slotFaces;
 };
 
 // The item data ("ItemLogic"): settable gold and silver balances and
@@ -335,6 +362,21 @@ public:
         auto it = itemTypeNames.find(nItemTypeId);
         return it != itemTypeNames.end() ? it->second.c_str() : nullptr;
     }
+    // Answers from located; a type not listed is a failed search.
+    bool LocateItem(int nTypeId, int nCount, int* pnFound, int* pnSlot) override
+    {
+        locateCounts.push_back(nCount);
+        auto it = located.find(nTypeId);
+        if (it == located.end())
+            return false;
+        *pnFound = it->second.nFound;
+        *pnSlot = it->second.nSlot;
+        return true;
+    }
+    // What LocateItem answers for an item type.
+    struct Located { int nFound; int nSlot; };
+    std::map<int, Located> located;
+    std::vector<int> locateCounts;  // the count of every search, in order
 
     int nBlessTicketKind = 0;
     int nBlessTicketSlot = 0;

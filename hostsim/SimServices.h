@@ -26,14 +26,29 @@
 
 class SimModuleManager;
 
-// The messenger ("ZephTalkSystem"): the texts offered for sharing.
+// The messenger ("ZephTalkSystem"): the texts offered for sharing, and every
+// offer with its values.
 class SimZephTalk : public TSimModule<IZephTalkSystem>
 {
 public:
+    struct Share
+    {
+        int nKind;
+        std::string strText;
+        int nLength;
+        std::string strLink;
+        int nFlag;
+    };
+
     SimZephTalk() : TSimModule<IZephTalkSystem>("ZephTalkSystem") {}
-    void ShareText(int, const char* szText, int, const char*, int) override { shared.push_back(szText ? szText : ""); }
+    void ShareText(int nKind, const char* szText, int nLength, const char* szLink, int nFlag) override
+    {
+        shared.push_back(szText ? szText : "");
+        shares.push_back({nKind, shared.back(), nLength, szLink ? szLink : "", nFlag});
+    }
 
     std::vector<std::string> shared;
+    std::vector<Share> shares;
 };
 
 // The personal-world notice service: the last notice it took.

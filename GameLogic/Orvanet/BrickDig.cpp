@@ -4,6 +4,7 @@
 #include <climits>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -122,18 +123,6 @@ const LuaFunctionRow kLuaFunctions[] = {
     {"lua_BuyBrickTools", lua_BuyBrickTools},
     {"lua_SetDigRankType", lua_SetDigRankType},
 };
-
-// Ten ints from byte 2 of a table-92 record; a missing record leaves zeros.
-void ReadTenInts(IDataTable* pTable, uint16_t uKey, int (&values)[CBrickDig::kAwardCount])
-{
-    const uint8_t key[2] = {static_cast<uint8_t>(uKey), static_cast<uint8_t>(uKey >> 8)};
-    const void* pRecord = pTable->Find(key, 2);
-    if (pRecord == nullptr)
-        return;
-    const BodyReader record(pRecord, 2 + 4 * CBrickDig::kAwardCount);
-    for (int i = 0; i < CBrickDig::kAwardCount; ++i)
-        values[i] = record.I32(2 + 4 * static_cast<size_t>(i));
-}
 }  // namespace
 
 CBrickDig::CBrickDig() = default;

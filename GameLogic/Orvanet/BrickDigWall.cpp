@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Orvanet/ScreenEffect.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "IDevice.h"
@@ -120,22 +121,13 @@ void CBrickDig::PlayStage(int& nHandle, const char* szFile, int nScale)
     IEffectMgr* pEffects = Core()->GetEffectMgr();
     if (pEffects == nullptr)
         return;
-    IEffect* pEffect = pEffects->CreateEffect(szFile, 0, -1, 0, 0.0f, nScale);
-    if (pEffect != nullptr) {
-        if (IEffectFunc* pFunc = pEffects->GetEffectFunc(pEffect))
-            pFunc->Start();
-    }
     RemoveStageEffect(nHandle);
-    if (pEffect != nullptr)
-        nHandle = pEffects->PlayEffect(pEffect, 0, 0, 1);
+    nHandle = PlayScreenEffect(*pEffects, szFile, -1, nScale);
 }
 
 void CBrickDig::RemoveStageEffect(int& nHandle)
 {
-    IEffectMgr* pEffects = Core()->GetEffectMgr();
-    if (pEffects != nullptr && nHandle != -1)
-        pEffects->RemoveEffect(nHandle);
-    nHandle = -1;
+    RemoveScreenEffect(Core()->GetEffectMgr(), nHandle);
 }
 
 // ---- Widget 1944: the wall ----

@@ -101,13 +101,17 @@ void COrvanet::InitMembers()
     m_RechargeLuckyDraw.Init();
     m_NewYearClimb.Init();
     m_Carnival.Init();
+    m_MutualHelp.Init();
     m_MilkyDating.Init();
     m_ChaosBattle.Init();
     m_MidAutumn.Init();
     m_FinancePlan.Init();
     m_SpringAct.Init();
+    m_ColorBall.Init();
     m_AnniversaryAct.Init();
+    m_SchoolActivity.Init();
     m_BrickDig.Init();
+    m_KoiShare.Init();
     m_PulseTrain.Init();
 }
 
@@ -231,9 +235,11 @@ void COrvanet::ReleaseMembers()
     m_FirstDayLucky.Release();
     m_RechargeLuckyDraw.Release();
     m_Carnival.Release();
+    m_MutualHelp.Release();
     m_PVPMatch.Release();
     m_FinancePlan.Release();
     m_SpringAct.Release();
+    m_ColorBall.Release();
     m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();

@@ -10,18 +10,22 @@
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
+#include "GameLogic/Orvanet/ColorBall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/FinancePlan.h"
 #include "GameLogic/Orvanet/FirstDayLucky.h"
 #include "GameLogic/Orvanet/HeroPWorldTeam.h"
+#include "GameLogic/Orvanet/KoiShare.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/MidAutumn.h"
 #include "GameLogic/Orvanet/MilkyDating.h"
+#include "GameLogic/Orvanet/MutualHelp.h"
 #include "GameLogic/Orvanet/NewYearClimb.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
-#include "GameLogic/Orvanet/SpringAct.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Orvanet/RechargeLuckyDraw.h"
+#include "GameLogic/Orvanet/SchoolActivity.h"
+#include "GameLogic/Orvanet/SpringAct.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -126,6 +130,10 @@ public:
     CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
     CAnniversaryAct& GetAnniversaryAct() { return m_AnniversaryAct; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
+    CColorBall& GetColorBall() { return m_ColorBall; }
+    CKoiShare& GetKoiShare() { return m_KoiShare; }
+    CMutualHelp& GetMutualHelp() { return m_MutualHelp; }
+    CSchoolActivity& GetSchoolActivity() { return m_SchoolActivity; }
     CFirstDayLucky& GetFirstDayLucky() { return m_FirstDayLucky; }
     CRechargeLuckyDraw& GetRechargeLuckyDraw() { return m_RechargeLuckyDraw; }
     CNewYearClimb& GetNewYearClimb() { return m_NewYearClimb; }
@@ -355,8 +363,12 @@ private:
     CMidAutumn m_MidAutumn;
     CFinancePlan m_FinancePlan;
     CSpringAct m_SpringAct;
+    CColorBall m_ColorBall;
+    CMutualHelp m_MutualHelp;
     CAnniversaryAct m_AnniversaryAct;
+    CSchoolActivity m_SchoolActivity;
     CBrickDig m_BrickDig;
+    CKoiShare m_KoiShare;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;
 };

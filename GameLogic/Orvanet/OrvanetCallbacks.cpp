@@ -116,6 +116,25 @@ int GetChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
     return pBattle ? pBattle->GetSlotTip(pTip) : 0;
 }
 
+// A member's dialog drawing and tips, handed on by the core.
+template <class M, M& (COrvanet::*Member)()>
+void DrawMemberDialog(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    (core.*Member)().OnDrawDialog(pCell, pWindow);
+}
+
+template <class M, M& (COrvanet::*Member)()>
+int HasMemberTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return (core.*Member)().HasSlotTip(pTip);
+}
+
+template <class M, M& (COrvanet::*Member)()>
+int GetMemberTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return (core.*Member)().GetSlotTip(pTip);
+}
+
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
@@ -181,8 +200,12 @@ const DrawRoute kDrawRoutes[] = {
     {CFirstDayLucky::kWidgetStrip, CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetFirstDayLucky().OnDrawDialog(pCell); }},
     {CRechargeLuckyDraw::kWidgetDialog, CRechargeLuckyDraw::kWidgetDialog, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetRechargeLuckyDraw().OnDrawDialog(pCell); }},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
+    {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons, DrawMemberDialog<CMutualHelp, &COrvanet::GetMutualHelp>},
     {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
+    {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawMemberDialog<CColorBall, &COrvanet::GetColorBall>},
     {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
+    {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog,
+     DrawMemberDialog<CSchoolActivity, &COrvanet::GetSchoolActivity>},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -236,12 +259,15 @@ const TipRoute kTipRoutes[] = {
     {CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return pTip->nCellIndex == 0 ? core.GetFirstDayLucky().GetSlotTip(pTip) : 0; }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
+    {CMutualHelp::kWidgetIcons, GetMemberTip<CMutualHelp, &COrvanet::GetMutualHelp>},
+    {CColorBall::kWidgetDialog, GetMemberTip<CColorBall, &COrvanet::GetColorBall>},
+    {CSchoolActivity::kWidgetDialog, GetMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
 
 // Widgets whose cells always have a tip.
-const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1688};
+const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, CMutualHelp::kWidgetIcons, kWidgetIconSlot, 1688};
 
 // Asked in this order whether a cell has a tip, until one answers 1.
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
@@ -249,6 +275,8 @@ const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
     [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetFirstDayLucky().HasSlotTip(pTip); },
     HasChaosBattleTip,
+    HasMemberTip<CColorBall, &COrvanet::GetColorBall>,
+    HasMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>,
     HasBrickDigTip,
     nullptr,
 };
@@ -280,6 +308,7 @@ void UsePVPItem(COrvanet& core, stMsgBoxAnswerCtx* pAnswer)
 }
 const BoxRoute kBoxRoutes[] = {
     {kBoxUsePVPItem, UsePVPItem},
+    {CColorBall::kBoxLight, [](COrvanet& core, stMsgBoxAnswerCtx*) { core.GetColorBall().LightBall(); }},
     {CCarnival::kBoxBuy, [](COrvanet& core, stMsgBoxAnswerCtx* pAnswer) { core.GetCarnival().OnMsgBoxOk(pAnswer); }},
     {0, nullptr},
 };
@@ -358,14 +387,18 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
 
-// The pulse training takes the clicks on its submission slots and the bag
-// items it places; a click without a context counts as taken.
+// The koi share looks at every click first; the pulse training takes the
+// clicks on its submission slots and the bag items it places. A click
+// without a context counts as taken.
 int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     COrvanet* pCore = Core();
     if (pContext == nullptr || pCore == nullptr)
         return 1;
-    return pCore->m_PulseTrain.OnItemClick(static_cast<const stItemClickCtx*>(pContext)) == 1 ? 1 : 0;
+    const auto* pClick = static_cast<const stItemClickCtx*>(pContext);
+    if (pCore->m_KoiShare.OnItemClick(pClick) == 1)
+        return 1;
+    return pCore->m_PulseTrain.OnItemClick(pClick) == 1 ? 1 : 0;
 }
 
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)

@@ -335,8 +335,11 @@ int COrvanet::OnFamilyHistoryReset(const stEvent*)
 
 int COrvanet::OnQueryAllEvent(const stEvent*)
 {
+    m_ColorBall.QueryState();
     m_AnniversaryAct.ResetSkillMind();
+    m_SchoolActivity.QueryActivity();
     m_BrickDig.QueryAll();
+    m_KoiShare.FireNationalNewDay();
     return 0;
 }
 

@@ -32,12 +32,15 @@ constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
+constexpr int kCategoryMutualHelp = 23;
 constexpr int kCategoryCounters = 19;
 constexpr int kCounterMidAutumn = 1;
 constexpr int kActivityAnniversary = 124;
 constexpr int kActivityMilkyDating = 32;
 constexpr int kCategoryAnniversaryGame = 24;
 constexpr int kActivityBrickDig = 136;
+constexpr int kActivityColorBall = 122;
+constexpr int kActivitySchool = 132;
 
 int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
 {
@@ -68,6 +71,7 @@ const MessageRoute<ActivityHandler> kCounterRoutes[] = {
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
+    {kCategoryMutualHelp, [](COrvanet& core, const BodyReader& body) { core.GetMutualHelp().OnActivityMsg(body); }},
     {kCategoryCounters, [](COrvanet& core, const BodyReader& body) {
          if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(3)))
              pRoute->pfn(core, body);
@@ -78,10 +82,13 @@ const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
     {CNewYearClimb::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetNewYearClimb().OnClimbInfo(body.From(5)); }},
     {CSpringAct::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetSpringAct().OnActivityMsg(body.From(5)); }},
+    {kActivityColorBall, [](COrvanet& core, const BodyReader& body) { core.GetColorBall().OnActivityMsg(body); }},
+    {kActivitySchool, [](COrvanet& core, const BodyReader& body) { core.GetSchoolActivity().OnActivityMsg(body); }},
     {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {kActivityAnniversary, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnActivityMsg(body); }},
     {kActivityMilkyDating, [](COrvanet& core, const BodyReader& body) { core.GetMilkyDating().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+    {CKoiShare::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetKoiShare().OnActivityMsg(body); }},
 };
 
 // Message 50 by reply type; the family battle's handler of each.

@@ -35,6 +35,7 @@ int COrvanet::Update(int nElapsedMs)
     if (m_pEstimation != nullptr)
         m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
     m_MilkyDating.Update(nElapsedMs);
+    m_KoiShare.Update(nElapsedMs);
     // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
     if (m_pPWorldActivity != nullptr)
@@ -50,10 +51,12 @@ int COrvanet::Update(int nElapsedMs)
     m_NewYearClimb.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
+    m_MutualHelp.Update(nElapsedMs);
     m_ChaosBattle.Update(nElapsedMs);
     m_AnniversaryAct.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
+    m_KoiShare.Update(nElapsedMs);
     if (!m_IconItems.empty())
         CountDownIconItems(nElapsedMs);
     if (!m_NamedTimers.empty())

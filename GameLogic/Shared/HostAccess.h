@@ -1,4 +1,5 @@
 #pragma once
+#include "GameLogic/Shared/BodyReader.h"
 #include "HostFace.h"
 #include "IDataTable.h"
 #include "host/IKernel.h"
@@ -35,4 +36,18 @@ void ForEachRecord(IDataTable* pTable, Visit visit)
     for (int i = 0; i < nCount; ++i)
         if (const void* pRecord = pTable->GetByIndex(i))
             visit(pRecord);
+}
+
+// The ten ints from byte 2 of a record of a configuration table with 2-byte
+// keys (table 92); false, with the values untouched, when there is no such record.
+inline bool ReadTenInts(IDataTable* pTable, uint16_t uKey, int (&values)[10])
+{
+    const uint8_t key[2] = {static_cast<uint8_t>(uKey), static_cast<uint8_t>(uKey >> 8)};
+    const void* pRecord = pTable ? pTable->Find(key, 2) : nullptr;
+    if (pRecord == nullptr)
+        return false;
+    const BodyReader record(pRecord, 2 + 4 * 10);
+    for (size_t i = 0; i < 10; ++i)
+        values[i] = record.I32(2 + 4 * i);
+    return true;
 }

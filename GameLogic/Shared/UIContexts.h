@@ -15,6 +15,9 @@ struct stCellDrawCtx
     int32_t nWidgetId;
     int32_t nCellIndex;
     uint32_t uState;     // kStateSelected marks the selected cell
+    int32_t reserved28[2] = {};
+    int32_t nItemDrawValue = 0;  // handed on to the host's item drawing
+    int32_t reserved40 = 0;
 
     static constexpr uint32_t kStateSelected = 4;
 };
@@ -39,6 +42,13 @@ struct stItemClickCtx
 {
     int32_t nContainerId;
     int32_t nSlot;
+};
+
+// Kind 13, a click on a cell of a widget.
+struct stCellClickCtx
+{
+    int32_t nWidgetId;
+    int32_t nCellIndex;
 };
 
 // Kind 33, the answer to a message box.
@@ -69,6 +79,7 @@ struct stNumberInputCtx
 };
 
 static_assert(offsetof(stCellDrawCtx, nWidgetId) == 16 && offsetof(stCellDrawCtx, nCellIndex) == 20);
+static_assert(offsetof(stCellDrawCtx, nItemDrawValue) == 36 && sizeof(stCellDrawCtx) == 44);
 static_assert(offsetof(stSlotTipCtx, bFlag24) == 24 && offsetof(stSlotTipCtx, bHasTip) == 25 && offsetof(stSlotTipCtx, bFlag26) == 26);
 static_assert(offsetof(stSlotTipCtx, szTip) == 28);
 static_assert(offsetof(stMsgBoxAnswerCtx, nBoxId) == 8 && offsetof(stMsgBoxAnswerCtx, nValue2) == 16);

@@ -170,6 +170,9 @@ public:
     virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
     // Use a marriage item the UI names by two values.
     virtual void OnMarriageItem(int nFirst, int nSecond) = 0;
+    // Find nCount items of the type in the bag: *pnFound non-zero and the bag
+    // slot in *pnSlot when found; false when the search failed.
+    virtual bool LocateItem(int nTypeId, int nCount, int* pnFound, int* pnSlot) = 0;
     // The name of the item's template, or null.
     virtual const char* GetTemplateName(int nItemId) = 0;
     // A picture of a kind (7: a head) by id, the flag choosing its variant, or null; the host keeps it.

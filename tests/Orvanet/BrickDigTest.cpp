@@ -512,7 +512,8 @@ TEST_F(BrickDigTest, TheHostsEventsAskForTheOpenStateOrForEverything)
 
     const struct { int nCategory, nEventId; std::vector<std::string> sent; } kCases[] = {
         {3500, 6, {"112 1a 01 88"}},
-        {2900, 21, {kInfoRequest, "112 1a 01 88", "15 1f 01"}},
+        // after the coloured balls' and the school activity's queries
+        {2900, 21, {"112 02 7a 00 01", "112 02 84 00 01", kInfoRequest, "112 1a 01 88", "15 1f 01"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.nCategory << "," << c.nEventId);

@@ -293,7 +293,8 @@ TEST_F(CarnivalDuelTest, TheDiceRowsDrawCentredInSixColumns)
 
 namespace {
 
-// The scripts find them among the core's own, after the common date.
+// The scripts find them among the core's own, after the common date (other
+// members' functions stand between them).
 TEST_F(CarnivalDuelTest, TheScriptFunctionsComeInTheCoresOrderAndLeaveWithIt)
 {
     const std::vector<std::string> kExpected = {
@@ -301,10 +302,11 @@ TEST_F(CarnivalDuelTest, TheScriptFunctionsComeInTheCoresOrderAndLeaveWithIt)
         "lua_RefreshPointsInfo", "lua_PKAgain", "lua_GetLingLi",
     };
     IModule* pCore = COrvanet::GetSingletonPtr();
-    const std::vector<std::string> names = host.gameUI.LuaNamesOf(pCore->GetId());
-    const auto itFirst = std::find(names.begin(), names.end(), kExpected.front());
-    ASSERT_GE(names.end() - itFirst, static_cast<std::ptrdiff_t>(kExpected.size()));
-    EXPECT_EQ(std::vector<std::string>(itFirst, itFirst + static_cast<std::ptrdiff_t>(kExpected.size())), kExpected);
+    std::vector<std::string> names;
+    for (const std::string& strName : host.gameUI.LuaNamesOf(pCore->GetId()))
+        if (std::find(kExpected.begin(), kExpected.end(), strName) != kExpected.end())
+            names.push_back(strName);
+    EXPECT_EQ(names, kExpected);
     host.Release(pCore);
     EXPECT_EQ(host.EvalLua("lua_ChosePKType").eType, LuaValue::kNil);
     EXPECT_EQ(CCarnival::GetSingletonPtr(), nullptr);

@@ -1,0 +1,239 @@
+#include "GameLogic/Orvanet/MutualHelp.h"
+
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/ScriptTable.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/UIContexts.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "IActorMgr.h"
+#include "IDataTable.h"
+#include "IGameUI.h"
+#include "IItemLogic.h"
+#include "INetwork.h"
+#include "IRemindSystem.h"
+#include "IResourceMgr.h"
+
+namespace {
+constexpr int kActivityMsg = 112;
+constexpr int kCategory = 23;
+constexpr int kRequestIssue = 1;
+constexpr int kRequestTake = 2;
+constexpr int kRequestRefresh = 3;
+constexpr int kIssueSendKind = 6;
+constexpr int kEventBoard = 161;
+constexpr int kTaskTable = 92;
+constexpr uint16_t kIdsKey = 30;
+constexpr uint16_t kGoldKey = 31;
+constexpr uint16_t kXpKey = 32;
+constexpr uint16_t kItemsKey = 33;
+constexpr int kNameTable = 21;
+constexpr size_t kNameOffset = 356;
+constexpr size_t kNameChars = 30;
+constexpr int kFactorTable = 73;
+constexpr int kFactorRecord = 3242;
+// The factor record holds 152 ints: its key, a second word and 150 levels.
+constexpr int64_t kFactorInts = 152;
+constexpr int kLevelAttr = 103;
+}  // namespace
+
+void CMutualHelp::Init()
+{
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    if (pCore == nullptr)
+        return;
+    m_pGameUI = pCore->GetGameUI();
+    m_pDisplay = pCore->GetDisplay();
+    m_pLoginMgr = pCore->GetLoginMgr();
+    m_pRemindSystem = pCore->GetRemindSystem();
+    m_pResourceMgr = pCore->GetResourceMgr();
+    m_pItemLogic = pCore->GetItemLogic();
+    m_pNetSender = pCore->GetNetSender();
+}
+
+void CMutualHelp::Update(int)
+{
+}
+
+void CMutualHelp::Release()
+{
+    for (int i = 0; i < m_nTaskCount; ++i) {
+        if (m_Tasks[i].pItem != nullptr)
+            m_Tasks[i].pItem->Release();
+        m_Tasks[i] = {};
+    }
+    m_nTaskCount = 0;
+}
+
+// ---- The task rows ----
+
+// Built once, from the first refresh that finds all four records.
+void CMutualHelp::BuildTaskRows()
+{
+    if (m_nTaskCount != 0 || m_pResourceMgr == nullptr)
+        return;
+    IDataTable* pTable = m_pResourceMgr->GetTable(kTaskTable);
+    int ids[kMaxTasks] = {};
+    int gold[kMaxTasks] = {};
+    int xp[kMaxTasks] = {};
+    int items[kMaxTasks] = {};
+    if (!ReadTenInts(pTable, kIdsKey, ids) || !ReadTenInts(pTable, kGoldKey, gold) || !ReadTenInts(pTable, kXpKey, xp) ||
+        !ReadTenInts(pTable, kItemsKey, items))
+        return;
+    for (int i = 0; i < kMaxTasks; ++i)
+        if (ids[i] > 0)
+            AddTaskRow(ids[i], gold[i], xp[i], items[i]);
+}
+
+void CMutualHelp::AddTaskRow(int nId, int nGold, int nXp, int nItemType)
+{
+    for (int i = 0; i < m_nTaskCount; ++i)
+        if (m_Tasks[i].nId == nId)
+            return;
+    stMutualHelpTask& task = m_Tasks[m_nTaskCount++];
+    task = {};
+    if (const void* pName = m_pResourceMgr->GetTableEx(kNameTable, nId, 4))
+        BodyReader(pName, kNameOffset + kNameChars).CopyText(kNameOffset, kNameChars, task.szName, sizeof(task.szName));
+    task.nId = nId;
+    task.nGold = nGold;
+    task.nXp = nXp;
+    if (m_pItemLogic != nullptr)
+        task.pItem = m_pItemLogic->CreateItemObject(nItemType);
+}
+
+// The level indexes the record as it stands; a level outside it has no
+// factor of its own and counts once.
+int CMutualHelp::GetXpMultiplier() const
+{
+    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kFactorTable) : nullptr;
+    const int nKey = kFactorRecord;
+    const void* pRecord = pTable ? pTable->Find(&nKey, 4) : nullptr;
+    if (pRecord == nullptr)
+        return 1;
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    IActorMgr* pActorMgr = pCore ? pCore->GetActorMgr() : nullptr;
+    IActor* pMain = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
+    const int64_t nIndex = int64_t{pMain ? pMain->GetAttr(kLevelAttr, 0) : 0} + 1;
+    if (nIndex < 0 || nIndex >= kFactorInts)
+        return 1;
+    return BodyReader(pRecord, 4 * kFactorInts).I32(4 * static_cast<size_t>(nIndex));
+}
+
+const CMutualHelp::stMutualHelpTask* CMutualHelp::TaskAt(int nIndex) const
+{
+    return static_cast<unsigned>(nIndex) < static_cast<unsigned>(m_nTaskCount) ? &m_Tasks[nIndex] : nullptr;
+}
+
+// Only a call with exactly the index names a row.
+const CMutualHelp::stMutualHelpTask* CMutualHelp::TaskAt(lua_State* L) const
+{
+    return lua_gettop(L) == 1 ? TaskAt(LuaArgInt(L, 1)) : nullptr;
+}
+
+// ---- Script functions ----
+
+int CMutualHelp::ScriptGetItemInfo(lua_State* L)
+{
+    const stMutualHelpTask* pTask = TaskAt(L);
+    if (pTask == nullptr)
+        return 0;
+    ScriptTable table(m_pGameUI, L);
+    table.Text(pTask->szName, "actname");
+    table.Number(pTask->nGold, "gold");
+    table.Number(ClampToInt(int64_t{GetXpMultiplier()} * pTask->nXp), "xp");
+    table.Number(pTask->nState, "btn_issue");
+    return table.Result();
+}
+
+int CMutualHelp::ScriptIssueTask(lua_State* L)
+{
+    if (const stMutualHelpTask* pTask = TaskAt(L))
+        IssueTask(pTask->nId);
+    return 0;
+}
+
+int CMutualHelp::ScriptRefreshTaskInfo(lua_State*)
+{
+    BuildTaskRows();
+    SendRequest(kRequestRefresh);
+    return 0;
+}
+
+int CMutualHelp::ScriptTakeTask(lua_State*)
+{
+    SendRequest(kRequestTake);
+    return 0;
+}
+
+// ---- Requests ----
+// Each writes only its own bytes; the rest of the buffer keeps the previous request.
+
+// An issued task goes through the second sender when the host has one.
+void CMutualHelp::IssueTask(int nId)
+{
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(kCategory).U8(kRequestIssue).I32(nId);
+    if (m_pNetSender != nullptr)
+        req.SendVia(m_pNetSender, kIssueSendKind, kActivityMsg);
+    else
+        req.Send(kActivityMsg);
+}
+
+void CMutualHelp::SendRequest(int nRequest)
+{
+    Request req(m_pLoginMgr, Request::kKeepRest);
+    req.U8(kCategory).U8(static_cast<uint8_t>(nRequest));
+    req.Send(kActivityMsg);
+}
+
+// ---- Replies ----
+
+// Without a tip module the result is not looked at.
+void CMutualHelp::OnActivityMsg(const BodyReader& body)
+{
+    const int nResult = body.I16(1);
+    if (nResult != 0 && m_pRemindSystem != nullptr) {
+        m_pRemindSystem->ShowTip(nResult, 0);
+        return;
+    }
+    const int nSubType = body.U8(3);
+    if (body.U8(0) == kCategory && nSubType >= 1 && nSubType <= 3)
+        ReadTaskStates(body);
+}
+
+// The script gets value B before value A.
+void CMutualHelp::ReadTaskStates(const BodyReader& body)
+{
+    if (m_nTaskCount == 0)
+        return;
+    for (int i = 0; i < m_nTaskCount; ++i)
+        m_Tasks[i].nState = body.I32(4 + 4 * static_cast<size_t>(i));
+    FireUIEvent(m_pGameUI, kEventBoard, "%d, %d, %d, %d", 2, m_nTaskCount, body.I32(48), body.I32(44));
+}
+
+// ---- Widget 1583 ----
+
+void CMutualHelp::OnDrawDialog(const stCellDrawCtx* pCell, IUIWindow*)
+{
+    if (pCell == nullptr || m_pDisplay == nullptr || m_pLoginMgr == nullptr || pCell->nWidgetId != kWidgetIcons)
+        return;
+    const stMutualHelpTask* pTask = TaskAt(pCell->nCellIndex);
+    IItemIcon* pIcon = pTask && pTask->pItem ? pTask->pItem->GetIcon() : nullptr;
+    if (pIcon != nullptr)
+        pIcon->DrawIcon(pCell, 0, pCell->nItemDrawValue, kWidgetIcons, 1, 0, 0, 0);
+}
+
+// The item's own text is the tip; an item without one leaves the context as it is.
+int CMutualHelp::GetSlotTip(stSlotTipCtx* pTip) const
+{
+    const stMutualHelpTask* pTask = pTip ? TaskAt(pTip->nCellIndex) : nullptr;
+    IItemIcon* pIcon = pTask && pTask->pItem ? pTask->pItem->GetIcon() : nullptr;
+    if (pIcon == nullptr)
+        return 0;
+    if (const char* szTip = pIcon->GetTipText(0, 0, 0))
+        SetSlotTipText(*pTip, szTip);
+    return 1;
+}

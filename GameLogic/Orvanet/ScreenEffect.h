@@ -1,0 +1,9 @@
+#pragma once
+
+class IEffectMgr;
+
+// Plays an effect file on the screen, started from its first frame; its play
+// handle, -1 when the file gave no effect.
+int PlayScreenEffect(IEffectMgr& effects, const char* szFile, int nLoop, int nScale);
+// Removes the effect under the handle when there is one; the handle becomes -1.
+void RemoveScreenEffect(IEffectMgr* pEffects, int& nHandle);
