@@ -201,6 +201,7 @@ public:
         return it != container->second.end() ? &it->second : nullptr;
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
+    void UseItemAt(int nContainer, int nSlot, int nFlag) override { usedAt.push_back({nContainer, nSlot, nFlag}); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
     const char* GetTemplateName(int nItemId) override
     {
@@ -288,6 +289,7 @@ public:
     std::map<int, std::vector<uint8_t>> templates;  // template records by type id
     std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
     std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem
+    std::vector<std::array<int, 3>> usedAt;  // (container, slot, flag) of every UseItemAt
 
 private:
     static int SubKindOf(SimItemObject& item)

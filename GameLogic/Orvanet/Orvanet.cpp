@@ -89,6 +89,7 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_NewYearPray.Init();
     m_Carnival.Init();
     m_BrickDig.Init();
 }
@@ -198,6 +199,7 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_NewYearPray.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
     m_BrickDig.Release();

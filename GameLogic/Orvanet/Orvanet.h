@@ -10,6 +10,7 @@
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
+#include "GameLogic/Orvanet/NewYearPray.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
@@ -104,6 +105,7 @@ public:
     CPVPMatch& GetPVPMatch() { return m_PVPMatch; }
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
+    CNewYearPray& GetNewYearPray() { return m_NewYearPray; }
     CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
@@ -303,6 +305,7 @@ private:
     // Member components, constructed in this order and destroyed in reverse.
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CNewYearPray m_NewYearPray;
     CCarnival m_Carnival;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;

@@ -101,6 +101,16 @@ int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, 
     return pDig ? pDig->OnNumberInput(pInput) : 0;
 }
 
+void DrawNewYearPray(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    core.GetNewYearPray().OnDrawDialog(pCell, pWindow);
+}
+
+int GetNewYearPrayTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return core.GetNewYearPray().GetSlotTip(pTip);
+}
+
 void DrawCarnival(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
     core.GetCarnival().OnDrawDialog(pCell, pWindow);
@@ -140,6 +150,8 @@ const DrawRoute kDrawRoutes[] = {
     {1670, 1670, DrawMarriage},
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
+    {CNewYearPray::kWidgetWheel, CNewYearPray::kWidgetWheel, DrawNewYearPray},
+    {CNewYearPray::kWidgetRanking, CNewYearPray::kWidgetRanking, DrawNewYearPray},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -172,6 +184,7 @@ const TipRoute kTipRoutes[] = {
     {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {CCarnival::kWidgetShop, GetCarnivalTip},
+    {CNewYearPray::kWidgetWheel, GetNewYearPrayTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},

@@ -50,10 +50,10 @@ const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&rout
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The replies of the lucky draw, the prayer tree and the pulse training
-    // end the walk even without a component here to read them.
+    // The replies of the lucky draw and the pulse training end the walk even
+    // without a component here to read them.
     {47, [](COrvanet&, const stEvent*) { return 1; }},
-    {48, [](COrvanet&, const stEvent*) { return 1; }},
+    {CNewYearPray::kMiscCommand, [](COrvanet& core, const stEvent* pEvent) { core.GetNewYearPray().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
     {58, [](COrvanet&, const stEvent*) { return 1; }},
     {56, [](COrvanet&, const stEvent*) { return 1; }},
@@ -64,6 +64,7 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
+    {CNewYearPray::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetNewYearPray().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };

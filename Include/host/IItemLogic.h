@@ -103,6 +103,8 @@ public:
     virtual IItemObject* GetItem(int nContainer, int nSlot) = 0;
     // Use the item held in the container slot.
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
+    // Use the item held in the container slot, the way the flag asks.
+    virtual void UseItemAt(int nContainer, int nSlot, int nFlag) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
     // The item containers, or null.

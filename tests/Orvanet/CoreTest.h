@@ -9,7 +9,9 @@ class CoreTest : public HostTest
 protected:
     void SetUp() override
     {
+        host.effectMgr.bCanCreate = false;  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
+        host.effectMgr.bCanCreate = true;
         host.recorder.Clear();
     }
     COrvanet* Core() { return COrvanet::GetSingletonPtr(); }

@@ -33,7 +33,9 @@ protected:
     void SetUp() override
     {
         CFamilyBattle::ResetSortDirections();
+        host.effectMgr.bCanCreate = false;  // the prayer tree's lasting highlight stays out of the effects seen
         m_pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
+        host.effectMgr.bCanCreate = true;
         host.recorder.Clear();
     }
 
