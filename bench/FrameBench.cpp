@@ -7,6 +7,7 @@
 // The host records nothing meanwhile, so the figures are what the modules spend.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,21 @@ size_t Allocations()
 void CountAllocations(benchmark::State& state, const char* szName, size_t nBefore)
 {
     state.counters[szName] = benchmark::Counter(static_cast<double>(Allocations() - nBefore), benchmark::Counter::kAvgIterations);
+}
+
+// Every figure and floor runs in batches and counts the processor time of
+// its fastest: a batch that shared its core with other work says nothing
+// about the code.
+constexpr int kBatches = 5;
+
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
+}
+
+void InBatches(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->Repetitions(kBatches)->DisplayAggregatesOnly(true)->ComputeStatistics("min", Fastest);
 }
 
 size_t ModuleCount()
@@ -72,7 +88,7 @@ void BM_FrameUpdate(benchmark::State& state)
     RunIdleFrames(state, UpdateFaces());
     state.counters["modules"] = static_cast<double>(ModuleCount());
 }
-BENCHMARK(BM_FrameUpdate);
+BENCHMARK(BM_FrameUpdate)->Apply(InBatches);
 
 // One module's share of the idle frame (registered per module found).
 void BM_IdleUpdateOf(benchmark::State& state, size_t nIndex)
@@ -109,7 +125,7 @@ void BM_FloorEmptyOnEventPerModule(benchmark::State& state)
 {
     RunEmptyCalls(state, ModuleCount());
 }
-BENCHMARK(BM_FloorEmptyOnEventPerModule);
+BENCHMARK(BM_FloorEmptyOnEventPerModule)->Apply(InBatches);
 
 // ---- The routed reply ----
 
@@ -138,7 +154,7 @@ void BM_RoutedReply112(benchmark::State& state)
     state.counters["crossings_per_reply"] = benchmark::Counter(
         static_cast<double>(g_pHost->recorder.nQuietCrossings - nSendsBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RoutedReply112);
+BENCHMARK(BM_RoutedReply112)->Apply(InBatches);
 
 void BM_FloorClearSendBuffer(benchmark::State& state)
 {
@@ -148,7 +164,7 @@ void BM_FloorClearSendBuffer(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FloorClearSendBuffer);
+BENCHMARK(BM_FloorClearSendBuffer)->Apply(InBatches);
 
 // ---- The Lua getter ----
 
@@ -217,14 +233,14 @@ void BM_LuaGetterFromLua(benchmark::State& state)
     state.SetLabel(strGetter);
     CallFromLua(state, strGetter);
 }
-BENCHMARK(BM_LuaGetterFromLua);
+BENCHMARK(BM_LuaGetterFromLua)->Apply(InBatches);
 
 void BM_FloorLuaCallOfCFunction(benchmark::State& state)
 {
     lua_register(g_pHost->gameUI.Lua(), "__bench_floor", FloorGetter);
     CallFromLua(state, "__bench_floor");
 }
-BENCHMARK(BM_FloorLuaCallOfCFunction);
+BENCHMARK(BM_FloorLuaCallOfCFunction)->Apply(InBatches);
 
 // ---- Drawing ----
 
@@ -267,13 +283,13 @@ void BM_DrawOpenDialogs(benchmark::State& state)
     CountAllocations(state, "allocs_per_draw", nBefore);
     state.counters["cells"] = static_cast<double>(cells.size());
 }
-BENCHMARK(BM_DrawOpenDialogs);
+BENCHMARK(BM_DrawOpenDialogs)->Apply(InBatches);
 
 void BM_FloorEmptyCallPerDrawnCell(benchmark::State& state)
 {
     RunEmptyCalls(state, g_pJournal->DrawnCells().size());
 }
-BENCHMARK(BM_FloorEmptyCallPerDrawnCell);
+BENCHMARK(BM_FloorEmptyCallPerDrawnCell)->Apply(InBatches);
 
 // ---- The summary ----
 
@@ -290,13 +306,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // the time of the fastest batch; the counters of all (an allocation in any shows)
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate)
                 continue;
-            Figure& figure = figures[run.benchmark_name()];
-            figure.dNs = run.GetAdjustedRealTime();
-            for (const auto& [strName, counter] : run.counters)
-                figure.counters[strName] = counter.value;
+            Figure& figure = figures[run.run_name.function_name];
+            if (run.aggregate_name == "min")
+                figure.dNs = run.GetAdjustedCPUTime();
+            if (run.aggregate_name == "mean")
+                for (const auto& [strName, counter] : run.counters)
+                    figure.counters[strName] = counter.value;
         }
     }
 
@@ -390,7 +409,8 @@ int main(int argc, char** argv)
     host.recorder.quiet = true;
     SetUpAllModules(host, BuiltPlugins(), &journal);
     for (size_t i = 0; i < ModuleCount(); ++i)
-        benchmark::RegisterBenchmark(("BM_IdleUpdateOf/" + host.manager.GameModules()[i].strName).c_str(), BM_IdleUpdateOf, i);
+        benchmark::RegisterBenchmark(("BM_IdleUpdateOf/" + host.manager.GameModules()[i].strName).c_str(), BM_IdleUpdateOf, i)
+            ->Apply(InBatches);
     CSummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool bAllMet = PrintSummary(reporter);

@@ -2,29 +2,26 @@
 // input, one frame. Built with libFuzzer by scripts/fuzz and with the replay
 // driver for the tests.
 //
-// The host and the modules are set up once (the default scenario, its calls
-// into the modules kept) and brought back to that state before each input by
-// re-creating the modules and replaying those calls. Carried from one input
-// to the next, and harmless: the plug-ins stay loaded (their library-wide
-// state is what a real client keeps across modules too); the host's own
-// records of the images, effects and items the modules made grow until the
-// host is set up anew every kInputsPerHost inputs; host values a module set
-// (the character's VIP level, window properties, the cursor mode, the
-// personal-world notice) keep the last input's value: the only one a module
-// reads back, a named effect's play flag, is read in a UI callback that no
-// input reaches. Files do not carry over (the working folder is emptied), nor
-// do posted events (dropped).
+// The host and the modules are set up once (the default scenario) and a
+// snapshot of them is taken; after each input the snapshot puts back what
+// the input changed (harness/WorldSnapshot.h). Carried from one input to
+// the next, and harmless: blocks an input allocated and left alive, which
+// nothing restored points at (kept only for the leak check at exit), and
+// what lies outside the heap and the plug-ins (the run-times, the Lua
+// library's globals, the program's statics), where no game state lives. An
+// input that freed a block of the snapshot cannot be put back: the host is
+// set up anew before the next one, as it is before every input in a build
+// without the address sanitizer.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include "harness/MessageFuzz.h"
 #include "harness/ModuleHarness.h"
-#include "harness/ScenarioJournal.h"
+#include "harness/WorldSnapshot.h"
 
 namespace {
 // Modules may write their state files: keep them out of the caller's folder.
 char s_szScratch[] = "/tmp/nimbra-fuzz-XXXXXX";
-constexpr int kInputsPerHost = 2000;
 
 void RemoveScratchFolder()
 {
@@ -40,12 +37,18 @@ void EnterScratchFolder()
     std::atexit(RemoveScratchFolder);
 }
 
-// The host the inputs share, and how its modules get back to their start.
+// Made before the plug-ins open and so gone after they close.
+WorldSnapshot& Snapshot()
+{
+    static WorldSnapshot s_snapshot(BuiltPluginFolder());
+    return s_snapshot;
+}
+
+// The host the inputs share: made after the plug-ins open, so released
+// before they close.
 struct FuzzWorld
 {
     std::unique_ptr<SimHost> pHost;
-    ScenarioJournal journal;
-    int nInputs = 0;
     int nFixedMessage = 0;
 };
 
@@ -55,39 +58,44 @@ FuzzWorld& World()
     return s_world;
 }
 
-// A host that records nothing, its modules as the default scenario left them.
-SimHost& HostForNextInput()
+// A host that records nothing, its modules as the default scenario left
+// them, in an emptied working folder.
+void SetUpWorld(FuzzWorld& world)
 {
-    FuzzWorld& world = World();
+    world.pHost.reset();
     const std::filesystem::path folder = std::filesystem::current_path();
-    if (world.pHost != nullptr && world.nInputs < kInputsPerHost) {
-        RestoreAllModules(*world.pHost, BuiltPlugins(), world.journal, folder);
-    } else {
-        world.pHost.reset();
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-            std::filesystem::remove_all(entry.path(), ec);
-        world.pHost = std::make_unique<SimHost>();
-        world.pHost->recorder.quiet = true;
-        SetUpAllModules(*world.pHost, BuiltPlugins(), &world.journal);
-        world.nInputs = 0;
-    }
-    ++world.nInputs;
-    return *world.pHost;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        std::filesystem::remove_all(entry.path(), ec);
+    Snapshot().Take(
+        [&world] {
+            world.pHost = std::make_unique<SimHost>();
+            world.pHost->recorder.quiet = true;
+            SetUpAllModules(*world.pHost, BuiltPlugins());
+        },
+        folder);
 }
 }  // namespace
 
-// The plug-ins open before the first input, so their coverage counts from the start.
+// The plug-ins open before the first input, watched by the snapshot so that
+// what they allocate when loaded is put back too.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnterScratchFolder();
-    BuiltPlugins();
+    Snapshot().Watch([] { BuiltPlugins(); });
     World().nFixedMessage = FixedFuzzMessage();
     return 0;
 }
 
+// The first input sets the host up, so the coverage of the modules' set-up counts.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    DeliverFuzzInput(HostForNextInput(), pData, nSize, World().nFixedMessage);
+    FuzzWorld& world = World();
+    if (world.pHost == nullptr)
+        SetUpWorld(world);
+    const bool bRestored = Snapshot().RunAndRestore(
+        [&] { DeliverFuzzInput(*world.pHost, pData, nSize, world.nFixedMessage); });
+    if (!bRestored)
+        world.pHost.reset();
     return 0;
 }

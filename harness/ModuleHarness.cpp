@@ -3,9 +3,14 @@
 #include "harness/ScenarioJournal.h"
 #include "hostsim/ScenarioApi.h"
 
+const char* BuiltPluginFolder()
+{
+    return HARNESS_LIB_DIR;
+}
+
 const PluginLoader& BuiltPlugins()
 {
-    static const PluginLoader s_loader(HARNESS_LIB_DIR);
+    static const PluginLoader s_loader(BuiltPluginFolder());
     return s_loader;
 }
 
@@ -22,17 +27,4 @@ void SetUpAllModules(SimHost& host, const PluginLoader& loader, ScenarioJournal*
     RunScenarioFile(host, HARNESS_DEFAULT_SCENARIO);
     if (pJournal != nullptr)
         pJournal->Stop(host);
-}
-
-void RestoreAllModules(SimHost& host, const PluginLoader& loader, const ScenarioJournal& journal, const std::filesystem::path& workFolder)
-{
-    host.ReleaseAll();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(workFolder, ec))
-        std::filesystem::remove_all(entry.path(), ec);
-    host.manager.DropPosted();
-    journal.RewindClocks(host);
-    loader.LoadAll(host);
-    host.InitAll();
-    journal.Replay(host);
 }

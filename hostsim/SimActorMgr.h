@@ -22,8 +22,10 @@ public:
         queries.push_back({a, b, c, d});
         return nAttachPoint;
     }
+    bool IsReady() override { return bReady; }
 
     int nAttachPoint = 12;
+    bool bReady = true;
     std::vector<std::array<int, 4>> queries;
 };
 
@@ -68,9 +70,15 @@ class SimStatus : public IStatus
 public:
     int GetValue() override { return nValue; }
     int GetRemainTime() override { return nRemainMs; }
+    int GetParam(int nIndex) override
+    {
+        auto it = params.find(nIndex);
+        return it == params.end() ? 0 : it->second;
+    }
 
     int nValue = 0;
     int nRemainMs = 0;
+    std::map<int, int> params;  // parameters by index; others read 0
 };
 
 // The statuses an actor carries, by id, and the states they give; adds and removals
@@ -163,6 +171,13 @@ public:
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
     int GetMapId() override { return nMapId; }
+    void GetTilePos(int& nOutX, int& nOutY) override
+    {
+        nOutX = nTileX;
+        nOutY = nTileY;
+    }
+    bool CheckState() override { return bStateOk; }
+    void ShowLeaderMark(int nMode) override { leaderMarks.push_back(nMode); }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -222,6 +237,10 @@ public:
     int nFreeHeadChange = 0;
     std::string strGenderLockText;
     std::vector<int> wornItemIds;  // the item id of each worn entry, in order (0: empty)
+    int nTileX = 0;
+    int nTileY = 0;
+    bool bStateOk = true;  // what CheckState answers
+    std::vector<int> leaderMarks;  // every leader mark shown, in order
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
@@ -251,10 +270,22 @@ public:
         return nullptr;
     }
     void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
-    // Every character in the scene, whatever the filter; the order of their ids.
-    int GetActorCount(int, int, int) override { return static_cast<int>(actors.size()); }
+    // The characters a test listed for the filter, in that order; for other
+    // filters every character in the scene, in the order of their ids.
+    // GetActorAt walks the list counted last.
+    int GetActorCount(int nKinds, int nExclude, int nFlags) override
+    {
+        auto it = filterLists.find({nKinds, nExclude, nFlags});
+        m_pCounted = it != filterLists.end() ? &it->second : nullptr;
+        return m_pCounted ? static_cast<int>(m_pCounted->size()) : static_cast<int>(actors.size());
+    }
     IActor* GetActorAt(int nIndex) override
     {
+        if (m_pCounted != nullptr) {
+            if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_pCounted->size())
+                return nullptr;
+            return GetActor((*m_pCounted)[static_cast<size_t>(nIndex)]);
+        }
         if (nIndex < 0 || static_cast<size_t>(nIndex) >= actors.size())
             return nullptr;
         return std::next(actors.begin(), nIndex)->second.get();
@@ -262,6 +293,16 @@ public:
     void RefreshActor(IActor* pActor) override { refreshed.push_back(pActor); }
 
     void ApplyActorName(IActor* pActor) override { appliedNames.push_back(pActor); }
+    IActor* FindActorByName(const char* szName) override
+    {
+        const std::string strName = szName ? szName : "";
+        for (auto& entry : actors)
+            if (entry.second->strName == strName)
+                return entry.second.get();
+        return nullptr;
+    }
+    void SelectTarget(int nActorId) override { selectedTargets.push_back(nActorId); }
+    void FocusActor(IActor* pActor, int nMode, int nZero) override { focuses.push_back({pActor, nMode, nZero}); }
 
     // A character in the scene under that id (replacing an earlier one).
     SimActor& AddActor(int nActorId)
@@ -283,4 +324,17 @@ public:
     std::vector<int> modes;           // every manager mode set, in order
     std::vector<IActor*> refreshed;  // every character refreshed, in order
     std::vector<IActor*> appliedNames;  // the actors whose names a module applied, in order
+    struct Focus
+    {
+        IActor* pActor;
+        int nMode;
+        int nZero;
+    };
+    std::vector<int> selectedTargets;  // every target selected, in order
+    std::vector<Focus> focuses;        // every camera focus, in order
+    // Actor ids listed by a filter (kinds, exclude, flags).
+    std::map<std::array<int, 3>, std::vector<int>> filterLists;
+
+private:
+    const std::vector<int>* m_pCounted = nullptr;
 };

@@ -23,6 +23,10 @@ public:
         int nX, nY, nWidth, nHeight;
         uint32_t uColor;
     };
+    struct Mask
+    {
+        int nX, nY, nWidth, nHeight;
+    };
     struct Line
     {
         int nX1, nY1, nX2, nY2;
@@ -45,12 +49,22 @@ public:
         lines.push_back({nX1, nY1, nX2, nY2, uColor});
     }
 
+    void BeginMask(int nX, int nY, int nWidth, int nHeight) override
+    {
+        masks.push_back({nX, nY, nWidth, nHeight});
+        ++nOpenMasks;
+    }
+    void EndMask() override { --nOpenMasks; }
+
     uint16_t GetScreenWidth() override { return uScreenWidth; }
     uint16_t GetScreenHeight() override { return uScreenHeight; }
 
     std::vector<Text> texts;
     std::vector<Fill> fills;
     std::vector<Line> lines;
+    // Every mask box begun, in order, and how many are still open.
+    std::vector<Mask> masks;
+    int nOpenMasks = 0;
     uint16_t uScreenWidth = 1024;
     uint16_t uScreenHeight = 768;
 

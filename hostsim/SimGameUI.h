@@ -23,6 +23,8 @@ public:
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;
     const char* GetName() override { return strName.c_str(); }
     bool IsChecked() override { return bChecked; }
+    uint32_t GetFlags() override { return uFlags; }
+    uint32_t uFlags = 0;
 };
 
 // The script service: fills tables in the UI's Lua state.

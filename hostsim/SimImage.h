@@ -21,6 +21,11 @@ struct ImageDraw
     bool bTinted = false;
     uint32_t uColor = 0;
     bool bBlending = false;  // the blend mode at the time of the draw
+    float fScale = 1.0f;     // the scale and centre at the time of the draw
+    int nCenterX = 0;
+    int nCenterY = 0;
+    bool bEx = false;        // drawn with DrawEx, its flags and colour
+    int nFlags = 0;
 };
 
 // An image the image library made: the display and path it was made with,
@@ -35,7 +40,7 @@ public:
     void Draw(int nX, int nY, int nFrame) override
     {
         if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending});
+            pDraws->push_back({strPath, nX, nY, nFrame, false, 0, bBlending, fScale, nCenterX, nCenterY, false, 0});
     }
     void Release() override
     {
@@ -47,7 +52,18 @@ public:
     void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
     {
         if (pDraws != nullptr)
-            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending});
+            pDraws->push_back({strPath, nX, nY, nFrame, true, uTint, bBlending, fScale, nCenterX, nCenterY, false, 0});
+    }
+    void SetScale(float fNewScale) override { fScale = fNewScale; }
+    void SetCenter(int nX, int nY) override
+    {
+        nCenterX = nX;
+        nCenterY = nY;
+    }
+    void DrawEx(int nX, int nY, int nFrame, int nDrawFlags, uint32_t uColor) override
+    {
+        if (pDraws != nullptr && pRecorder->Keeps())
+            pDraws->push_back({strPath, nX, nY, nFrame, false, uColor, bBlending, fScale, nCenterX, nCenterY, true, nDrawFlags});
     }
 
     IDisplay* pDisplay;
@@ -57,6 +73,9 @@ public:
     int nFrameCount = 1;
     int nGrayLevel = -1;  // the grey level of a grey image; -1 for a colour one
     bool bBlending = false;
+    float fScale = 1.0f;
+    int nCenterX = 0;
+    int nCenterY = 0;
     bool bReleased = false;
     int nReleases = 0;
     std::vector<ImageDraw>* pDraws = nullptr;  // with pRecorder, set together

@@ -1,6 +1,8 @@
 #include "hostsim/SimInfoSystem.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include "hostsim/SimGameUI.h"
 
 void SimInfoSystem::Print(const char* szFormat, ...)
@@ -46,4 +48,17 @@ int64_t SimInfoSystem::GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag)
         *pbFlag = false;
     auto it = roleIdsByPair.find({nFirst, nSecond});
     return it != roleIdsByPair.end() ? it->second : 0;
+}
+
+void SimInfoSystem::ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo)
+{
+    ++nReplaceCalls;
+    if (szText == nullptr || nSize <= 0 || szFrom == nullptr || *szFrom == '\0' || szTo == nullptr)
+        return;
+    std::string strText(szText, strnlen(szText, static_cast<size_t>(nSize)));
+    for (size_t nAt = strText.find(szFrom); nAt != std::string::npos; nAt = strText.find(szFrom, nAt + strlen(szTo)))
+        strText.replace(nAt, strlen(szFrom), szTo);
+    const size_t nCopy = std::min(strText.size(), static_cast<size_t>(nSize) - 1);
+    std::memcpy(szText, strText.data(), nCopy);
+    szText[nCopy] = '\0';
 }

@@ -34,6 +34,12 @@ public:
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
     const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
+    // The item the host holds in the slot of the last Bind.
+    IItemObject* GetBoundItem() override
+    {
+        return binds.empty() || pLogic == nullptr ? nullptr : pLogic->GetItem(binds.back().first, binds.back().second);
+    }
+    int GetBoundSlot() override { return binds.empty() ? -1 : binds.back().second; }
     void SetGid(int64_t nValue) override { nGid = nValue; }
     void SetSlot(int nContainerId, int nSlotIndex) override
     {
@@ -55,6 +61,7 @@ public:
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
+    IItemLogic* pLogic = nullptr;           // where bound slots are looked up
     int nKind = 1;
     bool bHasIcon = true;
     bool bHasTip = true;
@@ -80,6 +87,11 @@ public:
     void SetItem(int nSlot, IItemObject* pItem, int nCount) override
     {
         puts.push_back({nSlot, pItem, nCount});
+        if (pItem == nullptr) {
+            slots.erase(nSlot);
+            return;
+        }
+        pItem->SetProp(2, nCount);
         slots[nSlot] = pItem;
     }
     void ClearSlot(int nSlot) override
@@ -87,10 +99,26 @@ public:
         cleared.push_back(nSlot);
         slots.erase(nSlot);
     }
+    int FindFreeSlot(int nFrom, int) override
+    {
+        const int nSlots = GetCount();
+        for (int nSlot = nFrom < 0 ? 0 : nFrom; nSlot < nSlots; ++nSlot)
+            if (slots.count(nSlot) == 0)
+                return nSlot;
+        return -1;
+    }
     void Clear() override
     {
         ++nClears;
         slots.clear();
+    }
+    // Empties a slot, or every slot for -1, without counting it.
+    void EmptySlot(int nSlot)
+    {
+        if (nSlot == -1)
+            slots.clear();
+        else
+            slots.erase(nSlot);
     }
     // The slot count a test set, else one past the last slot held.
     int GetCount() override { return nCount >= 0 ? nCount : slots.empty() ? 0 : slots.rbegin()->first + 1; }
@@ -192,17 +220,31 @@ public:
                 return nSlot;
         return -1;
     }
+    // The items held, else what was put into the container's slot.
     IItemObject* GetItem(int nContainer, int nSlot) override
     {
         auto container = held.find(nContainer);
-        if (container == held.end())
-            return nullptr;
-        auto it = container->second.find(nSlot);
-        return it != container->second.end() ? &it->second : nullptr;
+        auto it = container != held.end() ? container->second.find(nSlot) : std::map<int, SimItemObject>::iterator();
+        if (container != held.end() && it != container->second.end())
+            return &it->second;
+        auto put = containers.find(nContainer);
+        return put != containers.end() ? put->second.GetItem(nSlot) : nullptr;
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
     void UseItemAt(int nContainer, int nSlot, int nFlag) override { usedAt.push_back({nContainer, nSlot, nFlag}); }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
+    void ClearContainerSlot(int nContainer, int nSlot) override
+    {
+        cleared.emplace_back(nContainer, nSlot);
+        auto it = containers.find(nContainer);
+        if (it != containers.end())
+            it->second.EmptySlot(nSlot);
+    }
+    const char* GetAttrName(int nKind) override
+    {
+        auto it = attrNames.find(nKind);
+        return it != attrNames.end() ? it->second.c_str() : nullptr;
+    }
     const char* GetTemplateName(int nItemId) override
     {
         auto it = templateNames.find(nItemId);
@@ -243,6 +285,7 @@ public:
         SimItemObject& item = held[nContainer].insert_or_assign(
             nSlot, SimItemObject(nTypeId, it != templates.end() ? &it->second : nullptr)).first->second;
         item.props[2] = nCount;
+        item.pLogic = this;
         return item;
     }
     // The item held in a container slot (which must exist).
@@ -290,6 +333,8 @@ public:
     std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
     std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem
     std::vector<std::array<int, 3>> usedAt;  // (container, slot, flag) of every UseItemAt
+    std::vector<std::pair<int, int>> cleared;  // (container, slot) of every ClearContainerSlot
+    std::map<int, std::string> attrNames;  // attribute names by kind; others have none
 
 private:
     static int SubKindOf(SimItemObject& item)
@@ -307,6 +352,7 @@ private:
         objects.back().strTip = "item " + std::to_string(nTypeId);
         objects.back().bFromTemplate = bFromTemplate;
         objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
+        objects.back().pLogic = this;
         return &objects.back();
     }
 };

@@ -167,8 +167,10 @@ void SimModuleManager::DeliverPosted()
 {
     if (m_posted.empty())
         return;  // an idle frame allocates nothing here
-    std::deque<stEvent> posted;
-    posted.swap(m_posted);
-    for (const stEvent& event : posted)
+    // Events posted meanwhile wait for the next frame; the two lists keep
+    // their room, so delivering frees nothing the host had before.
+    m_delivering.swap(m_posted);
+    for (const stEvent& event : m_delivering)
         Deliver(event);
+    m_delivering.clear();
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,8 +67,6 @@ public:
     int Deliver(const stEvent& event);
     // Posted events are delivered before the next frame's updates.
     void DeliverPosted();
-    // Forgets the posted events not yet delivered.
-    void DropPosted() { m_posted.clear(); }
 
     const std::vector<GameModule>& GameModules() const { return m_games; }
     const std::vector<Subscription>& Subscriptions() const { return m_subscriptions; }
@@ -91,7 +88,8 @@ private:
     std::vector<GameModule> m_games;
     std::vector<Subscription> m_subscriptions;
     std::vector<std::string> m_lookUps;
-    std::deque<stEvent> m_posted;
+    std::vector<stEvent> m_posted;
+    std::vector<stEvent> m_delivering;
 };
 
 // A game module's other faces: the object begins with its IModule table,

@@ -7,7 +7,9 @@ void SimRemindSystem::ShowTip(int nStringId, int)
 {
     if (!m_recorder.Keeps())
         return;
-    m_recorder.tips.push_back({false, 0, nStringId, ""});
+    ShownTip tip;
+    tip.nStringId = nStringId;
+    m_recorder.tips.push_back(tip);
     m_recorder.Line("tip " + std::to_string(nStringId));
 }
 
@@ -63,6 +65,11 @@ void SimRemindSystem::ShowTipWithLink(int nType, int nStringId, const stHeadTips
 
 void SimRemindSystem::RecordTip(const char* szKind, int nType, int nStringId, const std::string& strText)
 {
-    m_recorder.tips.push_back({true, nType, nStringId, strText});
+    ShownTip tip;
+    tip.bText = true;
+    tip.nType = nType;
+    tip.nStringId = nStringId;
+    tip.strText = strText;
+    m_recorder.tips.push_back(tip);
     m_recorder.Line(szKind + std::to_string(nType) + " " + std::to_string(nStringId) + " " + strText);
 }

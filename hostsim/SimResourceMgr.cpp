@@ -24,6 +24,12 @@ const void* SimResourceMgr::GetMapRecord(int nMapId)
     return it != mapRecords.end() ? it->second.data() : nullptr;
 }
 
+int SimResourceMgr::GetRowCount(int nTableId)
+{
+    IDataTable* pTable = GetTable(nTableId);
+    return pTable ? pTable->GetCount() : -1;
+}
+
 const void* SimResourceMgr::GetActorTemplate(int nTemplateId)
 {
     auto it = actorTemplates.find(nTemplateId);

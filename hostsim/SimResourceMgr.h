@@ -16,6 +16,7 @@ public:
     const void* GetActorTemplate(int nTemplateId) override;
     const void* GetTableEx(int nTableId, int nKey, int nKeySize) override;
     const void* GetMapRecord(int nMapId) override;
+    int GetRowCount(int nTableId) override;
 
     // A new empty table under that number (replacing an earlier one).
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);

@@ -110,9 +110,10 @@ class SimGameMap : public TSimSecondFace<IGameMap>
 {
 public:
     SimGameMap() : TSimSecondFace<IGameMap>("GameMap") {}
-    const stMapInfo* GetMapInfo() override { return &info; }
+    const stMapInfo* GetMapInfo() override { return bHasInfo ? &info : nullptr; }
 
     stMapInfo info{0, 1024, 1024};
+    bool bHasInfo = true;
 };
 
 // The input module ("InputMgr"): the cursor the host was given.

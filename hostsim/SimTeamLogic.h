@@ -8,17 +8,19 @@
 #include "ITeamLogic.h"
 #include "hostsim/SimModule.h"
 
-// A team member: whether it may choose the instance setting, and its level.
+// A team member: whether it may choose the instance setting, its level, GID and name.
 class SimTeamMember : public ITeamMember
 {
 public:
     bool MayChoose() override { return bMayChoose; }
     int GetLevel() override { return nLevel; }
     int64_t GetGid() override { return nGid; }
+    const char* GetName() override { return strName.c_str(); }
 
     bool bMayChoose = false;
     int nLevel = 0;
     int64_t nGid = 0;
+    std::string strName;
 };
 
 // The player's team: the member GIDs tests set; every question is counted.
@@ -80,8 +82,10 @@ public:
     // The listed members' number unless a test sets another.
     int GetTeamSize() override { return nTeamSize >= 0 ? nTeamSize : team.GetMemberCount(); }
     const void* GetTeamState() override { return bInTeam ? &team : nullptr; }
+    int GetTeamMode() override { return nTeamMode; }
 
     SimTeam team;
     bool bInTeam = false;
     int nTeamSize = -1;
+    int nTeamMode = 0;
 };

@@ -178,6 +178,10 @@ void CEstimation::RunScreenTimeline(uint32_t uElapsedMs)
 void CEstimation::RunDailyRequest()
 {
     const time_t tNow = static_cast<time_t>(m_tDayBase + m_nDayElapsedMs / 1000);
+    // the decision rests on the second alone: the frames within one decide as its first did
+    if (tNow == m_tDailyChecked)
+        return;
+    m_tDailyChecked = tNow;
     tm local{};
     if (localtime_r(&tNow, &local) == nullptr)
         return;

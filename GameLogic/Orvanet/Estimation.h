@@ -312,6 +312,7 @@ private:
     int64_t m_tDayBase = 0;
     // 64 bits: an int would overflow after 24.8 days in the instance.
     int64_t m_nDayElapsedMs = 0;
+    int64_t m_tDailyChecked = -1;
     int m_nBossId = 0;
     // Images 1 to 39 at index number - 1; 6, 10, 22 and 27 stay null, 21 is 20.
     std::array<IImage*, kImageCount> m_pImages{};

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
@@ -30,6 +31,7 @@
 #include "IScreenInfo.h"
 #include "ISync.h"
 #include "ITeamLogic.h"
+#include "IVelmark.h"
 #include "IZephTalkSystem.h"
 #include "StringDecoder.h"
 
@@ -46,14 +48,16 @@ constexpr int kLineNoFamilyBattleSource = 422;
 constexpr int kLineNoBadgeImage = 428;
 constexpr int kLineMissingRequired = 587;
 constexpr int kLineNoEstimation = 592;
+constexpr int kLineNoPWorldActivity = 597;
 
 }  // namespace
 
 // A host that destroys the core without releasing it still gets the
-// evaluation screen's images back.
+// evaluation screen's and the activity object's images back.
 COrvanet::~COrvanet()
 {
     delete m_pEstimation;
+    delete m_pPWorldActivity;
 }
 
 int COrvanet::OnInit(const stEvent*)
@@ -69,6 +73,7 @@ int COrvanet::OnInit(const stEvent*)
     RegisterScriptFunctions();
     CheckRequiredModules(pDisplayForEstimation);
     CreateEstimation(pDisplayForEstimation);
+    CreatePWorldActivity();
     InitMembers();
     if (m_pEstimation != nullptr)
         m_pEstimation->RegisterLuaFunctions(GetId());
@@ -91,7 +96,9 @@ void COrvanet::InitMembers()
     m_Marriage.Init();
     m_NewYearPray.Init();
     m_Carnival.Init();
+    m_ChaosBattle.Init();
     m_BrickDig.Init();
+    m_PulseTrain.Init();
 }
 
 // The order of the look-ups is the host's to see. The display is asked for
@@ -166,6 +173,14 @@ void COrvanet::CreateEstimation(IModule* pDisplayForEstimation)
         LogAssert(m_pKernel, kSourceFile, kLineNoEstimation);
 }
 
+void COrvanet::CreatePWorldActivity()
+{
+    m_pPWorldActivity = new (std::nothrow) CPWorldActivity(m_pGameUI, m_pActorMgr, m_pSync, m_pResourceMgr, m_pDisplay,
+                                                           m_pRemindSystem, m_pInfoSystem, HostFace<IVelmark>(m_pVelmark));
+    if (m_pPWorldActivity == nullptr)
+        LogAssert(m_pKernel, kSourceFile, kLineNoPWorldActivity);
+}
+
 void COrvanet::LoadBadgeImages()
 {
     const char* const kPaths[] = {
@@ -187,6 +202,9 @@ int COrvanet::OnRelease(const stEvent*)
         delete m_pEstimation;
         m_pEstimation = nullptr;
     }
+    // The activity object goes whether or not the evaluation screen was there.
+    delete m_pPWorldActivity;
+    m_pPWorldActivity = nullptr;
     ReleaseHostObjects();
     ReleaseMembers();
     stDateTime::ReleaseClock(m_pSync);
@@ -202,6 +220,7 @@ void COrvanet::ReleaseMembers()
     m_NewYearPray.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
+    m_PulseTrain.Release();
     m_BrickDig.Release();
 }
 
@@ -220,16 +239,14 @@ void COrvanet::UpdatePreffleState(int nType, int nState)
     m_ActivityPreview.NotifyUI(nType, nState);
 }
 
-// Without a chaos battlefield there are no score entries to copy.
-int COrvanet::GetChaosBattleEntries(void*, int)
+int COrvanet::GetChaosBattleEntries(void* pEntries, int nCount)
 {
-    return 0;
+    return m_ChaosBattle.GetScoreEntries(pEntries, nCount);
 }
 
-// Without a pulse-training component its state is the initial 0.
 int COrvanet::GetPulseTrainState()
 {
-    return 0;
+    return m_PulseTrain.GetStarBP();
 }
 
 IDataTable* COrvanet::GetRecordTable(int nTableId) const

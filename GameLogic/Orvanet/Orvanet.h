@@ -8,10 +8,12 @@
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/Carnival.h"
+#include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/NewYearPray.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
+#include "GameLogic/Orvanet/PulseTrain.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -52,6 +54,7 @@ struct stCustomBufferItem;
 struct stSlotTipCtx;
 class BodyReader;
 class CEstimation;
+class CPWorldActivity;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
@@ -109,9 +112,12 @@ public:
     CCarnival& GetCarnival() { return m_Carnival; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
+    CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
     // The evaluation screen; null outside init to release.
     CEstimation* GetEstimation() const { return m_pEstimation; }
+    // The general activity object; null outside init to release.
+    CPWorldActivity* GetPWorldActivity() const { return m_pPWorldActivity; }
 
     // The numbered data table, or null without a data-table module.
     IDataTable* GetRecordTable(int nTableId) const;
@@ -185,13 +191,17 @@ private:
     int OnEnterMap(const stEvent* pEvent);
     int OnLeaveMap(const stEvent* pEvent);
     int OnActorEffectStart(const stEvent* pEvent);
+    void StartActorEffect(int nActorId);
     int OnPWorldKeyEvent(const stEvent* pEvent);
+    int OnActorCellMsg(const stEvent* pEvent);
     int OnHostStateEvent(const stEvent* pEvent);
     int OnHideAppendReward(const stEvent* pEvent);
+    int OnRoleXPEvent(const stEvent* pEvent);
     int OnRefreshEvent(const stEvent* pEvent);
     int OnPWorldTimerMsg(const stEvent* pEvent);
     int OnActivityMsg(const stEvent* pEvent);
     int OnCustomizedMsgReply(const stEvent* pEvent);
+    int OnChaosBattleMsg(const stEvent* pEvent);
     int OnFamilyBattleMsg(const stEvent* pEvent);
     int OnPointAwardMsg(const stEvent* pEvent);
     int OnFamilyHistoryReset(const stEvent* pEvent);
@@ -201,8 +211,10 @@ private:
     int OnNpcFunctionEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
     int OnIgnoredEvent(const stEvent* pEvent);
+    int OnProgressEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnStageMsg(const stEvent* pEvent);
     int OnPVPMsg(const stEvent* pEvent);
     int OnRoleDataMsg(const stEvent* pEvent);
     int OnActorStatusEventB(const stEvent* pEvent);
@@ -236,6 +248,7 @@ private:
     IModule* LookUpHostModules(IModuleManager* pManager);
     void CheckRequiredModules(IModule* pDisplayForEstimation);
     void CreateEstimation(IModule* pDisplayForEstimation);
+    void CreatePWorldActivity();
     void LoadBadgeImages();
     void RegisterScriptFunctions();
     void InitMembers();
@@ -279,6 +292,7 @@ private:
 
     // Owned from the init handler to the release handler.
     CEstimation* m_pEstimation = nullptr;
+    CPWorldActivity* m_pPWorldActivity = nullptr;
 
     // Actors on which an effect was started: actor id to the play handle of
     // that effect (-1: none).
@@ -303,10 +317,12 @@ private:
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.
+    CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
     CNewYearPray m_NewYearPray;
     CCarnival m_Carnival;
+    CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

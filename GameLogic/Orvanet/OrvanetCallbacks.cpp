@@ -3,9 +3,11 @@
 // screen effects itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -95,10 +97,36 @@ int GetEstimationTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
     return pEstimation && pEstimation->GetSlotTip(pTip) == 1 ? 1 : 0;
 }
 
+// The chaos battlefield's result lists, map and live scores.
+void DrawChaosBattle(COrvanet&, stCellDrawCtx* pCell, IUIWindow*)
+{
+    if (CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr())
+        pBattle->OnDrawDialog(pCell);
+}
+
+int HasChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
+    return pBattle ? pBattle->HasSlotTip(pTip) : 0;
+}
+
+int GetChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
+{
+    CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
+    return pBattle ? pBattle->GetSlotTip(pTip) : 0;
+}
+
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
     return pDig ? pDig->OnNumberInput(pInput) : 0;
+}
+
+// The ranking boards and festival lists.
+void DrawPWorldActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    if (CPWorldActivity* pActivity = core.GetPWorldActivity())
+        pActivity->OnDrawItem(pCell, pWindow);
 }
 
 void DrawNewYearPray(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
@@ -146,12 +174,17 @@ const DrawRoute kDrawRoutes[] = {
     {CFamilyBattle::kWidgetVictoryEffect, CFamilyBattle::kWidgetVictoryEffect, DrawFamilyBattle},
     {kWidgetIconSlot, kWidgetIconSlot, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.DrawIconSlot(pCell, pWindow); }},
     {CPVPMatch::kWidgetCountdown, CPVPMatch::kWidgetCountdown, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetPVPMatch().OnDrawCtrl(pCell); }},
+    {1536, 1539, DrawPWorldActivity},
+    {1653, 1655, DrawPWorldActivity},
+    {1665, 1666, DrawPWorldActivity},
+    {1672, 1672, DrawPWorldActivity},
     {1656, 1658, DrawMarriage},
     {1670, 1670, DrawMarriage},
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
     {CNewYearPray::kWidgetWheel, CNewYearPray::kWidgetWheel, DrawNewYearPray},
     {CNewYearPray::kWidgetRanking, CNewYearPray::kWidgetRanking, DrawNewYearPray},
+    {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -163,11 +196,22 @@ struct ControlRoute
     int nCtrlId;
     void (*pfnDraw)(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow);
 };
+// The WuZi battle's sketch map, serial counts and gauges.
+void DrawPWorldActivityControl(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
+{
+    if (CPWorldActivity* pActivity = core.GetPWorldActivity())
+        pActivity->OnCustomControl(pItem, pWindow);
+}
 void DrawCarnivalDice(COrvanet& core, stCustomBufferItem* pItem, IUIWindow* pWindow)
 {
     core.GetCarnival().OnDrawCtrl(pItem, pWindow);
 }
 const ControlRoute kControlRoutes[] = {
+    {71, DrawPWorldActivityControl},
+    {78, DrawPWorldActivityControl},
+    {91, DrawPWorldActivityControl},
+    {92, DrawPWorldActivityControl},
+    {93, DrawPWorldActivityControl},
     {CCarnival::kControlOpponentDice, DrawCarnivalDice},
     {CCarnival::kControlOwnDice, DrawCarnivalDice},
     {0, nullptr},
@@ -186,6 +230,8 @@ const TipRoute kTipRoutes[] = {
     {CCarnival::kWidgetShop, GetCarnivalTip},
     {CNewYearPray::kWidgetWheel, GetNewYearPrayTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
+    {CChaosBattle::kWidgetMap, GetChaosBattleTip},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
@@ -197,6 +243,7 @@ const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
+    HasChaosBattleTip,
     HasBrickDigTip,
     nullptr,
 };
@@ -287,8 +334,8 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 }
 
 // Of the custom controls only the named screen effect (116) is the core's
-// own; members draw theirs and the evaluation screen is asked about every
-// other one.
+// own; members draw theirs (the WuZi battle's through the activity object)
+// and the evaluation screen is asked about every other one.
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
@@ -304,10 +351,14 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
     return pEstimation && pEstimation->OnCustomControl(pItem, pWindow) == 1 ? 1 : 0;
 }
 
-// No component here takes item clicks; a click without a context counts as taken.
+// The pulse training takes the clicks on its submission slots and the bag
+// items it places; a click without a context counts as taken.
 int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
-    return pContext == nullptr || Core() == nullptr ? 1 : 0;
+    COrvanet* pCore = Core();
+    if (pContext == nullptr || pCore == nullptr)
+        return 1;
+    return pCore->m_PulseTrain.OnItemClick(static_cast<const stItemClickCtx*>(pContext)) == 1 ? 1 : 0;
 }
 
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)

@@ -2,6 +2,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -31,12 +32,15 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(kEvtCatMap, kEvtMapLeave, OnLeaveMap)
     EVENT_ROW(2600, 1142, OnActorEffectStart)
     EVENT_ROW(4300, 5, OnPWorldKeyEvent)
+    EVENT_ROW(kEvtCatServerMsg, 16, OnActorCellMsg)
     EVENT_ROW(5400, 2, OnHostStateEvent)
     EVENT_ROW(5400, 4, OnHideAppendReward)
+    EVENT_ROW(2600, 1144, OnRoleXPEvent)
     EVENT_ROW(3500, 6, OnRefreshEvent)
     EVENT_ROW(kEvtCatServerMsg, 118, OnPWorldTimerMsg)
     EVENT_ROW(kEvtCatServerMsg, 112, OnActivityMsg)
     EVENT_ROW(kEvtCatServerMsg, 160, OnCustomizedMsgReply)
+    EVENT_ROW(kEvtCatServerMsg, 62, OnChaosBattleMsg)
     EVENT_ROW(kEvtCatServerMsg, 50, OnFamilyBattleMsg)
     EVENT_ROW(kEvtCatServerMsg, 41, OnPointAwardMsg)
     EVENT_ROW(4900, 5, OnFamilyHistoryReset)
@@ -46,8 +50,10 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(5900, 2, OnNpcFunctionEvent)
     EVENT_ROW(3100, 21, OnShareEvent)
     EVENT_ROW(5700, 5705, OnIgnoredEvent)
+    EVENT_ROW(3900, 3, OnProgressEvent)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
+    EVENT_ROW(kEvtCatServerMsg, 19, OnStageMsg)
     EVENT_ROW(kEvtCatServerMsg, 49, OnPVPMsg)
     EVENT_ROW(kEvtCatServerMsg, 3, OnRoleDataMsg)
     EVENT_ROW(2600, 1818, OnActorStatusEventB)
@@ -65,6 +71,7 @@ constexpr int kMapGroupNoPWorldQuery = 4012;
 constexpr int kPlayerLevelAttr = 103;
 constexpr int kActorKindMonster = 5;
 constexpr size_t kTemplateEffectFlag = 156;
+constexpr int kProgressEvent = 31593;
 
 bool IsHostStateForEstimation(const stEvent* pEvent)
 {
@@ -122,30 +129,47 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     m_nCurMapGroup = MapGroupOf(nMapId);
     if (m_nCurMapGroup != kMapGroupNoPWorldQuery)
         SendShortRequest(kMsgPWorld, {8});
+    if (m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnEnterMap(pEvent);
     m_Marriage.SetMapGroup(m_nCurMapGroup);
+    m_ChaosBattle.OnEnterMap(nMapId);
     m_BrickDig.QueryState();
     return 0;
 }
 
-int COrvanet::OnLeaveMap(const stEvent*)
+int COrvanet::OnLeaveMap(const stEvent* pEvent)
 {
     m_nCurMapGroup = 0;
+    if (m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnLeaveMap(pEvent);
+    m_ChaosBattle.OnLeaveMap(pEvent ? static_cast<int>(pEvent->nParam1) : 0);
     return m_pEstimation ? m_pEstimation->OnLeaveMap() : 0;
+}
+
+// The activity object hears of every such event; the waiting effect is
+// started only on some.
+int COrvanet::OnActorEffectStart(const stEvent* pEvent)
+{
+    if (pEvent == nullptr)
+        return 0;
+    StartActorEffect(static_cast<int>(pEvent->nParam1));
+    if (m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnActorEvent1142(static_cast<int>(pEvent->nParam1));
+    return 0;
 }
 
 // A monster whose template asks for it gets the waiting effect; the host hears
 // (3500, 5) with 3 now and with 1 when the wait ends (see Update).
-int COrvanet::OnActorEffectStart(const stEvent* pEvent)
+void COrvanet::StartActorEffect(int nActorId)
 {
-    if (pEvent == nullptr || m_pActorMgr == nullptr || m_pResourceMgr == nullptr)
-        return 0;
-    const int nActorId = static_cast<int>(pEvent->nParam1);
+    if (m_pActorMgr == nullptr || m_pResourceMgr == nullptr)
+        return;
     IActor* pActor = m_pActorMgr->GetActor(nActorId);
     if (pActor == nullptr || pActor->GetKind() != kActorKindMonster || !pActor->IsVisible())
-        return 0;
+        return;
     const auto* pTemplate = static_cast<const uint8_t*>(m_pResourceMgr->GetActorTemplate(pActor->GetTemplateId()));
     if (pTemplate == nullptr || pTemplate[kTemplateEffectFlag] == 0)
-        return 0;
+        return;
 
     int nHandle = -1;
     IEffect* pEffect = m_pEffectMgr ? m_pEffectMgr->CreateEffect(DECODED("TX60_31142.eff"), 0, -1, 0, 0.0f, 100) : nullptr;
@@ -156,13 +180,50 @@ int COrvanet::OnActorEffectStart(const stEvent* pEvent)
     m_bWaitingForActors = true;
     m_uPendingSince = ClockMs();
     PostEvent(3500, 5, 3, 0, 0, 0);
-    return 0;
 }
 
 // The personal-world keys are the activity object's; the event is ours either way.
-int COrvanet::OnPWorldKeyEvent(const stEvent*)
+int COrvanet::OnPWorldKeyEvent(const stEvent* pEvent)
 {
+    if (pEvent != nullptr && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnPWorldKeyEvent(static_cast<int>(pEvent->nParam1), static_cast<int>(pEvent->nParam2));
     return 1;
+}
+
+// Message 16 names an actor that came into view.
+int COrvanet::OnActorCellMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return 0;
+    if (m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnActorEnterCell(body.I32(0));
+    m_ChaosBattle.OnActorMessage(body.I32(0));
+    return 0;
+}
+
+// Experience gains count only while the activity object exists.
+int COrvanet::OnRoleXPEvent(const stEvent* pEvent)
+{
+    if (pEvent == nullptr || m_pPWorldActivity == nullptr)
+        return 0;
+    m_pPWorldActivity->OnRoleXP(pEvent->nParam1);
+    return 0;
+}
+
+int COrvanet::OnProgressEvent(const stEvent* pEvent)
+{
+    if (pEvent != nullptr && pEvent->nParam1 == kProgressEvent && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnProgressEvent(pEvent);
+    return 0;
+}
+
+int COrvanet::OnStageMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty() && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnServerMsg19(pEvent);
+    return 0;
 }
 
 int COrvanet::OnHostStateEvent(const stEvent* pEvent)

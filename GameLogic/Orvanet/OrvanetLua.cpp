@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
@@ -37,6 +38,12 @@ void PushInt64Text(lua_State* L, int64_t nValue)
     char szText[260];
     std::snprintf(szText, sizeof(szText), DECODED("%lld"), static_cast<long long>(nValue));
     lua_pushstring(L, szText);
+}
+
+CPWorldActivity* Activity()
+{
+    const COrvanet* pCore = COrvanet::GetSingletonPtr();
+    return pCore ? pCore->GetPWorldActivity() : nullptr;
 }
 
 // Pushes nCount zeros; the number of results.
@@ -90,17 +97,32 @@ int lua_SendActivityQuery10(lua_State*)
     return 0;
 }
 
-// Without the activity object there is no gain to report.
+// The experience as text and its numbers; without the activity object all 0.
+template <size_t N>
+int PushGain(lua_State* L, int64_t nExperience, const int (&values)[N])
+{
+    PushInt64Text(L, nExperience);
+    for (int nValue : values)
+        lua_pushnumber(L, nValue);
+    return 1 + static_cast<int>(N);
+}
+
 int lua_GetActivityGainB(lua_State* L)
 {
-    PushInt64Text(L, 0);
-    return 1 + PushZeros(L, 4);
+    int64_t nExperience = 0;
+    int values[4] = {};
+    if (const CPWorldActivity* pActivity = Activity())
+        pActivity->GetGainB(nExperience, values);
+    return PushGain(L, nExperience, values);
 }
 
 int lua_GetActivityGainA(lua_State* L)
 {
-    PushInt64Text(L, 0);
-    return 1 + PushZeros(L, 2);
+    int64_t nExperience = 0;
+    int values[2] = {};
+    if (const CPWorldActivity* pActivity = Activity())
+        pActivity->GetGainA(nExperience, values);
+    return PushGain(L, nExperience, values);
 }
 
 // Guild war (4003) and the two arenas forbid reviving teammates.
@@ -169,10 +191,12 @@ int64_t FindMessageTarget(IInfoSystem& info, const char* szName, int nFirst, int
     return 0;
 }
 
-// Without the activity object no message waits.
+// Without the activity object there are no rose texts.
 int lua_GetMessageNum(lua_State* L)
 {
-    return PushZeros(L, 1);
+    const CPWorldActivity* pActivity = Activity();
+    lua_pushnumber(L, pActivity ? pActivity->GetMessageNum() : 0);
+    return 1;
 }
 
 int lua_SendCustomizeMessage(lua_State* L)
@@ -201,17 +225,20 @@ int lua_SendCustomizeMessage(lua_State* L)
     return 0;
 }
 
-// Without the activity object there is no message to end.
 int lua_EndReceiveMessage(lua_State*)
 {
+    if (CPWorldActivity* pActivity = Activity())
+        pActivity->EndReceiveMessage();
     return 0;
 }
 
-// Without the activity object there is no report.
 int SC_GetDiyanReport(lua_State* L)
 {
-    PushInt64Text(L, 0);
-    return 1 + PushZeros(L, 2);
+    int64_t nExperience = 0;
+    int values[2] = {};
+    if (const CPWorldActivity* pActivity = Activity())
+        pActivity->GetDiyanReport(nExperience, values);
+    return PushGain(L, nExperience, values);
 }
 
 int SC_AlwaysUpdateDisplayDeque(lua_State* L)
@@ -235,6 +262,8 @@ int lua_AskForEnterPWorld_AirShip(lua_State* L)
 // Without the activity object the sky battlefield has no rank text.
 int lua_AskForFeiKongZhanChang_RankList(lua_State* L)
 {
+    if (CPWorldActivity* pActivity = Activity())
+        return pActivity->GetSkyRankText(L);
     lua_pushnil(L);
     return 1;
 }
@@ -242,12 +271,14 @@ int lua_AskForFeiKongZhanChang_RankList(lua_State* L)
 // Without the activity object there is no camp and no map time stamp.
 int lua_GetCurCamp(lua_State* L)
 {
-    return PushZeros(L, 1);
+    CPWorldActivity* pActivity = Activity();
+    return pActivity ? pActivity->GetCurCamp(L) : PushZeros(L, 1);
 }
 
 int lua_GetCurMapTimeStamp(lua_State* L)
 {
-    return PushZeros(L, 1);
+    CPWorldActivity* pActivity = Activity();
+    return pActivity ? pActivity->GetCurMapTimeStamp(L) : PushZeros(L, 1);
 }
 
 // The family battle's functions reach it through the core.
@@ -299,6 +330,12 @@ void COrvanet::RegisterScriptFunctions()
         {"lua_RefreshPointsInfo", CCarnival::lua_RefreshPointsInfo},
         {"lua_PKAgain", CCarnival::lua_PKAgain},
         {"lua_GetLingLi", CCarnival::lua_GetLingLi},
+        {"lua_GetSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetSofaRoomInfo>},
+        {"lua_ReqSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::RequestSofaRooms>},
+        {"lua_EnterRoom", LuaMember<CPWorldActivity, &CPWorldActivity::RequestEnterRoom>},
+        {"lua_UpdateStageInfo", LuaMember<CPWorldActivity, &CPWorldActivity::UpdateStageInfo>},
+        {"lua_SelectRoomOwner", LuaMember<CPWorldActivity, &CPWorldActivity::SelectRoomOwner>},
+        {"lua_GetMultiDargonInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetMultiDragonInfo>},
         {"lua_GetMessageNum", lua_GetMessageNum},
         {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
         {"lua_EndReceiveMessage", lua_EndReceiveMessage},

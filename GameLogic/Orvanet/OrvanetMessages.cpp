@@ -2,6 +2,7 @@
 // requests it sends itself.
 #include "GameLogic/Orvanet/Orvanet.h"
 
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
 #include "IActorMgr.h"
@@ -22,6 +23,7 @@ constexpr int kFamilyBattleRefused = 13;
 constexpr int kAwardQueryId = 4004;
 constexpr int kCustomizedMsgSent = 1;
 constexpr int kCustomizedMsgArrived = 2;
+constexpr size_t kSenderChars = 99;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
 constexpr int kMiscPreffle = 51;
@@ -47,16 +49,22 @@ const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&rout
     return nullptr;
 }
 
+int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
+{
+    core.GetPulseTrain().OnMiscMsg(BodyReader::FromEvent(pEvent));
+    return 1;
+}
+
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The replies of the lucky draw and the pulse training end the walk even
-    // without a component here to read them.
+    // The reply of the lucky draw ends the walk even without a component
+    // here to read it.
     {47, [](COrvanet&, const stEvent*) { return 1; }},
     {CNewYearPray::kMiscCommand, [](COrvanet& core, const stEvent* pEvent) { core.GetNewYearPray().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
-    {58, [](COrvanet&, const stEvent*) { return 1; }},
-    {56, [](COrvanet&, const stEvent*) { return 1; }},
+    {58, OnPulseTrainMsg},
+    {56, OnPulseTrainMsg},
     {kMiscBrickDig, [](COrvanet& core, const stEvent* pEvent) { core.GetBrickDig().OnMiscMsg(pEvent); return 0; }},
 };
 
@@ -114,7 +122,7 @@ int COrvanet::OnPreffleMsg(const stEvent* pEvent)
 
 // Message 112: replies go by category (and, for category 4, by activity id)
 // to the component that owns them; the result code is theirs to read.
-// Replies nobody here owns are dropped.
+// Every other category belongs to the activity object.
 int COrvanet::OnActivityMsg(const stEvent* pEvent)
 {
     if (m_pGameUI == nullptr)
@@ -127,6 +135,8 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
                                                         : FindMessageRoute(kActivityCategoryRoutes, nCategory);
     if (pRoute != nullptr)
         pRoute->pfn(*this, body);
+    else if (nCategory != kCategoryActivity && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnActivityMsg(body);
     return 0;
 }
 
@@ -143,9 +153,9 @@ int COrvanet::OnSystemTipMsg(const stEvent* pEvent)
     return 0;
 }
 
-// Message 160: the reply to our customized message. An arrived message
-// (type 2) belongs to a component outside the core; every other reply
-// (blessings among them) goes to the marriage.
+// Message 160: the reply to our customized message, or a festival message
+// from another player (type 2); every other reply (blessings among them)
+// goes to the marriage.
 int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
@@ -154,7 +164,12 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
     if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
         m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
         PlaySentEffectOnMainActor();
-    } else if (body.I16(0) != 0 || body.U8(2) != kCustomizedMsgArrived) {
+    } else if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgArrived) {
+        char szSender[kSenderChars + 1];
+        body.CopyText(11, kSenderChars, szSender, sizeof(szSender));
+        if (m_pPWorldActivity != nullptr)
+            m_pPWorldActivity->OnFestivalMessage(body.I32(49), static_cast<int>(body.U32(45) + 1u), szSender);
+    } else {
         m_Marriage.OnMarriageNotify(body);
     }
     return 0;
@@ -173,6 +188,15 @@ void COrvanet::PlaySentEffectOnMainActor()
     if (pEffect == nullptr || pSceneObject == nullptr)
         return;
     m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
+}
+
+// Message 62: the chaos battlefield's replies; a failed one carries nothing for it.
+int COrvanet::OnChaosBattleMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty() && body.U16(0) == 0)
+        m_ChaosBattle.OnBattleMessage(body);
+    return 0;
 }
 
 // Message 50: family-battle replies. The core shows the plain notices

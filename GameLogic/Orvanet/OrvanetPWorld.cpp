@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -55,8 +56,11 @@ int COrvanet::OnPWorldMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    if (IsActivityObjectType(body.U8(2)))
+    if (IsActivityObjectType(body.U8(2))) {
+        if (m_pPWorldActivity != nullptr)
+            m_pPWorldActivity->OnPWorldMsg(pEvent);
         return 0;
+    }
     const int nResult = body.I16(0);
     if (nResult != 0)
         ShowPWorldResult(nResult, body);
@@ -70,6 +74,10 @@ int COrvanet::OnPWorldMsg(const stEvent* pEvent)
 // 21242 and 21324 are answers the player needs no tip for.
 void COrvanet::ShowPWorldResult(int nResult, const BodyReader& body)
 {
+    if (nResult == 31309 && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OnActivity1End();
+    if (nResult == 31553 && m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->OpenDiYanReport();
     if (m_pRemindSystem == nullptr)
         return;
     switch (nResult) {
@@ -111,6 +119,10 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
     case 12:
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(3));
+        break;
+    case 17:
+        if (m_pPWorldActivity != nullptr)
+            m_pPWorldActivity->SetReportData(body.I32(3), body.I32(7));
         break;
     case 20:
         if (m_pPWorldNoticeModule != nullptr)

@@ -3,6 +3,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 
 #include "GameLogic/Orvanet/Estimation.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "IActorMgr.h"
 #include "IEffectMgr.h"
@@ -35,6 +36,8 @@ int COrvanet::Update(int nElapsedMs)
         m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
     // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
+    if (m_pPWorldActivity != nullptr)
+        m_pPWorldActivity->Update(nElapsedMs);
     if (!m_PendingActors.empty())
         ScanPendingActors();
     EndActorWaitWhenDone();
@@ -44,6 +47,8 @@ int COrvanet::Update(int nElapsedMs)
     m_NewYearPray.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
+    m_ChaosBattle.Update(nElapsedMs);
+    m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())
         CountDownIconItems(nElapsedMs);

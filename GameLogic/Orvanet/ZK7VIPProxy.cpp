@@ -39,8 +39,9 @@ constexpr int kListMax = 3;
 
 void CopyName(char (&szName)[32], const char* szText)
 {
-    std::strncpy(szName, szText, sizeof(szName) - 1);
-    szName[sizeof(szName) - 1] = '\0';
+    const size_t nLength = strnlen(szText, sizeof(szName) - 1);
+    std::memcpy(szName, szText, nLength);
+    std::memset(szName + nLength, 0, sizeof(szName) - nLength);
 }
 }  // namespace
 

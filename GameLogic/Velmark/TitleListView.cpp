@@ -226,16 +226,25 @@ void CTitle::StepCountUp(int nElapsedMs)
     }
 }
 
+// Asked every frame while the tab is closed: a UI keeps its windows, so each
+// is looked up once.
 bool CTitle::IsTitleTabOpen()
 {
     IGameUI* pGameUI = m_Display.GameUI();
     if (pGameUI == nullptr)
         return false;
-    IUIWindow* pDialog = pGameUI->FindWindow("UI.gameui.achievedlg");
-    if (pDialog == nullptr || !(ReadVar(*pDialog, kVarDialogShown).dValue > 0))
+    if (pGameUI != m_pWindowsUI) {
+        m_pWindowsUI = pGameUI;
+        m_pAchieveDialog = nullptr;
+        m_pTitleTabWindow = nullptr;
+    }
+    if (m_pAchieveDialog == nullptr)
+        m_pAchieveDialog = pGameUI->FindWindow("UI.gameui.achievedlg");
+    if (m_pAchieveDialog == nullptr || !(ReadVar(*m_pAchieveDialog, kVarDialogShown).dValue > 0))
         return false;
-    IUIWindow* pTab = pGameUI->FindWindow("UI.gameui.achievedlg.tabTitle");
-    return pTab != nullptr && ReadVar(*pTab, kVarTabShown).dValue > 0;
+    if (m_pTitleTabWindow == nullptr)
+        m_pTitleTabWindow = pGameUI->FindWindow("UI.gameui.achievedlg.tabTitle");
+    return m_pTitleTabWindow != nullptr && ReadVar(*m_pTitleTabWindow, kVarTabShown).dValue > 0;
 }
 
 void CTitle::SendTitleLink(int nTitleId)

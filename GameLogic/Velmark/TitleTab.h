@@ -8,6 +8,7 @@
 #include "GameLogic/Velmark/TitleAttributes.h"
 #include "GameLogic/Velmark/TitleLists.h"
 #include "GameLogic/Velmark/TitleTabDisplay.h"
+#include "IGameUI.h"
 #include "kernel.h"
 
 class IDataTable;
@@ -205,6 +206,10 @@ private:
     // Kept per tab rather than per library, so a new module starts afresh.
     int m_nCountUpMs = 0;
     uint32_t m_uLastProgressTick = 0;
+    // The windows the progress request watches, and the UI they belong to.
+    IGameUI* m_pWindowsUI = nullptr;
+    IUIWindow* m_pAchieveDialog = nullptr;
+    IUIWindow* m_pTitleTabWindow = nullptr;
     char m_szTipText[1280] = {};
     // Each drawing object looks for the profiler itself, once per module.
     stProfilerState m_Profiler;

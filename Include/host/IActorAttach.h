@@ -8,6 +8,8 @@ class IModelObject
 public:
     // The attach point that the four values name.
     virtual int GetAttachPoint(int a, int b, int c, int d) = 0;
+    // True once the model is loaded and shown.
+    virtual bool IsReady() = 0;
 };
 
 // Attaches effects to characters, reached through its second face.

@@ -16,4 +16,7 @@ public:
     virtual uint16_t GetScreenHeight() = 0;
     // Draw a line from (x1, y1) to (x2, y2) in a colour 0xAARRGGBB.
     virtual void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) = 0;
+    // Later draws show only inside the box until EndMask.
+    virtual void BeginMask(int nX, int nY, int nWidth, int nHeight) = 0;
+    virtual void EndMask() = 0;
 };

@@ -55,6 +55,8 @@ public:
     virtual const char* GetName() = 0;
     // True when the check box is ticked.
     virtual bool IsChecked() = 0;
+    // The window's state bits (0x80: shown; 0x10: a selected tab).
+    virtual uint32_t GetFlags() = 0;
 };
 
 // The script service ("Script").

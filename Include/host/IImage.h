@@ -21,6 +21,12 @@ public:
     virtual void DrawTinted(int nX, int nY, uint32_t uColor, int nFrame) = 0;
     // Give the image back to the library; the pointer is dead afterwards.
     virtual void Release() = 0;
+    // The scale of the next draws (1.0: the image's own size).
+    virtual void SetScale(float fScale) = 0;
+    // The point of the image that scaling keeps in place.
+    virtual void SetCenter(int nX, int nY) = 0;
+    // Draw one frame with drawing flags and a colour 0xAARRGGBB.
+    virtual void DrawEx(int nX, int nY, int nFrame, int nFlags, uint32_t uColor) = 0;
 };
 
 // The image library's loader: the image file at the path for the display, or null.

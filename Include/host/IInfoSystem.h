@@ -18,4 +18,10 @@ public:
     virtual int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) = 0;
     // A printf-style text in the output window.
     virtual void PrintF(const char* szFormat, ...) = 0;
+    // Tell the window about the role with that 64-bit id (a failed request about it).
+    virtual void NotifyRole(int64_t nRoleId, int a, int b) = 0;
+    // The display text of the role with that 64-bit id, or null.
+    virtual const char* GetRoleText(int64_t nRoleId) = 0;
+    // Replace every szFrom in the text (a buffer of nSize bytes) by szTo, in place.
+    virtual void ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo) = 0;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 #include "IModule.h"
 
+class IItemObject;
 class IItemSystem;
 class IImage;
 struct stCellDrawCtx;
@@ -17,6 +18,10 @@ public:
     virtual const char* GetTipText(int a, int b, int c) = 0;
     // Show the item held in that container slot (its count, its state).
     virtual void Bind(int nContainer, int nSlot) = 0;
+    // The item of the slot given to Bind, or null.
+    virtual IItemObject* GetBoundItem() = 0;
+    // The slot given to Bind.
+    virtual int GetBoundSlot() = 0;
 };
 
 // An item object the item data made; the caller releases it.
@@ -55,6 +60,8 @@ class IItemContainer
 public:
     // Put the item object into the slot with the count; the container keeps it.
     virtual void SetItem(int nSlot, IItemObject* pItem, int nCount) = 0;
+    // The first empty slot from nFrom on, or -1.
+    virtual int FindFreeSlot(int nFrom, int nZero) = 0;
     // Take every item out of the container.
     virtual void Clear() = 0;
     // Empty one slot.
@@ -107,6 +114,10 @@ public:
     virtual void UseItemAt(int nContainer, int nSlot, int nFlag) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
+    // Empty a slot of the container (-1: every slot).
+    virtual void ClearContainerSlot(int nContainer, int nSlot) = 0;
+    // The display name of an attribute kind, or null.
+    virtual const char* GetAttrName(int nKind) = 0;
     // The item containers, or null.
     virtual IItemSystem* GetItemSystem() = 0;
     // The blessing ticket's container kind and slot.

@@ -14,4 +14,6 @@ public:
     virtual const void* GetTableEx(int nTableId, int nKey, int nKeySize) = 0;
     // The map record of a map id below 10000, or null.
     virtual const void* GetMapRecord(int nMapId) = 0;
+    // The number of rows of the table with that number; negative when there is none.
+    virtual int GetRowCount(int nTableId) = 0;
 };

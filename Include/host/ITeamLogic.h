@@ -12,6 +12,8 @@ public:
     virtual int GetLevel() = 0;
     // The member's 64-bit GID.
     virtual int64_t GetGid() = 0;
+    // The member's name.
+    virtual const char* GetName() = 0;
 };
 
 // The player's team.
@@ -42,4 +44,6 @@ public:
     virtual ITeam* GetTeam() = 0;
     // The team's state record while the player is in a team, else null.
     virtual const void* GetTeamState() = 0;
+    // The kind of team the player leads into an instance (2: a hero team).
+    virtual int GetTeamMode() = 0;
 };

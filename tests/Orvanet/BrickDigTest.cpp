@@ -7,6 +7,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/UIContexts.h"
+#include "BodyBytes.h"
 #include "HostTest.h"
 
 namespace {
@@ -28,29 +29,7 @@ constexpr const char* kInfoRequest = "112 02 88 00 01";
 constexpr const char* kLocalRankRequest = "112 02 88 00 05 01";
 constexpr const char* kServerRankRequest = "112 02 88 00 05 02";
 
-// A little-endian body written field by field.
-struct Body
-{
-    std::vector<uint8_t> bytes;
-
-    Body& Le(uint64_t uValue, int nBytes)
-    {
-        for (int i = 0; i < nBytes; ++i)
-            bytes.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
-        return *this;
-    }
-    Body& U8(int n) { return Le(static_cast<uint64_t>(n), 1); }
-    Body& U16(int n) { return Le(static_cast<uint64_t>(n), 2); }
-    Body& I32(int n) { return Le(static_cast<uint32_t>(n), 4); }
-    Body& U64(uint64_t u) { return Le(u, 8); }
-    Body& Text(const std::string& str, size_t nWidth)
-    {
-        for (size_t i = 0; i < nWidth; ++i)
-            bytes.push_back(i < str.size() ? static_cast<uint8_t>(str[i]) : 0);
-        return *this;
-    }
-    Body& Zeros(size_t nCount) { return Text("", nCount); }
-};
+using Body = BodyBytes;
 
 Body Reply(int nOp, int nResult = 0)
 {

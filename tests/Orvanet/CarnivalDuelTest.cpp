@@ -298,7 +298,7 @@ TEST_F(CarnivalDuelTest, TheScriptFunctionsComeInTheCoresOrderAndLeaveWithIt)
 {
     const std::vector<std::string> kExpected = {
         "lua_GetCurCommDate", "lua_BuyRechargeShopItem", "lua_ChosePKType", "lua_CarnivalInviteReply", "lua_CarnivalCheat",
-        "lua_RefreshPointsInfo", "lua_PKAgain", "lua_GetLingLi", "lua_GetMessageNum",
+        "lua_RefreshPointsInfo", "lua_PKAgain", "lua_GetLingLi",
     };
     IModule* pCore = COrvanet::GetSingletonPtr();
     const std::vector<std::string> names = host.gameUI.LuaNamesOf(pCore->GetId());

@@ -1,5 +1,6 @@
 #pragma once
 #include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
 #include "HostTest.h"
 
 // The core created and initialised through the stand-in host; the init's own
@@ -9,10 +10,12 @@ class CoreTest : public HostTest
 protected:
     void SetUp() override
     {
+        CPWorldActivity::ResetFileState();
         host.effectMgr.bCanCreate = false;  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.effectMgr.bCanCreate = true;
         host.recorder.Clear();
+        host.infoSystem.printed.clear();
     }
     COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
 };

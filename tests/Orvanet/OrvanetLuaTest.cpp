@@ -32,12 +32,12 @@ protected:
     }
 };
 
-// The activity object is a member the core may lack; their readers answer with values of the right shape and never fail.
-TEST_F(OrvanetLuaTest, ReadersOfAbsentMembersAnswerTheirDefaults)
+// Before any activity reached it, the activity object's readers answer zeros
+// of the right shape and never fail.
+TEST_F(OrvanetLuaTest, ReadersOfTheActivityObjectAnswerZerosBeforeAnyActivity)
 {
     host.actorMgr.nCurMapId = 40050001;  // inside an instance
     const struct { const char* szCall; const char* szResults; } kCases[] = {
-        {"lua_GetActivityGainB()", "'0',0,0,0,0"},
         {"lua_GetActivityGainA()", "'0',0,0"},
         {"lua_GetMessageNum()", "0"},
         {"lua_EndReceiveMessage()", ""},

@@ -27,7 +27,7 @@ TEST_F(OrvanetMessagesTest, ActivityRepliesWithoutAnOwnerAreDroppedWithResultZer
     const struct { const char* szWhat; std::vector<uint8_t> body; int nResult; } kCases[] = {
         {"category 4, activity 33", {4, 0, 0, 33, 0, 1}, 0},
         {"category 19, sub-kind 3", {19, 0, 0, 3}, 0},
-        {"category 5, no general activity object", {5, 1, 2, 3}, 0},
+        {"category 5, not the activity object's either", {5, 0, 0, 3}, 0},
         {"a one-byte category 4", {4}, 0},
         {"no body", {}, 1},
     };
@@ -236,6 +236,7 @@ TEST(OrvanetRequestsTest, WithoutNetworkOrItemModuleNothingIsSent)
         SimHost host;
         host.manager.HideHostModule(c.szHidden);
         host.Init(host.Load(&CreateOrvanet, "Orvanet"));
+        host.recorder.Clear();
         COrvanet* pCore = COrvanet::GetSingletonPtr();
         EXPECT_FALSE(pCore->SendCustomizedMessage(1, 1));
         EXPECT_EQ(pCore->SendShortRequest(43, {8}), c.bShortSent);

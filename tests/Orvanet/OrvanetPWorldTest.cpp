@@ -84,7 +84,7 @@ TEST_F(OrvanetPWorldTest, InstanceResultsShowTheirTipsExceptTheQuietOnes)
         {"plain result", {0x39, 0x7a, 3}, {"tip 31289"}},
         {"quiet 21242", {0xfa, 0x52, 3}, {}},
         {"quiet 21324", {0x4c, 0x53, 3}, {}},
-        {"activity object's type", {0x4d, 0x7a, 16}, {}},
+        {"activity object's type, shown there", {0x4d, 0x7a, 16}, {"tip 31309"}},
         {"21343", {0x5f, 0x53, 3}, {"tiptext 12 21343 \xb8\xb1\xb1\xbe\xc0\xe4\xc8\xb4\xd6\xd0\xa3\xac\xc7\xeb" "5\xb7\xd6\xd6\xd3\xba\xf3\xd4\xd9\xc0\xb4"}},
         {"21380 for type 9", {0x84, 0x53, 9, 0, 0, 0, 0, 0, 0, 0, 0, 'B', 'o', 'b', 0}, {"tiptext 12 21380 Bob\xd4\xdd\xca\xb1\xce\xde\xb7\xa8\xbd\xf8\xc8\xeb\xb8\xb1\xb1\xbe"}},
         {"21380 for type 5", {0x84, 0x53, 5, 0, 0, 0, 0, 0, 0, 0, 0, 'B', 'o', 'b', 0}, {}},

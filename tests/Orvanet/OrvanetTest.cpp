@@ -5,6 +5,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "HostTest.h"
+#include "hostsim/SimVelmark.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ std::string AssertLine(int nLine)
 class OrvanetTest : public HostTest
 {
 protected:
-    // The achievement module lives in the other library; a bare module stands in for it.
+    // The achievement module lives in the other library; a recording one stands in for it.
     void AddVelmark() { host.manager.AddHostModule("Velmark", &velmark); }
     COrvanet* Core() { return COrvanet::GetSingletonPtr(); }
 
-    TSimModule<IModule> velmark{"Velmark"};
+    SimVelmark velmark;
 };
 
 TEST_F(OrvanetTest, LooksUpItsHostModulesInOrderWithTheirNames)
@@ -109,8 +110,9 @@ TEST_F(OrvanetTest, SubscribesItsRowsInTableOrder)
             rows.emplace_back(sub.nCategory, sub.nEventId);
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{
         {2, 1}, {2, 4}, {2700, 43}, {2700, 15}, {3100, 2}, {3200, 4}, {4300, 2}, {4300, 3}, {4300, 8},
-        {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {5400, 2}, {5400, 4}, {3500, 6}, {2700, 118}, {2700, 112},
-        {2700, 160}, {2700, 50}, {2700, 41}, {4900, 5}, {3100, 9}, {2700, 124}, {3300, 17}, {5900, 2}, {3100, 21}, {5700, 5705}, {2700, 117}, {4300, 9},
+        {2200, 14}, {2200, 12}, {2600, 1142}, {4300, 5}, {2700, 16}, {5400, 2}, {5400, 4}, {2600, 1144}, {3500, 6},
+        {2700, 118}, {2700, 112}, {2700, 160}, {2700, 62}, {2700, 50}, {2700, 41}, {4900, 5}, {3100, 9}, {2700, 124}, {3300, 17},
+        {5900, 2}, {3100, 21}, {5700, 5705}, {3900, 3}, {2700, 117}, {4300, 9}, {2700, 19},
         {2700, 49}, {2700, 3}, {2600, 1818}, {2600, 1816}, {2700, 32},
         {2900, 21}, {2700, 2709}, {3300, 20}}));
 }
@@ -142,7 +144,7 @@ TEST(OrvanetRequiredModulesTest, AnyMissingRequiredModuleLeavesOneLineAndInitGoe
     for (const char* szName : kRequired) {
         SCOPED_TRACE(szName);
         SimHost host;
-        TSimModule<IModule> velmark{"Velmark"};
+        SimVelmark velmark;
         host.manager.AddHostModule("Velmark", &velmark);
         host.manager.HideHostModule(szName);
         IModule* pCore = host.Load(&CreateOrvanet, "Orvanet");

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include "HostTest.h"
 #include "harness/LuaSweep.h"
 #include "harness/MessageFuzz.h"
 #include "harness/ModuleHarness.h"
-#include "harness/ScenarioJournal.h"
 #include "harness/StateFileCheck.h"
+#include "harness/WorldSnapshot.h"
 
 namespace {
 
@@ -76,8 +79,9 @@ std::vector<std::string> TranscriptOf(SimHost& host, const std::vector<uint8_t>&
     return host.recorder.lines;
 }
 
-// The fuzzer's promise: whatever the input before did, restored modules answer
-// an input as modules fresh from the default scenario do.
+// The fuzzer's promise: whatever the input before did, the snapshot puts
+// the host and the modules back so that they answer an input as modules fresh
+// from the default scenario do.
 TEST(EveryModuleRestoreTest, RestoredModulesAnswerEachInputAsTheScenarioLeftThem)
 {
     std::vector<std::vector<uint8_t>> inputs;
@@ -98,17 +102,61 @@ TEST(EveryModuleRestoreTest, RestoredModulesAnswerEachInputAsTheScenarioLeftThem
         fresh.push_back(TranscriptOf(host, input));
     }
     ScopedWorkDir dir;
-    SimHost host;
-    ScenarioJournal journal;
-    SetUpAllModules(host, BuiltPlugins(), &journal);
-    EXPECT_GT(journal.CallCount(), 0u);
+    WorldSnapshot snapshot(BuiltPluginFolder());
+    if (!snapshot.Works())
+        GTEST_SKIP() << "the snapshot needs the address sanitizer";
+    std::unique_ptr<SimHost> pHost;
+    snapshot.Take(
+        [&] {
+            pHost = std::make_unique<SimHost>();
+            SetUpAllModules(*pHost, BuiltPlugins());
+            pHost->recorder.Clear();
+        },
+        dir.Path());
+    EXPECT_GT(snapshot.Blocks(), 0u);
     for (size_t nRound = 0; nRound < 2; ++nRound) {
         for (size_t i = 0; i < inputs.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "round " << nRound << ", message " << (inputs[i][0] | inputs[i][1] << 8));
-            RestoreAllModules(host, BuiltPlugins(), journal, dir.Path());
-            EXPECT_EQ(TranscriptOf(host, inputs[i]), fresh[i]);
+            std::vector<std::string> transcript;
+            EXPECT_TRUE(snapshot.RunAndRestore([&] { transcript = TranscriptOf(*pHost, inputs[i]); }));
+            EXPECT_EQ(transcript, fresh[i]);
         }
     }
+}
+
+// What an input writes in the working folder is gone before the next one,
+// and what was there is back.
+TEST(EveryModuleRestoreTest, FilesAnInputWroteAreGoneAndFilesItChangedAreBack)
+{
+    ScopedWorkDir dir;
+    WorldSnapshot snapshot(BuiltPluginFolder());
+    if (!snapshot.Works())
+        GTEST_SKIP() << "the snapshot needs the address sanitizer";
+    snapshot.Take([] { std::ofstream("kept.dat") << "before"; }, dir.Path());
+    EXPECT_TRUE(snapshot.RunAndRestore([] {
+        std::ofstream("kept.dat") << "after";
+        std::filesystem::create_directories("Config/Original");
+        std::ofstream("Config/Original/new.dat") << "new";
+    }));
+    EXPECT_FALSE(std::filesystem::exists("Config"));
+    std::ifstream kept("kept.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "before");
+}
+
+// A block of the snapshot that an input frees cannot be put back in place:
+// the restore says so, and the caller sets up anew.
+TEST(EveryModuleRestoreTest, AnInputThatFreesABlockOfTheSnapshotIsNotRestored)
+{
+    ScopedWorkDir dir;
+    WorldSnapshot snapshot(BuiltPluginFolder());
+    if (!snapshot.Works())
+        GTEST_SKIP() << "the snapshot needs the address sanitizer";
+    std::unique_ptr<std::vector<int>> pValues;
+    snapshot.Take([&] { pValues = std::make_unique<std::vector<int>>(4, 7); }, dir.Path());
+    EXPECT_TRUE(snapshot.RunAndRestore([&] { (*pValues)[0] = 9; }));
+    EXPECT_EQ((*pValues)[0], 7);
+    EXPECT_FALSE(snapshot.RunAndRestore([&] { pValues->assign(100, 1); }));
+    EXPECT_FALSE(snapshot.RunAndRestore([] {}));
 }
 
 TEST_F(EveryModuleTest, ANullEventReachesNoHandler)

@@ -1,0 +1,341 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+#include "kernel.h"
+
+class BodyReader;
+class IActor;
+class IActorMgr;
+class IDisplay;
+class IGameUI;
+class IImage;
+class IInfoSystem;
+class IRemindSystem;
+class IResourceMgr;
+class ISync;
+class IUIWindow;
+class IVelmark;
+struct lua_State;
+struct stCellDrawCtx;
+struct stCustomBufferItem;
+struct stEvent;
+
+// The personal-world activities that have no member component of their own:
+// the WuZi board battle, the sky battlefield and the PVP sofa rooms, three
+// ranking boards, the festival messages and the multi-dragon timer, the
+// per-map experience counters and the tower and Diyan reports. The core
+// creates it at init after the evaluation screen, deletes it at release and
+// hands it every activity reply no member claims; script functions reach it
+// through the singleton or through the core.
+class CPWorldActivity : public CSingleton<CPWorldActivity>
+{
+public:
+    static constexpr size_t kPWorldBodySize = 2060;
+    static constexpr int kSerialIdle = -999999;
+    static constexpr int kImageCount = 11;
+
+    CPWorldActivity(IGameUI* pGameUI, IActorMgr* pActorMgr, ISync* pSync, IResourceMgr* pResourceMgr,
+                    IDisplay* pDisplay, IRemindSystem* pRemindSystem, IInfoSystem* pInfoSystem, IVelmark* pVelmark);
+    virtual ~CPWorldActivity();
+    CPWorldActivity(const CPWorldActivity&) = delete;
+    CPWorldActivity& operator=(const CPWorldActivity&) = delete;
+
+    // Clears the state every object shares (accumulators, score, last shown counts).
+    static void ResetFileState();
+
+    // Called by the core.
+    // Message 112 replies of every category no member component owns.
+    void OnActivityMsg(const BodyReader& body);
+    // Message 43 of types 14, 16, 21, 24, 25 and 26: handled now, or queued
+    // until the UI is in the state that shows them.
+    void OnPWorldMsg(const stEvent* pEvent);
+    // Message 43 type 17: the tower report's experience (0: this map group's) and value.
+    void SetReportData(int64_t nValue, int nData);
+    // Result 31553 of message 43: opens the Diyan report (UI event 467).
+    void OpenDiYanReport();
+    // Result 31309 of message 43: the WuZi battle ended (UI event 231).
+    void OnActivity1End();
+    void OnEnterMap(const stEvent* pEvent);
+    void OnLeaveMap(const stEvent* pEvent);
+    // The player gained experience (host event (2600, 1144)).
+    void OnRoleXP(int64_t nAmount);
+    // Host event (2600, 1142) on an actor: its board cell gets the state mark.
+    void OnActorEvent1142(int nActorId);
+    // Message 16: an actor came into view; it may occupy a board cell.
+    void OnActorEnterCell(int nActorId);
+    // Message 19 carries nothing for the activities here.
+    void OnServerMsg19(const stEvent*) {}
+    // Host event (3900, 3) with 31593: the progress bar (UI event 602).
+    void OnProgressEvent(const stEvent* pEvent);
+    // Host event (4300, 5): the key's table-30 id goes to the server with the value.
+    void OnPWorldKeyEvent(int nKey, int nValue);
+    // Message 160 type 2: a festival message from another player.
+    void OnFestivalMessage(int nId, int nValue, const char* szSender);
+    void Update(int nElapsedMs);
+    // Owner-drawn cells of the ranking boards and the festival lists.
+    void OnDrawItem(stCellDrawCtx* pCell, IUIWindow* pWindow);
+    // Custom controls 71 (sketch map), 78 and 91 (serials), 92 and 93 (gauges).
+    void OnCustomControl(stCustomBufferItem* pItem, IUIWindow* pWindow);
+
+    // The values behind the core's script functions.
+    // Run experience, score and the points (score / 10 + value E / 10).
+    void GetGainA(int64_t& nExperience, int (&values)[2]) const;
+    // Report experience, report value (0 when negative) and the run time as hours, minutes, seconds.
+    void GetGainB(int64_t& nExperience, int (&values)[4]) const;
+    // This map group's experience and the two Diyan values.
+    void GetDiyanReport(int64_t& nExperience, int (&values)[2]) const;
+    // Number of rose message texts; 0 without the data tables.
+    int GetMessageNum() const;
+    // Shows the newest waiting festival message, or ends the showing.
+    void EndReceiveMessage();
+    // Each pushes its results; the number of results.
+    int GetSkyRankText(lua_State* L);
+    int GetCurCamp(lua_State* L);
+    int GetCurMapTimeStamp(lua_State* L);
+
+    // Lua functions reached through the singleton.
+    int SelectRoomOwner(lua_State* L);
+    int UpdateStageInfo(lua_State* L);
+    int GetSofaRoomInfo(lua_State* L);
+    int RequestEnterRoom(lua_State* L);
+    int RequestSofaRooms(lua_State* L);
+    int GetMultiDragonInfo(lua_State* L);
+
+    // For tests: the state the drawing reads.
+    bool IsWuZiActive() const { return m_bWuZiActive; }
+    float GetScaleX() const { return m_fScaleX; }
+    float GetScaleY() const { return m_fScaleY; }
+    // The cell of a map tile; null when the tile is not on the board.
+    int GetCellFlags(int nTileX, int nTileY) const;
+    int GetCellActor(int nTileX, int nTileY) const;
+
+private:
+    enum ImageSlot
+    {
+        kImgMarker,   // four frames: state mark, first, second, third side
+        kImgBlack,
+        kImgWhite,
+        kImgAttack,
+        kImgFourth,
+        kImgStatus,   // two frames
+        kImgRing,
+        kImgGaugeA,
+        kImgGaugeB,
+        kImgDigitsA,
+        kImgDigitsB,
+    };
+
+    // Shared by every object, as the host's one client has one of each.
+    static int s_nQueueDrainMs;
+    static int s_nScore;
+    static int s_nLastShownA;
+    static int s_nLastShownB;
+    static int s_nAttackScanMs;
+
+    // One cell of the WuZi board.
+    struct stBoardCell
+    {
+        int nTileX = 0;
+        int nTileY = 0;
+        int nActorId = 0;  // 0: empty
+        int nFlags = 0;
+        uint32_t dwTick = 0;  // tick count of the last attack mark
+    };
+    // A serial count popping up in large digits.
+    struct stSerial
+    {
+        int nCount = 0;
+        int nCountdown = kSerialIdle;
+    };
+    // A festival message waiting to be shown.
+    struct stFestivalMsg
+    {
+        int nId;
+        int nValue;
+        char szName[40];
+    };
+    using PWorldBody = std::array<uint8_t, kPWorldBodySize>;
+    using ReplyHandler = void (CPWorldActivity::*)(const BodyReader& body);
+    struct ReplyRoute
+    {
+        int nCategory;
+        ReplyHandler pfnHandle;
+    };
+    static const ReplyRoute kReplyRoutes[];
+    using ControlDraw = void (CPWorldActivity::*)(IUIWindow* pWindow);
+    struct ControlRoute
+    {
+        int nCtrlId;
+        ControlDraw pfnDraw;
+    };
+    static const ControlRoute kControlRoutes[];
+    using CellDraw = void (CPWorldActivity::*)(const stCellDrawCtx& cell);
+    struct CellRoute
+    {
+        int nFirstId;
+        int nLastId;
+        CellDraw pfnDraw;
+    };
+    static const CellRoute kCellRoutes[];
+
+    // Reply dispatch and the small replies.
+    void ShowReplyResult(int nResult, const BodyReader& body);
+    void OnDefeatTip(const BodyReader& body);
+    void OnRoleTextReply(const BodyReader& body);
+
+    // Personal-world messages.
+    bool IsShowingState() const;
+    void DrainQueue(int nElapsedMs);
+    void HandlePWorldMsg(const BodyReader& body);
+    void ShowPWorldResult(int nResult, const BodyReader& body);
+    void OnDiyanBaseData(const BodyReader& body);
+    void OnDiyanData(const BodyReader& body);
+    void OnShenlongGain(const BodyReader& body);
+    void FireTowerReport(int nGroup, int nOpen);
+    void UpdateTowerReport();
+    void SendPWorldRequest(int nId, int nValue);
+    int RunSeconds() const;
+
+    // WuZi board (PWorldActivityWuZi.cpp).
+    void OnWuZiEnter();
+    void OnWuZiStart(const BodyReader& body, int nRemainingSeconds);
+    void OnWuZiState(const BodyReader& body);
+    void EndWuZi();
+    void CreateBoardImages();
+    void LoadDigitSets();
+    void ReleaseDigitSets();
+    void InitBoard(const BodyReader& body);
+    void LayoutBoard();
+    int GetSideFlags(int nActorId, bool bFull) const;
+    stBoardCell* FindCellOf(IActor* pActor);
+    stBoardCell* CellOnBoard(int nActorId);
+    void MarkAttacked(int nActorId);
+    void StartSerial(stSerial& serial, int nCount, int nEventId);
+    void TickSerial(stSerial& serial, int nEventId, int nElapsedMs);
+    void ResetSerials();
+    void UpdateGauges(int nElapsedMs);
+    void KeepBoardWindowVisible();
+    void UpdateWuZiBattle(int nElapsedMs);
+    void RefreshCells();
+    void ScanAttacks();
+
+    // WuZi drawing (PWorldActivityWuZiDraw.cpp).
+    void DrawSketchMap(IUIWindow* pWindow);
+    void DrawSerialA(IUIWindow* pWindow);
+    void DrawSerialB(IUIWindow* pWindow);
+    void DrawGaugeA(IUIWindow* pWindow);
+    void DrawGaugeB(IUIWindow* pWindow);
+    void DrawGauge(IUIWindow* pWindow, int nCountdown, int nShown, IImage* pGauge);
+    void DrawSerialNumber(IImage* pDigits, IUIWindow* pWindow, int n, int nCountdown);
+    void DrawCellMarks(const stBoardCell& cell, int nX, int nY);
+
+    // Sky battlefield and sofa rooms (PWorldActivitySky.cpp).
+    void OnSkyBattleMsg(const BodyReader& body);
+    void OnSkyTeamReport(const BodyReader& body, int nKind);
+    void OnSofaMsg(const BodyReader& body);
+    void OnSofaRoomList(const BodyReader& body);
+    void AnnounceSofaRank(int nRow);
+    void AnnounceSofaRewards();
+    bool CheckEnterLevel() const;
+
+    // Ranking boards, festival messages and the dragon (PWorldActivityBoards.cpp).
+    void OnOldFriendsBoard(const BodyReader& body);
+    void OnShenlongBoard(const BodyReader& body);
+    void OnVegaBoard(const BodyReader& body);
+    void OnDragonMsg(const BodyReader& body);
+    uint32_t DragonSecondsLeft() const;
+    bool ShowFestivalMessage(int nId, int nValue, const char* szSender);
+    const char* RoseText(int nKey) const;
+    void DrawRoseCell(const stCellDrawCtx& cell);
+    void DrawQixiCell(const stCellDrawCtx& cell);
+    void DrawMoonCell(const stCellDrawCtx& cell);
+    void DrawOldFriendsCell(const stCellDrawCtx& cell);
+    void DrawVegaCell(const stCellDrawCtx& cell);
+    void DrawShenlongCell(const stCellDrawCtx& cell);
+    void DrawRankAndName(const stCellDrawCtx& cell, const BodyReader& row, size_t nNameAt, int nNameX);
+    void DrawCellNumber(const stCellDrawCtx& cell, int nOffsetX, int nWidth, int nValue);
+    void DrawCellText(const stCellDrawCtx& cell, int nOffsetX, int nWidth, const char* szText, int nAlign);
+
+    // Borrowed from the core, never released.
+    IGameUI* m_pGameUI;
+    IActorMgr* m_pActorMgr;
+    ISync* m_pSync;
+    IResourceMgr* m_pResourceMgr;
+    IDisplay* m_pDisplay;
+    IRemindSystem* m_pRemindSystem;
+    IInfoSystem* m_pInfoSystem;
+    IVelmark* m_pVelmark;
+
+    // Message-43 bodies waiting for the UI state that shows them, in arrival order.
+    std::vector<PWorldBody> m_PWorldQueue;
+
+    // Per-map counters.
+    int m_nMapGroup = 0;
+    int64_t m_nGroupExperience = 0;
+    int64_t m_nRunExperience = 0;
+    int m_nRunStart = 0;  // server seconds
+    int m_nDiyanA = 0;
+    int m_nDiyanB = 0;
+    bool m_bDiyanActive = false;
+
+    // Tower report.
+    int64_t m_nReportExperience = 0;
+    int m_nReportValue = 0;
+    bool m_bReportPending = false;
+
+    // WuZi board.
+    bool m_bWuZiActive = false;
+    int m_nBattleMs = 0;
+    int m_nValueC = 0;
+    int m_nValueD = 0;
+    int m_nValueE = 0;
+    int m_nCamps[4] = {};  // first, second, third, fourth side
+    std::map<int64_t, stBoardCell> m_Board;
+    int m_nAreaLeft = 0;
+    int m_nAreaTop = 0;
+    int m_nAreaWidth = 0;   // reduced by 14
+    int m_nAreaHeight = 0;  // reduced by 14
+    int m_nOriginX = 0;
+    int m_nOriginY = 0;
+    float m_fScaleX = 1.0f;
+    float m_fScaleY = 1.0f;
+    stSerial m_SerialA;
+    stSerial m_SerialB;
+    int m_nGaugeKind = 0;
+    int m_nGaugeTargetA = 0;
+    int m_nGaugeTargetB = 0;
+    int m_nGaugeCountdownA = 0;
+    int m_nGaugeCountdownB = 0;
+    int m_nGaugeShownA = 0;
+    int m_nGaugeShownB = 0;
+    int m_nGaugeStepMs = 0;
+    int m_nFrameCounter1 = 0;
+    int m_nFrameCounter2 = 0;
+    // Images: cell marker, black and white stones, attack marker, fourth-side
+    // marker, status marker, gauge ring, gauges A and B, digit sets A and B.
+    IImage* m_Images[kImageCount] = {};
+
+    // Sky battlefield.
+    int m_nSkyTimeStamp = 0;
+    int m_nSkySecond = 0;
+    uint8_t m_uCamp = 0;
+    bool m_bSecondConfirm = false;
+    uint8_t m_SkyRank[8002] = {};
+
+    // Sofa rooms.
+    uint8_t m_SofaRooms[2610] = {};
+    uint8_t m_SofaCurrentRoom[52] = {};
+
+    // Ranking boards, festival messages, dragon.
+    uint8_t m_OldFriends[1724] = {};
+    uint8_t m_Shenlong[2890] = {};
+    uint8_t m_Vega[456] = {};
+    int m_nDragonA = 0;
+    int m_nDragonB = 0;
+    int m_nDragonStart = 0;
+    std::vector<stFestivalMsg> m_FestivalQueue;
+    bool m_bFestivalShowing = false;
+};

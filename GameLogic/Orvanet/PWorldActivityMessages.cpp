@@ -1,0 +1,167 @@
+// Personal-world messages of the activity object: the queue that holds them
+// until the UI shows the personal world, the result tips, the Diyan and
+// Shenlong hall data.
+#include "GameLogic/Orvanet/PWorldActivity.h"
+
+#include <cstring>
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "IActorMgr.h"
+#include "IGameUI.h"
+#include "IRemindSystem.h"
+#include "StringDecoder.h"
+
+namespace {
+constexpr int kQueueDrainMs = 1000;
+constexpr size_t kNameOffset = 11;
+
+enum PWorldType
+{
+    kTypeWuZiEnter = 14,
+    kTypeWuZiState = 16,
+    kTypeWuZiStart = 21,
+    kTypeDiyanBase = 24,
+    kTypeDiyan = 25,
+    kTypeShenlong = 26,
+};
+
+// Asked every frame while messages wait, so it is decoded once.
+const char* ShowingState()
+{
+    static const char* const s_szState = DECODED("gameui");
+    return s_szState;
+}
+
+const char* NameFormat()
+{
+    return DECODED("%s");
+}
+}  // namespace
+
+void CPWorldActivity::OnPWorldMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (body.Empty())
+        return;
+    if (IsShowingState()) {
+        HandlePWorldMsg(body);
+        return;
+    }
+    // Only what arrived is kept; the rest of the copy stays zero.
+    PWorldBody& copy = m_PWorldQueue.emplace_back();
+    body.Copy(0, copy.data(), copy.size());
+}
+
+bool CPWorldActivity::IsShowingState() const
+{
+    const char* szState = m_pGameUI ? m_pGameUI->GetStateName() : nullptr;
+    return szState != nullptr && std::strcmp(szState, ShowingState()) == 0;
+}
+
+// Once the UI shows the personal world, the waiting messages are handled a
+// second later, all at once and in arrival order.
+void CPWorldActivity::DrainQueue(int nElapsedMs)
+{
+    if (!IsShowingState())
+        return;
+    s_nQueueDrainMs += nElapsedMs;
+    if (s_nQueueDrainMs < kQueueDrainMs)
+        return;
+    s_nQueueDrainMs = 0;
+    std::vector<PWorldBody> waiting;
+    waiting.swap(m_PWorldQueue);
+    for (const PWorldBody& copy : waiting)
+        HandlePWorldMsg(BodyReader(copy.data(), copy.size()));
+}
+
+void CPWorldActivity::HandlePWorldMsg(const BodyReader& body)
+{
+    const int nResult = body.I16(0);
+    if (nResult != 0) {
+        ShowPWorldResult(nResult, body);
+        return;
+    }
+    switch (body.U8(2)) {
+    case kTypeWuZiEnter:
+        OnWuZiEnter();
+        m_nBattleMs = 0;
+        break;
+    case kTypeWuZiStart: {
+        // The seconds left were counted when the server sent the message.
+        const int64_t nDelay = m_pSync ? static_cast<int64_t>(ServerSeconds(m_pSync)) - body.I32(313) : 0;
+        m_nBattleMs = 0;
+        OnWuZiStart(body, ClampToInt(body.I32(309) - nDelay));
+        break;
+    }
+    case kTypeWuZiState:
+        OnWuZiState(body);
+        break;
+    case kTypeDiyan:
+        OnDiyanData(body);
+        break;
+    case kTypeDiyanBase:
+        OnDiyanBaseData(body);
+        break;
+    case kTypeShenlong:
+        OnShenlongGain(body);
+        break;
+    default:
+        break;
+    }
+}
+
+// The name at byte 11 goes into the tip; an entry refused without one names
+// the player.
+void CPWorldActivity::ShowPWorldResult(int nResult, const BodyReader& body)
+{
+    if (m_pRemindSystem == nullptr)
+        return;
+    char szName[kPWorldBodySize];
+    body.CopyText(kNameOffset, kPWorldBodySize - kNameOffset, szName, sizeof(szName));
+    const bool bEntryRefused = nResult == 21380 || nResult == 21328 || nResult == 21396;
+    if (bEntryRefused && body.U8(2) == kTypeWuZiEnter) {
+        const char* szShown = szName;
+        IActor* pMain = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
+        if (szName[0] == '\0' && pMain != nullptr && pMain->GetName() != nullptr)
+            szShown = pMain->GetName();
+        m_pRemindSystem->ShowTipText(0, nResult, NameFormat(), szShown);
+    } else if (nResult == 21414) {
+        if (szName[0] != '\0')
+            m_pRemindSystem->ShowTipText(0, nResult, NameFormat(), szName);
+    } else if (nResult != 21242) {
+        m_pRemindSystem->ShowTip(nResult, 0);
+    }
+}
+
+void CPWorldActivity::OnDiyanBaseData(const BodyReader& body)
+{
+    m_nDiyanA = body.I16(3);
+    m_nDiyanB = body.I32(5);
+    FireUIEvent(m_pGameUI, 466, "%d,%d,%d,%d", m_nDiyanA, m_nDiyanB, body.I32(9), body.I32(13));
+}
+
+void CPWorldActivity::OnDiyanData(const BodyReader& body)
+{
+    const int nSerial = body.I16(3);
+    m_nDiyanA = body.I16(5);
+    m_nDiyanB = body.I32(7);
+    FireUIEvent(m_pGameUI, 465, "%d,%d,%d", nSerial, m_nDiyanA, m_nDiyanB);
+    LoadDigitSets();
+    m_bDiyanActive = true;
+    if (nSerial >= 2) {
+        StartSerial(m_SerialA, nSerial, 375);
+        if (COrvanet* pCore = COrvanet::GetSingletonPtr())
+            pCore->PostEvent(4300, 7, 0, 0, 0, 0);
+    } else {
+        m_SerialA.nCount = 0;
+    }
+}
+
+void CPWorldActivity::OnShenlongGain(const BodyReader& body)
+{
+    FireUIEvent(m_pGameUI, 495, "%d,%lld,%d,%d,%d,%d,%d", body.I8(23), static_cast<long long>(m_nGroupExperience),
+                body.I32(3), body.I32(7), body.I32(11), body.I32(15), body.I32(19));
+}

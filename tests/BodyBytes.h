@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A little-endian server body written field by field.
+struct BodyBytes
+{
+    std::vector<uint8_t> bytes;
+
+    BodyBytes& Le(uint64_t uValue, int nBytes)
+    {
+        for (int i = 0; i < nBytes; ++i)
+            bytes.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
+        return *this;
+    }
+    BodyBytes& U8(int n) { return Le(static_cast<uint64_t>(n), 1); }
+    BodyBytes& U16(int n) { return Le(static_cast<uint64_t>(n), 2); }
+    BodyBytes& I32(int n) { return Le(static_cast<uint32_t>(n), 4); }
+    BodyBytes& U64(uint64_t u) { return Le(u, 8); }
+    // A fixed-width text field, zero-padded; a text that fills it has no zero.
+    BodyBytes& Text(const std::string& str, size_t nWidth)
+    {
+        for (size_t i = 0; i < nWidth; ++i)
+            bytes.push_back(i < str.size() ? static_cast<uint8_t>(str[i]) : 0);
+        return *this;
+    }
+    BodyBytes& Zeros(size_t nCount) { return Text("", nCount); }
+};
