@@ -41,6 +41,13 @@ const char* UIEventName(int nEventId)
 
 void SimWindow::GetVar(stUIVar& var)
 {
+    if (var.nVarId == kVarLayout) {
+        auto itLayout = layout.find(var.nValue);
+        if (itLayout != layout.end()) {
+            var.dValue = itLayout->second;
+            return;
+        }
+    }
     auto it = vars.find(var.nVarId);
     if (it != vars.end())
         var = it->second;

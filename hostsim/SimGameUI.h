@@ -13,11 +13,19 @@ class SimWindow : public IUIWindow
 {
 public:
     std::map<int, stUIVar> vars;
+    // Property 34 keeps a value per index (its nValue): 0 the x position, 2 the width.
+    static constexpr int kVarLayout = 34;
+    std::map<int, double> layout;
     stUIRect rect;
     std::string strName;
     bool bChecked = false;
 
-    void SetVar(const stUIVar& var) override { vars[var.nVarId] = var; }
+    void SetVar(const stUIVar& var) override
+    {
+        vars[var.nVarId] = var;
+        if (var.nVarId == kVarLayout)
+            layout[var.nValue] = var.dValue;
+    }
     void GetVar(stUIVar& var) override;
     void GetRect(stUIRect& out) override { out = rect; }
     void GetArea(int& nLeft, int& nTop, int& nWidth, int& nHeight) override;

@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/NewYearPray.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -151,7 +152,8 @@ int CNewYearPray::lua_SetNewYearPrayLuckdrawParam(lua_State* L)
         return 0;
     for (int i = 0; i < 9; ++i)
         pPray->m_P[i] = LuaArgInt(L, i + 1);
-    pPray->m_fP10 = static_cast<float>(LuaArgNumber(L, 10));
+    // a script number beyond the float range is held at its ends
+    pPray->m_fP10 = static_cast<float>(std::clamp(LuaArgNumber(L, 10), -double{FLT_MAX}, double{FLT_MAX}));
     return 0;
 }
 

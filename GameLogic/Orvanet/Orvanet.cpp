@@ -97,6 +97,7 @@ void COrvanet::InitMembers()
     m_NewYearPray.Init();
     m_Carnival.Init();
     m_ChaosBattle.Init();
+    m_FairyCall.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -220,6 +221,7 @@ void COrvanet::ReleaseMembers()
     m_NewYearPray.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
+    m_FairyCall.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }

@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
+#include "GameLogic/Orvanet/FairyCall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/NewYearPray.h"
@@ -110,6 +111,7 @@ public:
     CMarriage& GetMarriage() { return m_Marriage; }
     CNewYearPray& GetNewYearPray() { return m_NewYearPray; }
     CCarnival& GetCarnival() { return m_Carnival; }
+    CFairyCall& GetFairyCall() { return m_FairyCall; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
@@ -220,6 +222,9 @@ private:
     int OnActorStatusEventB(const stEvent* pEvent);
     int OnActorStatusEventA(const stEvent* pEvent);
     int OnSystemTipMsg(const stEvent* pEvent);
+    int OnRefineItemQuery(const stEvent* pEvent);
+    int OnItemCountChanged(const stEvent* pEvent);
+    int OnItemGainMsg(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -322,6 +327,7 @@ private:
     CMarriage m_Marriage;
     CNewYearPray m_NewYearPray;
     CCarnival m_Carnival;
+    CFairyCall m_FairyCall;
     CChaosBattle m_ChaosBattle;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;

@@ -129,15 +129,24 @@ void DrawPWorldActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow
         pActivity->OnDrawItem(pCell, pWindow);
 }
 
-void DrawNewYearPray(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+// A member's own drawing of its widgets and its answers about their tips.
+template <auto Get, auto Draw>
+void DrawByMember(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
-    core.GetNewYearPray().OnDrawDialog(pCell, pWindow);
+    ((core.*Get)().*Draw)(pCell, pWindow);
 }
 
-int GetNewYearPrayTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+template <auto Get, auto Tip>
+int TipByMember(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
 {
-    return core.GetNewYearPray().GetSlotTip(pTip);
+    return ((core.*Get)().*Tip)(pTip);
 }
+
+constexpr auto DrawNewYearPray = &DrawByMember<&COrvanet::GetNewYearPray, &CNewYearPray::OnDrawDialog>;
+constexpr auto GetNewYearPrayTip = &TipByMember<&COrvanet::GetNewYearPray, &CNewYearPray::GetSlotTip>;
+constexpr auto DrawFairyCall = &DrawByMember<&COrvanet::GetFairyCall, &CFairyCall::OnDrawDialog>;
+constexpr auto GetFairyCallTip = &TipByMember<&COrvanet::GetFairyCall, &CFairyCall::GetSlotTip>;
+constexpr auto HasFairyCallTip = &TipByMember<&COrvanet::GetFairyCall, &CFairyCall::HasSlotTip>;
 
 void DrawCarnival(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
@@ -184,6 +193,8 @@ const DrawRoute kDrawRoutes[] = {
     {1675, 1676, DrawMarriage},
     {CNewYearPray::kWidgetWheel, CNewYearPray::kWidgetWheel, DrawNewYearPray},
     {CNewYearPray::kWidgetRanking, CNewYearPray::kWidgetRanking, DrawNewYearPray},
+    {CFairyCall::kWidgetList1, CFairyCall::kWidgetList2, DrawFairyCall},
+    {CFairyCall::kWidgetEffects, CFairyCall::kWidgetEffects, DrawFairyCall},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
@@ -229,6 +240,8 @@ const TipRoute kTipRoutes[] = {
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {CCarnival::kWidgetShop, GetCarnivalTip},
     {CNewYearPray::kWidgetWheel, GetNewYearPrayTip},
+    {CFairyCall::kWidgetList1, GetFairyCallTip},
+    {CFairyCall::kWidgetList2, GetFairyCallTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
@@ -243,6 +256,7 @@ const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
+    HasFairyCallTip,
     HasChaosBattleTip,
     HasBrickDigTip,
     nullptr,

@@ -105,6 +105,8 @@ struct SystemTipRoute
     void (*pfn)(COrvanet& core, const BodyReader& body);
 };
 const SystemTipRoute kSystemTipRoutes[] = {
+    {CFairyCall::kTipCallResult, 53, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnCallResult(text); }},
+    {CFairyCall::kTipBroadcast, 53, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnBroadcastTip(text); }},
     {0, 0, nullptr},
 };
 }  // namespace

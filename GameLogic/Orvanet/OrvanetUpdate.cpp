@@ -48,6 +48,7 @@ int COrvanet::Update(int nElapsedMs)
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
     m_ChaosBattle.Update(nElapsedMs);
+    m_FairyCall.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())

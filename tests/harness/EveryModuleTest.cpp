@@ -20,6 +20,7 @@ namespace {
 const std::vector<StateFileRow> kStateFiles = {
     {"./Config/Original/Alarm.dat", "Mon4Act", "Zk7Alarm", 9},
     {"./Config/Original/RechargePKTip.dat", "Orvanet", "Zk7RechargePKInfo", 18},
+    {"./Config/Original/Fairy.db", "Orvanet", "Zk7Fairy", 9},
 };
 
 class EveryModuleTest : public HostTest
