@@ -178,6 +178,7 @@ public:
     }
     bool CheckState() override { return bStateOk; }
     void ShowLeaderMark(int nMode) override { leaderMarks.push_back(nMode); }
+    int GetGroupNo() override { return nGroupNo; }
 
     // Carries the status with that value.
     void SetStatus(int nStatusId, int nValue) { statusList.statuses[nStatusId].nValue = nValue; }
@@ -241,6 +242,7 @@ public:
     int nTileY = 0;
     bool bStateOk = true;  // what CheckState answers
     std::vector<int> leaderMarks;  // every leader mark shown, in order
+    int nGroupNo = 1;
 };
 
 // The actor manager ("ActorSystem.ActorMgr"), reached through its second face.

@@ -8,17 +8,43 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// An effect object: a settable length and end; the module releases it.
+// An effect object: a settable length and end, and the image layers a module
+// gave it; the module releases it.
 class SimEffect : public IEffect
 {
 public:
+    struct Layer
+    {
+        int nKind;
+        int nX;
+        int nY;
+        float fScaleX;
+        float fScaleY;
+        IImage* pImage;
+    };
+
     void Release() override { bReleased = true; }
     int GetLength() override { return nLengthMs; }
     bool IsFinished() override { return bFinished; }
+    void Begin() override { ++nBegins; }
+    int AddImageLayer(int nKind, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) override
+    {
+        layers.push_back({nKind, nX, nY, fScaleX, fScaleY, pImage});
+        return static_cast<int>(layers.size()) - 1;
+    }
+    void SetLayerPos(int nLayer, int nX, int nY) override
+    {
+        if (nLayer >= 0 && static_cast<size_t>(nLayer) < layers.size()) {
+            layers[static_cast<size_t>(nLayer)].nX = nX;
+            layers[static_cast<size_t>(nLayer)].nY = nY;
+        }
+    }
 
     int nLengthMs = 1000;
     bool bFinished = false;
     bool bReleased = false;
+    int nBegins = 0;
+    std::vector<Layer> layers;
 };
 
 // The playing face of an effect: whether it was started.
@@ -52,6 +78,12 @@ public:
     void MoveEffect(int nHandle, int nX, int nY) override;
     void RemoveEffect(int nHandle) override;
     IEffectFunc* GetEffectFunc(IEffect* pEffect) override;
+    // Made like a file effect, under the names "<default>" and "<empty>".
+    IEffect* NewDefaultEffect() override { return CreateEffect(kDefaultEffect, 0, 0, 0, 0.0f, 100); }
+    IEffect* CreateEmptyEffect() override { return CreateEffect(kEmptyEffect, 0, 0, 0, 0.0f, 100); }
+
+    static constexpr const char* kDefaultEffect = "<default>";
+    static constexpr const char* kEmptyEffect = "<empty>";
 
     // The file of an effect this manager made; empty for any other pointer.
     std::string FileOf(const IEffect* pEffect) const;

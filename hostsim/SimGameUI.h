@@ -86,6 +86,7 @@ public:
     int MessageBox(const char* szText, const char* szCaption, int nType, int nBoxId, int nBoxId2, int nValue1, int nValue2, int nZero, const char* szCheck) override;
     void SetAlwaysUpdate(bool bOn) override { m_bAlwaysUpdate = bOn; }
     void SetCursorMode(int nMode) override { m_nCursorMode = nMode; }
+    IUIWindow* GetFocusWindow() override { return bHasFocusWindow ? &focusWindow : nullptr; }
 
     // Calls the callbacks of that kind whose filter is 0 or the id, until one answers 1.
     int InvokeCallback(int nKind, int nId, void* pContext, IUIWindow* pWindow, intptr_t v1 = 0, intptr_t v2 = 0);
@@ -106,6 +107,9 @@ public:
     int LuaErrors() const { return m_nLuaErrors; }
     // Every message box shown, in order.
     std::vector<ShownBox> boxes;
+    // The window with the input focus, when there is one.
+    SimWindow focusWindow;
+    bool bHasFocusWindow = true;
     // Records a Lua error of the scenario or of a handler.
     void ReportLuaError(const std::string& strWhere, const std::string& strMessage);
 

@@ -96,8 +96,11 @@ void COrvanet::InitMembers()
     m_Marriage.Init();
     m_NewYearPray.Init();
     m_Carnival.Init();
+    m_MilkyDating.Init();
     m_ChaosBattle.Init();
+    m_MidAutumn.Init();
     m_FairyCall.Init();
+    m_AnniversaryAct.Init();
     m_BrickDig.Init();
     m_PulseTrain.Init();
 }
@@ -222,6 +225,7 @@ void COrvanet::ReleaseMembers()
     m_Carnival.Release();
     m_PVPMatch.Release();
     m_FairyCall.Release();
+    m_AnniversaryAct.Release();
     m_PulseTrain.Release();
     m_BrickDig.Release();
 }

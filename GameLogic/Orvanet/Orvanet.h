@@ -6,12 +6,15 @@
 #include <unordered_map>
 #include "EventMap.h"
 #include "GameLogic/Orvanet/ActivityPreview.h"
+#include "GameLogic/Orvanet/AnniversaryAct.h"
 #include "GameLogic/Orvanet/BrickDig.h"
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FairyCall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/Marriage.h"
+#include "GameLogic/Orvanet/MidAutumn.h"
+#include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/NewYearPray.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
@@ -56,6 +59,7 @@ struct stSlotTipCtx;
 class BodyReader;
 class CEstimation;
 class CPWorldActivity;
+struct LuaFunctionRow;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
@@ -113,6 +117,9 @@ public:
     CCarnival& GetCarnival() { return m_Carnival; }
     CFairyCall& GetFairyCall() { return m_FairyCall; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
+    CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
+    CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
+    CAnniversaryAct& GetAnniversaryAct() { return m_AnniversaryAct; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
@@ -120,6 +127,10 @@ public:
     CEstimation* GetEstimation() const { return m_pEstimation; }
     // The general activity object; null outside init to release.
     CPWorldActivity* GetPWorldActivity() const { return m_pPWorldActivity; }
+
+    // Registers a member's script functions under the core's id; the UI
+    // module, or null (and nothing registered) without one.
+    IGameUI* RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount);
 
     // The numbered data table, or null without a data-table module.
     IDataTable* GetRecordTable(int nTableId) const;
@@ -327,8 +338,11 @@ private:
     CMarriage m_Marriage;
     CNewYearPray m_NewYearPray;
     CCarnival m_Carnival;
-    CFairyCall m_FairyCall;
+    CMilkyDating m_MilkyDating;
     CChaosBattle m_ChaosBattle;
+    CMidAutumn m_MidAutumn;
+    CFairyCall m_FairyCall;
+    CAnniversaryAct m_AnniversaryAct;
     CBrickDig m_BrickDig;
     CPVPMatch m_PVPMatch;
     CActivityPreview m_ActivityPreview;

@@ -332,6 +332,7 @@ int COrvanet::OnItemGainMsg(const stEvent* pEvent)
 
 int COrvanet::OnQueryAllEvent(const stEvent*)
 {
+    m_AnniversaryAct.ResetSkillMind();
     m_BrickDig.QueryAll();
     return 0;
 }

@@ -330,6 +330,11 @@ void COrvanet::RegisterScriptFunctions()
         {"lua_RefreshPointsInfo", CCarnival::lua_RefreshPointsInfo},
         {"lua_PKAgain", CCarnival::lua_PKAgain},
         {"lua_GetLingLi", CCarnival::lua_GetLingLi},
+        {"lua_InitItemPos", CAnniversaryAct::LuaInitItemPos},
+        {"lua_BeginMind", CAnniversaryAct::LuaBeginMind},
+        {"lua_ShowSkillMind", CAnniversaryAct::LuaShowSkillMind},
+        {"lua_QueryAwards", CAnniversaryAct::LuaQueryAwards},
+        {"lua_GetButtonStat", CAnniversaryAct::LuaGetButtonStat},
         {"lua_GetSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetSofaRoomInfo>},
         {"lua_ReqSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::RequestSofaRooms>},
         {"lua_EnterRoom", LuaMember<CPWorldActivity, &CPWorldActivity::RequestEnterRoom>},
@@ -368,4 +373,10 @@ void COrvanet::RegisterScriptFunctions()
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     RegisterUICallbacks();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
+}
+
+IGameUI* COrvanet::RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount)
+{
+    RegisterLuaFunctions(m_pGameUI, GetId(), pRows, nCount);
+    return m_pGameUI;
 }

@@ -30,6 +30,11 @@ constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
 constexpr int kCategoryOpenStates = 26;
+constexpr int kCategoryCounters = 19;
+constexpr int kCounterMidAutumn = 1;
+constexpr int kActivityAnniversary = 124;
+constexpr int kActivityMilkyDating = 32;
+constexpr int kCategoryAnniversaryGame = 24;
 constexpr int kActivityBrickDig = 136;
 
 // One route of a server message: the key byte (or id) and the member's handler.
@@ -70,14 +75,25 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
+// Category 19 by the counter byte at offset 3.
+const MessageRoute<ActivityHandler> kCounterRoutes[] = {
+    {kCounterMidAutumn, [](COrvanet& core, const BodyReader& body) { core.GetMidAutumn().OnActivityMsg(body); }},
+};
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
     {CNewYearPray::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetNewYearPray().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
+    {kCategoryCounters, [](COrvanet& core, const BodyReader& body) {
+         if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(3)))
+             pRoute->pfn(core, body);
+     }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
+    {kCategoryAnniversaryGame, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnGameMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
     {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
+    {kActivityAnniversary, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnActivityMsg(body); }},
+    {kActivityMilkyDating, [](COrvanet& core, const BodyReader& body) { core.GetMilkyDating().OnActivityMsg(body); }},
     {kActivityBrickDig, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
 };
 

@@ -34,6 +34,7 @@ int COrvanet::Update(int nElapsedMs)
 {
     if (m_pEstimation != nullptr)
         m_pEstimation->Update(static_cast<uint32_t>(nElapsedMs));
+    m_MilkyDating.Update(nElapsedMs);
     // every frame runs this: the steps with nothing to do cost one test here
     FireDeferredUIEvent();
     if (m_pPWorldActivity != nullptr)
@@ -49,6 +50,7 @@ int COrvanet::Update(int nElapsedMs)
     m_Carnival.Update(nElapsedMs);
     m_ChaosBattle.Update(nElapsedMs);
     m_FairyCall.Update(nElapsedMs);
+    m_AnniversaryAct.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);
     if (!m_IconItems.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+class IImage;
+
 // An effect object made by the effect manager.
 class IEffect
 {
@@ -10,6 +12,12 @@ public:
     virtual int GetLength() = 0;
     // True once the effect has played to its end.
     virtual bool IsFinished() = 0;
+    // Start building an empty effect's layers.
+    virtual void Begin() = 0;
+    // Add a layer showing the image centred on a screen point, scaled; its layer handle.
+    virtual int AddImageLayer(int nKind, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) = 0;
+    // Move a layer's centre to a screen point.
+    virtual void SetLayerPos(int nLayer, int nX, int nY) = 0;
 };
 
 // The playing face some effects have.
@@ -34,4 +42,8 @@ public:
     virtual void RemoveEffect(int nHandle) = 0;
     // The effect's playing face, or null when it has none.
     virtual IEffectFunc* GetEffectFunc(IEffect* pEffect) = 0;
+    // The host's own default screen effect, or null.
+    virtual IEffect* NewDefaultEffect() = 0;
+    // An effect without layers, to be given image layers; or null.
+    virtual IEffect* CreateEmptyEffect() = 0;
 };

@@ -37,6 +37,8 @@ public:
     virtual void SetAlwaysUpdate(bool bOn) = 0;
     // 1 shows the system cursor, 0 hides it (a widget draws its own).
     virtual void SetCursorMode(int nMode) = 0;
+    // The window that has the input focus, or null.
+    virtual IUIWindow* GetFocusWindow() = 0;
 };
 
 // A window from FindWindow, or the one handed to a callback.

@@ -40,11 +40,12 @@ TEST_F(OrvanetMessagesTest, ActivityRepliesWithoutAnOwnerAreDroppedWithResultZer
 }
 
 // A failed reply (result 31289) shows its tip only when its owner is here:
-// of the activities the core routes, only the brick dig (136) is.
+// of the activities the core routes, the brick dig (136), the carnival (123),
+// the anniversary game (124) and the milky-way dating (32) are.
 TEST_F(OrvanetMessagesTest, ActivityRepliesReachTheirMembersByActivityIdOnly)
 {
     const struct { uint8_t uActivity; std::vector<int> tips; } kCases[] = {
-        {136, {31289}}, {81, {}}, {117, {}}, {122, {}}, {132, {}}, {123, {31289}}, {124, {}}, {32, {}}, {40, {}}, {135, {}},
+        {136, {31289}}, {81, {}}, {117, {}}, {122, {}}, {132, {}}, {123, {31289}}, {124, {31289}}, {32, {31289}}, {40, {}}, {135, {}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(static_cast<int>(c.uActivity));

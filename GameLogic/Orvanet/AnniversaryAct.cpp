@@ -1,0 +1,475 @@
+#include "GameLogic/Orvanet/AnniversaryAct.h"
+
+#include <cstdlib>
+#include <iterator>
+#include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/UIContexts.h"
+#include "GameLogic/Shared/UIEvent.h"
+#include "IActorMgr.h"
+#include "IDataTable.h"
+#include "IEffectMgr.h"
+#include "IGameUI.h"
+#include "IImage.h"
+#include "IItemLogic.h"
+#include "IRemindSystem.h"
+
+namespace {
+constexpr int kActivityMsg = 112;
+constexpr int kActivityId = 124;
+constexpr int kCategoryGame = 24;
+constexpr int kOpClaim = 1;
+constexpr int kOpQuery = 2;
+constexpr int kEventSkillMind = 617;
+constexpr int kEventAwards = 618;
+constexpr int kTipFewTargets = 25040;
+constexpr int kPollMs = 1000;
+constexpr int kGatherSteps = 50;
+constexpr int kRequirementTable = 92;
+constexpr int kRewardTable = 73;
+constexpr uint32_t kRewardRecord = 3249;
+constexpr int kMaxRewardCount = 149;
+constexpr int kVariants = 3;
+
+const char* const kImagePaths[4] = {
+    "Res\\UIRes\\Activities\\Aniversary\\red.gsa",
+    "Res\\UIRes\\Activities\\Aniversary\\yellow.gsa",
+    "Res\\UIRes\\Activities\\Aniversary\\blue.gsa",
+    "Res\\UIRes\\Activities\\Aniversary\\def.gsa",
+};
+const char* const kEffectFiles[kVariants] = {"TX61_31173.eff", "TX62_31173.eff", "TX60_31173.eff"};
+
+// The game bodies by type: the sub-command and, for the lock steps, its value.
+struct GameBody
+{
+    uint8_t uCommand;
+    int nValue;  // -1: none
+};
+const GameBody kGameBodies[] = {{2, -1}, {4, 1}, {4, 0}, {3, -1}, {1, -1}};
+
+COrvanet* Core()
+{
+    return COrvanet::GetSingletonPtr();
+}
+
+CAnniversaryAct* Act(lua_State* L, int nArgs)
+{
+    return lua_gettop(L) == nArgs ? CAnniversaryAct::GetSingletonPtr() : nullptr;
+}
+
+// Ints from byte 2 of a table-92 record; a missing record leaves zeros.
+void ReadRequirementRecord(IDataTable* pTable, uint16_t uKey, int* pValues, int nCount)
+{
+    const uint8_t key[2] = {static_cast<uint8_t>(uKey), static_cast<uint8_t>(uKey >> 8)};
+    const void* pRecord = pTable->Find(key, 2);
+    if (pRecord == nullptr)
+        return;
+    const BodyReader record(pRecord, 2 + 4 * static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+        pValues[i] = record.I32(2 + 4 * static_cast<size_t>(i));
+}
+
+// Between the two points, in doubles so far-apart script positions cannot overflow.
+int GatherStepPos(int nFrom, int nTo, int nStep)
+{
+    return static_cast<int>(nFrom + static_cast<double>(nStep) * (static_cast<double>(nTo) - nFrom) / kGatherSteps);
+}
+
+// The award group a button's claim names.
+int GroupOf(int nButton)
+{
+    if (nButton < 16)
+        return 1;
+    if (nButton < 24)
+        return 2;
+    return nButton < 26 ? 3 : 4;
+}
+}  // namespace
+
+// ---- Script functions ----
+
+int CAnniversaryAct::LuaInitItemPos(lua_State* L)
+{
+    CAnniversaryAct* pAct = Act(L, 3);
+    if (pAct == nullptr)
+        return 0;
+    const int nCell = LuaArgInt(L, 1);
+    const stPoint point{LuaArgInt(L, 2), LuaArgInt(L, 3)};
+    if (nCell == -1) {
+        pAct->m_GatherPoint = point;
+    } else if (nCell >= 0 && nCell < kCellCount) {
+        pAct->m_InitialPos[nCell] = point;
+        pAct->m_Cells[nCell].x = point.x;
+        pAct->m_Cells[nCell].y = point.y;
+    }
+    return 0;
+}
+
+int CAnniversaryAct::LuaBeginMind(lua_State* L)
+{
+    if (CAnniversaryAct* pAct = Act(L, 1))
+        pAct->BeginMind(LuaArgInt(L, 1));
+    return 0;
+}
+
+int CAnniversaryAct::LuaShowSkillMind(lua_State* L)
+{
+    if (CAnniversaryAct* pAct = Act(L, 1))
+        pAct->ShowSkillMind(LuaArgInt(L, 1) == 1);
+    return 0;
+}
+
+int CAnniversaryAct::LuaQueryAwards(lua_State* L)
+{
+    if (CAnniversaryAct* pAct = Act(L, 1))
+        pAct->SendAwardRequest(LuaArgInt(L, 1));
+    return 0;
+}
+
+int CAnniversaryAct::LuaGetButtonStat(lua_State* L)
+{
+    CAnniversaryAct* pAct = Act(L, 1);
+    if (pAct == nullptr)
+        return 0;
+    lua_pushinteger(L, pAct->GetButtonState(LuaArgInt(L, 1)));
+    return 1;
+}
+
+// ---- Called by the core ----
+
+void CAnniversaryAct::Init()
+{
+    COrvanet* pCore = Core();
+    if (pCore == nullptr)
+        return;
+    m_pDisplay = pCore->GetDisplay();
+    for (int i = 0; i < 4; ++i)
+        if (m_Images[i] == nullptr)
+            m_Images[i] = CreateIImageByPath(m_pDisplay, kImagePaths[i], 0, 0, 0);
+    for (stCell& cell : m_Cells) {
+        cell.nColour = kColourBack;
+        cell.bLocked = false;
+    }
+    m_pEffectMgr = pCore->GetEffectMgr();
+    LoadRequirements();
+}
+
+void CAnniversaryAct::LoadRequirements()
+{
+    IDataTable* pTable = Core()->GetRecordTable(kRequirementTable);
+    if (pTable == nullptr)
+        return;
+    ReadRequirementRecord(pTable, 35, m_Requirements, 10);
+    ReadRequirementRecord(pTable, 36, m_Requirements + 10, 6);
+}
+
+void CAnniversaryAct::Release()
+{
+    for (IImage*& pImage : m_Images) {
+        if (pImage != nullptr)
+            pImage->Release();
+        pImage = nullptr;
+    }
+}
+
+void CAnniversaryAct::ResetSkillMind()
+{
+    FireUIEvent(Core()->GetGameUI(), kEventSkillMind, "%d", -1);
+}
+
+int CAnniversaryAct::GetButtonState(int nButton) const
+{
+    return nButton >= 0 && nButton < kButtonCount ? m_ButtonStates[nButton] : 0;
+}
+
+// The server's counts are signed: a negative one reads the first entry.
+int CAnniversaryAct::GetReward(int nCount) const
+{
+    IDataTable* pTable = Core()->GetRecordTable(kRewardTable);
+    if (pTable == nullptr)
+        return 0;
+    const uint8_t key[4] = {static_cast<uint8_t>(kRewardRecord), static_cast<uint8_t>(kRewardRecord >> 8), 0, 0};
+    const void* pRecord = pTable->Find(key, 4);
+    if (pRecord == nullptr)
+        return 0;
+    const int nIndex = (nCount < 0 ? 0 : nCount > kMaxRewardCount ? kMaxRewardCount : nCount) + 2;
+    return BodyReader(pRecord, 4 * static_cast<size_t>(kMaxRewardCount + 3)).I32(4 * static_cast<size_t>(nIndex));
+}
+
+// ---- Requests ----
+
+void CAnniversaryAct::SendAwardRequest(int nButton)
+{
+    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    req.U8(2).U16(kActivityId);
+    if (nButton == -1)
+        req.U8(kOpQuery);
+    else if (nButton >= 0 && nButton < kButtonCount)
+        req.U8(kOpClaim).U8(static_cast<uint8_t>(GroupOf(nButton))).U8(static_cast<uint8_t>(nButton));
+    req.Send(kActivityMsg);
+}
+
+void CAnniversaryAct::SendGameRequest(int nType)
+{
+    if (nType < 0 || nType >= static_cast<int>(std::size(kGameBodies)))
+        return;
+    const GameBody& body = kGameBodies[nType];
+    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    req.U8(kCategoryGame).U8(body.uCommand);
+    if (body.nValue >= 0)
+        req.U8(static_cast<uint8_t>(body.nValue));
+    req.Send(kActivityMsg);
+}
+
+// ---- Replies ----
+
+void CAnniversaryAct::OnActivityMsg(const BodyReader& body)
+{
+    if (body.U8(0) != 4)
+        return;
+    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    if (pRemind != nullptr && body.I16(1) != 0) {
+        pRemind->ShowTip(body.I16(1), 0);
+        return;
+    }
+    const int nOp = body.U8(5);
+    if (nOp == kOpQuery) {
+        ReadClaimedMask(body.U32(6));
+        FireUIEvent(Core()->GetGameUI(), kEventAwards, "%s", "");
+    } else if (nOp == kOpClaim) {
+        SendAwardRequest(-1);
+    }
+}
+
+// Buttons 0..15 need an item, 16..23 a pair of claimed buttons, 24..26 the
+// buttons before them.
+void CAnniversaryAct::ReadClaimedMask(uint32_t uMask)
+{
+    IItemLogic* pItems = Core()->GetItemLogic();
+    int* states = m_ButtonStates;
+    for (int n = 0; n < kButtonCount; ++n) {
+        if ((uMask >> n) & 1)
+            states[n] = 2;
+        else if (n < 16)
+            states[n] = pItems != nullptr && pItems->FindItemOfType(m_Requirements[n], 0, nullptr) ? 1 : 0;
+        else if (n < 24)
+            states[n] = states[2 * (n - 16)] == 2 && states[2 * (n - 16) + 1] == 2 ? 1 : 0;
+    }
+    auto allSet = [states](int nFirst, int nLast) {
+        for (int n = nFirst; n <= nLast; ++n)
+            if (states[n] == 0)
+                return false;
+        return true;
+    };
+    if (states[24] != 2 && allSet(16, 19))
+        states[24] = 1;
+    if (states[25] != 2 && allSet(20, 23))
+        states[25] = 1;
+    if (states[26] != 2 && allSet(24, 25))
+        states[26] = 1;
+}
+
+void CAnniversaryAct::OnGameMsg(const BodyReader& body)
+{
+    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    if (pRemind != nullptr && body.I16(1) != 0) {
+        pRemind->ShowTip(body.I16(1), 0);
+        m_nState = kStateIdle;
+        return;
+    }
+    IGameUI* pGameUI = Core()->GetGameUI();
+    const int nSubType = body.U8(3);
+    if (nSubType == 1) {
+        const int nFlag = body.I32(4);
+        int nCount = body.I32(8);
+        if (nFlag != 0) {
+            AssignCells(nCount);
+        } else {
+            nCount = LockedCount();
+            for (stCell& cell : m_Cells) {
+                cell.nColour = kColourBack;
+                cell.bLocked = false;
+            }
+        }
+        const int nValueB = body.I32(16);
+        const int nValueC = body.I32(20);
+        FireUIEvent(pGameUI, kEventSkillMind, "%d,%d,%d,%d,%d,%d,%d", 4, body.I32(12), nValueB, nValueC, GetReward(nCount), nFlag, nCount);
+        m_nValueB = nValueB;
+        m_nValueC = nValueC;
+    } else if (nSubType == 2 || nSubType == 4) {
+        const int k = body.I8(4);
+        AssignCells(k);
+        m_nState = kStateIdle;
+        if (k > 0)
+            PlayMindEffect();
+        if (k <= 2 && pRemind != nullptr)
+            pRemind->ShowTip(kTipFewTargets, 0);
+        if (nSubType == 2) {
+            FireUIEvent(pGameUI, kEventSkillMind, "%d,%d,%d,%d", 0, m_nValueB, m_nValueC, GetReward(k));
+        } else {
+            if (m_nValueC > 0)
+                --m_nValueC;
+            FireUIEvent(pGameUI, kEventSkillMind, "%d,%d,%d,%d", m_nValueC == 0 ? 2 : 1, m_nValueC, k != 12 ? 1 : 0, GetReward(k));
+        }
+    } else if (nSubType == 3) {
+        m_nState = kStateGather;
+    }
+}
+
+// ---- The game ----
+
+void CAnniversaryAct::ShowSkillMind(bool bShow)
+{
+    if (!bShow) {
+        m_nState = kStateIdle;
+        if (m_pEffectMgr != nullptr) {
+            m_pEffectMgr->RemoveEffect(m_nEffectHandle);
+            m_nEffectHandle = -1;
+        }
+        return;
+    }
+    // The group number picks the colour; a group outside 1..3 plays as the first.
+    IActorMgr* pActors = Core()->GetActorMgr();
+    IActor* pPlayer = pActors ? pActors->GetMainActor() : nullptr;
+    const int nVariant = pPlayer ? pPlayer->GetGroupNo() - 1 : 0;
+    m_nVariant = nVariant >= 0 && nVariant < kVariants ? nVariant : 0;
+    SendGameRequest(4);
+    PlayMindEffect();
+}
+
+void CAnniversaryAct::PlayMindEffect()
+{
+    if (m_pEffectMgr == nullptr)
+        return;
+    IEffect* pEffect = m_pEffectMgr->CreateEffect(kEffectFiles[m_nVariant], 0, 1, 0, 0.0f, 80);
+    if (IEffectFunc* pFunc = pEffect ? m_pEffectMgr->GetEffectFunc(pEffect) : nullptr)
+        pFunc->Start();
+    if (m_nEffectHandle != -1)
+        m_pEffectMgr->RemoveEffect(m_nEffectHandle);
+    m_nEffectHandle = m_pEffectMgr->PlayEffect(pEffect, 0, 0, 1);
+}
+
+void CAnniversaryAct::BeginMind(int nType)
+{
+    if (nType == 0) {
+        for (stCell& cell : m_Cells)
+            cell.bLocked = false;
+        m_nState = 0;
+    } else if (nType == 1 || nType == 2) {
+        for (stCell& cell : m_Cells)
+            if (cell.nColour == TargetColour())
+                cell.bLocked = true;
+        m_nState = nType;
+    } else if (nType == 3) {
+        SendGameRequest(3);
+    }
+}
+
+void CAnniversaryAct::Update(int nElapsedMs)
+{
+    if (m_nState >= 0 && m_nState <= 2) {
+        m_nPollElapsedMs += nElapsedMs;
+        if (m_nPollElapsedMs >= kPollMs) {
+            m_nPollElapsedMs = 0;
+            SendGameRequest(m_nState);
+        }
+        ChangeUnlockedColours();
+    } else if (m_nState == kStateGather) {
+        if (++m_nGatherStep >= kGatherSteps) {
+            m_nGatherStep = 0;
+            m_nState = kStateIdle;
+            SendGameRequest(4);
+            ResetCells();
+        }
+        MoveGatheringCells();
+    }
+}
+
+void CAnniversaryAct::ChangeUnlockedColours()
+{
+    for (stCell& cell : m_Cells) {
+        if (cell.bLocked)
+            continue;
+        const int v = cell.nColour + 1 + std::rand() % 2;
+        cell.nColour = v >= 3 ? 0 : v;
+    }
+}
+
+void CAnniversaryAct::MoveGatheringCells()
+{
+    for (int i = 0; i < kCellCount; ++i) {
+        if (!m_Cells[i].bLocked)
+            continue;
+        const stPoint& from = m_InitialPos[i];
+        m_Cells[i].x = GatherStepPos(from.x, m_GatherPoint.x, m_nGatherStep);
+        m_Cells[i].y = GatherStepPos(from.y, m_GatherPoint.y, m_nGatherStep);
+    }
+}
+
+void CAnniversaryAct::ResetCells()
+{
+    for (int i = 0; i < kCellCount; ++i) {
+        m_Cells[i].nColour = kColourBack;
+        m_Cells[i].bLocked = false;
+        m_Cells[i].x = m_InitialPos[i].x;
+        m_Cells[i].y = m_InitialPos[i].y;
+    }
+    FireUIEvent(Core()->GetGameUI(), kEventSkillMind, "%d", 5);
+}
+
+int CAnniversaryAct::LockedCount() const
+{
+    int nLocked = 0;
+    for (const stCell& cell : m_Cells)
+        nLocked += cell.bLocked ? 1 : 0;
+    return nLocked;
+}
+
+void CAnniversaryAct::AssignCells(int n)
+{
+    int free[kCellCount];
+    int nFree = 0;
+    for (int i = 0; i < kCellCount; ++i)
+        if (!m_Cells[i].bLocked)
+            free[nFree++] = i;
+    if (nFree == 0)
+        return;
+    const int m = nFree == kCellCount ? n : n - (kCellCount - nFree);
+    for (int i = 0; i < m && nFree > 0; ++i) {
+        const int nPick = std::rand() % nFree;
+        stCell& cell = m_Cells[free[nPick]];
+        cell.nColour = TargetColour();
+        cell.bLocked = true;
+        for (int j = nPick + 1; j < nFree; ++j)
+            free[j - 1] = free[j];
+        --nFree;
+    }
+    // The other two colours, in table order.
+    const int others[2] = {TargetColour() == 0 ? 1 : 0, TargetColour() == 2 ? 1 : 2};
+    for (int i = 0; i < nFree; ++i)
+        m_Cells[free[i]].nColour = others[std::rand() % 2];
+}
+
+// ---- Drawing ----
+
+void CAnniversaryAct::OnDrawDialog(const stCellDrawCtx* pDrawCtx, IUIWindow*)
+{
+    if (pDrawCtx == nullptr)
+        return;
+    const int nLeft = pDrawCtx->rect.x;
+    const int nTop = pDrawCtx->rect.y;
+    for (const stCell& cell : m_Cells) {
+        IImage* pImage = cell.nColour >= 0 && cell.nColour <= kColourBack ? m_Images[cell.nColour] : nullptr;
+        if (pImage == nullptr)
+            continue;
+        const bool bDimmed = cell.nColour != kColourBack && cell.nColour != TargetColour();
+        pImage->Draw(nLeft + cell.x, nTop + cell.y, bDimmed ? 1 : 0);
+    }
+    if (m_pEffectMgr == nullptr || m_nEffectHandle == -1)
+        return;
+    for (const stCell& cell : m_Cells)
+        if (cell.bLocked && cell.nColour == TargetColour())
+            m_pEffectMgr->MoveEffect(m_nEffectHandle, nLeft + cell.x + 16, nTop + cell.y + 45);
+}
