@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "GameLogic/Shared/UIContexts.h"
 #include "IItemLogic.h"
 #include "IItemSystem.h"
 #include "hostsim/SimModule.h"
@@ -34,6 +35,7 @@ public:
     void DrawIcon(const stCellDrawCtx*, int, int, int, int, int, int, int) override { ++nIconDraws; }
     const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
+    void DrawEx(const stCellDrawCtx* pCell) override { drawnAtX.push_back(pCell ? pCell->rect.x : 0); }
     // The item the host holds in the slot of the last Bind.
     IItemObject* GetBoundItem() override
     {
@@ -75,6 +77,7 @@ public:
     int nSlot = -1;
     std::vector<uint8_t> data;  // the last data record handed over
     int nIconDraws = 0;
+    std::vector<int> drawnAtX;  // the left edge of every DrawEx
     int nReleases = 0;
 };
 
@@ -134,11 +137,18 @@ public:
         slots[nSlot] = &item;
         return item;
     }
+    void SetLocked(int nSlot, int nLocked) override
+    {
+        locks.emplace_back(nSlot, nLocked);
+        locked[nSlot] = nLocked != 0;
+    }
 
     std::vector<Put> puts;
     std::map<int, IItemObject*> slots;  // what each slot holds
     std::vector<int> cleared;           // every slot emptied, in order
     int nClears = 0;
+    std::vector<std::pair<int, int>> locks;    // (slot, locked) of every SetLocked
+    std::map<int, bool> locked;                // the lock of each slot now
     int nCount = -1;
     std::deque<SimItemObject> owned;
 };
@@ -164,7 +174,7 @@ class SimItemLogic : public TSimModule<IItemLogic>
 {
 public:
     // A template record: the i16 sub-kind at 573 and the int value column at 592.
-    static constexpr size_t kTemplateSize = 596;
+    static constexpr size_t kTemplateSize = 620;
 
     SimItemLogic() : TSimModule<IItemLogic>("ItemLogic") {}
     uint32_t GetGold() override { return uGold; }
@@ -269,6 +279,18 @@ public:
         return it != pictures.end() ? it->second : nullptr;
     }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
+    struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
+    int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
+    {
+        typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
+        return nUseResult;
+    }
+    int QueryTypeInfo(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].first : 0; }
+    int QueryTypeExtra(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].second : 0; }
+    std::vector<TypeUse> typeUses;              // every UseItemOfType, in order
+    int nUseResult = 1;                         // what UseItemOfType answers
+    std::map<int, std::pair<int, int>> typeInfo;  // QueryTypeInfo and QueryTypeExtra by type id
+
     void GetBlessTicketPos(int* pnKind, int* pnSlot) override
     {
         *pnKind = nBlessTicketKind;

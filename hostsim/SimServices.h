@@ -9,6 +9,7 @@
 #include "IExamNotifier.h"
 #include "IGameLogic.h"
 #include "IGameMap.h"
+#include "hostsim/SimItemLogic.h"
 #include "IInputMgr.h"
 #include "INPCSystem.h"
 #include "IPWorldEstimation.h"

@@ -94,7 +94,9 @@ void COrvanet::InitMembers()
 {
     m_FamilyBattle.Init();
     m_Marriage.Init();
+    m_FirstDayLucky.Init();
     m_NewYearPray.Init();
+    m_RechargeLuckyDraw.Init();
     m_Carnival.Init();
     m_MilkyDating.Init();
     m_ChaosBattle.Init();
@@ -221,7 +223,9 @@ void COrvanet::ReleaseMembers()
 {
     m_FamilyBattle.Release();
     m_Marriage.Release();
+    m_FirstDayLucky.Release();
     m_NewYearPray.Release();
+    m_RechargeLuckyDraw.Release();
     m_Carnival.Release();
     m_PVPMatch.Release();
     m_FairyCall.Release();

@@ -12,12 +12,14 @@
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/FairyCall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
+#include "GameLogic/Orvanet/FirstDayLucky.h"
 #include "GameLogic/Orvanet/Marriage.h"
 #include "GameLogic/Orvanet/MidAutumn.h"
 #include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/NewYearPray.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
+#include "GameLogic/Orvanet/RechargeLuckyDraw.h"
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -121,6 +123,8 @@ public:
     CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
     CAnniversaryAct& GetAnniversaryAct() { return m_AnniversaryAct; }
     CBrickDig& GetBrickDig() { return m_BrickDig; }
+    CFirstDayLucky& GetFirstDayLucky() { return m_FirstDayLucky; }
+    CRechargeLuckyDraw& GetRechargeLuckyDraw() { return m_RechargeLuckyDraw; }
     CPulseTrain& GetPulseTrain() { return m_PulseTrain; }
 
     // The evaluation screen; null outside init to release.
@@ -227,6 +231,7 @@ private:
     int OnProgressEvent(const stEvent* pEvent);
     int OnLuckyDrawMsg(const stEvent* pEvent);
     int OnFirstDaySelectPrize(const stEvent* pEvent);
+    int OnFirstDayOpenCheck(const stEvent* pEvent);
     int OnStageMsg(const stEvent* pEvent);
     int OnPVPMsg(const stEvent* pEvent);
     int OnRoleDataMsg(const stEvent* pEvent);
@@ -336,7 +341,9 @@ private:
     CPulseTrain m_PulseTrain;
     CFamilyBattle m_FamilyBattle;
     CMarriage m_Marriage;
+    CFirstDayLucky m_FirstDayLucky;
     CNewYearPray m_NewYearPray;
+    CRechargeLuckyDraw m_RechargeLuckyDraw;
     CCarnival m_Carnival;
     CMilkyDating m_MilkyDating;
     CChaosBattle m_ChaosBattle;

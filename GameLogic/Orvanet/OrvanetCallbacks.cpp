@@ -195,6 +195,8 @@ const DrawRoute kDrawRoutes[] = {
     {CNewYearPray::kWidgetRanking, CNewYearPray::kWidgetRanking, DrawNewYearPray},
     {CFairyCall::kWidgetList1, CFairyCall::kWidgetList2, DrawFairyCall},
     {CFairyCall::kWidgetEffects, CFairyCall::kWidgetEffects, DrawFairyCall},
+    {CFirstDayLucky::kWidgetStrip, CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetFirstDayLucky().OnDrawDialog(pCell); }},
+    {CRechargeLuckyDraw::kWidgetDialog, CRechargeLuckyDraw::kWidgetDialog, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetRechargeLuckyDraw().OnDrawDialog(pCell); }},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
     {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
     {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
@@ -245,6 +247,7 @@ const TipRoute kTipRoutes[] = {
     {CFairyCall::kWidgetList1, GetFairyCallTip},
     {CFairyCall::kWidgetList2, GetFairyCallTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
+    {CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return pTip->nCellIndex == 0 ? core.GetFirstDayLucky().GetSlotTip(pTip) : 0; }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
@@ -258,6 +261,7 @@ const int kWidgetsWithTips[] = {kWidgetEvalCount, 1581, 1583, kWidgetIconSlot, 1
 using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow);
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
+    [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetFirstDayLucky().HasSlotTip(pTip); },
     HasFairyCallTip,
     HasChaosBattleTip,
     HasBrickDigTip,

@@ -52,6 +52,7 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(5700, 5705, OnIgnoredEvent)
     EVENT_ROW(3900, 3, OnProgressEvent)
     EVENT_ROW(kEvtCatServerMsg, 117, OnLuckyDrawMsg)
+    EVENT_ROW(2600, 1815, OnFirstDayOpenCheck)
     EVENT_ROW(4300, 9, OnFirstDaySelectPrize)
     EVENT_ROW(kEvtCatServerMsg, 19, OnStageMsg)
     EVENT_ROW(kEvtCatServerMsg, 49, OnPVPMsg)
@@ -349,17 +350,30 @@ int COrvanet::OnIgnoredEvent(const stEvent* pEvent)
     return pEvent == nullptr ? 1 : 0;
 }
 
-// A prize list (type 5) belongs to the first-day lucky draw and no later row
+// A prize (type 5) belongs to the first-day lucky draw and no later row
 // may see it.
 int COrvanet::OnLuckyDrawMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    return body.U8(2) == 5 ? 1 : 0;
+    if (body.U8(2) != 5)
+        return 0;
+    m_FirstDayLucky.OnPrizeResult(body);
+    return 1;
 }
 
 int COrvanet::OnFirstDaySelectPrize(const stEvent* pEvent)
 {
-    return pEvent == nullptr ? 0 : 1;
+    if (pEvent == nullptr)
+        return 0;
+    m_FirstDayLucky.OnSelectItem(pEvent);
+    return 1;
+}
+
+int COrvanet::OnFirstDayOpenCheck(const stEvent* pEvent)
+{
+    if (pEvent != nullptr)
+        m_FirstDayLucky.OnOpenCheck(pEvent);
+    return 0;
 }
 
 int COrvanet::OnPVPMsg(const stEvent* pEvent)

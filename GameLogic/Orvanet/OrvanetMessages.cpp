@@ -26,6 +26,7 @@ constexpr int kCustomizedMsgArrived = 2;
 constexpr size_t kSenderChars = 99;
 constexpr int kCustomizedMsgId = 160;
 constexpr int kMiscBrickDig = 31;
+constexpr int kMiscRechargeLuckyDraw = 47;
 constexpr int kMiscPreffle = 51;
 constexpr int kCategoryActivity = 4;
 constexpr int kCategoryVoteRank = 13;
@@ -63,9 +64,7 @@ int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The reply of the lucky draw ends the walk even without a component
-    // here to read it.
-    {47, [](COrvanet&, const stEvent*) { return 1; }},
+    {kMiscRechargeLuckyDraw, [](COrvanet& core, const stEvent* pEvent) { core.GetRechargeLuckyDraw().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {CNewYearPray::kMiscCommand, [](COrvanet& core, const stEvent* pEvent) { core.GetNewYearPray().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
     {58, OnPulseTrainMsg},

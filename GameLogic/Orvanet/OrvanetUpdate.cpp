@@ -45,6 +45,7 @@ int COrvanet::Update(int nElapsedMs)
     RefreshCountdownWhenDue();
     m_FamilyBattle.Update(nElapsedMs);
     m_Marriage.Update(nElapsedMs);
+    m_FirstDayLucky.Update(nElapsedMs);
     m_NewYearPray.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);

@@ -18,6 +18,8 @@ public:
     virtual const char* GetTipText(int a, int b, int c) = 0;
     // Show the item held in that container slot (its count, its state).
     virtual void Bind(int nContainer, int nSlot) = 0;
+    // Draw the item's picture into an owner-drawn cell as the cell's rectangle says.
+    virtual void DrawEx(const stCellDrawCtx* pCell) = 0;
     // The item of the slot given to Bind, or null.
     virtual IItemObject* GetBoundItem() = 0;
     // The slot given to Bind.
@@ -70,6 +72,8 @@ public:
     virtual int GetCount() = 0;
     // The item object in the slot, or null; it stays the container's.
     virtual IItemObject* GetItem(int nSlot) = 0;
+    // Lock (1) or unlock (0) the slot against moves and use.
+    virtual void SetLocked(int nSlot, int nLocked) = 0;
 };
 
 // The host's item data ("ItemLogic").
@@ -128,6 +132,11 @@ public:
     virtual const char* GetAttrName(int nKind) = 0;
     // The item containers, or null.
     virtual IItemSystem* GetItemSystem() = 0;
+    // Use an item of the kind and template held in the bag slot; 0 when the item data refused.
+    virtual int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int a, int b, int c) = 0;
+    // Two values the item data gives for an item type (their meaning is the host's).
+    virtual int QueryTypeInfo(int nTypeId) = 0;
+    virtual int QueryTypeExtra(int nTypeId) = 0;
     // The blessing ticket's container kind and slot.
     virtual void GetBlessTicketPos(int* pnKind, int* pnSlot) = 0;
     // Use a marriage item the UI names by two values.

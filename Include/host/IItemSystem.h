@@ -8,6 +8,6 @@ class IItemContainer;
 class IItemSystem : public IModule
 {
 public:
-    // The container with the number, or null.
+    // The container with the number (1: the bag), or null.
     virtual IItemContainer* GetContainer(int nContainer, int nZero) = 0;
 };

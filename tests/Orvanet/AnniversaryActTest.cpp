@@ -5,6 +5,7 @@
 #include <vector>
 #include "CoreTest.h"
 #include "GameLogic/Shared/UIContexts.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -255,10 +256,10 @@ TEST_F(AnniversaryActTest, TheGroupNumberPicksTheEffectAndGroupsOutsideOneToThre
         host.CallLua("lua_ShowSkillMind", {1});
         EXPECT_EQ(host.effectMgr.created.back(), c.szFile);
         EXPECT_EQ(SentLines(), std::vector<std::string>{"112 18 01"});
-        EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
+        EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
     }
     host.CallLua("lua_ShowSkillMind", {0});
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
 }
 
 TEST_F(AnniversaryActTest, CellsDrawDimmedUnlessBackOrTargetAndTheEffectSitsOnTheLastTargetCell)
@@ -280,7 +281,7 @@ TEST_F(AnniversaryActTest, CellsDrawDimmedUnlessBackOrTargetAndTheEffectSitsOnTh
             nLastTarget = i;
     }
     ASSERT_GE(nLastTarget, 0);
-    const auto onScreen = host.effectMgr.OnScreen();
+    const auto onScreen = EffectsBesidesTheWheel(host.effectMgr);
     ASSERT_EQ(onScreen.size(), 1u);
     EXPECT_EQ(onScreen[0].nX, 100 + 10 * nLastTarget + 16);
     EXPECT_EQ(onScreen[0].nY, 200 + 20 + 45);

@@ -9,6 +9,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "BodyBytes.h"
 #include "HostTest.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -372,8 +373,8 @@ TEST_F(BrickDigTest, ClearingTheWallPlaysTwoStagesAndDigsAreIgnoredUntilTheyEnd)
 {
     OpenWithSilver(5, MaskOf({0, 4, 8, 12, 13, 14}));
     host.Message(112, DigReply(1, 4, 0, 70));
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX60_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX60_31184.eff");
     EXPECT_EQ(host.effectMgr.funcs.back().nStarts, 1);
     EXPECT_EQ(DrawnWall()[15], "-");  // the last brick hides under the effect
     EXPECT_EQ(DrawnWall()[14], "digged");
@@ -383,18 +384,18 @@ TEST_F(BrickDigTest, ClearingTheWallPlaysTwoStagesAndDigsAreIgnoredUntilTheyEnd)
     Lua("lua_DoDig", {10, 10});
     EXPECT_TRUE(SentLines().empty());
     EXPECT_TRUE(host.recorder.tips.empty());
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX60_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX60_31184.eff");
 
     host.Frames(1, 100);
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX61_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX61_31184.eff");
     host.Frames(15, 100);  // 1500 ms of the second stage
     Lua("lua_DoDig", {10, 10});
     EXPECT_TRUE(SentLines().empty());
 
     host.Frames(1, 100);
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     EXPECT_EQ(DrawnWall(), (std::vector<std::string>{"available", "brick", "brick", "brick", "brick", "brick", "brick", "brick",
                                                      "brick", "brick", "brick", "brick", "brick", "brick", "brick", "last"}));
     Lua("lua_DoDig", {10, 10});
@@ -405,16 +406,16 @@ TEST_F(BrickDigTest, TheEffectFollowsTheLastBrickAndClosingTakesItOffTheScreenWi
 {
     OpenWithSilver(5, MaskOf({0}));
     host.Message(112, DigReply(1, 4, 0, 70));
-    const int nHandle = host.effectMgr.OnScreen().at(0).nHandle;
+    const int nHandle = EffectsBesidesTheWheel(host.effectMgr).at(0).nHandle;
     DrawWallAgain();
     EXPECT_EQ(host.effectMgr.ShownAs(nHandle)->nX, 100 + 195 + 30);
     EXPECT_EQ(host.effectMgr.ShownAs(nHandle)->nY, 200 + 150 + 22 + 25);
 
     Lua("lua_OnShowBrickDigDlg", {0});
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     host.Frames(6, 100);  // the second stage still shows
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    EXPECT_EQ(host.effectMgr.OnScreen()[0].strFile, "TX61_31184.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "TX61_31184.eff");
 }
 
 TEST_F(BrickDigTest, TheWallShowsDugBricksAndWhichCanBeDugNext)

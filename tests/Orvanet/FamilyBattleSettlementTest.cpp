@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "FamilyBattleFixture.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -99,7 +100,7 @@ protected:
     int VictoryEffects() const
     {
         int nCount = 0;
-        for (const SimEffectMgr::Shown& shown : host.effectMgr.OnScreen())
+        for (const SimEffectMgr::Shown& shown : EffectsBesidesTheWheel(host.effectMgr))
             nCount += shown.strFile == "TX60_31097.eff" ? 1 : 0;
         return nCount;
     }
@@ -155,7 +156,7 @@ TEST_F(FamilyBattleSettlementTest, TheVictoryEffectPlaysTenSecondsInTheMiddleOfT
     host.display.uScreenWidth = 1280;
     host.display.uScreenHeight = 720;
     EXPECT_EQ(host.Draw(CFamilyBattle::kWidgetVictoryEffect, 0), 1);
-    const std::vector<SimEffectMgr::Shown> shown = host.effectMgr.OnScreen();
+    const std::vector<SimEffectMgr::Shown> shown = EffectsBesidesTheWheel(host.effectMgr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].nX, 640);
     EXPECT_EQ(shown[0].nY, 360);

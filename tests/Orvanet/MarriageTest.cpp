@@ -174,15 +174,16 @@ TEST_F(MarriageTest, EngagementStagesOpenTheWidgetAndTheFourthLoadsTheCeremonyEf
     Reply(6, MarriageBody().U8(2).Append(MarriageRecord().Bytes()).bytes);
     Reply(6, MarriageBody().U8(4).Append(MarriageRecord().Bytes()).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"300 1, 1", "300 2, 1"}));
-    EXPECT_EQ(host.effectMgr.created, std::deque<std::string>{"TX62_31108.eff"});
+    // after the recharge draw's two wheel effects, made at the core's init
+    EXPECT_EQ(host.effectMgr.created, (std::deque<std::string>{"TX60_31140.eff", "TX60_31141.eff", "TX62_31108.eff"}));
 
     host.kept.gameLogic.nClientWidth = 800;
     host.kept.gameLogic.nClientHeight = 601;
     EXPECT_EQ(host.Draw(1657, 0), 1);
     EXPECT_EQ(host.Draw(1656, 0), 1);
-    ASSERT_EQ(host.effectMgr.shown.size(), 1u);  // played once, then moved
-    EXPECT_EQ(host.effectMgr.shown[0].nX, 393);
-    EXPECT_EQ(host.effectMgr.shown[0].nY, 417);
+    ASSERT_EQ(host.effectMgr.shown.size(), 3u);  // played once, then moved
+    EXPECT_EQ(host.effectMgr.shown[2].nX, 393);
+    EXPECT_EQ(host.effectMgr.shown[2].nY, 417);
 }
 
 TEST_F(MarriageTest, BlessingsAreSentWholeUpToOneHundredCharacters)
@@ -336,11 +337,13 @@ TEST_F(MarriageExchangeTest, TheVowsEndWithTheirEffectAndNames)
     Reply(7, {0});
     Reply(12, MarriageBody().U8(0).Zeros(5).Text("Bob", 32).Text("Eve", 32).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"300 6, 0", "300 13, 0, 'Bob', 'Eve'"}));
-    EXPECT_EQ(host.effectMgr.created, (std::deque<std::string>{"TX61_31102.eff", "TX63_31108.eff"}));
-    EXPECT_TRUE(host.effectMgr.effects[0].bReleased);  // replaced, not leaked
-    EXPECT_FALSE(host.effectMgr.effects[1].bReleased);
+    // after the recharge draw's two wheel effects, made at the core's init
+    EXPECT_EQ(host.effectMgr.created,
+              (std::deque<std::string>{"TX60_31140.eff", "TX60_31141.eff", "TX61_31102.eff", "TX63_31108.eff"}));
+    EXPECT_TRUE(host.effectMgr.effects[2].bReleased);  // replaced, not leaked
+    EXPECT_FALSE(host.effectMgr.effects[3].bReleased);
     host.ReleaseAll();
-    EXPECT_TRUE(host.effectMgr.effects[1].bReleased);
+    EXPECT_TRUE(host.effectMgr.effects[3].bReleased);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 #include "CoreTest.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     std::vector<SimEffectMgr::Shown> ShownOf(const char* szFile) const
     {
         std::vector<SimEffectMgr::Shown> found;
-        for (const SimEffectMgr::Shown& effect : host.effectMgr.OnScreen())
+        for (const SimEffectMgr::Shown& effect : EffectsBesidesTheWheel(host.effectMgr))
             if (effect.strFile == szFile)
                 found.push_back(effect);
         return found;
@@ -109,7 +110,7 @@ TEST_F(MilkyDatingTest, WhileOpenTheOverlayFollowsThePlayerAndTheStarEffectComes
 
     host.actorMgr.nCurMapId = 4;
     host.Frames(50, 100);
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
 }
 
 TEST_F(MilkyDatingTest, ResizeGameFillsTenBandsOfTheUpperThirdEachEndingPastTheWidth)

@@ -5,6 +5,7 @@
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "CoreTest.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -262,17 +263,17 @@ protected:
 TEST_F(OrvanetNamedEffectTest, AnEffectPlaysInTheMiddleOfItsWindowUntilItEnds)
 {
     EXPECT_EQ(ShowEffect(0, 1), 1);
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-    const auto shown = host.effectMgr.OnScreen()[0];
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    const auto shown = EffectsBesidesTheWheel(host.effectMgr)[0];
     EXPECT_EQ(shown.strFile, "fx/star.eff");
     EXPECT_EQ(shown.nX, 100 + 20 + 5);
     EXPECT_EQ(shown.nY, 200 + 10 - 3);
 
     host.Frames(3, 16);
-    EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
     host.effectMgr.effects.back().bFinished = true;
     host.Frames(1, 16);
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
     EXPECT_EQ(PlayFlag(), 0.0);
 }
@@ -289,9 +290,9 @@ TEST_F(OrvanetNamedEffectTest, OffsetsBeyondTheIntRangeHoldTheEffectAtItsEnds)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.dOffsetX);
         ASSERT_EQ(ShowEffect(0, 1, "fx/star.eff", c.dOffsetX, c.dOffsetY), 1);
-        ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
-        EXPECT_EQ(host.effectMgr.OnScreen()[0].nX, c.nX);
-        EXPECT_EQ(host.effectMgr.OnScreen()[0].nY, c.nY);
+        ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+        EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].nX, c.nX);
+        EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].nY, c.nY);
     }
 }
 
@@ -299,22 +300,22 @@ TEST_F(OrvanetNamedEffectTest, ALoopOfOneEndsAfterTenMinutesAndOtherLoopsNeverBy
 {
     ShowEffect(1, 1);
     host.Frames(1, 599984);
-    EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
     host.Frames(1, 16);
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     EXPECT_EQ(PlayFlag(), 0.0);
 
     ShowEffect(2, 1, "fx/moon.eff");
     host.Frames(2, 600000);
-    EXPECT_EQ(host.effectMgr.OnScreen().size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
 }
 
 TEST_F(OrvanetNamedEffectTest, StoppingThePlayFlagRemovesTheEffectWithoutANewOne)
 {
     ShowEffect(0, 1);
     EXPECT_EQ(ShowEffect(0, 0), 1);
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
-    EXPECT_EQ(host.effectMgr.effects.size(), 1u);
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
+    EXPECT_EQ(host.effectMgr.effects.size(), 3u);  // after the recharge draw's two wheel effects
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
 }
 
@@ -324,7 +325,7 @@ TEST_F(OrvanetNamedEffectTest, ReleaseGivesEffectsAndIconsBackToTheHost)
     host.WidgetWindow(1586).vars[304] = stUIVar{304, 0, 12.0, ""};
     host.Draw(1586, 0);
     host.ReleaseAll();
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     EXPECT_TRUE(host.effectMgr.effects.back().bReleased);
     EXPECT_EQ(host.itemLogic.objects.back().nReleases, 1);
 }

@@ -97,6 +97,8 @@ TEST(HostsimProgramTest, TheDefaultScenarioDigsTheWallFromTheScriptToTheServerAn
     const RunResult result = RunHostsim(strScenario);
     EXPECT_EQ(result.nExit, 0) << result.strOut;
     const char* const kInOrder[] = {
+        "effect play TX60_31140.eff as 1\n",          // the recharge draw's wheel, from the init on
+        "effect play TX60_31141.eff as 2\n",
         "send 112 02 88 00 01\n",                     // the dialog asks for the info
         "script OnBrickDig 0,10\n",                   // the dialog is shown
         "script OnBrickDig 2,0,3,0,0\n",              // the info reply: three silver hammers
@@ -104,9 +106,9 @@ TEST(HostsimProgramTest, TheDefaultScenarioDigsTheWallFromTheScriptToTheServerAn
         "send 112 02 88 00 02 01 0e\n",               // a dig of brick 14
         "script OnBrickDig 2,0,2,0,0\n",              // its reply
         "send 112 02 88 00 02 01 0f\n",               // the last brick
-        "effect play TX60_31184.eff as 2\n",          // the wall comes down (the prayer tree's highlight is 1)
-        "effect play TX61_31184.eff as 3\n",
-        "effect remove 3\n",
+        "effect play TX60_31184.eff as 4\n",          // the wall comes down after the effects made at the start
+        "effect play TX61_31184.eff as 5\n",
+        "effect remove 5\n",
         "send 112 02 88 00 02 01\n",                  // a fresh wall takes a dig again
     };
     size_t nPos = 0;
