@@ -11,9 +11,8 @@ protected:
     void SetUp() override
     {
         CPWorldActivity::ResetFileState();
-        host.effectMgr.bCanCreate = false;  // the prayer tree's lasting highlight stays out of the effects seen
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
-        host.effectMgr.bCanCreate = true;
         host.recorder.Clear();
         host.infoSystem.printed.clear();
     }

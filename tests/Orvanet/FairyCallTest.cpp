@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ protected:
     }
     void LoadCore()
     {
-        host.effectMgr.bCanCreate = false;  // the prayer tree's lasting highlight stays out of the effects seen
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
-        host.effectMgr.bCanCreate = true;
         host.recorder.Clear();
     }
 
@@ -394,7 +394,7 @@ TEST_F(FairyCallTest, TheOpenDialogTogglesAndItsEffectsFollowTheirCells)
 {
     host.resourceMgr.AddTable(78, 165);
     Lua("lua_GetFairyInfo");
-    ASSERT_EQ(host.effectMgr.OnScreen().size(), 2u);
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 2u);
     host.Frames(5, 1001);
     host.Frames(5, 1001);
     EXPECT_EQ(Fired(611), (Lines{"4, 1", "4, 0"}));
@@ -403,12 +403,12 @@ TEST_F(FairyCallTest, TheOpenDialogTogglesAndItsEffectsFollowTheirCells)
     Lua("lua_UseFairy", {0});
     host.WidgetWindow(1901).rect = {0, 0, 100, 40};
     host.Draw(1901, 0);
-    for (const SimEffectMgr::Shown& shown : host.effectMgr.OnScreen()) {
+    for (const SimEffectMgr::Shown& shown : EffectsBesidesTheWheel(host.effectMgr)) {
         const bool bMoved = shown.strFile != "TX62_31160.eff";
         EXPECT_EQ(shown.nX, bMoved ? 50 : 0) << shown.strFile;
     }
     Lua("lua_CloseFairy");
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     host.recorder.Clear();
     host.Frames(2, 5001);
     EXPECT_TRUE(Fired(611).empty());  // closed: no toggling

@@ -33,9 +33,8 @@ protected:
     void SetUp() override
     {
         CFamilyBattle::ResetSortDirections();
-        host.effectMgr.bCanCreate = false;  // the prayer tree's lasting highlight stays out of the effects seen
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         m_pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
-        host.effectMgr.bCanCreate = true;
         host.recorder.Clear();
     }
 

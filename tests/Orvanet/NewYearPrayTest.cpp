@@ -10,6 +10,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
+#include "tests/Orvanet/WheelEffects.h"
 
 namespace {
 
@@ -336,13 +337,13 @@ TEST_F(NewYearPrayTest, TheHighlightFollowsTheHighlightedCell)
     host.WidgetWindow(kWheel).rect = {100, 200, 40, 30};
     host.Draw(kWheel, 0);
     host.Draw(kWheel, 1);
-    const auto onScreen = host.effectMgr.OnScreen();
+    const auto onScreen = EffectsBesidesTheWheel(host.effectMgr);
     ASSERT_EQ(onScreen.size(), 1u);
     EXPECT_EQ(onScreen[0].nX, 120);
     EXPECT_EQ(onScreen[0].nY, 215);
 
     host.Release(COrvanet::GetSingletonPtr());
-    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     for (const SimItemObject& object : host.itemLogic.objects)
         EXPECT_EQ(object.nReleases, 1);
 }
