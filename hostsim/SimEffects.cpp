@@ -2,7 +2,7 @@
 
 IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, int)
 {
-    if (!bCanCreate)
+    if (!bCanCreate || (szFile != nullptr && missing.count(szFile) != 0))
         return nullptr;
     created.push_back(szFile ? szFile : "");
     funcs.emplace_back();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 #include "IEffectBinder.h"
@@ -95,6 +96,7 @@ public:
     std::vector<Shown> OnScreen() const;
 
     bool bCanCreate = true;
+    std::set<std::string> missing;    // effect files it cannot make
     std::deque<std::string> created;  // files, in creation order
     std::deque<SimEffectFunc> funcs;  // the playing face of each created effect
     std::deque<SimEffect> effects;    // the effect objects, in creation order (kept in place)

@@ -41,19 +41,28 @@ const char* UIEventName(int nEventId)
 
 void SimWindow::SetVar(const stUIVar& var)
 {
-    if (var.nVarId != kVarPosition || !bPositionVar) {
-        vars[var.nVarId] = var;
+    if (var.nVarId == kVarLayout && bPositionVar) {
+        int& nCoordinate = var.nValue == 0 ? rect.x : rect.y;
+        nCoordinate = static_cast<int>(var.dValue);
         return;
     }
-    int& nCoordinate = var.nValue == 0 ? rect.x : rect.y;
-    nCoordinate = static_cast<int>(var.dValue);
+    vars[var.nVarId] = var;
+    if (var.nVarId == kVarLayout)
+        layout[var.nValue] = var.dValue;
 }
 
 void SimWindow::GetVar(stUIVar& var)
 {
-    if (var.nVarId == kVarPosition && bPositionVar) {
+    if (var.nVarId == kVarLayout && bPositionVar) {
         var.dValue = var.nValue == 0 ? rect.x : rect.y;
         return;
+    }
+    if (var.nVarId == kVarLayout) {
+        auto itLayout = layout.find(var.nValue);
+        if (itLayout != layout.end()) {
+            var.dValue = itLayout->second;
+            return;
+        }
     }
     auto it = vars.find(var.nVarId);
     if (it != vars.end())

@@ -8,15 +8,17 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// A window: its properties by id and its rectangle. In a window with
-// bPositionVar, property 34 is its position (index 0 its left, 1 its top),
-// kept in the rectangle; elsewhere 34 is a property like any other.
+// A window: its properties by id and its rectangle. Property 34 is its
+// layout, a value per index (its nValue): 0 the x position, 2 the width. In a
+// window with bPositionVar, 34 is its position instead (index 0 its left,
+// any other its top), kept in the rectangle.
 class SimWindow : public IUIWindow
 {
 public:
-    static constexpr int kVarPosition = 34;
+    static constexpr int kVarLayout = 34;
 
     std::map<int, stUIVar> vars;
+    std::map<int, double> layout;
     stUIRect rect;
     std::string strName;
     bool bChecked = false;

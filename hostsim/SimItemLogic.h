@@ -314,6 +314,19 @@ public:
         return put != containers.end() ? put->second.GetItem(nSlot) : nullptr;
     }
     void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
+    void UseItemAt(int nContainer, int nSlot, int nFlag) override { usedAt.push_back({nContainer, nSlot, nFlag}); }
+    int CountItemsOfType(int nTypeId) override
+    {
+        auto it = typeCounts.find(nTypeId);
+        return it != typeCounts.end() ? it->second : 0;
+    }
+    bool CheckItemState(IItemIcon*, int) override { return bItemStateOk; }
+    int GetUseInfo(IItemObject* pItem, int) override
+    {
+        useInfoAsks.push_back(pItem ? pItem->GetTypeId() : 0);
+        return nUseInfo;
+    }
+    bool CanUse(int nInfo) override { return nInfo == nUseInfo && bCanUse; }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
     void ClearContainerSlot(int nContainer, int nSlot) override
     {
@@ -448,6 +461,12 @@ public:
     std::map<int, std::vector<uint8_t>> templates;  // template records by type id
     std::map<int, std::map<int, SimItemObject>> held;  // items by container and slot
     std::vector<std::pair<int, int>> used;  // (container, slot) of every UseItem
+    std::vector<std::array<int, 3>> usedAt;  // (container, slot, flag) of every UseItemAt
+    std::map<int, int> typeCounts;           // how many of each item type the bag holds
+    bool bItemStateOk = true;                // what CheckItemState answers
+    int nUseInfo = 7;                        // what GetUseInfo answers
+    bool bCanUse = true;                     // CanUse of that use information
+    std::vector<int> useInfoAsks;            // the item type of every GetUseInfo
     std::vector<std::pair<int, int>> cleared;  // (container, slot) of every ClearContainerSlot
     std::map<int, std::string> attrNames;  // attribute names by kind; others have none
 

@@ -98,6 +98,7 @@ void COrvanet::InitMembers()
     m_Marriage.Init();
     m_FirstDayLucky.Init();
     m_HeroPWorldTeam.Init();
+    m_NewYearPray.Init();
     m_RechargeLuckyDraw.Init();
     m_NewYearClimb.Init();
     m_Carnival.Init();
@@ -106,6 +107,7 @@ void COrvanet::InitMembers()
     m_ChaosBattle.Init();
     m_MidAutumn.Init();
     m_FinancePlan.Init();
+    m_FairyCall.Init();
     m_SpringAct.Init();
     m_ColorBall.Init();
     m_AnniversaryAct.Init();
@@ -233,10 +235,12 @@ void COrvanet::ReleaseMembers()
     m_FamilyBattle.Release();
     m_Marriage.Release();
     m_FirstDayLucky.Release();
+    m_NewYearPray.Release();
     m_RechargeLuckyDraw.Release();
     m_Carnival.Release();
     m_MutualHelp.Release();
     m_PVPMatch.Release();
+    m_FairyCall.Release();
     m_FinancePlan.Release();
     m_SpringAct.Release();
     m_ColorBall.Release();

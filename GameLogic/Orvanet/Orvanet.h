@@ -11,6 +11,7 @@
 #include "GameLogic/Orvanet/Carnival.h"
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/ColorBall.h"
+#include "GameLogic/Orvanet/FairyCall.h"
 #include "GameLogic/Orvanet/FamilyBattle.h"
 #include "GameLogic/Orvanet/FinancePlan.h"
 #include "GameLogic/Orvanet/FirstDayLucky.h"
@@ -21,6 +22,7 @@
 #include "GameLogic/Orvanet/MilkyDating.h"
 #include "GameLogic/Orvanet/MutualHelp.h"
 #include "GameLogic/Orvanet/NewYearClimb.h"
+#include "GameLogic/Orvanet/NewYearPray.h"
 #include "GameLogic/Orvanet/PVPMatch.h"
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Orvanet/RechargeLuckyDraw.h"
@@ -122,9 +124,11 @@ public:
     CFamilyBattle& GetFamilyBattle() { return m_FamilyBattle; }
     CMarriage& GetMarriage() { return m_Marriage; }
     CHeroPWorldTeam& GetHeroPWorldTeam() { return m_HeroPWorldTeam; }
+    CNewYearPray& GetNewYearPray() { return m_NewYearPray; }
     CCarnival& GetCarnival() { return m_Carnival; }
     CFinancePlan& GetFinancePlan() { return m_FinancePlan; }
     CSpringAct& GetSpringAct() { return m_SpringAct; }
+    CFairyCall& GetFairyCall() { return m_FairyCall; }
     CActivityPreview& GetActivityPreview() { return m_ActivityPreview; }
     CMilkyDating& GetMilkyDating() { return m_MilkyDating; }
     CMidAutumn& GetMidAutumn() { return m_MidAutumn; }
@@ -253,6 +257,9 @@ private:
     int OnActorStatusEventB(const stEvent* pEvent);
     int OnActorStatusEventA(const stEvent* pEvent);
     int OnSystemTipMsg(const stEvent* pEvent);
+    int OnRefineItemQuery(const stEvent* pEvent);
+    int OnItemCountChanged(const stEvent* pEvent);
+    int OnItemGainMsg(const stEvent* pEvent);
     int OnQueryAllEvent(const stEvent* pEvent);
     int OnKovirraMsg(const stEvent* pEvent);
     int OnUnusedEvent(const stEvent* pEvent);
@@ -355,12 +362,14 @@ private:
     CMarriage m_Marriage;
     CFirstDayLucky m_FirstDayLucky;
     CHeroPWorldTeam m_HeroPWorldTeam;
+    CNewYearPray m_NewYearPray;
     CRechargeLuckyDraw m_RechargeLuckyDraw;
     CNewYearClimb m_NewYearClimb;
     CCarnival m_Carnival;
     CMilkyDating m_MilkyDating;
     CChaosBattle m_ChaosBattle;
     CMidAutumn m_MidAutumn;
+    CFairyCall m_FairyCall;
     CFinancePlan m_FinancePlan;
     CSpringAct m_SpringAct;
     CColorBall m_ColorBall;

@@ -148,6 +148,25 @@ void DrawPWorldActivity(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow
         pActivity->OnDrawItem(pCell, pWindow);
 }
 
+// A member's own drawing of its widgets and its answers about their tips.
+template <auto Get, auto Draw>
+void DrawByMember(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
+{
+    ((core.*Get)().*Draw)(pCell, pWindow);
+}
+
+template <auto Get, auto Tip>
+int TipByMember(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
+{
+    return ((core.*Get)().*Tip)(pTip);
+}
+
+constexpr auto DrawNewYearPray = &DrawByMember<&COrvanet::GetNewYearPray, &CNewYearPray::OnDrawDialog>;
+constexpr auto GetNewYearPrayTip = &TipByMember<&COrvanet::GetNewYearPray, &CNewYearPray::GetSlotTip>;
+constexpr auto DrawFairyCall = &DrawByMember<&COrvanet::GetFairyCall, &CFairyCall::OnDrawDialog>;
+constexpr auto GetFairyCallTip = &TipByMember<&COrvanet::GetFairyCall, &CFairyCall::GetSlotTip>;
+constexpr auto HasFairyCallTip = &TipByMember<&COrvanet::GetFairyCall, &CFairyCall::HasSlotTip>;
+
 void DrawCarnival(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
     core.GetCarnival().OnDrawDialog(pCell, pWindow);
@@ -197,6 +216,10 @@ const DrawRoute kDrawRoutes[] = {
     {1670, 1670, DrawMarriage},
     {1673, 1673, DrawMarriage},
     {1675, 1676, DrawMarriage},
+    {CNewYearPray::kWidgetWheel, CNewYearPray::kWidgetWheel, DrawNewYearPray},
+    {CNewYearPray::kWidgetRanking, CNewYearPray::kWidgetRanking, DrawNewYearPray},
+    {CFairyCall::kWidgetList1, CFairyCall::kWidgetList2, DrawFairyCall},
+    {CFairyCall::kWidgetEffects, CFairyCall::kWidgetEffects, DrawFairyCall},
     {CFirstDayLucky::kWidgetStrip, CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetFirstDayLucky().OnDrawDialog(pCell); }},
     {CRechargeLuckyDraw::kWidgetDialog, CRechargeLuckyDraw::kWidgetDialog, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetRechargeLuckyDraw().OnDrawDialog(pCell); }},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
@@ -255,6 +278,9 @@ const TipRoute kTipRoutes[] = {
     {1674, GetEstimationTip},
     {kWidgetEvalCount, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetEvalCountTip(pTip); }},
     {CCarnival::kWidgetShop, GetCarnivalTip},
+    {CNewYearPray::kWidgetWheel, GetNewYearPrayTip},
+    {CFairyCall::kWidgetList1, GetFairyCallTip},
+    {CFairyCall::kWidgetList2, GetFairyCallTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return pTip->nCellIndex == 0 ? core.GetFirstDayLucky().GetSlotTip(pTip) : 0; }},
     {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
@@ -274,6 +300,7 @@ using HasTipAsker = int (*)(COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWind
 const HasTipAsker kHasTipAskers[] = {
     HasEstimationTip,
     [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetFirstDayLucky().HasSlotTip(pTip); },
+    HasFairyCallTip,
     HasChaosBattleTip,
     HasMemberTip<CColorBall, &COrvanet::GetColorBall>,
     HasMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>,

@@ -63,6 +63,9 @@ BEGIN_EVENT_MAP(COrvanet)
     EVENT_ROW(2600, 1818, OnActorStatusEventB)
     EVENT_ROW(2600, 1816, OnActorStatusEventA)
     EVENT_ROW(kEvtCatServerMsg, 32, OnSystemTipMsg)
+    EVENT_ROW(3300, 5, OnRefineItemQuery)
+    EVENT_ROW(3300, 12, OnItemCountChanged)
+    EVENT_ROW(kEvtCatServerMsg, 8, OnItemGainMsg)
     EVENT_ROW(2900, 21, OnQueryAllEvent)
     EVENT_ROW(kEvtCatServerMsg, 2709, OnKovirraMsg)
     EVENT_ROW(3300, 20, OnUnusedEvent)
@@ -330,6 +333,25 @@ int COrvanet::OnRefreshEvent(const stEvent*)
 int COrvanet::OnFamilyHistoryReset(const stEvent*)
 {
     m_FamilyBattle.ClearHistoryBlock();
+    return 0;
+}
+
+int COrvanet::OnRefineItemQuery(const stEvent* pEvent)
+{
+    return pEvent != nullptr && m_FairyCall.IsRefineItem(pEvent->nParam3) ? 1 : 0;
+}
+
+int COrvanet::OnItemCountChanged(const stEvent*)
+{
+    m_FairyCall.RefreshCounts();
+    return 0;
+}
+
+int COrvanet::OnItemGainMsg(const stEvent* pEvent)
+{
+    const BodyReader body = BodyReader::FromEvent(pEvent);
+    if (!body.Empty())
+        m_FairyCall.OnCodeMsg(body);
     return 0;
 }
 

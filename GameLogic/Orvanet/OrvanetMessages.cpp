@@ -51,10 +51,8 @@ int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
 // Message 15 by sub-command; the handler's result is the core's.
 using PreffleHandler = int (*)(COrvanet& core, const stEvent* pEvent);
 const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
-    // The reply of the prayer tree ends the walk even without a component
-    // here to read it.
     {kMiscRechargeLuckyDraw, [](COrvanet& core, const stEvent* pEvent) { core.GetRechargeLuckyDraw().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
-    {48, [](COrvanet&, const stEvent*) { return 1; }},
+    {CNewYearPray::kMiscCommand, [](COrvanet& core, const stEvent* pEvent) { core.GetNewYearPray().OnMiscMsg(BodyReader::FromEvent(pEvent)); return 1; }},
     {kMiscPreffle, [](COrvanet& core, const stEvent* pEvent) { return core.GetActivityPreview().OnPreffleMessage(pEvent); }},
     {58, OnPulseTrainMsg},
     {56, OnPulseTrainMsg},
@@ -70,6 +68,7 @@ const MessageRoute<ActivityHandler> kCounterRoutes[] = {
 };
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
+    {CNewYearPray::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetNewYearPray().OnActivityMsg(body); }},
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryMutualHelp, [](COrvanet& core, const BodyReader& body) { core.GetMutualHelp().OnActivityMsg(body); }},
     {kCategoryCounters, [](COrvanet& core, const BodyReader& body) {
@@ -121,6 +120,8 @@ void ToFinancePlan(COrvanet& core, const BodyReader& tip)
 const SystemTipRoute kSystemTipRoutes[] = {
     {CFinancePlan::kTipPurchase, kSystemTipIdOffset, ToFinancePlan},
     {CFinancePlan::kTipPurchaseOther, kSystemTipIdOffset, ToFinancePlan},
+    {CFairyCall::kTipCallResult, 53, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnCallResult(text); }},
+    {CFairyCall::kTipBroadcast, 53, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnBroadcastTip(text); }},
     {0, 0, nullptr},
 };
 }  // namespace

@@ -48,11 +48,13 @@ int COrvanet::Update(int nElapsedMs)
     m_Marriage.Update(nElapsedMs);
     m_FirstDayLucky.Update(nElapsedMs);
     m_HeroPWorldTeam.Update(nElapsedMs);
+    m_NewYearPray.Update(nElapsedMs);
     m_NewYearClimb.Update(nElapsedMs);
     m_PVPMatch.Update();
     m_Carnival.Update(nElapsedMs);
     m_MutualHelp.Update(nElapsedMs);
     m_ChaosBattle.Update(nElapsedMs);
+    m_FairyCall.Update(nElapsedMs);
     m_AnniversaryAct.Update(nElapsedMs);
     m_PulseTrain.Update(nElapsedMs);
     m_BrickDig.Update(nElapsedMs);

@@ -153,6 +153,16 @@ public:
     virtual IItemObject* GetItem(int nContainer, int nSlot) = 0;
     // Use the item held in the container slot.
     virtual void UseItem(int nContainer, int nSlot, int nZero, int nZero2) = 0;
+    // Use the item held in the container slot, the way the flag asks.
+    virtual void UseItemAt(int nContainer, int nSlot, int nFlag) = 0;
+    // How many items of the type the bag holds.
+    virtual int CountItemsOfType(int nTypeId) = 0;
+    // The item's state lets it be used (first of the three usability checks).
+    virtual bool CheckItemState(IItemIcon* pView, int nZero) = 0;
+    // The use information of the item, for CanUse.
+    virtual int GetUseInfo(IItemObject* pItem, int nZero) = 0;
+    // The player may use an item with that use information.
+    virtual bool CanUse(int nUseInfo) = 0;
     // A flag the item data keeps for the item (1: it may not be handed in).
     virtual int QueryItemFlag(IItemObject* pItem) = 0;
     // Empty a slot of the container (-1: every slot).

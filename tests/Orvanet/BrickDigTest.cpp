@@ -113,6 +113,7 @@ protected:
         host.WidgetWindow(1944).rect = {100, 200, 260, 200};
         host.WidgetWindow(1945).rect = {10, 20, 170, 20};
         host.WidgetWindow(1946).rect = {1, 2, 30, 40};
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         m_pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
     }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "FileBytes.h"
 #include "Orvanet/CarnivalFixture.h"
 
 namespace {
@@ -39,19 +40,6 @@ std::vector<uint8_t> WinsFile(const std::vector<FileWin>& wins, std::optional<in
         nAt += 80;
     }
     return file.Bytes();
-}
-
-std::vector<uint8_t> ReadFile(const std::string& strPath)
-{
-    std::ifstream in(strPath, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& strPath, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path());
-    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The winner names of the file's records, in file order.

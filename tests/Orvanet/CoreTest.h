@@ -11,6 +11,7 @@ protected:
     void SetUp() override
     {
         CPWorldActivity::ResetFileState();
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
         host.infoSystem.printed.clear();

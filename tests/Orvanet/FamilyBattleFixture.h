@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         CFamilyBattle::ResetSortDirections();
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         m_pCore = LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
     }

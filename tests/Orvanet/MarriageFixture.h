@@ -73,6 +73,7 @@ protected:
         host.actorMgr.mainActor.nGender = 1;
         host.SetServerTime(1342665015);  // 2012-07-19 10:30:15 at UTC+8
         PrepareHost();
+        host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();
     }

@@ -22,6 +22,7 @@ const std::vector<StateFileRow> kStateFiles = {
     {"./Config/Original/RechargePKTip.dat", "Orvanet", "Zk7RechargePKInfo", 18},
     {"./Config/Original/FinancePlan.db", "Orvanet", "Zk7Finan", 9},
     {"./Config/Original/SpringAct.dat", "Orvanet", "Zk7Spring", 10},
+    {"./Config/Original/Fairy.db", "Orvanet", "Zk7Fairy", 9},
 };
 
 class EveryModuleTest : public HostTest

@@ -106,9 +106,9 @@ TEST(HostsimProgramTest, TheDefaultScenarioDigsTheWallFromTheScriptToTheServerAn
         "send 112 02 88 00 02 01 0e\n",               // a dig of brick 14
         "script OnBrickDig 2,0,2,0,0\n",              // its reply
         "send 112 02 88 00 02 01 0f\n",               // the last brick
-        "effect play TX60_31184.eff as 3\n",          // the wall comes down
-        "effect play TX61_31184.eff as 4\n",
-        "effect remove 4\n",
+        "effect play TX60_31184.eff as 4\n",          // the wall comes down after the effects made at the start
+        "effect play TX61_31184.eff as 5\n",
+        "effect remove 5\n",
         "send 112 02 88 00 02 01\n",                  // a fresh wall takes a dig again
     };
     size_t nPos = 0;
