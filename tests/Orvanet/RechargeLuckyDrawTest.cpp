@@ -194,8 +194,8 @@ TEST_F(RechargeLuckyDrawTest, WheelCellMovesTheEffectOfTheStateOnly)
 TEST_F(RechargeLuckyDrawTest, OtherSubCommandsAndTypesAreNotItsOwn)
 {
     DrawReply other(1);
-    other.bytes[0] = 48;
-    EXPECT_EQ(host.Message(15, other.bytes), 1);
+    other.bytes[0] = 49;  // no member's sub-command
+    EXPECT_EQ(host.Message(15, other.bytes), 0);
     Receive(DrawReply(9));
     EXPECT_TRUE(host.recorder.ui.empty());
     EXPECT_TRUE(Draw().History().empty());

@@ -97,8 +97,9 @@ TEST(HostsimProgramTest, TheDefaultScenarioDigsTheWallFromTheScriptToTheServerAn
     const RunResult result = RunHostsim(strScenario);
     EXPECT_EQ(result.nExit, 0) << result.strOut;
     const char* const kInOrder[] = {
-        "effect play TX60_31140.eff as 1\n",          // the recharge draw's wheel, from the init on
-        "effect play TX60_31141.eff as 2\n",
+        "effect play TX62_16800.eff as 1\n",          // the prayer tree's highlight, from the init on
+        "effect play TX60_31140.eff as 2\n",          // the recharge draw's wheel, from the init on
+        "effect play TX60_31141.eff as 3\n",
         "send 112 02 88 00 01\n",                     // the dialog asks for the info
         "script OnBrickDig 0,10\n",                   // the dialog is shown
         "script OnBrickDig 2,0,3,0,0\n",              // the info reply: three silver hammers
