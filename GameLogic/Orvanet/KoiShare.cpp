@@ -17,6 +17,7 @@
 #include "IScreenInfo.h"
 #include "IZephTalkSystem.h"
 #include "StringDecoder.h"
+#include "platform/Platform.h"
 
 namespace {
 constexpr int kCategoryReply = 4;
@@ -34,8 +35,9 @@ constexpr size_t kReplyTextOffset = 13;
 constexpr size_t kReplyTextChars = 62;
 constexpr size_t kTemplateTypeOffset = 616;
 constexpr const char* kEveningImage = "res\\uires\\Activities\\NationalDayActivity\\evening.gsa";
-// What the messenger shares with a forwarded koi; the wording is ours to set.
-constexpr const char* kShareText = "我把一条锦鲤转发给了游戏里的好友。好运一起来，快来一起转吧！https://nimbra.example/";
+// What the messenger shares with a forwarded koi, unless WIN.INI's
+// [Orvanet] KoiShareText gives other wording.
+constexpr const char* kDefaultShareText = "我把一条锦鲤转发给了游戏里的好友。好运一起来，快来一起转吧！https://nimbra.example/";
 
 int lua_KoiTrans(lua_State* L)
 {
@@ -201,7 +203,8 @@ void CKoiShare::UseKoi(bool bShare)
                                     m_Remembered.nSlot, 0, 0, 0);
     IZephTalkSystem* pMessenger = Core()->GetZephTalkSystem();
     if (bShare && pMessenger != nullptr)
-        pMessenger->ShareText(0, kShareText, 200, "logo.png", 10);
+        pMessenger->ShareText(0, platform::GetProfileString("Orvanet", "KoiShareText", kDefaultShareText).c_str(), 200,
+                              "logo.png", 10);
 }
 
 // ---- The evening overlay ----

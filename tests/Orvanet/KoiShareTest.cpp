@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
@@ -170,6 +173,20 @@ TEST_F(KoiShareTest, TheRememberedKoiIsUsedAndSharedOnlyWhenAsked)
     EXPECT_EQ(share.nLength, 200);
     EXPECT_EQ(share.strLink, "logo.png");
     EXPECT_EQ(share.nFlag, 10);
+}
+
+TEST_F(KoiShareTest, TheSharedWordingComesFromWinIniWhenItGivesOne)
+{
+    const std::string strIni = testing::TempDir() + "koi-share.ini";
+    std::ofstream(strIni) << "[Orvanet]\nKoiShareText=Forward the koi!\n";
+    ASSERT_EQ(setenv("WIN_INI", strIni.c_str(), 1), 0);
+    PutInBag(9, 20747701, 42);
+    Click(1, 9);
+    host.CallLua("lua_KoiTrans", {0, true});
+    unsetenv("WIN_INI");
+    std::remove(strIni.c_str());
+    ASSERT_EQ(host.kept.zephTalk.shares.size(), 1u);
+    EXPECT_EQ(host.kept.zephTalk.shares[0].strText, "Forward the koi!");
 }
 
 TEST_F(KoiShareTest, TheMapIsTestedAtOnceAndThenAfter5000MillisecondsOfItsOwnUpdates)
