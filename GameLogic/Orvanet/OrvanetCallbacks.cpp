@@ -116,25 +116,6 @@ int GetChaosBattleTip(COrvanet&, stSlotTipCtx* pTip, IUIWindow*)
     return pBattle ? pBattle->GetSlotTip(pTip) : 0;
 }
 
-// A member's dialog drawing and tips, handed on by the core.
-template <class M, M& (COrvanet::*Member)()>
-void DrawMemberDialog(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
-{
-    (core.*Member)().OnDrawDialog(pCell, pWindow);
-}
-
-template <class M, M& (COrvanet::*Member)()>
-int HasMemberTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
-{
-    return (core.*Member)().HasSlotTip(pTip);
-}
-
-template <class M, M& (COrvanet::*Member)()>
-int GetMemberTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
-{
-    return (core.*Member)().GetSlotTip(pTip);
-}
-
 int OnBrickDigNumber(COrvanet&, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     CBrickDig* pDig = CBrickDig::GetSingletonPtr();
@@ -167,25 +148,15 @@ constexpr auto DrawFairyCall = &DrawByMember<&COrvanet::GetFairyCall, &CFairyCal
 constexpr auto GetFairyCallTip = &TipByMember<&COrvanet::GetFairyCall, &CFairyCall::GetSlotTip>;
 constexpr auto HasFairyCallTip = &TipByMember<&COrvanet::GetFairyCall, &CFairyCall::HasSlotTip>;
 
-void DrawCarnival(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
-{
-    core.GetCarnival().OnDrawDialog(pCell, pWindow);
-}
-
-int GetCarnivalTip(COrvanet& core, stSlotTipCtx* pTip, IUIWindow*)
-{
-    return core.GetCarnival().GetSlotTip(pTip);
-}
+constexpr auto DrawCarnival = &DrawByMember<&COrvanet::GetCarnival, &CCarnival::OnDrawDialog>;
+constexpr auto GetCarnivalTip = &TipByMember<&COrvanet::GetCarnival, &CCarnival::GetSlotTip>;
 
 int OnCarnivalNumber(COrvanet& core, stNumberInputCtx* pInput, IUIWindow*, intptr_t, intptr_t)
 {
     return core.GetCarnival().OnNumberInput(pInput);
 }
 
-void DrawFinancePlan(COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow)
-{
-    core.GetFinancePlan().OnDrawDialog(pCell, pWindow);
-}
+constexpr auto DrawFinancePlan = &DrawByMember<&COrvanet::GetFinancePlan, &CFinancePlan::OnDrawDialog>;
 
 // Owner-drawn widgets by id range and who draws them.
 struct DrawRoute
@@ -223,12 +194,12 @@ const DrawRoute kDrawRoutes[] = {
     {CFirstDayLucky::kWidgetStrip, CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetFirstDayLucky().OnDrawDialog(pCell); }},
     {CRechargeLuckyDraw::kWidgetDialog, CRechargeLuckyDraw::kWidgetDialog, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow*) { core.GetRechargeLuckyDraw().OnDrawDialog(pCell); }},
     {CChaosBattle::kWidgetRedResult, CChaosBattle::kWidgetLiveScores, DrawChaosBattle},
-    {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons, DrawMemberDialog<CMutualHelp, &COrvanet::GetMutualHelp>},
-    {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetMilkyDating().OnDrawDialog(pCell, pWindow); }},
-    {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawMemberDialog<CColorBall, &COrvanet::GetColorBall>},
-    {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, [](COrvanet& core, stCellDrawCtx* pCell, IUIWindow* pWindow) { core.GetAnniversaryAct().OnDrawDialog(pCell, pWindow); }},
+    {CMutualHelp::kWidgetIcons, CMutualHelp::kWidgetIcons, DrawByMember<&COrvanet::GetMutualHelp, &CMutualHelp::OnDrawDialog>},
+    {CMilkyDating::kWidgetStars, CMilkyDating::kWidgetStars, DrawByMember<&COrvanet::GetMilkyDating, &CMilkyDating::OnDrawDialog>},
+    {CColorBall::kWidgetDialog, CColorBall::kWidgetDialog, DrawByMember<&COrvanet::GetColorBall, &CColorBall::OnDrawDialog>},
+    {CAnniversaryAct::kWidgetGame, CAnniversaryAct::kWidgetGame, DrawByMember<&COrvanet::GetAnniversaryAct, &CAnniversaryAct::OnDrawDialog>},
     {CSchoolActivity::kWidgetDialog, CSchoolActivity::kWidgetDialog,
-     DrawMemberDialog<CSchoolActivity, &COrvanet::GetSchoolActivity>},
+     DrawByMember<&COrvanet::GetSchoolActivity, &CSchoolActivity::OnDrawDialog>},
     {CBrickDig::kWidgetWall, CBrickDig::kWidgetAwards, DrawBrickDig},
     {0, 0, nullptr},
 };
@@ -283,11 +254,11 @@ const TipRoute kTipRoutes[] = {
     {CFairyCall::kWidgetList2, GetFairyCallTip},
     {kWidgetIconSlot, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow* pWindow) { return core.GetIconTip(pTip, pWindow); }},
     {CFirstDayLucky::kWidgetStrip, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return pTip->nCellIndex == 0 ? core.GetFirstDayLucky().GetSlotTip(pTip) : 0; }},
-    {CPulseTrain::kTipWidget, [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetPulseTrain().GetSlotTip(pTip); }},
+    {CPulseTrain::kTipWidget, TipByMember<&COrvanet::GetPulseTrain, &CPulseTrain::GetSlotTip>},
     {CChaosBattle::kWidgetMap, GetChaosBattleTip},
-    {CMutualHelp::kWidgetIcons, GetMemberTip<CMutualHelp, &COrvanet::GetMutualHelp>},
-    {CColorBall::kWidgetDialog, GetMemberTip<CColorBall, &COrvanet::GetColorBall>},
-    {CSchoolActivity::kWidgetDialog, GetMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>},
+    {CMutualHelp::kWidgetIcons, TipByMember<&COrvanet::GetMutualHelp, &CMutualHelp::GetSlotTip>},
+    {CColorBall::kWidgetDialog, TipByMember<&COrvanet::GetColorBall, &CColorBall::GetSlotTip>},
+    {CSchoolActivity::kWidgetDialog, TipByMember<&COrvanet::GetSchoolActivity, &CSchoolActivity::GetSlotTip>},
     {CBrickDig::kWidgetAwards, GetBrickDigTip},
     {0, nullptr},
 };
@@ -302,8 +273,8 @@ const HasTipAsker kHasTipAskers[] = {
     [](COrvanet& core, stSlotTipCtx* pTip, IUIWindow*) { return core.GetFirstDayLucky().HasSlotTip(pTip); },
     HasFairyCallTip,
     HasChaosBattleTip,
-    HasMemberTip<CColorBall, &COrvanet::GetColorBall>,
-    HasMemberTip<CSchoolActivity, &COrvanet::GetSchoolActivity>,
+    TipByMember<&COrvanet::GetColorBall, &CColorBall::HasSlotTip>,
+    TipByMember<&COrvanet::GetSchoolActivity, &CSchoolActivity::HasSlotTip>,
     HasBrickDigTip,
     nullptr,
 };
