@@ -28,6 +28,7 @@ public:
     struct Mask
     {
         int nX, nY, nWidth, nHeight;
+        int nOpenBefore;  // masks still open when this one began
     };
     struct Line
     {
@@ -63,7 +64,7 @@ public:
     void BeginMask(int nX, int nY, int nWidth, int nHeight) override
     {
         if (m_recorder.Keeps())
-            masks.push_back({nX, nY, nWidth, nHeight});
+            masks.push_back({nX, nY, nWidth, nHeight, nOpenMasks});
         ++nOpenMasks;
     }
     void EndMask() override { --nOpenMasks; }

@@ -377,6 +377,7 @@ TEST_F(EstimationDialogTest, BadgesPopInOpenOrLocked)
     const auto box = [](const SimDisplay::Mask& m) { return std::vector<int>({m.nX, m.nY, m.nWidth, m.nHeight}); };
     EXPECT_EQ(box(host.display.masks[0]), std::vector<int>({305, 550 + 20 - 12, 50, 24}));
     EXPECT_EQ(box(host.display.masks[1]), std::vector<int>({305 + 115, 554 + 5 - 3, 10, 6}));
+    EXPECT_EQ(host.display.masks[1].nOpenBefore, 0);  // the badge's mask ended before the lock's began
     EXPECT_EQ(host.display.nOpenMasks, 0);
     ASSERT_EQ(Only(draws, kLevelBadge1).size(), 1u);
     EXPECT_EQ(Only(draws, kLevelBadge1)[0].nFrame, 0);

@@ -366,8 +366,9 @@ TEST_F(FinancePlanTest, TheRateMarkerMovesFromLeftOfTheCentreOntoIt)
     host.Release(COrvanet::GetSingletonPtr());
     for (const SimEffect& effect : host.effectMgr.effects) {
         const std::string strFile = host.effectMgr.FileOf(&effect);
-        if (strFile == "TX60_31159.eff" || strFile == "TX61_31159.eff")
+        if (strFile == "TX60_31159.eff" || strFile == "TX61_31159.eff") {
             EXPECT_TRUE(effect.bReleased) << strFile;
+        }
     }
 }
 
