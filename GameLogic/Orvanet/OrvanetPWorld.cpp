@@ -44,15 +44,6 @@ bool IsActivityObjectType(int nType)
     }
 }
 
-// Successful replies of these types belong to the hero team's setup form.
-using HeroTeamHandler = void (CHeroPWorldTeam::*)(const BodyReader& body);
-const MessageRoute<HeroTeamHandler> kHeroTeamReplyRoutes[] = {
-    {28, &CHeroPWorldTeam::OnPWorldMessage},
-    {29, &CHeroPWorldTeam::OnPWorldMessage},
-    {30, &CHeroPWorldTeam::OnPWorldMessage},
-    {31, &CHeroPWorldTeam::OnPWorldMessage},
-};
-
 // Asked every frame while the post board waits, so it is decoded once.
 const char* PostBoardState()
 {
@@ -110,39 +101,44 @@ void COrvanet::ShowPWorldResult(int nResult, const BodyReader& body)
     }
 }
 
+// Replies by their type byte; the chest types go to the evaluation screen and
+// the successful team replies to the hero team's setup form.
 void COrvanet::OnPWorldReply(const BodyReader& body)
 {
-    switch (body.U8(2)) {
-    case 0:
-        if (m_pInfoSystem != nullptr)
-            m_pInfoSystem->PrintText(DECODED("副本进度已重置"));
-        break;
-    case 1:
-        OnEvaluation(body);
-        break;
-    case 10:
-    case 11:
-    case 13:
-        if (m_pEstimation != nullptr)
-            m_pEstimation->OnChestMessage(body);
-        break;
-    case 12:
-        if (m_pRemindSystem != nullptr)
-            m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(3));
-        break;
-    case 17:
-        if (m_pPWorldActivity != nullptr)
-            m_pPWorldActivity->SetReportData(body.I32(3), body.I32(7));
-        break;
-    case 20:
-        if (m_pPWorldNoticeModule != nullptr)
-            static_cast<IPWorldNotice*>(m_pPWorldNoticeModule)->SetNotice(body.I32(7), body.U8(11) != 0);
-        break;
-    default:
-        if (const auto* pRoute = FindMessageRoute(kHeroTeamReplyRoutes, body.U8(2)))
-            (m_HeroPWorldTeam.*pRoute->pfn)(body);
-        break;
-    }
+    using Handler = void (*)(COrvanet& core, const BodyReader& body);
+    static constexpr Handler toChest = [](COrvanet& core, const BodyReader& body) {
+        if (core.m_pEstimation != nullptr)
+            core.m_pEstimation->OnChestMessage(body);
+    };
+    static constexpr Handler toHeroTeam = [](COrvanet& core, const BodyReader& body) { core.m_HeroPWorldTeam.OnPWorldMessage(body); };
+    static const MessageRoute<Handler> kReplyRoutes[] = {
+        {0, [](COrvanet& core, const BodyReader&) {
+             if (core.m_pInfoSystem != nullptr)
+                 core.m_pInfoSystem->PrintText(DECODED("副本进度已重置"));
+         }},
+        {1, [](COrvanet& core, const BodyReader& body) { core.OnEvaluation(body); }},
+        {10, toChest},
+        {11, toChest},
+        {13, toChest},
+        {12, [](COrvanet& core, const BodyReader& body) {
+             if (core.m_pRemindSystem != nullptr)
+                 core.m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(3));
+         }},
+        {17, [](COrvanet& core, const BodyReader& body) {
+             if (core.m_pPWorldActivity != nullptr)
+                 core.m_pPWorldActivity->SetReportData(body.I32(3), body.I32(7));
+         }},
+        {20, [](COrvanet& core, const BodyReader& body) {
+             if (core.m_pPWorldNoticeModule != nullptr)
+                 static_cast<IPWorldNotice*>(core.m_pPWorldNoticeModule)->SetNotice(body.I32(7), body.U8(11) != 0);
+         }},
+        {28, toHeroTeam},
+        {29, toHeroTeam},
+        {30, toHeroTeam},
+        {31, toHeroTeam},
+    };
+    if (const auto* pRoute = FindMessageRoute(kReplyRoutes, body.U8(2)))
+        pRoute->pfn(*this, body);
 }
 
 void COrvanet::OnEvaluation(const BodyReader& body)
