@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <string_view>
 #include "kernel/KernelGlobals.h"
 #include "platform/Platform.h"
 
@@ -25,10 +26,13 @@ const char g_szEmpty[1] = {};
 // Entries are never changed or removed, so their texts keep their addresses.
 // A module's static data may decode before the kernel's own initialisers have
 // run; the kernel globals still come first and go last.
-std::map<std::string, std::string>& Cache()
+// Looked up by the scrambled text itself, so a hit allocates nothing.
+using DecodeCache = std::map<std::string, std::string, std::less<>>;
+
+DecodeCache& Cache()
 {
     StartKernelGlobals();
-    static std::map<std::string, std::string> s_Cache;
+    static DecodeCache s_Cache;
     return s_Cache;
 }
 
@@ -68,12 +72,11 @@ const char* DecodeString(const char* szScrambled)
     if (szScrambled == nullptr)
         return nullptr;
     auto& cache = Cache();
-    std::string strKey(szScrambled);
     if (!TakeCacheLock())
         return g_szEmpty;
-    auto it = cache.find(strKey);
+    auto it = cache.find(std::string_view(szScrambled));
     if (it == cache.end())
-        it = cache.emplace(std::move(strKey), Unscramble(szScrambled)).first;
+        it = cache.emplace(szScrambled, Unscramble(szScrambled)).first;
     const char* szPlain = it->second.c_str();
     g_nCacheLock.exchange(0);
     return szPlain;

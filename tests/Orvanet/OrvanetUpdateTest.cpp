@@ -224,6 +224,33 @@ TEST_F(OrvanetUpdateTest, DrawingTheBrickDigsRankRowsAllocatesNothing)
     EXPECT_EQ(window.vars.at(406).strValue, strZone + "-" + strServer);
 }
 
+// Every owner-drawn widget of the core is drawn every frame while open: once
+// its pictures are loaded, drawing it again must not allocate.
+TEST_F(OrvanetUpdateTest, RedrawingEveryWidgetOfTheCoreAllocatesNothing)
+{
+    host.EnterMap(40050001);
+    host.Frames(2, 16);
+    const std::vector<SimGameUI::Callback> callbacks = host.gameUI.Callbacks();
+    host.recorder.quiet = true;
+    for (const SimGameUI::Callback& cb : callbacks) {
+        if (cb.nKind != 17 || cb.nFilter == 0)
+            continue;
+        SCOPED_TRACE(cb.nFilter);
+        SimWindow& window = host.WidgetWindow(cb.nFilter);
+        for (int nCell = 0; nCell < 4; ++nCell) {
+            stCellDrawCtx cell{};
+            cell.nWidgetId = cb.nFilter;
+            cell.nCellIndex = nCell;
+            cb.pfn(&cell, &window, 0, 0);
+            const long nBefore = g_nAllocations;
+            for (int i = 0; i < 10; ++i)
+                cb.pfn(&cell, &window, 0, 0);
+            EXPECT_EQ(g_nAllocations - nBefore, 0) << "cell " << nCell;
+        }
+    }
+    host.recorder.quiet = false;
+}
+
 TEST_F(OrvanetUpdateTest, AnIconItemIsReleasedInTheFrameItsMinuteRunsOut)
 {
     SimWindow& window = host.WidgetWindow(1586);
