@@ -99,7 +99,8 @@ void CPWorldActivity::OnWuZiStart(const BodyReader& body, int nRemainingSeconds)
     if (nQ == 2)
         m_nCamps[3] = body.I32(319);
     s_nScore = body.I32(305);
-    m_nBattleMs = ClampToInt(static_cast<int64_t>(nRemainingSeconds) * 1000);
+    // a start sent after the battle's end leaves no time, never a negative one
+    m_nBattleMs = ClampToInt(std::max<int64_t>(nRemainingSeconds, 0) * 1000);
     InitBoard(body);
     LayoutBoard();
 }

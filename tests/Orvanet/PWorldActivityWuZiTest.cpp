@@ -173,6 +173,15 @@ TEST_F(WuZiTest, TheTimerLineCountsTheSecondsLeftSinceTheServerSentThem)
     EXPECT_EQ(Fired(229).back(), "'01:28', 8, 3, 4, 0");
 }
 
+// Seconds that ran out before the start arrived leave no time at all.
+TEST_F(WuZiTest, AStartWhoseTimeRanOutCountsNothing)
+{
+    host.Message(43, StartBody(7, INT32_MIN, static_cast<int>(host.ServerTime())));
+    host.Frames(70, 16);
+    EXPECT_TRUE(Fired(229).empty());
+    EXPECT_TRUE(Activity().IsWuZiActive());
+}
+
 TEST_F(WuZiTest, PlayersOnTheBoardMarkTheirCellsBySide)
 {
     Player(1, kFirstCamp, 100, 200);
