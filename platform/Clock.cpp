@@ -15,14 +15,22 @@ uint32_t MonotonicMilliseconds()
     const uint64_t uMs = uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1000000;
     return static_cast<uint32_t>(uMs);  // wraps like the machine's tick count
 }
-}  // namespace
 
-uint32_t GetTickCount()
+using TickSource = uint32_t (*)();
+
+TickSource FindTickSource()
 {
     const HostHooks* pHooks = GetHostHooks();
-    if (pHooks != nullptr && pHooks->pfnTickCount != nullptr)
-        return pHooks->pfnTickCount();
-    return MonotonicMilliseconds();
+    return pHooks != nullptr && pHooks->pfnTickCount != nullptr ? pHooks->pfnTickCount : &MonotonicMilliseconds;
+}
+}  // namespace
+
+// Modules read the tick every frame: the source is chosen once, as the hooks
+// never change.
+uint32_t GetTickCount()
+{
+    static const TickSource s_pfnSource = FindTickSource();
+    return s_pfnSource();
 }
 
 int64_t GetWallTime()

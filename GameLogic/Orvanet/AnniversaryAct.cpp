@@ -367,7 +367,7 @@ void CAnniversaryAct::BeginMind(int nType)
     }
 }
 
-void CAnniversaryAct::Update(int nElapsedMs)
+void CAnniversaryAct::Step(int nElapsedMs)
 {
     if (m_nState >= 0 && m_nState <= 2) {
         m_nPollElapsedMs += nElapsedMs;

@@ -41,7 +41,12 @@ public:
     // Called by the core.
     // Loads the cell images, turns every cell to its back, reads the button requirements.
     void Init();
-    void Update(int nElapsedMs);
+    // Polls the game in states 0 to 2 and gathers the cells in state 3.
+    void Update(int nElapsedMs)
+    {
+        if (m_nState >= 0 && m_nState <= kStateGather)
+            Step(nElapsedMs);
+    }
     // Gives the cell images back.
     void Release();
     // Host event (2900, 21): the script's game view starts over.
@@ -75,6 +80,8 @@ public:
     const stCell& Cell(int nIndex) const { return m_Cells[nIndex]; }
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     struct stPoint
     {
         int x = 0;

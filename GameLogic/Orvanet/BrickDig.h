@@ -46,7 +46,11 @@ public:
     // Takes the host modules it draws with, registers the script functions, reads the awards.
     void Init();
     // Runs the board-clear animation.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nEffectStage == 0 || m_nEffectStage == 1)
+            Step(nElapsedMs);
+    }
     // Nothing to give back: the core drops the script functions itself.
     void Release();
     // Message 112 replies: category 4 for activity 136, and every category 26.
@@ -93,6 +97,8 @@ public:
     int OnNumberInput(const stNumberInputCtx* pInput);
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     // A row of the server list as kept.
     struct stServerRankRow
     {

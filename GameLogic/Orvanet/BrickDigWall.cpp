@@ -89,7 +89,7 @@ void CBrickDig::StartBoardClear()
 }
 
 // One stage a frame; without an effect manager the stages still run their time.
-void CBrickDig::Update(int nElapsedMs)
+void CBrickDig::Step(int nElapsedMs)
 {
     switch (m_nEffectStage) {
     case 0:

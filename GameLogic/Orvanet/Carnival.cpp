@@ -109,7 +109,7 @@ void CCarnival::Release()
     ReleaseShopItems();
 }
 
-void CCarnival::Update(int nElapsedMs)
+void CCarnival::Step(int nElapsedMs)
 {
     if (m_nRevealMs > 0) {
         m_nRevealMs -= nElapsedMs;

@@ -64,7 +64,11 @@ public:
     // Takes the host modules, loads the recent wins, makes the dice images, reads the shop.
     void Init();
     // The reveal, dice-request and hold countdowns.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nRevealMs > 0 || m_nDiceRequestMs > 0 || m_nHoldMs >= 1)
+            Step(nElapsedMs);
+    }
     // Merges the recent wins into the shared file; gives the shop's items back.
     void Release();
     // Message 112 replies of activity 123 and of category 17 (the ranking).
@@ -95,6 +99,8 @@ public:
     static void ResetLoadState();
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     // One die of a row: what it shows and where its animation stands.
     struct stCarnivalDie
     {

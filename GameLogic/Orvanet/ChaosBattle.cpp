@@ -173,10 +173,8 @@ void CChaosBattle::OnLeaveMap(int nMapId)
     FireUIEvent(m_pGameUI, kEventLeave, "%s", "");  // the event takes no values
 }
 
-void CChaosBattle::Update(int nElapsedMs)
+void CChaosBattle::Step(int nElapsedMs)
 {
-    if (!m_bActive)
-        return;
     s_uInfoElapsedMs += static_cast<uint32_t>(nElapsedMs);
     if (s_uInfoElapsedMs <= kInfoRefreshMs)
         return;

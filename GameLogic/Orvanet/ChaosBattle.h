@@ -55,7 +55,11 @@ public:
     void OnEnterMap(int nMapId);
     void OnLeaveMap(int nMapId);
     // Asks for the battle information every 5 seconds on the battlefield.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_bActive)
+            Step(nElapsedMs);
+    }
     // Message 62 with a zero result.
     void OnBattleMessage(const BodyReader& body);
     // Message 16: an actor came into sight; a known leader gets its mark.
@@ -78,6 +82,8 @@ public:
     int GetSlotTip(stSlotTipCtx* pTip) const;
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     // A name as kept: at most 32 characters, always terminated.
     using Name = char[kNameChars + 1];
     struct stChaosMarker

@@ -2,6 +2,7 @@
 // screen timeline, and the daily request.
 #include "GameLogic/Orvanet/Estimation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -21,6 +22,7 @@ constexpr int kUIEventClosePWorldUI = 217;
 constexpr int kUIEventUpdateEstimation = 147;
 constexpr int kLastScreenStep = 15;
 constexpr int kDailyWindowSeconds = 30;
+constexpr int64_t kSecondsPerDay = 86400;
 constexpr size_t kImagePathSize = 1280;
 // UI event 217 carries no arguments: its text is empty.
 const char* const kNoArguments = "";
@@ -87,6 +89,7 @@ CEstimation::CEstimation(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IModule* pHelpe
     m_ActiveSteps.reserve(kScreenStepCount);
     LoadImages();
     m_tDayBase = platform::GetWallTime();
+    m_tNextDailyCheck = INT64_MIN;
 }
 
 // The shared image 21 goes back once, with 20. The chests give their item
@@ -139,20 +142,8 @@ int CEstimation::GetGlyphFrame(char c) const
     return it != m_GlyphIndex.end() ? it->second : -1;
 }
 
-void CEstimation::Update(uint32_t uElapsedMs)
-{
-    if (m_pDialog != nullptr)
-        m_pDialog->AddElapsed(uElapsedMs);
-    RunCountdown(uElapsedMs);
-    RunScreenTimeline(uElapsedMs);
-    RunDailyRequest();
-    m_nDayElapsedMs += uElapsedMs;
-}
-
 void CEstimation::RunCountdown(uint32_t uElapsedMs)
 {
-    if (m_nCountdownMs <= 0)
-        return;
     const int64_t nLeft = int64_t(m_nCountdownMs) - uElapsedMs;
     if (nLeft > 0) {
         m_nCountdownMs = static_cast<int>(nLeft);
@@ -166,8 +157,6 @@ void CEstimation::RunCountdown(uint32_t uElapsedMs)
 // start; one frame may start several rows, in row order.
 void CEstimation::RunScreenTimeline(uint32_t uElapsedMs)
 {
-    if (m_nScreenClock < 0)
-        return;
     m_nScreenClock += uElapsedMs;
     for (auto it = m_ActiveSteps.begin(); it != m_ActiveSteps.end();) {
         it->uElapsed += uElapsedMs;
@@ -190,19 +179,21 @@ void CEstimation::RunScreenTimeline(uint32_t uElapsedMs)
 // The request goes out once in the first 30 seconds after local midnight; the
 // next 30 seconds arm it for the next day. The local time is that of the
 // base plus the whole elapsed seconds, so carries between seconds, minutes
-// and hours are the calendar's.
+// and hours are the calendar's. The decision rests on the second alone: the
+// frames within one decide as its first did, and away from midnight the next
+// decision waits until an hour before it (room for a clock shift).
 void CEstimation::RunDailyRequest()
 {
-    const time_t tNow = static_cast<time_t>(m_tDayBase + m_nDayElapsedMs / 1000);
-    // the decision rests on the second alone: the frames within one decide as its first did
-    if (tNow == m_tDailyChecked)
-        return;
-    m_tDailyChecked = tNow;
+    const time_t tNow = static_cast<time_t>(DayNow());
+    m_tNextDailyCheck = tNow + 1;
     tm local{};
     if (localtime_r(&tNow, &local) == nullptr)
         return;
-    if (local.tm_hour != 0 || local.tm_min != 0)
+    if (local.tm_hour != 0 || local.tm_min != 0) {
+        const int64_t nToMidnight = kSecondsPerDay - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+        m_tNextDailyCheck = tNow + std::max<int64_t>(1, nToMidnight - 3600);
         return;
+    }
     if (local.tm_sec >= kDailyWindowSeconds) {
         m_bDailyRequestSent = false;
         return;

@@ -1,17 +1,18 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include "GameLogic/Orvanet/EstimationDialog.h"
 #include "GameLogic/Orvanet/RewardChest.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "kernel.h"
 
 class BodyReader;
-class CEstimationDialog;
 class IActor;
 class IActorMgr;
 class IDataTable;
@@ -91,8 +92,20 @@ public:
     static void ResetFileState();
 
     // Called by the core.
-    // Countdown, evaluation-screen timeline and the daily request.
-    void Update(uint32_t uElapsedMs);
+    // Countdown, evaluation-screen timeline and the daily request; with none
+    // due a frame only adds its time.
+    void Update(uint32_t uElapsedMs)
+    {
+        if (m_pDialog != nullptr)
+            m_pDialog->AddElapsed(uElapsedMs);
+        if (m_nCountdownMs > 0)
+            RunCountdown(uElapsedMs);
+        if (m_nScreenClock >= 0)
+            RunScreenTimeline(uElapsedMs);
+        if (DayNow() >= m_tNextDailyCheck)
+            RunDailyRequest();
+        m_nDayElapsedMs += uElapsedMs;
+    }
     // Cancels a waiting evaluation and closes the screen; 0 for the core to return.
     int OnLeaveMap();
     // The host's state change (5400, 2) needs no work here.
@@ -215,6 +228,8 @@ private:
     void RunCountdown(uint32_t uElapsedMs);
     void RunScreenTimeline(uint32_t uElapsedMs);
     void RunDailyRequest();
+    // The local day's clock: the base plus the whole elapsed seconds.
+    int64_t DayNow() const { return m_tDayBase + m_nDayElapsedMs / 1000; }
     void ApplyEvaluation();
     void FindReachedEntries();
     void OpenScreen();
@@ -322,7 +337,8 @@ private:
     int64_t m_tDayBase = 0;
     // 64 bits: an int would overflow after 24.8 days in the instance.
     int64_t m_nDayElapsedMs = 0;
-    int64_t m_tDailyChecked = -1;
+    // The first second the daily request's decision can change again.
+    int64_t m_tNextDailyCheck = INT64_MIN;
     int m_nBossId = 0;
     // Images 1 to 39 at index number - 1; 6, 10, 22 and 27 stay null, 21 is 20.
     std::array<IImage*, kImageCount> m_pImages{};

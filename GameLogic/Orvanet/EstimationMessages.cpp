@@ -258,6 +258,7 @@ void CEstimation::OnLotteryState(const BodyReader& body)
     m_nPaidRollPrice = body.I16(9);
     m_tDayBase = body.I32(11);
     m_nDayElapsedMs = 0;
+    m_tNextDailyCheck = INT64_MIN;  // the new base may stand anywhere in its day
     m_bNoSetting = nLevel == 0;
     if (nLevel != 0)
         SelectSetting(nLevel - 1, body.U8(5));

@@ -129,7 +129,7 @@ void CFairyCall::LoadConfig()
     m_anListKey[1] = row.I32(26);
 }
 
-void CFairyCall::Update(int nElapsedMs)
+void CFairyCall::Step(int nElapsedMs)
 {
     if (m_bOpen) {
         ScrollList(nElapsedMs);

@@ -51,7 +51,11 @@ public:
     void Init();
     // Scrolls the shown list and toggles while open; runs the refine steps
     // and the broadcast bar.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_bOpen || m_bBarRunning || m_nRefineState != kIdle || m_nWaitMs != 0 || m_anRefineLeft[0] > 0 || m_anRefineLeft[1] > 0)
+            Step(nElapsedMs);
+    }
     // Saves the broadcasts; gives the lists and effects back.
     void Release();
     // The text of system tip 48103: the item and count a refine gave.
@@ -71,6 +75,8 @@ public:
     void OnDrawDialog(const stCellDrawCtx* pCell, IUIWindow* pWindow);
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     static constexpr int kListSize = 32;
     static constexpr size_t kBroadcastChars = 127;
     static constexpr size_t kBarChars = 5015;

@@ -64,10 +64,8 @@ void CFamilyBattle::Init()
 }
 
 // The effect's time adds up from its start to the first sum above the limit.
-void CFamilyBattle::Update(int nElapsedMs)
+void CFamilyBattle::Step(int nElapsedMs)
 {
-    if (m_nEffectHandle == -1)
-        return;
     m_nEffectTime += nElapsedMs;
     if (m_nEffectTime <= kEffectKeepMs)
         return;

@@ -71,7 +71,11 @@ public:
     // Takes the UI and the battle-date table, forgets the last history and award.
     void Init();
     // Ends the victory effect once it has played long enough.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nEffectHandle != -1)
+            Step(nElapsedMs);
+    }
     // Empties the award container and ends the victory effect.
     void Release();
     // Host event (3500, 6): the activity's introduction while on the battle map.
@@ -112,6 +116,8 @@ public:
     void ResetVer();
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     static constexpr int kMaxInvited = 30;
     static constexpr size_t kHistorySize = 4652;
     static constexpr size_t kAwardSize = 51864;

@@ -194,10 +194,8 @@ void CFirstDayLucky::OnPrizeResult(const BodyReader& body)
 }
 
 // One state step a frame: a prize that came while accelerating waits for full speed.
-void CFirstDayLucky::Update(int nElapsedMs)
+void CFirstDayLucky::Step(int nElapsedMs)
 {
-    if (m_nState == kIdle)
-        return;
     m_uTotalMs += static_cast<uint32_t>(nElapsedMs);
     if (m_nState == kAccelerating) {
         m_uSpeed = m_uTotalMs / 10;

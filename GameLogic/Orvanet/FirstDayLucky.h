@@ -36,7 +36,11 @@ public:
     // Takes the host modules, registers the script functions, reads the prize ids.
     void Init();
     // Runs the strip.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nState != kIdle)
+            Step(nElapsedMs);
+    }
     // Releases the prize objects.
     void Release();
     // (4300, 9): the bag slot of the picked ticket in parameter 1 (-1: none).
@@ -64,6 +68,8 @@ public:
     int GetTicketSlot() const { return m_nTicketSlot; }
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     void LoadPrizeIds();
     void BuildPrizeItems();
     IItemContainer* Bag() const;

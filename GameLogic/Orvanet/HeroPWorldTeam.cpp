@@ -299,10 +299,8 @@ void CHeroPWorldTeam::StopWheel(int nTarget)
     m_nTarget = nTarget % kPictureCount;
 }
 
-void CHeroPWorldTeam::Update(int nElapsedMs)
+void CHeroPWorldTeam::Step(int nElapsedMs)
 {
-    if (m_nRunState == kIdle)
-        return;
     const uint32_t uElapsed = static_cast<uint32_t>(nElapsedMs);
     if (m_nRunState == kStopped && m_nWaitMs <= uElapsed) {
         m_nRunState = kIdle;

@@ -28,7 +28,11 @@ public:
     // Takes the host modules, registers the script functions, clears the locks.
     void Init();
     // Turns the wheel.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nRunState != kIdle)
+            Step(nElapsedMs);
+    }
     // Message 27: team changes and a new leader.
     int OnTeamMessage(const stEvent* pEvent);
     // Message 43 replies of types 28 to 31 with a zero result.
@@ -45,6 +49,8 @@ public:
     void SetRunning(bool bRunning);
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     struct stHeroTeamMate
     {
         int64_t nGid;      // 0: an empty slot

@@ -24,7 +24,6 @@ constexpr int kCategoryReply = 4;
 constexpr int kEventNewDay = 623;
 constexpr int kEventKoiTrans = 624;
 constexpr int kEventKoiReceived = 625;
-constexpr int kMapCheckMs = 5000;
 constexpr int kEventMapA = 441079;
 constexpr int kEventMapB = 661148;
 constexpr int kEveningStatus = 3320;
@@ -221,7 +220,7 @@ bool CKoiShare::CheckEventMap(int nElapsedMs)
     return m_bOnEventMap;
 }
 
-void CKoiShare::Update(int nElapsedMs)
+void CKoiShare::Step(int nElapsedMs)
 {
     CheckEventMap(nElapsedMs);
     IActorMgr* pActorMgr = Core()->GetActorMgr();

@@ -29,7 +29,14 @@ public:
     // Takes its host modules, registers its script functions and item click, makes the evening image.
     void Init();
     // Tests the map now and then and keeps the overlay over the player.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        // off the event maps with no overlay, only the map check period runs
+        if (!m_bOnEventMap && m_nOverlayHandle == -1 && m_nMapCheckMs + nElapsedMs < kMapCheckMs)
+            m_nMapCheckMs += nElapsedMs;
+        else
+            Step(nElapsedMs);
+    }
     // Message 112 replies of category 4 for activity 40.
     void OnActivityMsg(const BodyReader& body);
     // Tells the script a new day began (host event 2900, 21).
@@ -47,6 +54,9 @@ public:
     bool IsOnEventMap() const { return m_bOnEventMap; }
 
 private:
+    static constexpr int kMapCheckMs = 5000;
+    // The frame's work on the event maps or while the overlay shows.
+    void Step(int nElapsedMs);
     // The koi item last clicked.
     struct stRememberedItem
     {

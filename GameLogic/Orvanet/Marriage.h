@@ -83,7 +83,13 @@ public:
     // Takes the host modules, registers the script functions and item callbacks, loads heads and places.
     void Init();
     // Asks for the place data every 5,000 ms while the auction dialog is shown.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (nElapsedMs > 0)
+            m_nQueryElapsedMs += nElapsedMs;
+        if (m_nQueryElapsedMs >= kPlacesRefreshMs)
+            QueryPlacesWhenShown();
+    }
     // Gives back the head and frame images and the ceremony effect.
     void Release();
     void SetMapGroup(int nGroup) { m_nMapGroup = nGroup; }
@@ -149,6 +155,8 @@ public:
     int64_t PartnerGid() const;
 
 private:
+    static constexpr int kPlacesRefreshMs = 5000;
+    void QueryPlacesWhenShown();
     // A wedding day offered in the auction and its bids.
     struct stEngageBid
     {

@@ -24,7 +24,6 @@ constexpr int kTipNoPartner = 20851;
 constexpr int kTipSilverShort = 20854;
 constexpr int kTipNotTheCouple = 20855;
 constexpr int kTipNoInvitation = 20879;
-constexpr int kRefreshMs = 5000;
 constexpr int kVarShown = 209;
 constexpr int64_t kDaySeconds = 86400;
 constexpr int kWeddingSeconds = 7200;
@@ -111,12 +110,8 @@ int CMarriage::GetCurPlaceIndex() const
     return -1;
 }
 
-void CMarriage::Update(int nElapsedMs)
+void CMarriage::QueryPlacesWhenShown()
 {
-    if (nElapsedMs > 0)
-        m_nQueryElapsedMs += nElapsedMs;
-    if (m_nQueryElapsedMs < kRefreshMs)
-        return;
     m_nQueryElapsedMs = 0;
     if (IsDialogShown(kAuctionDialog))
         QueryPlaces();

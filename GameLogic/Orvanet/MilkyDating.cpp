@@ -193,7 +193,7 @@ bool CMilkyDating::IsOpenNow() const
     return HasBothMarkers();
 }
 
-void CMilkyDating::Update(int nElapsedMs)
+void CMilkyDating::Step(int nElapsedMs)
 {
     if (!CheckOpen(nElapsedMs)) {
         RemoveEffects();

@@ -36,7 +36,15 @@ public:
     // Called by the core.
     // Registers the script functions, loads the images, sizes the star field.
     void Init();
-    void Update(int nElapsedMs);
+    // On the dating map at its hours the star effects follow the player.
+    void Update(int nElapsedMs)
+    {
+        // closed with nothing shown, only the check period runs
+        if (!m_bOpen && m_nStarHandle == -1 && m_nOverlayHandle == -1 && m_nCheckElapsedMs + nElapsedMs < kCheckPeriodMs)
+            m_nCheckElapsedMs += nElapsedMs;
+        else
+            Step(nElapsedMs);
+    }
     // Message 112 replies for activity 32.
     void OnActivityMsg(const BodyReader& body);
     void OnDrawDialog(const stCellDrawCtx* pDrawCtx, IUIWindow* pWindow);
@@ -51,6 +59,8 @@ public:
     const std::vector<stMilkyStar>& Stars() const { return m_Stars; }
 
 private:
+    // The frame's work while open or showing.
+    void Step(int nElapsedMs);
     // Checked every 5,000 accumulated milliseconds; the first update checks at once.
     bool CheckOpen(int nElapsedMs);
     bool IsOpenNow() const;

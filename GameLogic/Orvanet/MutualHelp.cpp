@@ -54,10 +54,6 @@ void CMutualHelp::Init()
     m_pNetSender = pCore->GetNetSender();
 }
 
-void CMutualHelp::Update(int)
-{
-}
-
 void CMutualHelp::Release()
 {
     for (int i = 0; i < m_nTaskCount; ++i) {

@@ -33,7 +33,7 @@ public:
     // Takes the host modules it uses.
     void Init();
     // Nothing to do per frame.
-    void Update(int nElapsedMs);
+    void Update(int) {}
     // Gives the icons back and forgets the tasks.
     void Release();
     // Message 112 replies of category 23.

@@ -16,8 +16,6 @@
 #include "StringDecoder.h"
 
 namespace {
-constexpr int kFirstStage = 40;
-constexpr int kLastStage = 59;
 constexpr int kMsgActivity = 112;
 constexpr int kMsgQuiz = 52;
 constexpr int kQuizQuestion = 5;
@@ -130,16 +128,11 @@ void CNewYearClimb::Init()
     m_pQuizTable = pCore->GetRecordTable(kQuizTable);
 }
 
-void CNewYearClimb::Update(int nElapsedMs)
+void CNewYearClimb::Step(int nElapsedMs)
 {
     UpdateRoll(nElapsedMs);
     UpdateQuizImage(nElapsedMs);
     UpdateClimb(nElapsedMs);
-}
-
-bool CNewYearClimb::IsClimbing() const
-{
-    return m_nStage >= kFirstStage && m_nStage <= kLastStage;
 }
 
 // Only the category and the activity id are ours; byte 3 keeps what the

@@ -36,7 +36,11 @@ public:
     // Takes the host modules, makes the die images, registers the script functions.
     void Init();
     // The die, the quiz animation and the climb timers.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nRollPhase != kRollNone || (m_pQuizImage != nullptr && m_nQuizFrame != -1) || IsClimbing())
+            Step(nElapsedMs);
+    }
     // Message 19: the stage at bytes 2-3.
     void OnStageMsg(const BodyReader& body);
     // Stages 40 to 59 show the climb and query it; any other hides it.
@@ -62,7 +66,11 @@ public:
     int GetQuizFrame() const { return m_nQuizFrame; }
 
 private:
-    bool IsClimbing() const;
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
+    static constexpr int kFirstStage = 40;
+    static constexpr int kLastStage = 59;
+    bool IsClimbing() const { return m_nStage >= kFirstStage && m_nStage <= kLastStage; }
     void SendClimbQuery();
     void FireClimbInfo(int nShownValue);
     void UpdateRoll(int nElapsedMs);

@@ -350,10 +350,8 @@ void CNewYearPray::AdvanceHighlight()
 }
 
 // Parameters that would divide by zero skip the step.
-void CNewYearPray::Update(int nElapsedMs)
+void CNewYearPray::Step(int nElapsedMs)
 {
-    if (m_nState == kStateIdle || m_nState == kStateStopped || m_nState == kStateFinished)
-        return;
     m_uAccumulated += static_cast<uint32_t>(nElapsedMs);
     uint32_t uSpeedUp = 0;
     if (m_nState == kStateSpeedingUp) {

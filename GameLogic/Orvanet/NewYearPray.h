@@ -58,7 +58,11 @@ public:
     // the script functions and reads the prize candidates.
     void Init();
     // One step of the wheel when its interval has passed.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (m_nState != kStateIdle && m_nState != kStateStopped && m_nState != kStateFinished)
+            Step(nElapsedMs);
+    }
     // Gives the cells, digits and highlight back; forgets the candidates.
     void Release();
     // Message 15 replies of sub-command 48.
@@ -74,6 +78,8 @@ public:
     int SetState(int nState);
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     static constexpr int kCells = 16;
     static constexpr size_t kRankBlockSize = 2301;
     static constexpr size_t kRankRowSize = 46;

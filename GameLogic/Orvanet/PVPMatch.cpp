@@ -205,9 +205,9 @@ void CPVPMatch::Release()
 }
 
 // The device clock may wrap: the difference is taken unsigned.
-void CPVPMatch::Update()
+void CPVPMatch::Step()
 {
-    if (!m_bResultShown || m_pGameUI == nullptr)
+    if (m_pGameUI == nullptr)
         return;
     if (DeviceMs() - m_nResultTick > 5000) {
         m_bResultShown = false;

@@ -46,7 +46,11 @@ public:
     // countdown image and registers the script functions; true when complete.
     bool Init(IKernel* pKernel);
     // Ends the fight-result mark after five seconds.
-    void Update();
+    void Update()
+    {
+        if (m_bResultShown)
+            Step();
+    }
     // Message 49 replies; always 0.
     int OnPVPMessage(const stEvent* pEvent);
     // Commands 119 (start matching) and 120 (rank list); 1 for those two.
@@ -75,6 +79,8 @@ public:
     bool CanStartMatch();
 
 private:
+    // The frame's work while something runs.
+    void Step();
     // Reply handlers by subtype.
     struct ReplyRoute
     {

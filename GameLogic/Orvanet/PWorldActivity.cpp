@@ -20,7 +20,6 @@
 namespace {
 constexpr int kMsgPWorld = 43;
 constexpr int kKeyTableId = 30;
-constexpr int kFrameCounterWrap = 1000;
 constexpr int kTipDefeated = 54145;
 constexpr int kTipRoleText = 55412;
 constexpr int kCategoryRoleText = 20;
@@ -273,21 +272,3 @@ void CPWorldActivity::GetDiyanReport(int64_t& nExperience, int (&values)[2]) con
     values[1] = m_nDiyanB;
 }
 
-// The drawings' frame counters first, then the WuZi battle (gauges, waiting
-// messages, board, timer line, serials), the Diyan serial, the tower report.
-void CPWorldActivity::Update(int nElapsedMs)
-{
-    if (++m_nFrameCounter1 > kFrameCounterWrap)
-        m_nFrameCounter1 = 0;
-    if (++m_nFrameCounter2 > kFrameCounterWrap)
-        m_nFrameCounter2 = 0;
-    UpdateGauges(nElapsedMs);
-    if (!m_PWorldQueue.empty())
-        DrainQueue(nElapsedMs);
-    if (m_bWuZiActive)
-        UpdateWuZiBattle(nElapsedMs);
-    if (m_bDiyanActive)
-        TickSerial(m_SerialA, 375, nElapsedMs);
-    if (m_bReportPending)
-        UpdateTowerReport();
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,25 @@ public:
     void OnPWorldKeyEvent(int nKey, int nValue);
     // Message 160 type 2: a festival message from another player.
     void OnFestivalMessage(int nId, int nValue, const char* szSender);
-    void Update(int nElapsedMs);
+    // The drawings' frame counters first, then the WuZi battle (gauges,
+    // waiting messages, board, timer line, serials), the Diyan serial, the
+    // tower report.
+    void Update(int nElapsedMs)
+    {
+        if (++m_nFrameCounter1 > kFrameCounterWrap)
+            m_nFrameCounter1 = 0;
+        if (++m_nFrameCounter2 > kFrameCounterWrap)
+            m_nFrameCounter2 = 0;
+        UpdateGauges(nElapsedMs);
+        if (!m_PWorldQueue.empty())
+            DrainQueue(nElapsedMs);
+        if (m_bWuZiActive)
+            UpdateWuZiBattle(nElapsedMs);
+        if (m_bDiyanActive)
+            TickSerial(m_SerialA, 375, nElapsedMs);
+        if (m_bReportPending)
+            UpdateTowerReport();
+    }
     // Owner-drawn cells of the ranking boards and the festival lists.
     void OnDrawItem(stCellDrawCtx* pCell, IUIWindow* pWindow);
     // Custom controls 71 (sketch map), 78 and 91 (serials), 92 and 93 (gauges).
@@ -113,6 +132,8 @@ public:
     int GetCellActor(int nTileX, int nTileY) const;
 
 private:
+    static constexpr int kFrameCounterWrap = 1000;
+    static constexpr int kGaugeStepMs = 50;
     enum ImageSlot
     {
         kImgMarker,   // four frames: state mark, first, second, third side
@@ -216,7 +237,17 @@ private:
     void StartSerial(stSerial& serial, int nCount, int nEventId);
     void TickSerial(stSerial& serial, int nEventId, int nElapsedMs);
     void ResetSerials();
-    void UpdateGauges(int nElapsedMs);
+    // The gauges fill one unit per 50 ms towards their target, or towards
+    // what is left of their 30-second run.
+    void UpdateGauges(int nElapsedMs)
+    {
+        m_nGaugeCountdownA = std::max(m_nGaugeCountdownA - nElapsedMs, 0);
+        m_nGaugeCountdownB = std::max(m_nGaugeCountdownB - nElapsedMs, 0);
+        m_nGaugeStepMs += nElapsedMs;
+        if (m_nGaugeStepMs > kGaugeStepMs)
+            StepGauges();
+    }
+    void StepGauges();
     void KeepBoardWindowVisible();
     void UpdateWuZiBattle(int nElapsedMs);
     void RefreshCells();

@@ -23,7 +23,6 @@ const char* const kNoArguments = "";
 constexpr int kBoardTiles = 36;
 constexpr int kSerialShowMs = 3000;
 constexpr int kGaugeRunMs = 30000;
-constexpr int kGaugeStepMs = 50;
 constexpr int kAttackScanMs = 300;
 constexpr uint32_t kAttackMarkMs = 2999;
 constexpr int kWindowInset = 14;
@@ -362,15 +361,8 @@ int CPWorldActivity::GetCellActor(int nTileX, int nTileY) const
     return it != m_Board.end() ? it->second.nActorId : -1;
 }
 
-// The gauges fill one unit per 50 ms towards their target, or towards what
-// is left of their 30-second run.
-void CPWorldActivity::UpdateGauges(int nElapsedMs)
+void CPWorldActivity::StepGauges()
 {
-    m_nGaugeCountdownA = std::max(m_nGaugeCountdownA - nElapsedMs, 0);
-    m_nGaugeCountdownB = std::max(m_nGaugeCountdownB - nElapsedMs, 0);
-    m_nGaugeStepMs += nElapsedMs;
-    if (m_nGaugeStepMs <= kGaugeStepMs)
-        return;
     m_nGaugeStepMs = 0;
     auto step = [](int& nShown, int nGoal) { nShown += nShown < nGoal ? 1 : nShown > nGoal ? -1 : 0; };
     step(m_nGaugeShownA, std::max(m_nGaugeTargetA, m_nGaugeCountdownA / 300));

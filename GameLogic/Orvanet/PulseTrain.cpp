@@ -383,7 +383,7 @@ void CPulseTrain::StartAnimation(const BodyReader& record, const stNewStar& star
 
 // A star shows after 500 ms, flies for 1000 ms and lands after 500 more; each
 // animation spends the frame's time on its own phases.
-void CPulseTrain::Update(int nElapsedMs)
+void CPulseTrain::Step(int nElapsedMs)
 {
     const int nElapsed = static_cast<int>(nElapsedMs * 1.0);
     for (auto it = m_mapAnim.begin(); it != m_mapAnim.end();) {

@@ -80,7 +80,11 @@ public:
     // pulse table and asks for the pages.
     void Init();
     // Runs the star animations.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (!m_mapAnim.empty())
+            Step(nElapsedMs);
+    }
     // Nothing to give back: the core drops the script functions itself.
     void Release() {}
     // Message 15 replies with sub-command 58 or 56.
@@ -133,6 +137,8 @@ public:
     IItemLogic* ItemLogic() const { return m_pItemLogic; }
 
 private:
+    // The frame's work while something runs.
+    void Step(int nElapsedMs);
     struct stPulseAnim
     {
         bool bActive = false;
