@@ -175,6 +175,17 @@ TEST_F(EstimationScreenTest, TheDailyRequestFollowsTheCalendarFromAnyBase)
     EXPECT_EQ(host.recorder.sent.back().Hex(), "08");
 }
 
+// A new base may stand in the midnight window though the old one was hours from it.
+TEST_F(EstimationScreenTest, ANewDayBaseIsLookedAtAtOnce)
+{
+    SetDayBase(LocalTime(20, 0, 0));
+    host.Frames(2, 1000);
+    SetDayBase(LocalTime(0, 0, 5));
+    host.recorder.Clear();
+    host.Frames(1, 1000);
+    EXPECT_EQ(DailyRequests(), 1);
+}
+
 // The new object starts its day at the machine's wall clock.
 TEST_F(EstimationScreenTest, TheDayStartsAtTheWallClockWhenTheCoreIsCreated)
 {
