@@ -216,7 +216,9 @@ void CTitle::StepCountUp(int nElapsedMs)
     m_nCountUpMs = static_cast<int>(std::clamp<int64_t>(int64_t{m_nCountUpMs} + nElapsedMs, INT_MIN, INT_MAX));
     if (m_nCountUpMs <= kCountUpStepMs || pWindow == nullptr)
         return;
-    ++m_nCountValue;
+    // a count the script started at the largest int stays there, and so ends
+    if (m_nCountValue < INT_MAX)
+        ++m_nCountValue;
     m_nCountUpMs = 0;
     SetNumberVar(*pWindow, kVarShownCount, m_nCountValue, 1);
     if (m_nCountValue >= m_nCountTarget) {
