@@ -8,6 +8,7 @@
 #include "IFigureEffectMgr.h"
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/StableList.h"
 
 // An effect object: a settable length and end, and the image layers a module
 // gave it; the module releases it.
@@ -98,8 +99,8 @@ public:
     bool bCanCreate = true;
     std::set<std::string> missing;    // effect files it cannot make
     std::deque<std::string> created;  // files, in creation order
-    std::deque<SimEffectFunc> funcs;  // the playing face of each created effect
-    std::deque<SimEffect> effects;    // the effect objects, in creation order (kept in place)
+    StableList<SimEffectFunc> funcs;  // the playing face of each created effect
+    StableList<SimEffect> effects;    // the effect objects, in creation order (kept in place)
     std::vector<Shown> shown;         // every effect shown, in order
 
 private:
@@ -122,7 +123,7 @@ public:
         int nMode;
     };
 
-    std::vector<Play> plays;
+    StableList<Play> plays;
 
 protected:
     TSimEffectPlayer(const char* szName, const char* szTargetPrefix, Recorder& recorder, const SimEffectMgr& effectMgr)

@@ -19,7 +19,7 @@ public:
 
 // A host figure: what was asked of it, in order. Every call is kept as text,
 // e.g. "SetPosition(200, 320)"; models, positions and frames also as values.
-class SimFigure : public IAvatar
+class SimFigure final : public IAvatar
 {
 public:
     struct Frame

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "IItemLogic.h"
 #include "IItemSystem.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/StableList.h"
 
 // An item object: its id (also its type id), kind, template record,
 // properties, icon and description, and its template's picture; the host
@@ -201,7 +201,7 @@ public:
     std::map<int, bool> locked;                // the lock of each slot now
     int nCount = -1;
     std::vector<int> slotCounts;  // every SetSlotCount, in order
-    std::deque<SimItemObject> owned;
+    StableList<SimItemObject> owned;
 };
 
 // A slot of a container as the item system hands it out: what the container holds there.
@@ -427,7 +427,7 @@ public:
     int nNameSecond = 0;
     std::map<int, bool> unknownItems;  // item ids that give no object
     std::map<int, bool> iconlessItems; // item ids whose objects have no icon
-    std::deque<SimItemObject> objects;  // every object made, in order (kept in place)
+    StableList<SimItemObject> objects;  // every object made, in order (kept in place)
     std::map<int, SimItemContainer> containers;  // the containers there are; none at first
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
     std::vector<int> activityStates;              // every activity state set, in order

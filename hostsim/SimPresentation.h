@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 #include "IActorAttach.h"
@@ -10,6 +9,7 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimEffects.h"
 #include "hostsim/SimModule.h"
+#include "hostsim/StableList.h"
 
 // The popup hold ("UISystem.PopupHold"): holds while a test says so.
 class SimPopupHold : public TSimModule<IPopupHold>
@@ -83,11 +83,12 @@ public:
     SimObjFactory() : TSimModule<IObjFactoryHost>("ActorSystem.ObjFactory") {}
     IObjectFactory* GetFactory() override { return bHasFactory ? this : nullptr; }
     IFactoryObject* Create(const char* szTypeName) override;
+    using TSimModule<IObjFactoryHost>::Destroy;  // the module's own, beside the factory's
     void Destroy(const char* szTypeName, int nHandle) override;
 
     bool bHasFactory = true;
     bool bCanCreate = true;
     std::vector<std::string> createdTypes;
-    std::deque<SimTitlePicture> pictures;  // kept in place, in creation order
+    StableList<SimTitlePicture> pictures;  // kept in place, in creation order
     std::vector<int> destroyed;
 };

@@ -9,7 +9,7 @@
 #include "hostsim/SimModule.h"
 
 // A team member: whether it may choose the instance setting, its level, GID and name.
-class SimTeamMember : public ITeamMember
+class SimTeamMember final : public ITeamMember
 {
 public:
     bool MayChoose() override { return bMayChoose; }

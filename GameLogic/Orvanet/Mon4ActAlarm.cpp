@@ -307,13 +307,16 @@ void CMon4Act::ScanAlarms()
     stDateTime now;
     if (!now.SetNow())
         return;
+    // now is converted once for all the comparisons of the scan
+    const uint32_t uNow = m_nSlotsInUse > 0 ? now.ToTime() : kInvalidTime;
+    const auto isBefore = [uNow](const stDateTime& when) { return uNow < when.ToTime(); };
     // slots past the highest one ever used hold nothing
     for (stAlarmUnit* pUnit : std::span(m_ActiveAlarms).first(m_nSlotsInUse)) {
         if (pUnit == nullptr || !IsAlarmActive(*pUnit))
             continue;
         const int nReminders = pUnit->Reminders();
         for (int k = 0; k < nReminders; ++k) {
-            if (now.IsEarlierThan(pUnit->stTimes[k])) {
+            if (isBefore(pUnit->stTimes[k])) {
                 pUnit->nState[k] = 1;
                 continue;
             }
@@ -322,9 +325,9 @@ void CMon4Act::ScanAlarms()
             pUnit->nState[k] = 2;
         }
         if (pUnit->nRepeat >= 1 && pUnit->nRepeat <= kMaxReminders) {
-            if (now.IsEarlierThan(pUnit->stTimes[0]))
+            if (isBefore(pUnit->stTimes[0]))
                 pUnit->nStatus = 1;
-            else if (now.IsEarlierThan(pUnit->stTimes[nReminders - 1]))
+            else if (isBefore(pUnit->stTimes[nReminders - 1]))
                 pUnit->nStatus = 0;
             else
                 pUnit->nStatus = 2;

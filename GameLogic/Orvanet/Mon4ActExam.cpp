@@ -194,21 +194,28 @@ void CMon4Act::WatchExamPhase()
     s_nLastPhase = nPhase;
 }
 
+// Asked every two seconds: now is converted once, not once per comparison,
+// and not at all in a year after the exam's.
 int CMon4Act::GetExamPhase()
 {
     stDateTime now;
     now.SetNow();
-    if (now.IsEarlierThan(stExamFirstDay))
+    if (now.nYear > stExamOverDay.nYear)
+        return 4;
+    const uint32_t uNow = now.ToTime();
+    const auto isBefore = [uNow](const stDateTime& when) { return uNow < when.ToTime(); };
+    const auto isNotAfter = [uNow](const stDateTime& when) { return !(when.ToTime() < uNow); };
+    if (isBefore(stExamFirstDay))
         return 0;
-    if (now.IsNotEarlierThan(stExamOverDay))
+    if (!isBefore(stExamOverDay))
         return 4;
     for (const stExamSession& session : stExamSessions) {
-        if (now.IsEarlierThan(session.stStart))
+        if (isBefore(session.stStart))
             return 1;
-        if (now.IsNotLaterThan(session.stEnd))
+        if (isNotAfter(session.stEnd))
             return 2;
         const stDateTime dayEnd = Date(session.stStart.nYear, session.stStart.nMon, session.stStart.nDay, 23, 59, 59);
-        if (now.IsNotLaterThan(dayEnd))
+        if (isNotAfter(dayEnd))
             return 3;
     }
     return 3;

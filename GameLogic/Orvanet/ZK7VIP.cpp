@@ -139,16 +139,6 @@ int CZK7VIP::OnRelease(const stEvent*)
     return 0;
 }
 
-int CZK7VIP::GetServerTime()
-{
-    if (m_pSync == nullptr)
-        return 0;
-    int nSeconds = 0;
-    int nMicroseconds = 0;
-    m_pSync->GetServerTime(&nSeconds, &nMicroseconds);
-    return nSeconds;
-}
-
 void CZK7VIP::ShowTipText(const char* szText)
 {
     if (m_pRemindSystem != nullptr)
@@ -403,15 +393,11 @@ int CZK7VIP::PushVipViewData(lua_State* L, int nIndex)
     return 1;
 }
 
-int CZK7VIP::Update(int nElapsedMs)
+void CZK7VIP::UpdateCountDowns(int nElapsedMs)
 {
     UpdateFishingClock(nElapsedMs);
     UpdateProxySlots(nElapsedMs);
     UpdateWelfares(nElapsedMs);
-    const int64_t nNow = GetServerTime();
-    UpdateVip(nElapsedMs, nNow);
-    UpdateAutoFight(nNow);
-    return 0;
 }
 
 void CZK7VIP::UpdateVip(int nElapsedMs, int64_t nNow)
@@ -439,10 +425,8 @@ void CZK7VIP::DecayLapsedVitality(int64_t nNow)
     RefreshVip();
 }
 
-bool CZK7VIP::CheckNewDay(int64_t nNow)
+void CZK7VIP::StartNewDay(int64_t nNow)
 {
-    if (nNow <= m_nNextMidnight)
-        return false;
     m_nNextMidnight = NextMidnight(nNow);
-    return true;
+    ClearAutoFightDay();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 #include "EventMap.h"
+#include "IAutoFight.h"
+#include "ISync.h"
 #include "IZK7VIP.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
@@ -11,7 +13,6 @@ struct lua_State;
 class BodyReader;
 class IActor;
 class IActorMgr;
-class IAutoFight;
 class IDisplay;
 class IGameUI;
 class IImage;
@@ -21,7 +22,6 @@ class ILoginMgr;
 class IRemindSystem;
 class IResourceMgr;
 class IScript;
-class ISync;
 class IUIWindow;
 
 // A welfare of table 99 and its cooldown.
@@ -84,7 +84,21 @@ public:
     static constexpr int kSubmitWidget = 1703;
 
     CZK7VIP();
-    int Update(int nElapsedMs) override;
+    // With nothing counting down, a frame asks only the server clock (for the
+    // day's turn) and, while its time is shown, whether auto-fight runs.
+    int Update(int nElapsedMs) override
+    {
+        if (m_bFishing || HasCountDowns())
+            UpdateCountDowns(nElapsedMs);
+        const int64_t nNow = GetServerTime();
+        if (m_nVipLevel > 0 || m_nVitality > 0)
+            UpdateVip(nElapsedMs, nNow);
+        if (nNow > m_nNextMidnight)
+            StartNewDay(nNow);
+        else if (m_pAutoFight != nullptr && m_nAutoFightShown >= 0 && m_pAutoFight->IsRunning())
+            CountDownAutoFight(nNow);
+        return 0;
+    }
     bool IsFishSubmitOpen() override { return m_bFishSubmitOpen != 0; }
 
     // Registers the UI callbacks and the Lua functions, in the order the host sees them.
@@ -208,11 +222,31 @@ private:
     int GetThresholdInfo(int nKind, int nValue);
     int GetLevelEntry(int nKey, size_t nFirstOffset, int nLevel);
     void RefreshVip();
+    bool HasCountDowns() const
+    {
+        if (m_pGameUI == nullptr)
+            return false;
+        for (const stActStunt& slot : m_ProxySlots)
+            if (slot.bRunning)
+                return true;
+        return !m_Welfares.empty();
+    }
+    // The fishing clock, the proxy slots and the welfares, in that order.
+    void UpdateCountDowns(int nElapsedMs);
     void UpdateVip(int nElapsedMs, int64_t nNow);
     void DecayLapsedVitality(int64_t nNow);
     void StopRunningAutoFight();
-    bool CheckNewDay(int64_t nNow);
-    int GetServerTime();
+    // Past the stored midnight: the next one is stored and the day's auto-fight time cleared.
+    void StartNewDay(int64_t nNow);
+    int GetServerTime()
+    {
+        if (m_pSync == nullptr)
+            return 0;
+        int nSeconds = 0;
+        int nMicroseconds = 0;
+        m_pSync->GetServerTime(&nSeconds, &nMicroseconds);
+        return nSeconds;
+    }
     void ShowTipText(const char* szText);
     void FireVipText(int nKind);
     // The player's character when the event's first parameter names it.
@@ -276,7 +310,8 @@ private:
     int64_t GetSpeedUpPrice(const stActStunt& slot, int64_t nNow);
     void UpdateProxySlots(int nElapsedMs);
     void UpdateProxySlot(int nSlot, int nElapsedMs);
-    void UpdateAutoFight(int64_t nNow);
+    // The auto-fight time left while it runs; ends it once used up.
+    void CountDownAutoFight(int64_t nNow);
     void ClearAutoFightDay();
 
     // Fishing and the submission.

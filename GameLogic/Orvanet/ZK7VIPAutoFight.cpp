@@ -111,14 +111,8 @@ void CZK7VIP::ClearAutoFightDay()
     PostEvent(4500, 3, 0, 0, 0, 0);
 }
 
-void CZK7VIP::UpdateAutoFight(int64_t nNow)
+void CZK7VIP::CountDownAutoFight(int64_t nNow)
 {
-    if (CheckNewDay(nNow)) {
-        ClearAutoFightDay();
-        return;
-    }
-    if (m_pAutoFight == nullptr || !m_pAutoFight->IsRunning() || m_nAutoFightShown < 0)
-        return;
     int64_t nUsed = nNow - m_nAutoFightStart;
     if (nUsed < 0)
         nUsed = 0;

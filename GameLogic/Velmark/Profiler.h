@@ -29,7 +29,9 @@ struct stProfilerState
 
     // The profiler object, loading it on first need; null while disabled or
     // missing. Every frame asks: without the marker it is one test.
-    IProfiler* Get() { return bLookedFor && !bEnabled ? nullptr : LookFor(); }
+    IProfiler* Get() { return IsOff() ? nullptr : LookFor(); }
+    // Looked for and found disabled: no section will ever be marked.
+    bool IsOff() const { return bLookedFor && !bEnabled; }
 
 private:
     IProfiler* LookFor();

@@ -216,7 +216,9 @@ void CTitle::StepCountUp(int nElapsedMs)
     m_nCountUpMs = static_cast<int>(std::clamp<int64_t>(int64_t{m_nCountUpMs} + nElapsedMs, INT_MIN, INT_MAX));
     if (m_nCountUpMs <= kCountUpStepMs || pWindow == nullptr)
         return;
-    ++m_nCountValue;
+    // a count the script started at the largest int stays there, and so ends
+    if (m_nCountValue < INT_MAX)
+        ++m_nCountValue;
     m_nCountUpMs = 0;
     SetNumberVar(*pWindow, kVarShownCount, m_nCountValue, 1);
     if (m_nCountValue >= m_nCountTarget) {
@@ -240,11 +242,23 @@ bool CTitle::IsTitleTabOpen()
     }
     if (m_pAchieveDialog == nullptr)
         m_pAchieveDialog = pGameUI->FindWindow("UI.gameui.achievedlg");
-    if (m_pAchieveDialog == nullptr || !(ReadVar(*m_pAchieveDialog, kVarDialogShown).dValue > 0))
+    if (m_pAchieveDialog == nullptr || !IsVarPositive(*m_pAchieveDialog, kVarDialogShown))
         return false;
     if (m_pTitleTabWindow == nullptr)
         m_pTitleTabWindow = pGameUI->FindWindow("UI.gameui.achievedlg.tabTitle");
-    return m_pTitleTabWindow != nullptr && ReadVar(*m_pTitleTabWindow, kVarTabShown).dValue > 0;
+    return m_pTitleTabWindow != nullptr && IsVarPositive(*m_pTitleTabWindow, kVarTabShown);
+}
+
+// The record starts each read as a new one would; its text keeps its room, so
+// a poll builds and frees no string.
+bool CTitle::IsVarPositive(IUIWindow& window, int nVarId)
+{
+    m_ShownVar.nVarId = nVarId;
+    m_ShownVar.nValue = 0;
+    m_ShownVar.dValue = -1.0;
+    m_ShownVar.strValue.clear();
+    window.GetVar(m_ShownVar);
+    return m_ShownVar.dValue > 0;
 }
 
 void CTitle::SendTitleLink(int nTitleId)

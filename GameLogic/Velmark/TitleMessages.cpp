@@ -7,7 +7,6 @@
 #include "GameLogic/Velmark/Velmark.h"
 #include "IDataTable.h"
 #include "IPopupHold.h"
-#include "platform/Platform.h"
 
 namespace {
 // Message 108 from the server.
@@ -43,7 +42,6 @@ constexpr int32_t kRequestWear = 2;
 constexpr int32_t kRequestWearNone = 5;
 constexpr int32_t kRequestOwnerRecords = 6;
 constexpr int32_t kRequestProgress = 8;
-constexpr uint32_t kProgressIntervalMs = 30000;
 
 constexpr int kEventTitleGained = 4;
 constexpr int kEventTitleLost = 5;
@@ -309,13 +307,12 @@ void CTitle::RequestProgress()
     SendRequest(kRequestProgress);
 }
 
-void CTitle::Update(int nElapsedMs)
+void CTitle::StepPending(int nElapsedMs)
 {
     if (!m_HeldMessages.empty() && !IsPopupHolding())
         ReleaseHeldMessage();
     EndFinishedLevelUpEffect();
     StepCountUp(nElapsedMs);
-    StepProgressRequest();
 }
 
 void CTitle::ReleaseHeldMessage()
@@ -325,11 +322,9 @@ void CTitle::ReleaseHeldMessage()
     OnTitleMessage(BodyReader(oldest.data(), oldest.size()));
 }
 
-// While the tab is closed the tick is not renewed: the first frame it is open sends at once.
-void CTitle::StepProgressRequest()
+void CTitle::RequestProgressIfTabOpen(uint32_t uNow)
 {
-    const uint32_t uNow = platform::GetTickCount();
-    if (uNow - m_uLastProgressTick < kProgressIntervalMs || !IsTitleTabOpen())
+    if (!IsTitleTabOpen())
         return;
     RequestProgress();
     m_uLastProgressTick = uNow;

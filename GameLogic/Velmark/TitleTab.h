@@ -10,6 +10,7 @@
 #include "GameLogic/Velmark/TitleTabDisplay.h"
 #include "IGameUI.h"
 #include "kernel.h"
+#include "platform/Platform.h"
 
 class IDataTable;
 class IEffect;
@@ -80,7 +81,12 @@ public:
     // Takes the host's tables and effect manager from the module and builds the catalogue.
     void Init();
     // One frame: a held new title, the level-up effect, the count-up and the progress request.
-    void Update(int nElapsedMs);
+    void Update(int nElapsedMs)
+    {
+        if (!m_HeldMessages.empty() || m_hLevelUpEffect != 0 || m_bCountUp)
+            StepPending(nElapsedMs);
+        StepProgressRequest();
+    }
     // A message-108 body, handed over by the module once its popup hold lets it pass.
     void OnTitleMessage(const BodyReader& body);
 
@@ -176,10 +182,23 @@ private:
     void SetItemImage(int nIndex, const char* szImage);
     // Toggles an item's image between the opened one and the closed one; true when opened.
     bool ToggleItemImage(int nIndex, const char* szOpened, bool (*pIsClosed)(const std::string&), const char* szClosed);
+    // The held message, the level-up effect and the count-up, in that order.
+    void StepPending(int nElapsedMs);
     void StepCountUp(int nElapsedMs);
-    void StepProgressRequest();
+    // While the tab is closed the tick is not renewed: the first frame it is open sends at once.
+    void StepProgressRequest()
+    {
+        const uint32_t uNow = platform::GetTickCount();
+        if (uNow - m_uLastProgressTick >= kProgressIntervalMs)
+            RequestProgressIfTabOpen(uNow);
+    }
+    void RequestProgressIfTabOpen(uint32_t uNow);
+    // Whether the window's property is above 0, read into one record kept for it.
+    bool IsVarPositive(IUIWindow& window, int nVarId);
     void EndFinishedLevelUpEffect();
     void DrawTitlePicture(const stCellDrawCtx& cell);
+
+    static constexpr uint32_t kProgressIntervalMs = 30000;
 
     int m_nCurCategory = 0;
     int m_nExtendTitleId = -1;
@@ -210,6 +229,7 @@ private:
     IGameUI* m_pWindowsUI = nullptr;
     IUIWindow* m_pAchieveDialog = nullptr;
     IUIWindow* m_pTitleTabWindow = nullptr;
+    stUIVar m_ShownVar;
     char m_szTipText[1280] = {};
     // Each drawing object looks for the profiler itself, once per module.
     stProfilerState m_Profiler;

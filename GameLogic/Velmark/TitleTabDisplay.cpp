@@ -81,11 +81,10 @@ CTitleTabDisplay::CTitleTabDisplay()
     m_DigitFrames['/'] = 10;
 }
 
-IGameUI* CTitleTabDisplay::GameUI()
+IGameUI* CTitleTabDisplay::TakeGameUI()
 {
-    if (m_pGameUI == nullptr)
-        if (CVelmark* pModule = CVelmark::GetSingletonPtr())
-            m_pGameUI = pModule->GetGameUI();
+    if (CVelmark* pModule = CVelmark::GetSingletonPtr())
+        m_pGameUI = pModule->GetGameUI();
     return m_pGameUI;
 }
 

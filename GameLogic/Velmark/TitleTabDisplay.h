@@ -27,7 +27,7 @@ public:
 
     void SetEffectMgr(IEffectMgr* pEffectMgr) { m_pEffectMgr = pEffectMgr; }
     // The module's UI, taken on first use; null without one.
-    IGameUI* GameUI();
+    IGameUI* GameUI() { return m_pGameUI != nullptr ? m_pGameUI : TakeGameUI(); }
 
     // UI event 242: the owned sums and the level bonus text.
     void ShowAttrTotals(const stTitleAttrBlock& owned, const stTitleAttrBlock& level);
@@ -58,6 +58,7 @@ public:
     int GetNewTitleEffectHandle() const { return m_hNewTitleEffect; }
 
 private:
+    IGameUI* TakeGameUI();
     IDisplay* Display();
     ISync* Sync();
     bool PushItemFunction(lua_State* L);

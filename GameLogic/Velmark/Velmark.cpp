@@ -261,18 +261,19 @@ int CVelmark::OnFamilyMessage(const stEvent* pEvent)
     return m_RankingLogic.GetFurtherLists().OnFamilyMessage(pEvent);
 }
 
-int CVelmark::Update(int nElapsedMs)
+int CVelmark::UpdateProfiled(int nElapsedMs)
 {
     CProfileScope scope(m_Profiler, "CVelmark.Update");
-    m_TitleTab.Update(nElapsedMs);
-    // one held popup per frame, and only once the script allowed it
-    if (m_bAllowPopup && !m_NewTitleQueue.empty()) {
-        const std::vector<uint8_t> oldest = std::move(m_NewTitleQueue.front());
-        m_NewTitleQueue.pop_front();
-        m_bAllowPopup = false;
-        ShowTitleMessage(BodyReader(oldest.data(), oldest.size()));
-    }
+    UpdateParts(nElapsedMs);
     return 0;
+}
+
+void CVelmark::ShowOldestHeldTitle()
+{
+    const std::vector<uint8_t> oldest = std::move(m_NewTitleQueue.front());
+    m_NewTitleQueue.pop_front();
+    m_bAllowPopup = false;
+    ShowTitleMessage(BodyReader(oldest.data(), oldest.size()));
 }
 
 int CVelmark::HasCurTitle()

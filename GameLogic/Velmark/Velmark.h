@@ -42,7 +42,14 @@ public:
 
     CVelmark() = default;
 
-    int Update(int nElapsedMs) override;
+    // Without the profiler the frame is the title tab's and the held popups' alone.
+    int Update(int nElapsedMs) override
+    {
+        if (!m_Profiler.IsOff())
+            return UpdateProfiled(nElapsedMs);
+        UpdateParts(nElapsedMs);
+        return 0;
+    }
 
     int HasCurTitle() override;
     const char* GetCurTitleName() override;
@@ -110,6 +117,15 @@ private:
     int OnZoneRankMessage(const stEvent* pEvent);
     int OnFamilyMessage(const stEvent* pEvent);
 
+    int UpdateProfiled(int nElapsedMs);
+    void UpdateParts(int nElapsedMs)
+    {
+        m_TitleTab.Update(nElapsedMs);
+        // one held popup per frame, and only once the script allowed it
+        if (m_bAllowPopup && !m_NewTitleQueue.empty())
+            ShowOldestHeldTitle();
+    }
+    void ShowOldestHeldTitle();
     void LookUpHostModules(IModuleManager* pManager);
     IDataTable* LoadTable(const char* szName);
     void ShowTitleMessage(const BodyReader& body);

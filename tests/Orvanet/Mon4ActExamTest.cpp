@@ -44,6 +44,8 @@ TEST_F(Mon4ActExamTest, ThePhaseFollowsTheEveningSessions)
         {Time(2012, 7, 22, 19), 2},          {Time(2012, 7, 22, 21), 2},      {Time(2012, 7, 22, 21, 0, 1), 3},
         {Time(2012, 7, 22, 23, 59, 59), 3},  {Time(2012, 7, 23, 12), 1},      {Time(2012, 8, 26, 20), 2},
         {Time(2012, 8, 27, 12), 3},          {Time(2012, 8, 30, 23, 59, 59), 3}, {Time(2012, 8, 31), 4},
+        {Time(2011, 12, 31, 23, 59, 59), 0}, {Time(2012, 12, 31, 23, 59, 59), 4}, {Time(2013, 1, 1), 4},
+        {Time(2026, 7, 22, 20), 4},
     };
     for (const auto& c : kCases) {
         host.SetServerTime(c.nNow);

@@ -162,6 +162,18 @@ TEST_F(TitleListViewTest, TheCountUpStepsOncePer21MillisecondsAndEndsAtItsTarget
     EXPECT_EQ(host.gameUI.Window(kCountUpWindow).vars[34].nValue, 1);
 }
 
+// The script may start from any int: the count never steps past the largest.
+TEST_F(TitleListViewTest, ACountUpFromTheLargestCountShowsItAndEnds)
+{
+    Load();
+    host.gameUI.Window(kCountUpWindow);
+    host.CallLua("lua_Title_SetTitleTabParams", {2147483647, 2147483647});
+    host.Frames(2, 16);
+    EXPECT_EQ(Var(kCountUpWindow, 34), 2147483647.0);
+    EXPECT_EQ(Var(kCountUpWindow, 302), 2.0);
+    EXPECT_EQ(Var(kCountUpWindow, 46), 2.0);
+}
+
 TEST_F(TitleListViewTest, ScriptFunctionsAnswerTheWornTitleTheControlKeyAndTheTitleLink)
 {
     AddCategoryTwo();

@@ -51,6 +51,20 @@ TEST_F(TitleMessagesTest, ProgressIsAskedForEveryThirtySecondsWhileTheTabIsOpen)
     EXPECT_EQ(Requests(4), std::vector<std::string>{"108 08 00 00 00"});
 }
 
+// A running count-up (its label not there yet, so it never ends) takes the
+// frame's busy path; the progress request keeps its time there too.
+TEST_F(TitleMessagesTest, ProgressKeepsItsTimeWhileACountUpRuns)
+{
+    Load();
+    host.recorder.Clear();
+    OpenTitleTab(true);
+    host.CallLua("lua_Title_SetTitleTabParams", {0, 5});
+    FrameAt(29999);
+    EXPECT_TRUE(host.recorder.sent.empty());
+    FrameAt(30000);
+    EXPECT_EQ(Requests(4), std::vector<std::string>{"108 08 00 00 00"});
+}
+
 // Every frame runs this: with the tab closed long after the last request, it
 // looks at the tab's windows and must cost no allocation.
 TEST_F(TitleMessagesTest, AnIdleFrameAllocatesNothing)
