@@ -59,10 +59,11 @@ void FreedHook(const volatile void* p)
     t_bInHook = false;
 }
 
-// Writes the saved bytes back where they differ, 64 at a time: most of
-// them do not, and a compare leaves the cache lines clean. Every byte is one
-// the program may touch, so the sanitizer's range checks (and a call of the
-// library's memcpy, which it checks) are left out.
+// Writes the saved bytes back where they differ, 64 at a time, then 8, then
+// one: most of them do not differ, and a compare leaves the cache lines
+// clean; most blocks are small, so their ends are read in words too. Every
+// byte is one the program may touch, so the sanitizer's range checks (and a
+// call of the library's memcpy, which it checks) are left out.
 #if defined(__clang__)
 __attribute__((no_sanitize("address", "undefined"), no_builtin("memcpy")))
 #else
@@ -70,19 +71,28 @@ __attribute__((no_sanitize("address", "undefined"), optimize("no-tree-loop-distr
 #endif
 void PutBack(uint8_t* pLive, const uint8_t* pSaved, size_t nSize)
 {
+    constexpr size_t kWord = sizeof(uint64_t);
     constexpr size_t kWords = 8;
     size_t i = 0;
-    for (; i + kWords * sizeof(uint64_t) <= nSize; i += kWords * sizeof(uint64_t)) {
+    for (; i + kWords * kWord <= nSize; i += kWords * kWord) {
         uint64_t nDiffer = 0;
         for (size_t k = 0; k < kWords; ++k) {
             uint64_t nLive;
             uint64_t nSaved;
-            __builtin_memcpy(&nLive, pLive + i + k * sizeof(uint64_t), sizeof(uint64_t));
-            __builtin_memcpy(&nSaved, pSaved + i + k * sizeof(uint64_t), sizeof(uint64_t));
+            __builtin_memcpy(&nLive, pLive + i + k * kWord, kWord);
+            __builtin_memcpy(&nSaved, pSaved + i + k * kWord, kWord);
             nDiffer |= nLive ^ nSaved;
         }
         if (nDiffer != 0)
-            __builtin_memcpy(pLive + i, pSaved + i, kWords * sizeof(uint64_t));
+            __builtin_memcpy(pLive + i, pSaved + i, kWords * kWord);
+    }
+    for (; i + kWord <= nSize; i += kWord) {
+        uint64_t nLive;
+        uint64_t nSaved;
+        __builtin_memcpy(&nLive, pLive + i, kWord);
+        __builtin_memcpy(&nSaved, pSaved + i, kWord);
+        if (nLive != nSaved)
+            __builtin_memcpy(pLive + i, &nSaved, kWord);
     }
     for (; i < nSize; ++i)
         if (pLive[i] != pSaved[i])
