@@ -18,14 +18,15 @@ public:
     StableList(const StableList&) = delete;
     StableList& operator=(const StableList&) = delete;
 
+    // The chunk the next element goes to is made as soon as the last one
+    // fills: adding an element then allocates nothing, unless it fills a chunk.
     template <class... Args>
     T& emplace_back(Args&&... args)
     {
         const Place place = PlaceOf(m_nSize);
-        if (m_chunks[place.nChunk] == nullptr)
-            m_chunks[place.nChunk] = static_cast<T*>(::operator new(sizeof(T) * (kFirstChunk << place.nChunk), std::align_val_t(alignof(T))));
-        T* pElement = new (m_chunks[place.nChunk] + place.nIndex) T(std::forward<Args>(args)...);
+        T* pElement = new (MakeChunk(place.nChunk) + place.nIndex) T(std::forward<Args>(args)...);
         ++m_nSize;
+        MakeChunk(PlaceOf(m_nSize).nChunk);
         return *pElement;
     }
     void push_back(T value) { emplace_back(std::move(value)); }
@@ -97,6 +98,12 @@ private:
         const size_t nBlocks = i / kFirstChunk + 1;
         const size_t nChunk = static_cast<size_t>(63 - __builtin_clzll(nBlocks));
         return {nChunk, i - kFirstChunk * ((size_t{1} << nChunk) - 1)};
+    }
+    T* MakeChunk(size_t nChunk)
+    {
+        if (m_chunks[nChunk] == nullptr)
+            m_chunks[nChunk] = static_cast<T*>(::operator new(sizeof(T) * (kFirstChunk << nChunk), std::align_val_t(alignof(T))));
+        return m_chunks[nChunk];
     }
     T& At(size_t i)
     {
