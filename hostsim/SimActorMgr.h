@@ -133,7 +133,7 @@ public:
 
 // A character: a settable name and GID, the VIP level the modules set, its
 // scene object and statuses; only the player's own answers IsMainPlayer.
-class SimActor : public IActor
+class SimActor final : public IActor
 {
 public:
     const char* GetName() override { return strName.c_str(); }

@@ -8,7 +8,7 @@
 
 // A table of fixed-size records, each its own allocation of exactly the
 // record size, so a read past a record's end is caught.
-class SimDataTable : public IDataTable
+class SimDataTable final : public IDataTable
 {
 public:
     explicit SimDataTable(size_t nRecordSize) : m_nRecordSize(nRecordSize) {}

@@ -12,7 +12,7 @@
 
 // An effect object: a settable length and end, and the image layers a module
 // gave it; the module releases it.
-class SimEffect : public IEffect
+class SimEffect final : public IEffect
 {
 public:
     struct Layer
@@ -52,7 +52,7 @@ public:
 };
 
 // The playing face of an effect: whether it was started.
-class SimEffectFunc : public IEffectFunc
+class SimEffectFunc final : public IEffectFunc
 {
 public:
     void Start() override { ++nStarts; }

@@ -32,7 +32,7 @@ struct ImageDraw
 
 // An image the image library made: the display and path it was made with,
 // the size the library gave it, and whether the module released it.
-class SimImage : public IImage
+class SimImage final : public IImage
 {
 public:
     SimImage(IDisplay* pDisplay, std::string strPath) : pDisplay(pDisplay), strPath(std::move(strPath)) {}

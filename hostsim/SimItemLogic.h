@@ -17,7 +17,7 @@
 // properties, icon and description, and its template's picture; the host
 // counts its releases and records what its icon was bound to. The object
 // is its own template, class and picture.
-class SimItemObject : public IItemObject, public IItemIcon, public IItemTemplate, public IItemClass, public IItemPicture
+class SimItemObject final : public IItemObject, public IItemIcon, public IItemTemplate, public IItemClass, public IItemPicture
 {
 public:
     explicit SimItemObject(int nItemId, const std::vector<uint8_t>* pTemplate = nullptr)

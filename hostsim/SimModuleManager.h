@@ -10,7 +10,7 @@
 
 // A named group of host modules. Its look-ups join the manager's list as
 // "<group>/<module>".
-class SimModuleGroup : public IModuleGroup
+class SimModuleGroup final : public IModuleGroup
 {
 public:
     SimModuleGroup(std::string strName, std::vector<std::string>& lookUps) : m_strName(std::move(strName)), m_lookUps(lookUps) {}

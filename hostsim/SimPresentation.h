@@ -61,7 +61,7 @@ private:
 };
 
 // A title picture the object factory made: its resource and the cells it drew.
-class SimTitlePicture : public IFactoryObject, public ITitlePicture
+class SimTitlePicture final : public IFactoryObject, public ITitlePicture
 {
 public:
     explicit SimTitlePicture(int nHandle) : nHandle(nHandle) {}
