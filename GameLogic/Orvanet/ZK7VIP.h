@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 #include "EventMap.h"
+#include "GameLogic/Shared/DateTime.h"
 #include "IAutoFight.h"
 #include "ISync.h"
 #include "IZK7VIP.h"
@@ -238,15 +239,7 @@ private:
     void StopRunningAutoFight();
     // Past the stored midnight: the next one is stored and the day's auto-fight time cleared.
     void StartNewDay(int64_t nNow);
-    int GetServerTime()
-    {
-        if (m_pSync == nullptr)
-            return 0;
-        int nSeconds = 0;
-        int nMicroseconds = 0;
-        m_pSync->GetServerTime(&nSeconds, &nMicroseconds);
-        return nSeconds;
-    }
+    int GetServerTime() { return ServerSeconds(m_pSync); }
     void ShowTipText(const char* szText);
     void FireVipText(int nKind);
     // The player's character when the event's first parameter names it.

@@ -209,13 +209,3 @@ bool stDateTime::SetFirstWeekdayOfMonth(int nWeekday)
     }
     return false;
 }
-
-int ServerSeconds(ISync* pSync)
-{
-    if (pSync == nullptr)
-        return 0;
-    int nSeconds = 0;
-    int nMicroseconds = 0;
-    pSync->GetServerTime(&nSeconds, &nMicroseconds);
-    return nSeconds;
-}

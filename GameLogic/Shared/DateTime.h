@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
-
-class ISync;
+#include "ISync.h"
 
 // A calendar time read as local standard time. The server clock it reads is
 // one pointer for the whole library, the one the last module to initialise
@@ -57,5 +56,13 @@ struct stDateTime
 
 constexpr uint32_t kInvalidTime = 4294967295u;
 
-// The seconds of a server clock; 0 without one.
-int ServerSeconds(ISync* pSync);
+// The seconds of a server clock; 0 without one. Inline: modules ask it every frame.
+inline int ServerSeconds(ISync* pSync)
+{
+    if (pSync == nullptr)
+        return 0;
+    int nSeconds = 0;
+    int nMicroseconds = 0;
+    pSync->GetServerTime(&nSeconds, &nMicroseconds);
+    return nSeconds;
+}
