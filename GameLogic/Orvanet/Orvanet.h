@@ -81,6 +81,9 @@ public:
     COrvanet() = default;
     ~COrvanet() override;
 
+    // Clears the state every core object shares (the countdown refresh's last tick).
+    static void ResetFileState();
+
     // IOrvanet
     int GetCurMapGroup() override;
     bool IsMarried() override;

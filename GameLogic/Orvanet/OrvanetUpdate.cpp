@@ -23,6 +23,12 @@ bool s_bCountdownRefreshed = false;
 uint32_t s_uLastCountdownRefresh = 0;
 }  // namespace
 
+void COrvanet::ResetFileState()
+{
+    s_bCountdownRefreshed = false;
+    s_uLastCountdownRefresh = 0;
+}
+
 // Members update in this order around the core's own work: estimation,
 // milky-way dating and koi share before the deferred event; the activity
 // object before the waits; then family battle, marriage, first-day lucky

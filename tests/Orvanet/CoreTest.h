@@ -10,6 +10,7 @@ class CoreTest : public HostTest
 protected:
     void SetUp() override
     {
+        COrvanet::ResetFileState();
         CPWorldActivity::ResetFileState();
         host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
