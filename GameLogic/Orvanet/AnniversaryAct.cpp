@@ -49,11 +49,6 @@ struct GameBody
 };
 const GameBody kGameBodies[] = {{2, -1}, {4, 1}, {4, 0}, {3, -1}, {1, -1}};
 
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 CAnniversaryAct* Act(lua_State* L, int nArgs)
 {
     return lua_gettop(L) == nArgs ? CAnniversaryAct::GetSingletonPtr() : nullptr;
@@ -141,7 +136,7 @@ int CAnniversaryAct::LuaGetButtonStat(lua_State* L)
 
 void CAnniversaryAct::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pDisplay = pCore->GetDisplay();
@@ -158,7 +153,7 @@ void CAnniversaryAct::Init()
 
 void CAnniversaryAct::LoadRequirements()
 {
-    IDataTable* pTable = Core()->GetRecordTable(kRequirementTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kRequirementTable);
     if (pTable == nullptr)
         return;
     ReadRequirementRecord(pTable, 35, m_Requirements, 10);
@@ -176,7 +171,7 @@ void CAnniversaryAct::Release()
 
 void CAnniversaryAct::ResetSkillMind()
 {
-    FireUIEvent(Core()->GetGameUI(), kEventSkillMind, "%d", -1);
+    FireUIEvent(COrvanet::GetSingletonPtr()->GetGameUI(), kEventSkillMind, "%d", -1);
 }
 
 int CAnniversaryAct::GetButtonState(int nButton) const
@@ -187,7 +182,7 @@ int CAnniversaryAct::GetButtonState(int nButton) const
 // The server's counts are signed: a negative one reads the first entry.
 int CAnniversaryAct::GetReward(int nCount) const
 {
-    IDataTable* pTable = Core()->GetRecordTable(kRewardTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kRewardTable);
     if (pTable == nullptr)
         return 0;
     const uint8_t key[4] = {static_cast<uint8_t>(kRewardRecord), static_cast<uint8_t>(kRewardRecord >> 8), 0, 0};
@@ -202,7 +197,7 @@ int CAnniversaryAct::GetReward(int nCount) const
 
 void CAnniversaryAct::SendAwardRequest(int nButton)
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(2).U16(kActivityId);
     if (nButton == -1)
         req.U8(kOpQuery);
@@ -216,7 +211,7 @@ void CAnniversaryAct::SendGameRequest(int nType)
     if (nType < 0 || nType >= static_cast<int>(std::size(kGameBodies)))
         return;
     const GameBody& body = kGameBodies[nType];
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(kCategoryGame).U8(body.uCommand);
     if (body.nValue >= 0)
         req.U8(static_cast<uint8_t>(body.nValue));
@@ -229,7 +224,7 @@ void CAnniversaryAct::OnActivityMsg(const BodyReader& body)
 {
     if (body.U8(0) != 4)
         return;
-    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
     if (pRemind != nullptr && body.I16(1) != 0) {
         pRemind->ShowTip(body.I16(1), 0);
         return;
@@ -237,7 +232,7 @@ void CAnniversaryAct::OnActivityMsg(const BodyReader& body)
     const int nOp = body.U8(5);
     if (nOp == kOpQuery) {
         ReadClaimedMask(body.U32(6));
-        FireUIEvent(Core()->GetGameUI(), kEventAwards, "%s", "");
+        FireUIEvent(COrvanet::GetSingletonPtr()->GetGameUI(), kEventAwards, "%s", "");
     } else if (nOp == kOpClaim) {
         SendAwardRequest(-1);
     }
@@ -247,7 +242,7 @@ void CAnniversaryAct::OnActivityMsg(const BodyReader& body)
 // buttons before them.
 void CAnniversaryAct::ReadClaimedMask(uint32_t uMask)
 {
-    IItemLogic* pItems = Core()->GetItemLogic();
+    IItemLogic* pItems = COrvanet::GetSingletonPtr()->GetItemLogic();
     int* states = m_ButtonStates;
     for (int n = 0; n < kButtonCount; ++n) {
         if ((uMask >> n) & 1)
@@ -273,13 +268,13 @@ void CAnniversaryAct::ReadClaimedMask(uint32_t uMask)
 
 void CAnniversaryAct::OnGameMsg(const BodyReader& body)
 {
-    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
     if (pRemind != nullptr && body.I16(1) != 0) {
         pRemind->ShowTip(body.I16(1), 0);
         m_nState = kStateIdle;
         return;
     }
-    IGameUI* pGameUI = Core()->GetGameUI();
+    IGameUI* pGameUI = COrvanet::GetSingletonPtr()->GetGameUI();
     const int nSubType = body.U8(3);
     if (nSubType == 1) {
         const int nFlag = body.I32(4);
@@ -331,7 +326,7 @@ void CAnniversaryAct::ShowSkillMind(bool bShow)
         return;
     }
     // The group number picks the colour; a group outside 1..3 plays as the first.
-    IActorMgr* pActors = Core()->GetActorMgr();
+    IActorMgr* pActors = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pPlayer = pActors ? pActors->GetMainActor() : nullptr;
     const int nVariant = pPlayer ? pPlayer->GetGroupNo() - 1 : 0;
     m_nVariant = nVariant >= 0 && nVariant < kVariants ? nVariant : 0;
@@ -416,7 +411,7 @@ void CAnniversaryAct::ResetCells()
         m_Cells[i].x = m_InitialPos[i].x;
         m_Cells[i].y = m_InitialPos[i].y;
     }
-    FireUIEvent(Core()->GetGameUI(), kEventSkillMind, "%d", 5);
+    FireUIEvent(COrvanet::GetSingletonPtr()->GetGameUI(), kEventSkillMind, "%d", 5);
 }
 
 int CAnniversaryAct::LockedCount() const

@@ -127,14 +127,9 @@ const LuaFunctionRow kLuaFunctions[] = {
 
 CBrickDig::CBrickDig() = default;
 
-COrvanet* CBrickDig::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CBrickDig::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -147,7 +142,7 @@ void CBrickDig::Init()
 
 void CBrickDig::LoadAwardTable()
 {
-    IDataTable* pTable = Core()->GetRecordTable(kAwardTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kAwardTable);
     if (pTable == nullptr)
         return;
     ReadTenInts(pTable, kAwardIdsKey, m_AwardTypeIds);
@@ -160,7 +155,7 @@ void CBrickDig::Release()
 
 void CBrickDig::QueryState()
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(kCategoryOpenStates).U8(1).U16(kActivityId);
     req.Send(kActivityMsg);
 }
@@ -186,7 +181,7 @@ void CBrickDig::ShowDialog(bool bOpen)
 
 void CBrickDig::OpenDialog()
 {
-    if (IItemLogic* pItemLogic = Core()->GetItemLogic()) {
+    if (IItemLogic* pItemLogic = COrvanet::GetSingletonPtr()->GetItemLogic()) {
         for (int i = 0; i < kAwardCount; ++i)
             if (m_AwardItems[i] == nullptr)
                 m_AwardItems[i] = pItemLogic->CreateItemObject(m_AwardTypeIds[i]);
@@ -208,7 +203,7 @@ void CBrickDig::CloseDialog()
     if (m_pGameUI != nullptr)
         m_pGameUI->SetCursorMode(1);
     m_nHammerKind = kNoHammer;
-    if (Core()->GetEffectMgr() != nullptr) {
+    if (COrvanet::GetSingletonPtr()->GetEffectMgr() != nullptr) {
         RemoveStageEffect(m_EffectHandles[0]);
         RemoveStageEffect(m_EffectHandles[1]);
     }
@@ -334,7 +329,7 @@ void WriteOp(Request& req, int nOp, std::initializer_list<int> values)
 
 void CBrickDig::SendOp(int nOp, std::initializer_list<int> values)
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     WriteOp(req, nOp, values);
     req.Send(kActivityMsg);
 }
@@ -346,10 +341,10 @@ void CBrickDig::SendHammerOp(int nKind, int nWay, int nCount)
         SendOp(kOpHammers, {nKind, nWay, nCount});
         return;
     }
-    INetSender* pSender = Core()->GetNetSender();
+    INetSender* pSender = COrvanet::GetSingletonPtr()->GetNetSender();
     if (pSender == nullptr)
         return;
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     WriteOp(req, kOpHammers, {nKind, nWay, nCount});
     req.SendVia(pSender, kPurchaseSendKind, kActivityMsg);
 }
@@ -362,7 +357,7 @@ void CBrickDig::SendRankQueries()
 
 void CBrickDig::SendPrestigeQuery()
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(kMiscPrestige).U8(1);
     req.Send(kMiscMsg);
 }
@@ -391,7 +386,7 @@ void CBrickDig::ReadActivityReply(const BodyReader& body)
 {
     // -1 is read like 0. Without a tip module the result is not looked at.
     const int nResult = body.I16(1);
-    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
     if (pRemind != nullptr && nResult != 0 && nResult != -1) {
         pRemind->ShowTip(nResult, 0);
         return;
@@ -479,7 +474,7 @@ void CBrickDig::ReadRankList(const BodyReader& body)
 {
     const int nCount = body.U8(7);
     if (body.U8(6) == kServerList) {
-        IDataTable* pServerNames = Core()->GetRecordTable(kServerNameTable);
+        IDataTable* pServerNames = COrvanet::GetSingletonPtr()->GetRecordTable(kServerNameTable);
         m_nServerCount = nCount;
         for (int i = 0; i < nCount && i < kRankRows; ++i) {
             const BodyReader row = body.From(8 + 105 * static_cast<size_t>(i));
@@ -544,7 +539,7 @@ void CBrickDig::FireRankList()
 // player known, or an empty slot) is nobody's.
 int CBrickDig::OwnPosition() const
 {
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pActor = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     const int64_t nOwnGid = pActor ? pActor->GetGid() : 0;
     if (nOwnGid == 0)
@@ -573,6 +568,6 @@ int CBrickDig::OnNumberInput(const stNumberInputCtx* pInput)
 
 void CBrickDig::ShowTipText(const char* szText) const
 {
-    if (IRemindSystem* pRemind = Core()->GetRemindSystem())
+    if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem())
         pRemind->ShowTipText(0, 53000, szText);
 }

@@ -109,7 +109,6 @@ private:
     };
 
     // The core, through which the component reaches every host module it does not keep.
-    static COrvanet* Core();
     void LoadAwardTable();
     void OpenDialog();
     void CloseDialog();

@@ -118,7 +118,7 @@ void CBrickDig::Step(int nElapsedMs)
 // The stage's new effect replaces whatever the handle still showed.
 void CBrickDig::PlayStage(int& nHandle, const char* szFile, int nScale)
 {
-    IEffectMgr* pEffects = Core()->GetEffectMgr();
+    IEffectMgr* pEffects = COrvanet::GetSingletonPtr()->GetEffectMgr();
     if (pEffects == nullptr)
         return;
     RemoveStageEffect(nHandle);
@@ -127,7 +127,7 @@ void CBrickDig::PlayStage(int& nHandle, const char* szFile, int nScale)
 
 void CBrickDig::RemoveStageEffect(int& nHandle)
 {
-    RemoveScreenEffect(Core()->GetEffectMgr(), nHandle);
+    RemoveScreenEffect(COrvanet::GetSingletonPtr()->GetEffectMgr(), nHandle);
 }
 
 // ---- Widget 1944: the wall ----
@@ -169,7 +169,7 @@ void CBrickDig::DrawWall(int nLeft, int nTop)
 // The effect sits on the last brick; the first stage a little lower.
 void CBrickDig::MoveStageEffect(int nLeft, int nTop)
 {
-    IEffectMgr* pEffects = Core()->GetEffectMgr();
+    IEffectMgr* pEffects = COrvanet::GetSingletonPtr()->GetEffectMgr();
     const int nHandle = m_EffectHandles[m_nEffectStage == 0 ? 0 : 1];
     if (pEffects == nullptr || nHandle == -1)
         return;
@@ -255,7 +255,7 @@ int CBrickDig::HasSlotTip(stSlotTipCtx* pTip) const
 // An item without an icon or a text leaves the context's text as it was.
 int CBrickDig::GetSlotTip(stSlotTipCtx* pTip) const
 {
-    if (pTip == nullptr || Core()->GetItemLogic() == nullptr)
+    if (pTip == nullptr || COrvanet::GetSingletonPtr()->GetItemLogic() == nullptr)
         return 1;
     if (pTip->nWidgetId != kWidgetAwards || !HasAwardItem(pTip->nCellIndex))
         return 0;

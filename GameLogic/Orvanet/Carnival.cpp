@@ -76,14 +76,9 @@ void CCarnival::ResetLoadState()
     ResetTickerClock();
 }
 
-COrvanet* CCarnival::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CCarnival::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -354,7 +349,7 @@ int64_t CCarnival::GetOwnGid()
 {
     if (s_nOwnGid != 0)
         return s_nOwnGid;
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     IActorMgr* pActorMgr = pCore ? pCore->GetActorMgr() : nullptr;
     IActor* pActor = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     s_nOwnGid = pActor ? pActor->GetGid() : 0;

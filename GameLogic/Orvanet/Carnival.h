@@ -209,7 +209,6 @@ private:
     bool SaveWins();
     static void ResetTickerClock();
 
-    static COrvanet* Core();
     static int64_t GetOwnGid();
     static int StakeOf(int nType);
     void Trace(const char* szFormat, ...) const;

@@ -57,7 +57,7 @@ void CCarnival::LoadShopItems()
 {
     m_Shop[0] = {20747625, 1, nullptr};
     m_Shop[1] = {21902961, 10, nullptr};
-    IDataTable* pTable = Core()->GetRecordTable(kShopTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kShopTable);
     const uint8_t key[2] = {kShopRecordKey, 0};
     const void* pRecord = pTable ? pTable->Find(key, 2) : nullptr;
     if (pRecord == nullptr)
@@ -222,7 +222,7 @@ void CCarnival::DrawRankRow(const stCellDrawCtx& cell)
 void CCarnival::DrawOwnPicture(const stCellDrawCtx& cell)
 {
     IItemLogic* pItemLogic = ItemLogic();
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pActor = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     if (cell.nCellIndex != 1 || pActor == nullptr || pActor->GetAppearance() == nullptr || pItemLogic == nullptr)
         return;

@@ -135,7 +135,7 @@ void CCarnival::AddWin(const std::string& strText)
     m_Wins.push_back(win);
     TrimWins();
 
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pActor = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     const char* szOwnName = pActor ? pActor->GetName() : nullptr;
     if (m_pRemindSystem != nullptr && strWinner == (szOwnName ? szOwnName : ""))

@@ -123,14 +123,9 @@ void ReadName(const BodyReader& payload, size_t nOffset, char (&szName)[CChaosBa
 }
 }  // namespace
 
-COrvanet* CChaosBattle::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CChaosBattle::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();

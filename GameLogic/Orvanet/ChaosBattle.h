@@ -112,7 +112,6 @@ private:
     static constexpr int kImageFresh = 7;
     static constexpr int kImageCount = 9;
 
-    static COrvanet* Core();
     void LoadImages();
 
     // Replies.

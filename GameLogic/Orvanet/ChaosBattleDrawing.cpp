@@ -132,7 +132,7 @@ int CChaosBattle::HasSlotTip(stSlotTipCtx* pTip) const
 // the tip; elsewhere the tip shows the map position.
 int CChaosBattle::GetSlotTip(stSlotTipCtx* pTip) const
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     IInputMgr* pInput = pCore ? pCore->GetInputMgr() : nullptr;
     const stMapInfo* pInfo = m_pGameMap ? m_pGameMap->GetMapInfo() : nullptr;
     if (pTip == nullptr || pTip->nWidgetId != kWidgetMap || pInput == nullptr || pInfo == nullptr || m_MapRect.w == 0 ||

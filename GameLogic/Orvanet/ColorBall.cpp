@@ -26,11 +26,6 @@ enum Op
     kOpWeeklyGift = 4,
     kOpWelfare = 5,
 };
-
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
 }  // namespace
 
 CColorBall::CColorBall() : m_AwardItems(7, {20747455, 21902968, 20722011, 20594013, 20747089})
@@ -39,7 +34,7 @@ CColorBall::CColorBall() : m_AwardItems(7, {20747455, 21902968, 20722011, 205940
 
 void CColorBall::Init()
 {
-    if (COrvanet* pCore = Core()) {
+    if (COrvanet* pCore = COrvanet::GetSingletonPtr()) {
         m_pGameUI = pCore->GetGameUI();
         m_pEffectMgr = pCore->GetEffectMgr();
     }
@@ -80,7 +75,7 @@ int CColorBall::ScriptUpdateWelfareState(lua_State*)
 
 void CColorBall::Open()
 {
-    m_AwardItems.Create(Core()->GetItemLogic());
+    m_AwardItems.Create(COrvanet::GetSingletonPtr()->GetItemLogic());
     if (m_pEffectMgr != nullptr) {
         RemoveScreenEffect(m_pEffectMgr, m_nLitBallsHandle);
         m_nLitBallsHandle = PlayScreenEffect(*m_pEffectMgr, "TX61_31169.eff", 1, 120);
@@ -128,7 +123,7 @@ void CColorBall::QueryState()
 // bytes after it keep what the previous request left.
 void CColorBall::SendOp(int nOp)
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     Request req(pCore ? pCore->GetLoginMgr() : nullptr, Request::kKeepRest);
     req.U8(2).U16(kActivityId).U8(static_cast<uint8_t>(nOp));
     req.Send(kActivityMsg);
@@ -139,7 +134,7 @@ void CColorBall::SendOp(int nOp)
 // Without a tip module the replies are not read at all.
 void CColorBall::OnActivityMsg(const BodyReader& body)
 {
-    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
     if (body.U8(0) != kCategoryReply || pRemind == nullptr)
         return;
     const int nResult = body.I16(1);
@@ -157,7 +152,7 @@ void CColorBall::OnActivityMsg(const BodyReader& body)
     case kOpWeeklyGift: ShowTipText("领取周充值礼包成功！"); break;
     case kOpWelfare:
         if (body.U8(6) == 1)
-            Core()->UpdatePreffleState(kPreffleWelfare, 1);
+            COrvanet::GetSingletonPtr()->UpdatePreffleState(kPreffleWelfare, 1);
         break;
     default: break;
     }
@@ -171,7 +166,7 @@ void CColorBall::ReadState(const BodyReader& body)
 
 void CColorBall::ShowTipText(const char* szText) const
 {
-    if (IRemindSystem* pRemind = Core()->GetRemindSystem())
+    if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem())
         pRemind->ShowTipText(0, kTipTextId, "%s", szText);
 }
 
@@ -189,7 +184,7 @@ int CColorBall::HasSlotTip(stSlotTipCtx* pTip) const
 
 int CColorBall::GetSlotTip(stSlotTipCtx* pTip) const
 {
-    if (pTip == nullptr || Core()->GetItemLogic() == nullptr)
+    if (pTip == nullptr || COrvanet::GetSingletonPtr()->GetItemLogic() == nullptr)
         return 1;
     return IsAwardCell(pTip) ? m_AwardItems.GetTip(*pTip) : 0;
 }

@@ -103,14 +103,9 @@ CFinancePlan::~CFinancePlan()
     SaveNews();
 }
 
-COrvanet* CFinancePlan::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CFinancePlan::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -272,7 +267,7 @@ void CFinancePlan::FirePageEvent()
 // Counter queries and claims write only their own bytes.
 void CFinancePlan::SendCounterQuery(const std::vector<int>& ids)
 {
-    Request req(Core()->GetLoginMgr(), Request::kKeepRest);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kKeepRest);
     req.U8(kCategoryCounters).U8(kRequestCategory).U16(kActivityId).U8(static_cast<uint8_t>(ids.size()));
     for (int nId : ids)
         req.U8(static_cast<uint8_t>(nId)).I32(0);
@@ -325,7 +320,7 @@ void CFinancePlan::GetBonus(int nPosition)
 
 void CFinancePlan::ClaimRebate(int nCounterId)
 {
-    Request req(Core()->GetLoginMgr(), Request::kKeepRest);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kKeepRest);
     req.U8(kRequestCategory).U16(kActivityId).U8(1).U8(static_cast<uint8_t>(nCounterId));
     req.Send(kActivityMsg);
     RequestRebates();
@@ -334,10 +329,10 @@ void CFinancePlan::ClaimRebate(int nCounterId)
 // The purchase clears the whole buffer and goes through the second sender.
 void CFinancePlan::SendBuyTicket(int nPurchaseId, int nCount)
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(100).I32(0).U8(41).U8(31).I32(11620).At(13).U8(1).At(15).I32(nPurchaseId);
     req.At(31).I32(nCount).I32(0);
-    req.SendVia(Core()->GetNetSender(), kPurchaseSendKind, kPurchaseMsg);
+    req.SendVia(COrvanet::GetSingletonPtr()->GetNetSender(), kPurchaseSendKind, kPurchaseMsg);
 }
 
 // The tickets on show in container 117, one a slot; the container keeps them.

@@ -107,7 +107,6 @@ private:
         int nHandle = 0;
     };
 
-    static COrvanet* Core();
 
     void ReadTimeKeys();
     bool IsWithin(int nStartKey, int nEndKey) const;

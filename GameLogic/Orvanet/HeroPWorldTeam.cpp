@@ -76,11 +76,6 @@ CHeroPWorldTeam::CHeroPWorldTeam()
         ClearMate(mate, -1);
 }
 
-COrvanet* CHeroPWorldTeam::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CHeroPWorldTeam::ClearMate(stHeroTeamMate& mate, int nChoice)
 {
     mate.nGid = 0;
@@ -90,7 +85,7 @@ void CHeroPWorldTeam::ClearMate(stHeroTeamMate& mate, int nChoice)
 
 void CHeroPWorldTeam::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -272,7 +267,7 @@ void CHeroPWorldTeam::StartPWorld()
 // Only a hero team's leader client, with the evaluation service, asks to enter.
 void CHeroPWorldTeam::SendStartRequest()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     auto* pService = pCore ? HostFace<IPWorldEstimation>(pCore->GetEstimationHelperModule()) : nullptr;
     if (m_pTeamLogic == nullptr || m_pTeamLogic->GetTeamMode() != kHeroTeamMode || pService == nullptr)
         return;

@@ -65,7 +65,6 @@ private:
         kStopped,
     };
 
-    static COrvanet* Core();
     void DropDepartedMates();
     void TakeMember(int64_t nGid, const char* szName);
     void FireMates() const;

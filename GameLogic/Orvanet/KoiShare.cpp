@@ -71,11 +71,6 @@ const LuaFunctionRow kLuaFunctions[] = {
 const UICallbackRow kUICallbacks[] = {
     {15, OnItemClickCallback, 0},
 };
-
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
 }  // namespace
 
 CKoiShare::~CKoiShare()
@@ -86,7 +81,7 @@ CKoiShare::~CKoiShare()
 
 void CKoiShare::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -125,7 +120,7 @@ void CKoiShare::OnActivityMsg(const BodyReader& body)
 
 bool CKoiShare::IsTargetingPlayer() const
 {
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pTarget = pActorMgr ? pActorMgr->GetActor(pActorMgr->GetTargetActorId()) : nullptr;
     return pTarget != nullptr && pTarget->GetKind() == kPlayerKind;
 }
@@ -169,7 +164,7 @@ int CKoiShare::OnItemClick(const stItemClickCtx* pClick)
 // come from the item's template record.
 void CKoiShare::RememberItem(int nContainer, int nSlot)
 {
-    IItemSystem* pItemSystem = Core()->GetItemSystem();
+    IItemSystem* pItemSystem = COrvanet::GetSingletonPtr()->GetItemSystem();
     IItemSlot* pSlot = pItemSystem ? pItemSystem->GetSlot(nContainer, 0, nSlot) : nullptr;
     IItemObject* pItem = pSlot ? pSlot->GetItem() : nullptr;
     if (pItem == nullptr)
@@ -200,7 +195,7 @@ void CKoiShare::UseKoi(bool bShare)
     if (m_pItemLogic != nullptr)
         m_pItemLogic->UseItemOfType(m_Remembered.nTypeId, m_Remembered.nTemplateWord, m_Remembered.nContainer,
                                     m_Remembered.nSlot, 0, 0, 0);
-    IZephTalkSystem* pMessenger = Core()->GetZephTalkSystem();
+    IZephTalkSystem* pMessenger = COrvanet::GetSingletonPtr()->GetZephTalkSystem();
     if (bShare && pMessenger != nullptr)
         pMessenger->ShareText(0, platform::GetProfileString("Orvanet", "KoiShareText", kDefaultShareText).c_str(), 200,
                               "logo.png", 10);
@@ -214,7 +209,7 @@ bool CKoiShare::CheckEventMap(int nElapsedMs)
     if (m_nMapCheckMs < kMapCheckMs)
         return m_bOnEventMap;
     m_nMapCheckMs = 0;
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     const int nMapId = pActorMgr ? pActorMgr->GetCurMapId() : 0;
     m_bOnEventMap = nMapId == kEventMapA || nMapId == kEventMapB;
     return m_bOnEventMap;
@@ -223,7 +218,7 @@ bool CKoiShare::CheckEventMap(int nElapsedMs)
 void CKoiShare::Step(int nElapsedMs)
 {
     CheckEventMap(nElapsedMs);
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pMain = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     IStatusList* pStatuses = pMain ? pMain->GetStatusList() : nullptr;
     if (m_bOnEventMap && m_pEffectMgr != nullptr && pStatuses != nullptr && pStatuses->TestStatus(kEveningStatus)) {
@@ -237,7 +232,7 @@ void CKoiShare::Step(int nElapsedMs)
 
 void CKoiShare::FollowPlayer()
 {
-    IActor* pMain = m_pOverlay ? Core()->GetActorMgr()->GetMainActor() : nullptr;
+    IActor* pMain = m_pOverlay ? COrvanet::GetSingletonPtr()->GetActorMgr()->GetMainActor() : nullptr;
     if (pMain == nullptr)
         return;
     int nX = 0;
@@ -254,7 +249,7 @@ void CKoiShare::BuildOverlay()
     IEffect* pEffect = m_pEffectMgr->CreateEmptyEffect();
     if (pEffect == nullptr)
         return;
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     const uint16_t uScreenWidth = pCore->GetDisplay() ? pCore->GetDisplay()->GetScreenWidth() : 0;
     const float fScale = 2.0f * uScreenWidth / 256;
     m_pOverlay = pEffect;

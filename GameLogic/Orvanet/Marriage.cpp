@@ -135,14 +135,9 @@ int16_t CMarriage::TemplateI16(const void* pTemplate, size_t nOffset)
     return nValue;
 }
 
-COrvanet* CMarriage::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CMarriage::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -366,7 +361,7 @@ void CMarriage::OnWeddingMsg(const BodyReader& payload)
         FireUIEvent(m_pGameUI, kEventWidget, "%d, %d, '%s', %d, '%s'", 9, 1, szSecond, 3, szFirst);
     const int nPlace = GetCurPlaceIndex();
     if (nPlace >= 0)
-        Core()->SendEvent(4200, 25, static_cast<intptr_t>(m_Places[static_cast<size_t>(nPlace)].uEventValue), 0, 0, 0, false);
+        COrvanet::GetSingletonPtr()->SendEvent(4200, 25, static_cast<intptr_t>(m_Places[static_cast<size_t>(nPlace)].uEventValue), 0, 0, 0, false);
 }
 
 // ---- Message 160, NPC functions and UI commands ----

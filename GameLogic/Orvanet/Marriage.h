@@ -226,7 +226,6 @@ private:
     static const NpcOptionRoute kNpcOptionRoutes[];
     static const DrawRoute kDrawRoutes[];
 
-    static COrvanet* Core();
     // An int16 of a host item template.
     static int16_t TemplateI16(const void* pTemplate, size_t nOffset);
 

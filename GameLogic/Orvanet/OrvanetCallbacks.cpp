@@ -54,11 +54,6 @@ int ReadVarInt(IUIWindow& window, int nVarId)
     return TruncateToInt(ReadVar(window, nVarId).dValue);
 }
 
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 // The brick dig's dialog: the wall, its rank rows and its award slots.
 void DrawBrickDig(COrvanet&, stCellDrawCtx* pCell, IUIWindow* pWindow)
 {
@@ -353,7 +348,7 @@ void COrvanet::RegisterUICallbacks()
 int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pCell = static_cast<stCellDrawCtx*>(pContext);
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCell == nullptr || pCore == nullptr)
         return 0;
     for (const DrawRoute* pRoute = kDrawRoutes; pRoute->pfnDraw != nullptr; ++pRoute) {
@@ -372,7 +367,7 @@ int COrvanet::OnDrawDialog(void* pContext, IUIWindow* pWindow, intptr_t, intptr_
 int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pItem = static_cast<stCustomBufferItem*>(pContext);
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr || pItem == nullptr)
         return 0;
     if (pItem->nCtrlId == kControlNamedEffect)
@@ -390,7 +385,7 @@ int COrvanet::OnCustomControl(void* pContext, IUIWindow* pWindow, intptr_t, intp
 // without a context counts as taken.
 int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pContext == nullptr || pCore == nullptr)
         return 1;
     const auto* pClick = static_cast<const stItemClickCtx*>(pContext);
@@ -402,7 +397,7 @@ int COrvanet::OnItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
 int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pTip = static_cast<stSlotTipCtx*>(pContext);
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pTip == nullptr || pCore == nullptr)
         return 0;
     for (int nWidget : kWidgetsWithTips) {
@@ -420,7 +415,7 @@ int COrvanet::HasSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 int COrvanet::GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 {
     auto* pTip = static_cast<stSlotTipCtx*>(pContext);
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pTip == nullptr || pCore == nullptr)
         return 1;
     for (const TipRoute* pRoute = kTipRoutes; pRoute->pfnTip != nullptr; ++pRoute)
@@ -432,7 +427,7 @@ int COrvanet::GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
 int COrvanet::OnMsgBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     auto* pAnswer = static_cast<stMsgBoxAnswerCtx*>(pContext);
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pAnswer == nullptr || pCore == nullptr || !pAnswer->IsConfirmed())
         return 0;
     for (const BoxRoute* pRoute = kBoxRoutes; pRoute->pfnAnswer != nullptr; ++pRoute) {
@@ -447,7 +442,7 @@ int COrvanet::OnMsgBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
 int COrvanet::OnNumberInput(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2)
 {
     auto* pInput = static_cast<stNumberInputCtx*>(pContext);
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pInput == nullptr || pCore == nullptr)
         return 0;
     for (const NumberInputRoute* pRoute = kNumberInputRoutes; pRoute->pfnInput != nullptr; ++pRoute)

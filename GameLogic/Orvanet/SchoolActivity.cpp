@@ -49,11 +49,6 @@ const stVibrancyRow kRows[CSchoolActivity::kRowCount] = {
     {"防守任务", 3, 15},
 };
 
-COrvanet* Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 int lua_OnShowSchoolDlg(lua_State* L)
 {
     if (CSchoolActivity* pSchool = CSchoolActivity::GetSingletonPtr())
@@ -105,7 +100,7 @@ CSchoolActivity::CSchoolActivity()
 
 void CSchoolActivity::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -126,7 +121,7 @@ void CSchoolActivity::Init()
 void CSchoolActivity::ShowDialog(bool bOpen)
 {
     if (bOpen)
-        m_AwardItems.Create(Core()->GetItemLogic());
+        m_AwardItems.Create(COrvanet::GetSingletonPtr()->GetItemLogic());
     else
         m_AwardItems.Release();
 }
@@ -145,14 +140,14 @@ void CSchoolActivity::FillRowTable(lua_State* L, int nRow) const
 
 void CSchoolActivity::QueryActivity()
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(2).U16(kActivityId).U8(kOpQuery);
     req.Send(kActivityMsg);
 }
 
 void CSchoolActivity::SendClaim(int nAward)
 {
-    Request req(Core()->GetLoginMgr(), Request::kClearAll);
+    Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
     req.U8(2).U16(kActivityId).U8(kOpClaim).U8(static_cast<uint8_t>(nAward));
     req.Send(kActivityMsg);
 }
@@ -174,7 +169,7 @@ void CSchoolActivity::ClickAward(int nCell)
     if (nCell < 0 || nCell >= kAwardCount)
         return;
     if (m_AwardStates[nCell] == kAwardOpen) {
-        if (IRemindSystem* pRemind = Core()->GetRemindSystem())
+        if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem())
             pRemind->ShowTip(kTipNotClaimable, 0);
     } else if (m_AwardStates[nCell] == kAwardClaimable) {
         SendClaim(nCell + 1);
@@ -188,7 +183,7 @@ void CSchoolActivity::OnActivityMsg(const BodyReader& body)
 {
     if (body.U8(0) != kCategoryReply)
         return;
-    IRemindSystem* pRemind = Core()->GetRemindSystem();
+    IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
     const int nResult = body.I16(1);
     if (pRemind != nullptr && nResult != 0) {
         pRemind->ShowTip(nResult, 0);
@@ -224,7 +219,7 @@ int CSchoolActivity::HasSlotTip(stSlotTipCtx* pTip) const
 
 int CSchoolActivity::GetSlotTip(stSlotTipCtx* pTip) const
 {
-    if (pTip == nullptr || Core()->GetItemLogic() == nullptr)
+    if (pTip == nullptr || COrvanet::GetSingletonPtr()->GetItemLogic() == nullptr)
         return 1;
     return pTip->nWidgetId == kWidgetDialog ? m_AwardItems.GetTip(*pTip) : 0;
 }

@@ -43,14 +43,9 @@ CSpringAct::~CSpringAct()
     SaveRecords();
 }
 
-COrvanet* CSpringAct::Core()
-{
-    return COrvanet::GetSingletonPtr();
-}
-
 void CSpringAct::Init()
 {
-    COrvanet* pCore = Core();
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
     m_pGameUI = pCore->GetGameUI();
@@ -63,7 +58,7 @@ void CSpringAct::Init()
 // The total is the character's own: another character starts again from 0.
 void CSpringAct::OnRoleDataReady()
 {
-    IActorMgr* pActorMgr = Core()->GetActorMgr();
+    IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
     IActor* pActor = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     const int64_t nGid = pActor ? pActor->GetGid() : 0;
     if (nGid != m_Current.nGid)
@@ -114,7 +109,7 @@ void CSpringAct::OnLeaveMap(int nMapId)
 void CSpringAct::LeaveActivity()
 {
     FireUIEvent(m_pGameUI, kStateEvent, "%d", 0);
-    Core()->ResetPWorldTimer();
+    COrvanet::GetSingletonPtr()->ResetPWorldTimer();
     m_bActive = false;
 }
 
@@ -127,13 +122,13 @@ void CSpringAct::FireState()
 // stays, the factor is 1.
 void CSpringAct::RefreshValue()
 {
-    IDataTable* pTable = Core()->GetRecordTable(kValueTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kValueTable);
     if (pTable == nullptr)
         return;
     int nFactor = 1;
     int levelFactors[kTableInts] = {};
     if (ReadTableInts(pTable, kLevelFactorKey, levelFactors)) {
-        IActorMgr* pActorMgr = Core()->GetActorMgr();
+        IActorMgr* pActorMgr = COrvanet::GetSingletonPtr()->GetActorMgr();
         IActor* pActor = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
         const int nLevel = pActor ? pActor->GetAttr(kLevelAttr, 0) : 0;
         if (nLevel > 0 && nLevel <= kTableInts)

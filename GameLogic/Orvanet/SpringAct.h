@@ -48,7 +48,6 @@ private:
     };
     static constexpr int kTableInts = 150;
 
-    static COrvanet* Core();
     static bool IsFresh(const stSpringRecord& record, int32_t nNow);
     static bool IsActivityMap(int nMapId) { return nMapId / 10000 == kMapGroup; }
     void LoadRecords();
