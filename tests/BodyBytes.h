@@ -27,4 +27,9 @@ struct BodyBytes
         return *this;
     }
     BodyBytes& Zeros(size_t nCount) { return Text("", nCount); }
+    BodyBytes& Append(const std::vector<uint8_t>& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
 };

@@ -2,37 +2,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "BodyBytes.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "HostTest.h"
-
-// A little-endian body written field by field.
-struct MarriageBody
-{
-    std::vector<uint8_t> bytes;
-
-    MarriageBody& Le(uint64_t uValue, int nBytes)
-    {
-        for (int i = 0; i < nBytes; ++i)
-            bytes.push_back(static_cast<uint8_t>(uValue >> (8 * i)));
-        return *this;
-    }
-    MarriageBody& U8(int n) { return Le(static_cast<uint64_t>(n), 1); }
-    MarriageBody& I16(int n) { return Le(static_cast<uint16_t>(n), 2); }
-    MarriageBody& I32(int n) { return Le(static_cast<uint32_t>(n), 4); }
-    MarriageBody& I64(uint64_t u) { return Le(u, 8); }
-    MarriageBody& Text(const std::string& str, size_t nWidth)
-    {
-        for (size_t i = 0; i < nWidth; ++i)
-            bytes.push_back(i < str.size() ? static_cast<uint8_t>(str[i]) : 0);
-        return *this;
-    }
-    MarriageBody& Zeros(size_t nCount) { return Text("", nCount); }
-    MarriageBody& Append(const std::vector<uint8_t>& more)
-    {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-};
 
 // The 166-byte marriage record as the server sends it.
 struct MarriageRecord
@@ -49,9 +21,9 @@ struct MarriageRecord
 
     std::vector<uint8_t> Bytes() const
     {
-        MarriageBody body;
-        body.U8(nMarried).I64(uPartnerGid).Text(strPartner, 32).I32(nDivorceTime).I32(nWeddingTime).U8(0);
-        body.I32(nLoveValue).Text(strLoveMsg, 101).I16(nMarryMap).I32(nMarryFashion).Zeros(5);
+        BodyBytes body;
+        body.U8(nMarried).U64(uPartnerGid).Text(strPartner, 32).I32(nDivorceTime).I32(nWeddingTime).U8(0);
+        body.I32(nLoveValue).Text(strLoveMsg, 101).U16(nMarryMap).I32(nMarryFashion).Zeros(5);
         return body.bytes;
     }
 };
@@ -84,7 +56,7 @@ protected:
     // A message-124 reply of the type with its payload.
     void Reply(int nType, const std::vector<uint8_t>& payload, int nResult = 0)
     {
-        host.Message(124, MarriageBody().I16(nResult).U8(nType).Append(payload).bytes);
+        host.Message(124, BodyBytes().U16(nResult).U8(nType).Append(payload).bytes);
     }
     void ReceiveRecord(const MarriageRecord& record) { Reply(5, record.Bytes()); }
 

@@ -203,8 +203,8 @@ TEST_F(MarriageHeadsTest, ReleaseGivesBackEveryHeadAndFrame)
 // The vote block: a count, two values for the script and 100 rows.
 std::vector<uint8_t> VoteRank(int nCount)
 {
-    MarriageBody body;
-    body.U8(13).U8(0).U8(0).U8(nCount).I16(-2).I32(77);
+    BodyBytes body;
+    body.U8(13).U8(0).U8(0).U8(nCount).U16(-2).I32(77);
     for (int i = 0; i < 100; ++i)
         body.Text("p" + std::to_string(i), 32).I32(i * 10);
     return body.bytes;

@@ -34,15 +34,15 @@ struct Day
 // A place-data payload: the day count, then five days of three slots.
 std::vector<uint8_t> PlaceData(const std::vector<Day>& days, int nCount = -1)
 {
-    MarriageBody body;
+    BodyBytes body;
     body.U8(nCount >= 0 ? nCount : static_cast<int>(days.size()));
     for (size_t d = 0; d < 5; ++d) {
         const Day day = d < days.size() ? days[d] : Day();
         body.I32(day.nNumber).U8(0).U8(static_cast<int>(day.slots.size()));
         for (size_t s = 0; s < 3; ++s) {
             const Slot slot = s < day.slots.size() ? day.slots[s] : Slot();
-            body.Text(slot.strFirst, 32).Text(slot.strSecond, 32).I64(slot.uFirstGid).I64(slot.uSecondGid);
-            body.I32(slot.nMoney).Zeros(5).I32(slot.nPlaceId).I64(slot.uBooking).Zeros(5).I32(slot.nStart).Zeros(21);
+            body.Text(slot.strFirst, 32).Text(slot.strSecond, 32).U64(slot.uFirstGid).U64(slot.uSecondGid);
+            body.I32(slot.nMoney).Zeros(5).I32(slot.nPlaceId).U64(slot.uBooking).Zeros(5).I32(slot.nStart).Zeros(21);
         }
     }
     return body.bytes;

@@ -63,7 +63,7 @@ TEST_F(MarriageTest, RegistrationAfterAPartnerProposedCarriesBothGids)
     MarriageRecord record;
     record.nMarried = 0;
     record.uPartnerGid = kPartnerGid;
-    Reply(6, MarriageBody().U8(3).Append(record.Bytes()).bytes);
+    Reply(6, BodyBytes().U8(3).Append(record.Bytes()).bytes);
     host.CallLua("lua_Marriage_SendRegister");
     EXPECT_EQ(SentLines(), (std::vector<std::string>{
                                MarryRequest("06 03 01 00 00 00 05"),
@@ -152,14 +152,14 @@ TEST_F(MarriageTest, TheCeremonyNamesThePartnerOrBothAndRaisesThePlaceEvent)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szFired);
         host.recorder.Clear();
-        Reply(11, MarriageBody().U8(1).Text(c.szFirst, 32).Text(c.szSecond, 32).bytes);
+        Reply(11, BodyBytes().U8(1).Text(c.szFirst, 32).Text(c.szSecond, 32).bytes);
         EXPECT_EQ(FiredLines(), std::vector<std::string>{c.szFired});
         EXPECT_TRUE(host.recorder.raised.empty());
     }
 
     host.EnterMap(40070001);
     host.recorder.Clear();
-    Reply(11, MarriageBody().U8(1).Text("Alice", 32).Text("Bob", 32).bytes);
+    Reply(11, BodyBytes().U8(1).Text("Alice", 32).Text("Bob", 32).bytes);
     ASSERT_EQ(host.recorder.raised.size(), 1u);
     const RaisedEvent& event = host.recorder.raised[0];
     EXPECT_EQ(event.nCategory, 4200);
@@ -171,8 +171,8 @@ TEST_F(MarriageTest, TheCeremonyNamesThePartnerOrBothAndRaisesThePlaceEvent)
 
 TEST_F(MarriageTest, EngagementStagesOpenTheWidgetAndTheFourthLoadsTheCeremonyEffect)
 {
-    Reply(6, MarriageBody().U8(2).Append(MarriageRecord().Bytes()).bytes);
-    Reply(6, MarriageBody().U8(4).Append(MarriageRecord().Bytes()).bytes);
+    Reply(6, BodyBytes().U8(2).Append(MarriageRecord().Bytes()).bytes);
+    Reply(6, BodyBytes().U8(4).Append(MarriageRecord().Bytes()).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"300 1, 1", "300 2, 1"}));
     // after the recharge draw's two wheel effects, made at the core's init
     EXPECT_EQ(host.effectMgr.created, (std::deque<std::string>{"TX60_31140.eff", "TX60_31141.eff", "TX62_31108.eff"}));
@@ -204,11 +204,11 @@ TEST_F(MarriageTest, BlessingsAreSentWholeUpToOneHundredCharacters)
 
 TEST_F(MarriageTest, MessageOneSixtyRepliesOutsideTheCoresOwnGoToTheMarriage)
 {
-    host.Message(160, MarriageBody().I16(0).U8(4).Text("best wishes", 12).bytes);
-    host.Message(160, MarriageBody().I16(3001).U8(3).bytes);
-    host.Message(160, MarriageBody().I16(3002).U8(5).bytes);  // not a blessing reply
-    host.Message(160, MarriageBody().I16(0).U8(2).Text("hello", 6).bytes);
-    host.Message(160, MarriageBody().I16(0).U8(1).bytes);  // the core's own
+    host.Message(160, BodyBytes().U16(0).U8(4).Text("best wishes", 12).bytes);
+    host.Message(160, BodyBytes().U16(3001).U8(3).bytes);
+    host.Message(160, BodyBytes().U16(3002).U8(5).bytes);  // not a blessing reply
+    host.Message(160, BodyBytes().U16(0).U8(2).Text("hello", 6).bytes);
+    host.Message(160, BodyBytes().U16(0).U8(1).bytes);  // the core's own
     EXPECT_EQ(FiredLines(), std::vector<std::string>{"300 3, 1, 'best wishes'"});
     EXPECT_EQ(Tips(), (std::vector<int>{3001, 54143}));
 }
@@ -292,7 +292,7 @@ TEST_F(MarriageExchangeTest, APlacedTokenGoesToTheCouplesSlotOnly)
         Reply(7, {static_cast<uint8_t>(c.bObserver ? 0 : 1)});
         host.actorMgr.mainActor.nGender = c.nOwnGender;
         Exchange().puts.clear();
-        Reply(12, MarriageBody().U8(2).U8(c.nTokenGender).I32(4711).bytes);
+        Reply(12, BodyBytes().U8(2).U8(c.nTokenGender).I32(4711).bytes);
         EXPECT_EQ(PutSlots(), c.nSlot < 0 ? std::vector<int>{} : std::vector<int>{c.nSlot});
     }
 }
@@ -333,9 +333,9 @@ TEST_F(MarriageExchangeTest, ClearingThePackTakesOnlyTheOwnSlotOrAll)
 
 TEST_F(MarriageExchangeTest, TheVowsEndWithTheirEffectAndNames)
 {
-    Reply(12, MarriageBody().U8(0).bytes);
+    Reply(12, BodyBytes().U8(0).bytes);
     Reply(7, {0});
-    Reply(12, MarriageBody().U8(0).Zeros(5).Text("Bob", 32).Text("Eve", 32).bytes);
+    Reply(12, BodyBytes().U8(0).Zeros(5).Text("Bob", 32).Text("Eve", 32).bytes);
     EXPECT_EQ(FiredLines(), (std::vector<std::string>{"300 6, 0", "300 13, 0, 'Bob', 'Eve'"}));
     // after the recharge draw's two wheel effects, made at the core's init
     EXPECT_EQ(host.effectMgr.created,
