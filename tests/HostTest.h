@@ -72,6 +72,24 @@ protected:
         return texts;
     }
 
+    // The string ids of the tips shown so far, in order.
+    std::vector<int> TipIds() const
+    {
+        std::vector<int> ids;
+        for (const ShownTip& tip : host.recorder.tips)
+            ids.push_back(tip.nStringId);
+        return ids;
+    }
+
+    // The tips shown so far: "<string id>", or "<string id> <text>" for a text tip.
+    std::vector<std::string> ShownTips() const
+    {
+        std::vector<std::string> lines;
+        for (const ShownTip& tip : host.recorder.tips)
+            lines.push_back(tip.bText ? std::to_string(tip.nStringId) + " " + tip.strText : std::to_string(tip.nStringId));
+        return lines;
+    }
+
     ScopedWorkDir workDir;
     SimHost host;
 };

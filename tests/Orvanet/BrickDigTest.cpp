@@ -157,13 +157,6 @@ protected:
                 texts.push_back(event.strText);
         return texts;
     }
-    std::vector<std::string> TipTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const ShownTip& tip : host.recorder.tips)
-            texts.push_back(tip.bText ? std::to_string(tip.nStringId) + " " + tip.strText : std::to_string(tip.nStringId));
-        return texts;
-    }
     // Has the host draw the wall (at 100, 200) and tells which image each brick showed.
     std::vector<std::string> DrawnWall()
     {
@@ -270,7 +263,7 @@ TEST_F(BrickDigTest, ADigWithoutAHammerOrWithAnEmptyOneShowsATipAndSendsNothing)
     Lua("lua_DoDig", {10, 10});
     Lua("lua_DoBrickOp", {2});
     Lua("lua_DoDig", {10, 10});
-    EXPECT_EQ(TipTexts(), (std::vector<std::string>{std::string("53000 ") + kNoHammerTip, std::string("53000 ") + kNoSilverTip,
+    EXPECT_EQ(ShownTips(), (std::vector<std::string>{std::string("53000 ") + kNoHammerTip, std::string("53000 ") + kNoSilverTip,
                                                     std::string("53000 ") + kNoGoldTip}));
     EXPECT_TRUE(SentLines().empty());
 }
@@ -303,7 +296,7 @@ TEST_F(BrickDigTest, AFailedReplyShowsItsTipAndChangesNothingWhileMinusOneCounts
 {
     OpenWithSilver(2);
     host.Message(112, DigReply(1, 9, MaskOf({0}), 40, 1234));
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{"1234"});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{"1234"});
     EXPECT_TRUE(Fired621().empty());
     EXPECT_TRUE(SentLines().empty());
 
@@ -460,7 +453,7 @@ TEST_F(BrickDigTest, FreeHammersDependOnPrestigeAndTheFreeHammerState)
         host.Message(15, PrestigeReply(c.nPrestige));
         Lua("lua_DoBrickOp", {5});
         if (c.szTip != nullptr) {
-            EXPECT_EQ(TipTexts(), std::vector<std::string>{std::string("53000 ") + c.szTip});
+            EXPECT_EQ(ShownTips(), std::vector<std::string>{std::string("53000 ") + c.szTip});
             EXPECT_TRUE(SentLines().empty());
         } else {
             EXPECT_TRUE(host.recorder.tips.empty());
@@ -475,7 +468,7 @@ TEST_F(BrickDigTest, APrestigeReplyCountsOnlyWithResultZeroAndItsSecondByteOne)
     host.Message(15, PrestigeReply(60, 5));
     host.Message(15, PrestigeReply(60, 0, 2));
     Lua("lua_DoBrickOp", {5});
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{std::string("53000 ") + kPrestige30Tip});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{std::string("53000 ") + kPrestige30Tip});
 }
 
 TEST_F(BrickDigTest, PurchasesGoThroughTheSecondSenderWithTheirOwnBytes)

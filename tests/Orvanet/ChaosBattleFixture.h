@@ -129,15 +129,6 @@ protected:
         host.Message(62, body);
     }
 
-    // The texts of one UI event since the last clear.
-    std::vector<std::string> Fired(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nId)
-                texts.push_back(event.strText);
-        return texts;
-    }
     // The markers as "name x,y" and their kinds, through the entries other modules see.
     std::vector<std::string> Markers();
     std::vector<int> MarkerKinds()

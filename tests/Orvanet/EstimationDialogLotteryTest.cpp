@@ -109,18 +109,18 @@ TEST_F(EstimationDialogLotteryTest, TheBoxClosesOnceOnTheFirstPaintAfterTheTimeI
     PaintCountdown();
     host.Frames(1, 299500);
     EXPECT_TRUE(PaintCountdown().empty());
-    EXPECT_EQ(UITexts(217).size(), 1u);
+    EXPECT_EQ(Fired(217).size(), 1u);
     PaintCountdown();
     host.Frames(1, 100000);
     PaintCountdown();
-    EXPECT_EQ(UITexts(217).size(), 1u);
+    EXPECT_EQ(Fired(217).size(), 1u);
 
     // A restart opens the box again and its countdown may close it again.
     Open();
     PaintCountdown();
     host.Frames(1, 300000);
     PaintCountdown();
-    EXPECT_EQ(UITexts(217).size(), 1u);
+    EXPECT_EQ(Fired(217).size(), 1u);
 }
 
 TEST_F(EstimationDialogLotteryTest, FreeRollsLeftAreCountedAsAByte)

@@ -134,7 +134,7 @@ TEST_F(EstimationDialogTest, ApplyingAnEvaluationRestartsTheSheetAndOpensTheScre
 {
     ResultWindow().vars[409].strValue = "old";
     Open(2, 0, true);
-    EXPECT_EQ(UITexts(146), std::vector<std::string>{"1,1"});
+    EXPECT_EQ(Fired(146), std::vector<std::string>{"1,1"});
     EXPECT_EQ(ResultWindow().vars[409].strValue, "");
     ASSERT_EQ(host.recorder.raised.size(), 1u);
     const RaisedEvent& raised = host.recorder.raised.back();
@@ -143,7 +143,7 @@ TEST_F(EstimationDialogTest, ApplyingAnEvaluationRestartsTheSheetAndOpensTheScre
               std::vector<intptr_t>({4200, 17, 1, 0, 0, 0}));
     EXPECT_TRUE(Dialog().GetLayoutFlag());
     Open(2, 0, false);
-    EXPECT_EQ(UITexts(146), std::vector<std::string>{"1,0"});
+    EXPECT_EQ(Fired(146), std::vector<std::string>{"1,0"});
 }
 
 // The colour picture shows until frame 31; a tall one keeps its bottom at 380.

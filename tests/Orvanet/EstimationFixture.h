@@ -95,14 +95,6 @@ protected:
         PutLE(row, 166, nRequired, 4);
         host.resourceMgr.Table(15, 170).AddRecord(row);
     }
-    std::vector<std::string> UITexts(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            if (ui.nId == nId)
-                texts.push_back(ui.strText);
-        return texts;
-    }
     std::vector<int> ActiveStepIds()
     {
         std::vector<int> ids;

@@ -99,10 +99,10 @@ TEST_F(EstimationLotteryTest, ARowOneSpinSendsItsStopOnceAndEndsWithOneReport)
     EXPECT_EQ(Eval().GetSlotState(1, 1), 4);
     Advance(1, 1, 1);
     EXPECT_EQ(Eval().GetSlotState(1, 1), 1);  // the call that ends the spin
-    EXPECT_TRUE(UITexts(202).empty());
+    EXPECT_TRUE(Fired(202).empty());
     EXPECT_EQ(Eval().GetSlotState(1, 1), 5);
     EXPECT_EQ(Eval().GetSlotState(1, 1), 5);
-    EXPECT_EQ(UITexts(202), std::vector<std::string>{"1,1"});
+    EXPECT_EQ(Fired(202), std::vector<std::string>{"1,1"});
     EXPECT_EQ(SentLines().size(), 1u);
 }
 
@@ -120,7 +120,7 @@ TEST_F(EstimationLotteryTest, ACellRolledAgainStopsAndReportsAgain)
         Eval().GetSlotState(1, 3);
         Eval().GetSlotState(1, 3);
         EXPECT_EQ(SentLines(), (std::vector<std::string>{"43 07 00 01", "43 07 00 02"}));
-        EXPECT_EQ(UITexts(202), std::vector<std::string>{"1,3"});
+        EXPECT_EQ(Fired(202), std::vector<std::string>{"1,3"});
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(EstimationLotteryTest, ARowTwoStopGoesToTheSecondSender)
     host.Event(5400, 4, 6, 0);  // not the evaluation screen's
     EXPECT_EQ(Eval().GetSlotState(2, 3), 2);
     EXPECT_EQ(host.Event(5400, 4, 6, 1), 1);
-    EXPECT_EQ(UITexts(400), std::vector<std::string>{""});
+    EXPECT_EQ(Fired(400), std::vector<std::string>{""});
     EXPECT_EQ(Eval().GetSlotState(2, 3), 4);
     host.recorder.Clear();
     Advance(2, 3, 1800);

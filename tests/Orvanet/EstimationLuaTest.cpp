@@ -210,7 +210,7 @@ TEST_F(EstimationLuaTest, TheClearanceChestNamesTheWinnersTeamAndItsPrice)
     AddChestPrice(83, 77, 9002);
     ApplyEvaluationOfStars(3);
     host.CallLua("lua_Estimation_ShowChestWinner");
-    EXPECT_EQ(UITexts(401), std::vector<std::string>{
+    EXPECT_EQ(Fired(401), std::vector<std::string>{
         "1, '恭喜/C30Me /C00的小队获得了/C34 3★ /C00的通关宝箱！\\n获得宝箱的玩家需要花费 500 金子来开启宝箱！\\n'"});
     ASSERT_NE(Eval().GetChestItem(), nullptr);
     EXPECT_EQ(Eval().GetChestItem()->GetTypeId(), 9001);
@@ -226,8 +226,8 @@ TEST_F(EstimationLuaTest, TheClearanceChestNamesTheWinnersTeamAndItsPrice)
         host.CallLua("lua_Estimation_ShowChestWinner");
         EXPECT_EQ(Eval().GetChestCost(), c.nCost);
         EXPECT_EQ(Eval().GetChestItem() ? Eval().GetChestItem()->GetTypeId() : 0, c.nItemId);
-        ASSERT_EQ(UITexts(401).size(), 1u);
-        EXPECT_NE(UITexts(401)[0].find("恭喜/C30Lead "), std::string::npos);
+        ASSERT_EQ(Fired(401).size(), 1u);
+        EXPECT_NE(Fired(401)[0].find("恭喜/C30Lead "), std::string::npos);
     }
     // Each new item gives the one before back.
     EXPECT_EQ(host.itemLogic.objects[0].nReleases, 1);

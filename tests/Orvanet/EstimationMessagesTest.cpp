@@ -51,7 +51,7 @@ TEST_F(EstimationMessagesTest, RollsAndChestResultsBecomeChatLines)
         SCOPED_TRACE(c.szWhat);
         host.recorder.Clear();
         host.Message(43, c.body);
-        EXPECT_EQ(UITexts(401), c.texts);
+        EXPECT_EQ(Fired(401), c.texts);
     }
     EXPECT_EQ(Eval().GetChestWinnerId(), 77);
 }
@@ -120,14 +120,14 @@ TEST_F(EstimationMessagesTest, AChosenSettingIsShownAsATipAndToTheScript)
         EXPECT_EQ(host.recorder.tips[0].nType, 12);
         EXPECT_EQ(host.recorder.tips[0].nStringId, 21367);
         EXPECT_EQ(host.recorder.tips[0].strText, c.szTip);
-        EXPECT_EQ(UITexts(145), std::vector<std::string>{"2,0,1,0,1"});
+        EXPECT_EQ(Fired(145), std::vector<std::string>{"2,0,1,0,1"});
     }
     EXPECT_FALSE(Eval().HasNoSetting());
 
     host.recorder.Clear();
     host.Message(43, PWorldBody(5, {0, 0, 0, 0, 7, 0}));  // no level name: no tip
     EXPECT_TRUE(host.recorder.tips.empty());
-    EXPECT_EQ(UITexts(145), std::vector<std::string>{"6,0,0,0,0"});
+    EXPECT_EQ(Fired(145), std::vector<std::string>{"6,0,0,0,0"});
 }
 
 TEST_F(EstimationMessagesTest, AReachedEntryPrintsItsName)

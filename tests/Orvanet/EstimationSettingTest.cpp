@@ -177,7 +177,7 @@ TEST_F(EstimationSettingTest, TheSettingDialogOpensInThreeForms)
     host.actorMgr.mainActor.nGid = 77;
     host.kept.teamLogic.team.members[77].bMayChoose = true;
     EXPECT_EQ(host.Event(4300, 2), 1);
-    EXPECT_EQ(UITexts(145), std::vector<std::string>{"1"});
+    EXPECT_EQ(Fired(145), std::vector<std::string>{"1"});
 
     host.Message(43, PWorldBody(13, {0, 3, 0x02}));  // a choice without a setting (level 3, option 1)
     host.Message(43, PWorldBody(13, {0, 0, 0}));
@@ -185,14 +185,14 @@ TEST_F(EstimationSettingTest, TheSettingDialogOpensInThreeForms)
     host.kept.teamLogic.team.members[77].bMayChoose = false;
     host.recorder.Clear();
     host.Event(4300, 2);
-    EXPECT_EQ(UITexts(145), std::vector<std::string>{"1"});
+    EXPECT_EQ(Fired(145), std::vector<std::string>{"1"});
     EXPECT_EQ(CEstimation::GetSelectedLevel(), 0);
     EXPECT_FALSE(CEstimation::IsOptionSelected(1));
 
     host.Message(43, PWorldBody(13, {0, 3, 0x09}));
     host.recorder.Clear();
     host.Event(4300, 2);
-    EXPECT_EQ(UITexts(145), std::vector<std::string>{"1,2,0,1,0,1"});
+    EXPECT_EQ(Fired(145), std::vector<std::string>{"1,2,0,1,0,1"});
 }
 
 }  // namespace

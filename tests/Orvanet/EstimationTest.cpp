@@ -69,7 +69,7 @@ TEST_F(EstimationScreenTest, LeavingTheMapDuringTheCountdownCancelsTheEvaluation
     host.Frames(2, 1000);
     host.recorder.Clear();
     host.LeaveMap(kMapId);
-    EXPECT_EQ(UITexts(217), std::vector<std::string>{""});
+    EXPECT_EQ(Fired(217), std::vector<std::string>{""});
     EXPECT_EQ(host.recorder.ui.back().strName, "OnClosePWorldUI");
 
     host.Frames(10, 1000);
@@ -138,7 +138,7 @@ TEST_F(EstimationScreenTest, TheLastRowReportsReachedEntriesOnce)
         host.Frames(1, 5000);
         host.Frames(100, 200);
         EXPECT_EQ(Eval().GetReachedEntries(), c.reached);
-        EXPECT_EQ(UITexts(147), std::vector<std::string>{c.sz147});
+        EXPECT_EQ(Fired(147), std::vector<std::string>{c.sz147});
         EXPECT_EQ(Eval().GetActiveSteps().size(), 14u);  // every row but 2 and 13
     }
 }

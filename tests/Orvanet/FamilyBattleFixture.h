@@ -85,13 +85,5 @@ protected:
         return bodies;
     }
 
-    std::vector<int> TipIds() const
-    {
-        std::vector<int> ids;
-        for (const ShownTip& tip : host.recorder.tips)
-            ids.push_back(tip.nStringId);
-        return ids;
-    }
-
     IModule* m_pCore = nullptr;
 };

@@ -72,12 +72,4 @@ protected:
         host.itemLogic.SetTemplate(nTypeId, nCode);
         host.kept.itemSystem.containers[1].Hold(nSlot, nTypeId, &host.itemLogic.templates[nTypeId]);
     }
-
-    std::vector<int> Tips() const
-    {
-        std::vector<int> ids;
-        for (const ShownTip& tip : host.recorder.tips)
-            ids.push_back(tip.nStringId);
-        return ids;
-    }
 };

@@ -41,14 +41,6 @@ protected:
         host.actorMgr.mainActor.nHeadId = 101;
         host.kept.itemSystem.containers[1];
     }
-
-    std::vector<std::string> TipTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const ShownTip& tip : host.recorder.tips)
-            texts.push_back(tip.bText ? std::to_string(tip.nStringId) + " " + tip.strText : std::to_string(tip.nStringId));
-        return texts;
-    }
 };
 
 TEST_F(MarriageHeadsTest, GenderChangeChecksLetTheLastFailureSpeakButATeamStopsAtOnce)
@@ -90,7 +82,7 @@ TEST_F(MarriageHeadsTest, GenderChangeChecksLetTheLastFailureSpeakButATeamStopsA
         c.pfnSet(host);
         host.recorder.Clear();
         host.CallLua("lua_Marriage_ChangeGender", {0});
-        EXPECT_EQ(Tips(), std::vector<int>{c.nTip});
+        EXPECT_EQ(TipIds(), std::vector<int>{c.nTip});
         EXPECT_TRUE(host.recorder.sent.empty());
     }
 }
@@ -115,7 +107,7 @@ TEST_F(MarriageHeadsTest, TheCurrentHeadIsNotChangedAndASpecialHeadCostsGold)
 {
     HoldInBag(5, 902, 258);
     host.CallLua("lua_Marriage_ChangeHead", {0, 0});
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{"53000 请选择新的头像"});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{"53000 请选择新的头像"});
     EXPECT_TRUE(host.recorder.confirms.empty());
 
     host.recorder.Clear();
@@ -129,7 +121,7 @@ TEST_F(MarriageHeadsTest, TheCurrentHeadIsNotChangedAndASpecialHeadCostsGold)
     host.remind.AnswerConfirm(0, 0);  // declined
     EXPECT_TRUE(host.recorder.tips.empty());
     host.remind.AnswerConfirm(0, 1);
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{"53000 金子不足"});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{"53000 金子不足"});
     EXPECT_TRUE(host.recorder.sent.empty());
 
     host.itemLogic.uGold = 5000;

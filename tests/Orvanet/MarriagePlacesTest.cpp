@@ -83,7 +83,7 @@ TEST_F(MarriagePlacesTest, OpeningAPlaceNeedsItsPriceInGold)
     EXPECT_TRUE(host.recorder.tips.empty());
     host.itemLogic.uGold = 51999;
     EXPECT_FALSE(CallBool("lua_OpenMarryPlace", {2}));
-    EXPECT_EQ(Tips(), std::vector<int>{20822});
+    EXPECT_EQ(TipIds(), std::vector<int>{20822});
     EXPECT_EQ(LuaTableFields(host, "lua_GetOpenMarryPlaceInfo().vecWgtListData", {"nWgtListNum"}), "3 (4 keys)");
     EXPECT_EQ(LuaTableFields(host, "lua_GetOpenMarryPlaceInfo().vecWgtListData[3]", {"strImgPath", "nMoney"}),
               "Res/UIRes/123,18800");
@@ -110,7 +110,7 @@ TEST_F(MarriagePlacesTest, TheParadeIsOfferedOnlyToTheCoupleWithTheCar)
     host.kept.itemSystem.containers[1];
     host.recorder.Clear();
     host.Event(5900, 2, 9, 98);
-    EXPECT_EQ(Tips(), std::vector<int>{55128});  // no car
+    EXPECT_EQ(TipIds(), std::vector<int>{55128});  // no car
 
     HoldInBag(0, 900, 198);
     host.recorder.Clear();
@@ -123,7 +123,7 @@ TEST_F(MarriagePlacesTest, TheParadeIsOfferedOnlyToTheCoupleWithTheCar)
     host.kept.teamLogic.team.SetMemberGids({kOwnGid});
     host.Event(5900, 2, 9, 98);
     EXPECT_TRUE(host.recorder.ui.empty());
-    EXPECT_EQ(Tips(), (std::vector<int>{20855, 20855}));
+    EXPECT_EQ(TipIds(), (std::vector<int>{20855, 20855}));
 }
 
 TEST_F(MarriagePlacesTest, TheAuctionRefreshCountsAcrossFrames)
@@ -198,7 +198,7 @@ TEST_F(MarriagePlacesTest, BiddingNeedsTheSilverNotesAndAPartner)
     EXPECT_FALSE(CallBool("lua_EngageBid", {2012, 7, 21}));
     // local midnight of 2012-07-21 at UTC+8 is 1342800000
     EXPECT_EQ(SentLines(), std::vector<std::string>{MarryRequest("02 80 80 09 50 2c 01")});
-    EXPECT_EQ(Tips(), std::vector<int>{20854});
+    EXPECT_EQ(TipIds(), std::vector<int>{20854});
 }
 
 class MarriageWeddingsTest : public MarriagePlacesTest
@@ -260,7 +260,7 @@ TEST_F(MarriageWeddingsTest, TheCoupleEntersItsOwnWeddingAndGuestsNeedTheirInvit
     EXPECT_FALSE(CallBool("lua_EnterPlace", {1}));  // no invitation at all
     HoldInvitation(0, kBobGid);
     EXPECT_FALSE(CallBool("lua_EnterPlace", {1}));  // another couple's
-    EXPECT_EQ(Tips(), (std::vector<int>{20879, 20879}));
+    EXPECT_EQ(TipIds(), (std::vector<int>{20879, 20879}));
     EXPECT_TRUE(host.recorder.sent.empty());
     HoldInvitation(3, kEveGid);
     EXPECT_TRUE(CallBool("lua_EnterPlace", {1}));

@@ -85,7 +85,7 @@ TEST_F(MarriageTest, ARecordReplySetsTheLoveAttributeAndADivorceClearsEverything
     Reply(3, {});
     EXPECT_FALSE(pCore->IsMarried());
     EXPECT_EQ(host.actorMgr.mainActor.GetAttr(138, 0), 0);
-    EXPECT_EQ(Tips(), std::vector<int>{55127});
+    EXPECT_EQ(TipIds(), std::vector<int>{55127});
     host.recorder.Clear();
     host.CallLua("lua_Marriage_Divorce");
     EXPECT_EQ(SentLines(), std::vector<std::string>{MarryRequest("03")});
@@ -101,7 +101,7 @@ TEST_F(MarriageTest, AFailedReplyShowsOneTipAndChangesNothing)
 
     Reply(3, {}, 20001);
     Reply(8, {1}, 20002);
-    EXPECT_EQ(Tips(), (std::vector<int>{20001, 20002}));
+    EXPECT_EQ(TipIds(), (std::vector<int>{20001, 20002}));
     EXPECT_TRUE(COrvanet::GetSingletonPtr()->IsMarried());
     Reply(12, {1});
     EXPECT_EQ(FiredLines(), std::vector<std::string>{"300 13, 1"});  // still the observer
@@ -199,7 +199,7 @@ TEST_F(MarriageTest, BlessingsAreSentWholeUpToOneHundredCharacters)
     host.CallLua("lua_Marriage_SendBlessTicket", {""});
     host.CallLua("lua_Marriage_SendBlessTicket", {"a", "b"});
     EXPECT_TRUE(host.recorder.sent.empty());
-    EXPECT_EQ(Tips(), (std::vector<int>{55130, 55129}));
+    EXPECT_EQ(TipIds(), (std::vector<int>{55130, 55129}));
 }
 
 TEST_F(MarriageTest, MessageOneSixtyRepliesOutsideTheCoresOwnGoToTheMarriage)
@@ -210,7 +210,7 @@ TEST_F(MarriageTest, MessageOneSixtyRepliesOutsideTheCoresOwnGoToTheMarriage)
     host.Message(160, BodyBytes().U16(0).U8(2).Text("hello", 6).bytes);
     host.Message(160, BodyBytes().U16(0).U8(1).bytes);  // the core's own
     EXPECT_EQ(FiredLines(), std::vector<std::string>{"300 3, 1, 'best wishes'"});
-    EXPECT_EQ(Tips(), (std::vector<int>{3001, 54143}));
+    EXPECT_EQ(TipIds(), (std::vector<int>{3001, 54143}));
 }
 
 TEST_F(MarriageTest, ShortRequestsClearTheBuffer)

@@ -64,7 +64,7 @@ TEST_F(Mon4ActExamTest, TheUpdateWatchesTheSessionsBeginningAndEnd)
     EXPECT_EQ(Notified(), (std::vector<std::pair<int, int>>{{12, 1}}));
     EXPECT_EQ(UIEvents(579), 0);
     At(Time(2012, 7, 22, 21, 0, 1));
-    EXPECT_EQ(UITexts(579), std::vector<std::string>{"4,0,0,0,0"});
+    EXPECT_EQ(Fired(579), std::vector<std::string>{"4,0,0,0,0"});
     At(Time(2012, 7, 22, 21, 0, 3));
     EXPECT_EQ(UIEvents(579), 1);
     EXPECT_EQ(Notified().size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(Mon4ActExamTest, QuizRepliesOfTheExamTagsAreHandledAndClaimed)
         for (const SentMessage& msg : host.recorder.sent)
             sent.push_back(std::to_string(msg.nMsgId) + " " + HexBytes(msg.body.data(), msg.body[1] == 1 ? 3 : 2));
         EXPECT_EQ(sent, c.sent);
-        EXPECT_EQ(UITexts(579), c.szEvent ? std::vector<std::string>{c.szEvent} : std::vector<std::string>{});
+        EXPECT_EQ(Fired(579), c.szEvent ? std::vector<std::string>{c.szEvent} : std::vector<std::string>{});
         EXPECT_EQ(TipIds(), c.nTip ? std::vector<int>{c.nTip} : std::vector<int>{});
     }
     ClearSends();
@@ -135,7 +135,7 @@ TEST_F(Mon4ActExamTest, OnlyARiseOfTheProgressTo100FinishesTheExam)
     SetNow(2012, 7, 22, 19, 35);
     Reply(ExamValue(2, 100));
     Reply(ExamValue(2, 100));
-    EXPECT_EQ(UITexts(579), std::vector<std::string>{"3,0,0,0,0"});
+    EXPECT_EQ(Fired(579), std::vector<std::string>{"3,0,0,0,0"});
     EXPECT_EQ(host.CallLua("lua_Mon4Act_GetRecordValue", {2}).dNumber, 100);
     SetNow(2012, 7, 22, 20);
     EXPECT_EQ(host.CallLua("lua_Mon4Act_GetRecordValue", {1}).dNumber, 25 * 60);  // start to finish
@@ -170,7 +170,7 @@ TEST_F(Mon4ActExamTest, TheRankingGivesThePlayersPositionAndNamesWithinTheirWidt
     BodyBuilder block = RankBlock(3, {5, 0x123456789abcLL, 7});
     block.Text(4 + 5 + 8, std::string(32, 'x'));  // a name filling its field
     Reply(block);
-    EXPECT_EQ(UITexts(579), std::vector<std::string>{"6,0,0,0,0"});
+    EXPECT_EQ(Fired(579), std::vector<std::string>{"6,0,0,0,0"});
     EXPECT_EQ(host.CallLua("lua_Mon4Act_GetRecordValue", {4}).dNumber, 2);
     host.RunLua("t = lua_Mon4Act_GetRankList()");
     EXPECT_EQ(host.EvalLua("t.nNum").dNumber, 3);

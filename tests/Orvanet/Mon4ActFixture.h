@@ -83,21 +83,6 @@ protected:
     // A message-112 body as the server sends it.
     int Reply(const BodyBuilder& body) { return host.Message(112, body.Bytes()); }
 
-    std::vector<int> TipIds() const
-    {
-        std::vector<int> ids;
-        for (const ShownTip& tip : host.recorder.tips)
-            ids.push_back(tip.nStringId);
-        return ids;
-    }
-    std::vector<std::string> UITexts(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nId)
-                texts.push_back(event.strText);
-        return texts;
-    }
     double Shown(const char* szPath) { return host.gameUI.Window(szPath).vars[209].dValue; }
 
     CMon4Act* Start()

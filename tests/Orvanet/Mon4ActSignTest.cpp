@@ -96,7 +96,7 @@ TEST_F(Mon4ActSignTest, SignStateRepliesKeepTheMaskOrShowTheResult)
     CMon4Act* pModule = Start();
     Reply(SignState(0, 1, 0x5, 0x2));
     EXPECT_EQ(pModule->SignMask(), 0x200000005ull);
-    EXPECT_EQ(UITexts(574), std::vector<std::string>{""});
+    EXPECT_EQ(Fired(574), std::vector<std::string>{""});
     EXPECT_EQ(TipIds(), std::vector<int>{55307});
 
     Reply(SignState(24001, 1, 0xff));
@@ -130,7 +130,7 @@ TEST_F(Mon4ActSignTest, MakeUpRepliesInBothFormsSetTheRewardMask)
     SetNow(2013, 7, 5, 9);
     Start();
     Reply(MakeUpState(0, 1, 0x3));
-    EXPECT_EQ(UITexts(574), std::vector<std::string>{"1"});
+    EXPECT_EQ(Fired(574), std::vector<std::string>{"1"});
     EXPECT_EQ(TipIds(), std::vector<int>{55441});
     Reply(MakeUpState(25000, 1, 0));
     EXPECT_EQ(TipIds(), (std::vector<int>{55441, 25000}));

@@ -8,14 +8,6 @@
 
 namespace {
 
-std::vector<int> TipIds(const Recorder& recorder)
-{
-    std::vector<int> ids;
-    for (const ShownTip& tip : recorder.tips)
-        ids.push_back(tip.nStringId);
-    return ids;
-}
-
 class OrvanetMessagesTest : public CoreTest
 {
 protected:
@@ -52,7 +44,7 @@ TEST_F(OrvanetMessagesTest, ActivityRepliesReachTheirMembersByActivityIdOnly)
         SCOPED_TRACE(static_cast<int>(c.uActivity));
         ClearRecords();
         EXPECT_EQ(host.Message(112, {4, 0x39, 0x7a, c.uActivity, 0, 1}), 0);
-        EXPECT_EQ(TipIds(host.recorder), c.tips);
+        EXPECT_EQ(TipIds(), c.tips);
     }
 }
 
@@ -116,7 +108,7 @@ TEST_F(OrvanetMessagesTest, ASentCustomizedMessageShowsItsTipAndPlaysTheEffectOn
 {
     host.actorMgr.mainActor.sceneObject.nId = 4321;
     EXPECT_EQ(host.Message(160, {0, 0, 1}), 0);
-    EXPECT_EQ(TipIds(host.recorder), std::vector<int>{54143});
+    EXPECT_EQ(TipIds(), std::vector<int>{54143});
     ASSERT_EQ(host.effectBinder.plays.size(), 1u);
     EXPECT_EQ(host.effectBinder.plays[0].strFile, "TX60_31160.eff");
     EXPECT_EQ(host.effectBinder.plays[0].nTarget, 4321);
@@ -155,7 +147,7 @@ TEST_F(OrvanetMessagesTest, TheSentTipNeedsNoActorButTheEffectNeedsTheWholeChain
         host.actorMgr.mainActor.bHasSceneObject = c.bSceneObject;
         host.effectMgr.bCanCreate = c.bCanCreate;
         host.Message(160, {0, 0, 1});
-        EXPECT_EQ(TipIds(host.recorder), std::vector<int>{54143});
+        EXPECT_EQ(TipIds(), std::vector<int>{54143});
         EXPECT_EQ(host.effectBinder.plays.size(), c.nPlays);
     }
 }
@@ -188,7 +180,7 @@ TEST_F(OrvanetMessagesTest, FamilyBattleNoticesShowTheirTipsAndTheRestIsLeftToTh
         SCOPED_TRACE(c.szWhat);
         ClearRecords();
         EXPECT_EQ(host.Message(50, c.body), 0);
-        EXPECT_EQ(TipIds(host.recorder), c.tips);
+        EXPECT_EQ(TipIds(), c.tips);
     }
 }
 

@@ -25,14 +25,6 @@ std::vector<uint8_t> TimerBody(bool bRestart, int nStart, int nEnd, const std::s
 class OrvanetPWorldTest : public CoreTest
 {
 protected:
-    std::vector<std::string> UITexts(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            if (ui.nId == nId)
-                texts.push_back(ui.strText);
-        return texts;
-    }
 };
 
 // A countdown is started with restart 1; a later message without restart
@@ -51,7 +43,7 @@ TEST_F(OrvanetPWorldTest, CountdownTextsShowMinutesOrHoursWithTheKeptTitle)
         host.Message(118, TimerBody(true, c.nStart, c.nEnd, c.szTitle));
         host.SetTick(host.Tick() + c.nSecondsLater * 1000);
         host.Message(118, TimerBody(false, 5, 9, "other"));
-        EXPECT_EQ(UITexts(424).back(), c.szText);
+        EXPECT_EQ(Fired(424).back(), c.szText);
         EXPECT_EQ(host.recorder.ui.back().strName, "OnShowPWorldTimer");
     }
 }
@@ -62,20 +54,20 @@ TEST_F(OrvanetPWorldTest, FullWidthTitleAndLabelEndAtTheirFields)
     const std::string strTitle(32, 'A');
     const std::string strLabel(32, 'B');
     host.Message(118, TimerBody(true, 65, 0, strTitle, strLabel, 7));
-    EXPECT_EQ(UITexts(424), std::vector<std::string>{"1, '" + strTitle + "\xa3\xba" "01:05', '" + strLabel + "\xa3\xba" "7'"});
+    EXPECT_EQ(Fired(424), std::vector<std::string>{"1, '" + strTitle + "\xa3\xba" "01:05', '" + strLabel + "\xa3\xba" "7'"});
 }
 
 TEST_F(OrvanetPWorldTest, AHiddenCountdownIsClearedAndNoLongerRefreshed)
 {
     host.Message(118, TimerBody(true, 100, 0, "T"));
     host.Frames(100, 16);
-    EXPECT_EQ(UITexts(424).size(), 4u);  // the message, then at most one refresh per 500 ms
+    EXPECT_EQ(Fired(424).size(), 4u);  // the message, then at most one refresh per 500 ms
 
     std::vector<uint8_t> hide(81, 0);
     host.Message(118, hide);
-    EXPECT_EQ(UITexts(424).back(), "0, '', ''");
+    EXPECT_EQ(Fired(424).back(), "0, '', ''");
     host.Frames(100, 16);
-    EXPECT_EQ(UITexts(424).size(), 5u);
+    EXPECT_EQ(Fired(424).size(), 5u);
 }
 
 TEST_F(OrvanetPWorldTest, InstanceResultsShowTheirTipsExceptTheQuietOnes)
@@ -153,7 +145,7 @@ TEST_F(OrvanetEvaluationTest, TheEvaluationReachesThePostBoardWithTheTableValues
     host.actorMgr.nCurMapId = 40050001;
     AddEvalRecord(44, 77, 100);
     host.Message(43, Evaluation(30, 4));
-    EXPECT_EQ(UITexts(240), std::vector<std::string>{"11,22,33,44,55,66,77,88,99"});
+    EXPECT_EQ(Fired(240), std::vector<std::string>{"11,22,33,44,55,66,77,88,99"});
     EXPECT_EQ(COrvanet::GetSingletonPtr()->GetLastEvaluationValue(), 99);
     // 30 x 4 is above the cap of 100
     EXPECT_EQ(host.Tip(1207, 0), "\xb1\xbe\xb4\xce\xc6\xc0\xbc\xdb\xb4\xce\xca\xfd\xd2\xd1\xb4\xef\xc9\xcf\xcf\xde\xa3\xba" "100");
@@ -167,10 +159,10 @@ TEST_F(OrvanetEvaluationTest, OutsideThePostBoardStateTheEventWaitsForIt)
     host.gameUI.SetState("loading");
     host.Message(43, Evaluation(1, 1));
     host.Frames(3, 16);
-    EXPECT_TRUE(UITexts(240).empty());
+    EXPECT_TRUE(Fired(240).empty());
     host.gameUI.SetState("gameui");
     host.Frames(3, 16);
-    EXPECT_EQ(UITexts(240), std::vector<std::string>{"11,22,33,0,55,66,0,88,99"});
+    EXPECT_EQ(Fired(240), std::vector<std::string>{"11,22,33,0,55,66,0,88,99"});
 }
 
 }  // namespace

@@ -37,14 +37,6 @@ protected:
         return texts;
     }
 
-    std::vector<int> TipIds() const
-    {
-        std::vector<int> ids;
-        for (const ShownTip& tip : host.recorder.tips)
-            ids.push_back(tip.nStringId);
-        return ids;
-    }
-
     // Message 29 for the player with one status entry.
     int StatusMsg(int nStatusId, int nLevel, int nActorId = kPlayerId, int nBlock = 1)
     {

@@ -25,23 +25,6 @@ protected:
 
     CPWorldActivity& Activity() { return *COrvanet::GetSingletonPtr()->GetPWorldActivity(); }
 
-    // The texts of one UI event as the scripts get them, in order.
-    std::vector<std::string> Fired(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            if (ui.nId == nId)
-                texts.push_back(ui.strText);
-        return texts;
-    }
-    std::vector<int> TipIds() const
-    {
-        std::vector<int> ids;
-        for (const ShownTip& tip : host.recorder.tips)
-            ids.push_back(tip.nStringId);
-        return ids;
-    }
-
     // A message-112 reply of a category: result, then the data from byte 3.
     static RecordBytes Reply(int nCategory, size_t nSize, int nResult = 0)
     {

@@ -15,13 +15,6 @@ protected:
         host.CallLua("lua_SetPulseTrainCurPage", {2});
     }
     void Select(int nPosition, int nFlag = 1) { host.CallLua("lua_SetPulseTrainUnActItem", {0, nPosition, nFlag}); }
-    std::vector<std::string> TipTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const ShownTip& tip : host.recorder.tips)
-            texts.push_back(tip.bText ? std::to_string(tip.nStringId) + " " + tip.strText : std::to_string(tip.nStringId));
-        return texts;
-    }
     // A gem of kGem in a bag slot; its template's first int names its type.
     void HoldGem(int nSlot, int nCount)
     {
@@ -61,7 +54,7 @@ TEST_F(PulseTrainScriptTest, TheUndoTakesBackTheSelectedStarsOneEntryAPulseThrou
     host.recorder.Clear();
     host.CallLua("lua_UnActivePulseTrain");  // every star of the page
     EXPECT_TRUE(host.recorder.sent.empty());
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{"53000 无效操作"});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{"53000 无效操作"});
 }
 
 TEST_F(PulseTrainScriptTest, AnEighthSelectionIsRefusedAndTheCostOfSevenShows)
@@ -69,7 +62,7 @@ TEST_F(PulseTrainScriptTest, AnEighthSelectionIsRefusedAndTheCostOfSevenShows)
     StorePages({PageRecord{1, 0, {{1, 3, 3, 3}}}});
     for (int nPosition = 0; nPosition < 8; ++nPosition)
         Select(nPosition);
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{"53000 每次回退操作最多保留7项"});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{"53000 每次回退操作最多保留7项"});
     EXPECT_EQ(FiredLines().back(), "335 1,100,8,7");
     EXPECT_EQ(Results("lua_GetPulseSelUnActNum()"), "2");  // 9 stars, 7 selected
     Select(-1, -1);
@@ -155,7 +148,7 @@ TEST_F(PulseTrainScriptTest, GemsAreRefusedByTipWhenTheSlotIsEmptyOrTheTypeIsNoG
     host.itemLogic.Hold(1, 2, 77, 1);
     ClickItem(1, 1);
     ClickItem(1, 2);
-    EXPECT_EQ(TipTexts(), (std::vector<std::string>{"21053", "21052"}));
+    EXPECT_EQ(ShownTips(), (std::vector<std::string>{"21053", "21052"}));
     EXPECT_TRUE(host.itemLogic.containers[36].puts.empty());
 }
 
@@ -164,7 +157,7 @@ TEST_F(PulseTrainScriptTest, AnEmptySubmissionIsRefusedAndMoreThanThirtyGemsComm
     SimItemContainer& tab = host.itemLogic.containers[36];
     tab.nCount = 40;
     host.CallLua("lua_SubmitPulseCard", {0});
-    EXPECT_EQ(TipTexts(), std::vector<std::string>{"53000 请放入宝石材料后再提交"});
+    EXPECT_EQ(ShownTips(), std::vector<std::string>{"53000 请放入宝石材料后再提交"});
     EXPECT_TRUE(SentLines().empty());
 
     ShowSubmitTab();

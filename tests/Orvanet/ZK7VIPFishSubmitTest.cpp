@@ -58,17 +58,17 @@ TEST_F(ZK7VIPFishSubmitTest, CommitSendsTheFilledCellsInCellOrder)
     EXPECT_EQ(host.Event(3100, 9, 0, 122), 0);
     OpenWindow();
     EXPECT_TRUE(pVip->IsFishSubmitOpen());
-    EXPECT_EQ(UITexts(479), std::vector<std::string>{"1"});
+    EXPECT_EQ(Fired(479), std::vector<std::string>{"1"});
 
     EXPECT_EQ(Drag(1, 9, 1703, 2), 1);
     EXPECT_EQ(Drag(1, 7, 1703, 0), 1);
-    EXPECT_EQ(UITexts(480), (std::vector<std::string>{"0, 2000", "0, 2030"}));
+    EXPECT_EQ(Fired(480), (std::vector<std::string>{"0, 2000", "0, 2030"}));
     EXPECT_EQ(Submitted(7), 3);
     EXPECT_EQ(Submitted(9), 20);
     host.recorder.Clear();
     host.CallLua("lua_Fish_Commit");
     EXPECT_EQ(SentLines(), std::vector<std::string>{"15 35 02 01 ff 07 03 01 ff 09 14"});
-    EXPECT_EQ(UITexts(479), std::vector<std::string>{"0"});
+    EXPECT_EQ(Fired(479), std::vector<std::string>{"0"});
     host.CallLua("lua_Fish_Commit");  // the commit keeps the cells
     EXPECT_EQ(host.recorder.sent.size(), 2u);
 }
@@ -98,7 +98,7 @@ TEST_F(ZK7VIPFishSubmitTest, TheThirtyFirstFishIsRefused)
     for (int nSlot = 0; nSlot < 30; ++nSlot)
         EXPECT_EQ(Click(1, nSlot), 1);
     EXPECT_TRUE(host.recorder.tips.empty());
-    EXPECT_EQ(UITexts(480).back(), "0, 300");
+    EXPECT_EQ(Fired(480).back(), "0, 300");
     Click(1, 30);
     EXPECT_EQ(TipTexts(), std::vector<std::string>{kWindowFull});
     EXPECT_EQ(Submitted(30), 0);
@@ -140,9 +140,9 @@ TEST_F(ZK7VIPFishSubmitTest, AnItemWithoutTemplateDataIsTakenButWorthNothing)
     host.itemLogic.Hold(1, 7, kFish, 3);
     OpenWindow();
     Click(1, 6);
-    EXPECT_EQ(UITexts(480), std::vector<std::string>{"0, 0"});
+    EXPECT_EQ(Fired(480), std::vector<std::string>{"0, 0"});
     Click(1, 7);
-    EXPECT_EQ(UITexts(480).back(), "0, 30");
+    EXPECT_EQ(Fired(480).back(), "0, 30");
     host.CallLua("lua_Fish_Commit");
     EXPECT_EQ(SentLines(), std::vector<std::string>{"15 35 02 01 ff 06 04 01 ff 07 03"});
 }
@@ -166,7 +166,7 @@ TEST_F(ZK7VIPFishSubmitTest, AHugeValueStaysTheLargestInt)
     host.itemLogic.Hold(1, 7, kBigFish, 100000000);
     OpenWindow();
     Click(1, 7);
-    EXPECT_EQ(UITexts(480).back(), "0, 2147483647");
+    EXPECT_EQ(Fired(480).back(), "0, 2147483647");
 }
 
 TEST_F(ZK7VIPFishSubmitTest, CellsAreReplacedEmptiedAndClearedWithTheirBagItemsUnmarked)
@@ -178,14 +178,14 @@ TEST_F(ZK7VIPFishSubmitTest, CellsAreReplacedEmptiedAndClearedWithTheirBagItemsU
     Drag(1, 8, 1703, 4);  // onto the filled cell
     EXPECT_EQ(Submitted(7), 0);
     EXPECT_EQ(Submitted(8), 2);
-    EXPECT_EQ(UITexts(480).back(), "0, 200");
+    EXPECT_EQ(Fired(480).back(), "0, 200");
     EXPECT_EQ(host.Draw(1703, 4), 1);
     EXPECT_EQ(host.Tip(1703, 4), "item 9101");
 
     EXPECT_EQ(Drag(1703, 4, 1703, 5), 0);
     EXPECT_EQ(Drag(1703, 4, 1, 0), 1);
     EXPECT_EQ(Submitted(8), 0);
-    EXPECT_EQ(UITexts(480).back(), "0, 0");
+    EXPECT_EQ(Fired(480).back(), "0, 0");
 
     Click(1, 7);
     EXPECT_EQ(Click(1703, 0), 1);
@@ -195,7 +195,7 @@ TEST_F(ZK7VIPFishSubmitTest, CellsAreReplacedEmptiedAndClearedWithTheirBagItemsU
     host.CallLua("lua_Fish_ClearCommitItem");
     EXPECT_EQ(Submitted(7), 0);
     EXPECT_EQ(Submitted(8), 0);
-    EXPECT_EQ(UITexts(480).back(), "0, 0");
+    EXPECT_EQ(Fired(480).back(), "0, 0");
     for (const SimItemObject& object : host.itemLogic.objects)
         EXPECT_EQ(object.nReleases, 1) << object.nItemId;
 }
@@ -208,7 +208,7 @@ TEST_F(ZK7VIPFishSubmitTest, ClosingTheWindowUnmarksEveryFishPutIn)
     host.CallLua("lua_FishSubmit_CloseUI");
     EXPECT_FALSE(CZK7VIP::GetSingletonPtr()->IsFishSubmitOpen());
     EXPECT_EQ(Submitted(7), 0);
-    EXPECT_EQ(UITexts(480).back(), "0, 0");
+    EXPECT_EQ(Fired(480).back(), "0, 0");
     EXPECT_EQ(Click(1, 7), 0);
     EXPECT_EQ(Submitted(7), 0);
 }
@@ -220,10 +220,10 @@ TEST_F(ZK7VIPFishSubmitTest, TheValueFollowsThePlayersLevel)
     Click(1, 7);
     host.actorMgr.mainActor.attrs[103] = 29;
     EXPECT_EQ(host.Event(2600, 1132), 0);
-    EXPECT_EQ(UITexts(480).back(), "0, 3000");
+    EXPECT_EQ(Fired(480).back(), "0, 3000");
     host.actorMgr.mainActor.attrs[103] = 31;  // no row
     host.Event(2600, 1132);
-    EXPECT_EQ(UITexts(480).back(), "0, 0");
+    EXPECT_EQ(Fired(480).back(), "0, 0");
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ TEST_F(ZK7VIPFishingTest, UsingTheRodOpensTheDialogWithTheBaitCount)
     EXPECT_EQ(UseItem(host.itemLogic.Held(1, 5), 5), 1);  // bait: taken, nothing else
     EXPECT_TRUE(host.recorder.ui.empty());
     EXPECT_EQ(UseItem(host.itemLogic.Held(1, 3), 3), 1);
-    EXPECT_EQ(UITexts(477), std::vector<std::string>{"1"});
-    EXPECT_EQ(UITexts(478), (std::vector<std::string>{"1, 8", "3, 1"}));
+    EXPECT_EQ(Fired(477), std::vector<std::string>{"1"});
+    EXPECT_EQ(Fired(478), (std::vector<std::string>{"1, 8", "3, 1"}));
     EXPECT_EQ(RodObject().binds, (std::vector<std::pair<int, int>>{{1, 3}}));
 
     host.recorder.Clear();
@@ -96,19 +96,19 @@ TEST_F(ZK7VIPFishingTest, TheStatusOpensTheDialogOnceAndStartsTheClock)
 {
     EXPECT_EQ(FishingStatus(1817, 1, 78), 0);  // not the player
     EXPECT_EQ(FishingStatus(1817, 5), 1);
-    EXPECT_EQ(UITexts(477), std::vector<std::string>{"1"});
-    EXPECT_EQ(UITexts(478), (std::vector<std::string>{"4, 1", "2, 0"}));
+    EXPECT_EQ(Fired(477), std::vector<std::string>{"1"});
+    EXPECT_EQ(Fired(478), (std::vector<std::string>{"4, 1", "2, 0"}));
     EXPECT_EQ(RodObject().binds, (std::vector<std::pair<int, int>>{{1, 3}}));
 
     host.CallLua("lua_ShowFishDlg", {true});
     host.recorder.Clear();
     EXPECT_EQ(FishingStatus(1816), 1);
-    EXPECT_EQ(UITexts(478), std::vector<std::string>{"2, 0"});
-    EXPECT_TRUE(UITexts(477).empty());
+    EXPECT_EQ(Fired(478), std::vector<std::string>{"2, 0"});
+    EXPECT_TRUE(Fired(477).empty());
 
     host.Frames(1, 1000);
     host.Frames(3, 400);
-    EXPECT_EQ(UITexts(478), (std::vector<std::string>{"2, 0", "0, '00:00:01'", "0, '00:00:02'"}));
+    EXPECT_EQ(Fired(478), (std::vector<std::string>{"2, 0", "0, '00:00:01'", "0, '00:00:02'"}));
 }
 
 TEST_F(ZK7VIPFishingTest, ACatchCastsAgainWithBaitOrTheRod)
@@ -121,15 +121,15 @@ TEST_F(ZK7VIPFishingTest, ACatchCastsAgainWithBaitOrTheRod)
     host.itemLogic.held[1].erase(5);  // no bait left
     host.recorder.Clear();
     FishingStatus(1818);
-    EXPECT_EQ(UITexts(478), std::vector<std::string>{"4, 0"});
+    EXPECT_EQ(Fired(478), std::vector<std::string>{"4, 0"});
     EXPECT_EQ(host.itemLogic.used.back(), std::make_pair(1, 3));
 
     host.CallLua("lua_EndFish");  // no more casting
     host.recorder.Clear();
     FishingStatus(1818);
-    EXPECT_EQ(UITexts(477), std::vector<std::string>{"0"});
+    EXPECT_EQ(Fired(477), std::vector<std::string>{"0"});
     host.Frames(3, 1000);
-    EXPECT_TRUE(UITexts(478).empty());
+    EXPECT_TRUE(Fired(478).empty());
 }
 
 TEST_F(ZK7VIPFishingTest, StartingWithAutomaticBaitNeedsBait)
@@ -150,12 +150,12 @@ TEST_F(ZK7VIPFishingTest, BagChangesUpdateTheBaitCountWhileTheDialogIsShown)
     EXPECT_TRUE(host.recorder.ui.empty());
     host.CallLua("lua_ShowFishDlg", {true});
     host.Event(3300, 12);
-    EXPECT_EQ(UITexts(478), (std::vector<std::string>{"1, 8", "3, 1"}));
+    EXPECT_EQ(Fired(478), (std::vector<std::string>{"1, 8", "3, 1"}));
     FishingStatus(1817);
     host.recorder.Clear();
     host.itemLogic.held[1].erase(5);
     host.Event(3300, 12);
-    EXPECT_EQ(UITexts(478), std::vector<std::string>{"1, 0"});
+    EXPECT_EQ(Fired(478), std::vector<std::string>{"1, 0"});
 }
 
 }  // namespace

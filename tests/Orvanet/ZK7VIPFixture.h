@@ -104,17 +104,7 @@ protected:
         return bytes;
     }
 
-    // The texts of the UI events with that id, in order.
-    std::vector<std::string> UITexts(int nId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nId)
-                texts.push_back(event.strText);
-        return texts;
-    }
-
-    std::vector<std::string> VipTexts() const { return UITexts(482); }
+    std::vector<std::string> VipTexts() const { return Fired(482); }
 
     // The tips shown, texts or string ids.
     std::vector<std::string> TipTexts() const

@@ -52,8 +52,8 @@ TEST_F(FurtherRankListsTest, AZoneReplyFillsItsListAnnouncesTheLeaderAndAsksForI
     EXPECT_STREQ(list.entries[1].szName, "zone1");
     EXPECT_EQ(list.entries[1].nValue1, 89);
     EXPECT_EQ(Texts(71), (std::vector<std::string>{"North", "UnKownZone：1", "UnKownZone：2"}));
-    EXPECT_EQ(UITexts(614), std::vector<std::string>{"71"});
-    EXPECT_EQ(UITexts(415), std::vector<std::string>{"71,0,90,'500','zone0',''"});
+    EXPECT_EQ(Fired(614), std::vector<std::string>{"71"});
+    EXPECT_EQ(Fired(415), std::vector<std::string>{"71,0,90,'500','zone0',''"});
     ASSERT_EQ(host.recorder.sent.size(), 1u);
     EXPECT_EQ(host.recorder.sent[0].nMsgId, 163);
 }
@@ -100,7 +100,7 @@ TEST_F(FurtherRankListsTest, FamilyTimesReadAsHoursMinutesSecondsOrCounts)
     host.Message(50, FamilyTimeReply(3, {5}).Bytes());
     EXPECT_EQ(Texts(34), std::vector<std::string>{"5次"});
     host.Message(50, FamilyTimeReply(9, {5}).Bytes());
-    EXPECT_EQ(UITexts(614), (std::vector<std::string>{"33", "34", "255"}));
+    EXPECT_EQ(Fired(614), (std::vector<std::string>{"33", "34", "255"}));
 }
 
 TEST_F(FurtherRankListsTest, FamilyRepliesWithAResultOrAnotherSelectorAreLeftAlone)
@@ -173,7 +173,7 @@ TEST_F(FurtherRankListsTest, ActivityScoresAnnounceTheLeaderOnlyForTheirSelector
     EXPECT_EQ(list.entries[0].strText, "title");
     EXPECT_EQ(list.entries[0].nExtra2, 4u);
     EXPECT_EQ(list.entries[0].nValue1, 12);
-    EXPECT_EQ(UITexts(415), std::vector<std::string>{"73,0,345,'77','lead',''"});
+    EXPECT_EQ(Fired(415), std::vector<std::string>{"73,0,345,'77','lead',''"});
     EXPECT_EQ(SentLines().back(), "163 01 00 00 00 01 4d");
 
     host.recorder.Clear();
@@ -200,7 +200,7 @@ TEST_F(FurtherRankListsTest, TheDragonHallListNeedsItsSelectorAndMayBeEmptied)
     body.I16(4, 0);
     host.Message(112, body.Bytes());
     EXPECT_TRUE(Ranking().GetList(55).entries.empty());
-    EXPECT_EQ(UITexts(614), (std::vector<std::string>{"55", "55"}));
+    EXPECT_EQ(Fired(614), (std::vector<std::string>{"55", "55"}));
 }
 
 }  // namespace

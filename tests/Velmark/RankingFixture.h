@@ -25,13 +25,4 @@ protected:
             ranks.push_back(entry.nRank);
         return ranks;
     }
-
-    std::vector<std::string> UITexts(int nId)
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& ui : host.recorder.ui)
-            if (ui.nId == nId)
-                texts.push_back(ui.strText);
-        return texts;
-    }
 };

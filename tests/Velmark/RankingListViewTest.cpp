@@ -253,7 +253,7 @@ TEST_F(RankingListViewTest, AThirtyTwoByteNameIsReadByItsWidth)
     // the name runs into the value: no terminator
     body.I64(22, 500).Text(30, strName).I32(62, 90);
     host.Message(49, body.Bytes());
-    EXPECT_EQ(UITexts(415).front(), "71,0,90,'500','" + strName + "',''");
+    EXPECT_EQ(Fired(415).front(), "71,0,90,'500','" + strName + "',''");
     ShowType(71);
     host.Draw(1501, 0);
     EXPECT_EQ(Cells()[1], "80,108 " + strName.substr(0, 31));

@@ -67,7 +67,7 @@ TEST_F(RankingLogicTest, AnOwnRankBelowTheTopTwentyAddsTheOwnRowFirst)
     EXPECT_EQ(Ranks(3), Sequence({57}, 1, 20));
     EXPECT_STREQ(list.entries[0].szName, "me");
     EXPECT_EQ(list.entries[1].nGid, 3001);
-    EXPECT_EQ(UITexts(614), std::vector<std::string>{"3"});
+    EXPECT_EQ(Fired(614), std::vector<std::string>{"3"});
     ASSERT_FALSE(host.recorder.ui.empty());
     EXPECT_EQ(host.recorder.ui.back().nId, 414);
     EXPECT_EQ(host.recorder.ui.back().strText, "1");
@@ -88,7 +88,7 @@ TEST_F(RankingLogicTest, TheOwnRowMovesToTheFrontByRankOrByThePlayersGid)
     EXPECT_EQ(Ranks(5), (std::vector<int>{8, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
     EXPECT_EQ(Ranks(7), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Ranking().GetList(7).nOwnRank, -1);
-    EXPECT_EQ(UITexts(614), (std::vector<std::string>{"4", "5", "7"}));
+    EXPECT_EQ(Fired(614), (std::vector<std::string>{"4", "5", "7"}));
 }
 
 TEST_F(RankingLogicTest, AnOwnRankWithoutItsRowIsReportedAndTheListKeepsServerOrder)
@@ -149,7 +149,7 @@ TEST_F(RankingLogicTest, ZoneRowsAreAnnouncedTenTimesAndListTwosFirstThreeRows)
     AddList(body, 0, 2, 5, -1);
     host.Message(157, body.Bytes());
 
-    const std::vector<std::string> announced = UITexts(415);
+    const std::vector<std::string> announced = Fired(415);
     ASSERT_EQ(announced.size(), 13u);
     EXPECT_EQ(announced[0], "91,0,0,'500','z0','North'");
     EXPECT_EQ(announced[2], "91,2,20,'502','z2','North'");
@@ -188,8 +188,8 @@ TEST_F(RankingLogicTest, CountsBeyondWhatIsKeptAreCutToTheStoredCapacity)
     EXPECT_EQ(Ranking().GetList(11).entries.size(), 20u);
     EXPECT_EQ(std::string(Ranking().GetList(1).entries[0].szName), std::string(32, 'x'));
     EXPECT_EQ(Ranking().GetNearList().size(), 15u);
-    EXPECT_EQ(UITexts(415).size(), 13u);
-    EXPECT_EQ(UITexts(614).size(), 11u);
+    EXPECT_EQ(Fired(415).size(), 13u);
+    EXPECT_EQ(Fired(614).size(), 11u);
 }
 
 TEST_F(RankingLogicTest, AShortBlockReadsAsZerosAndNegativeNearCountsAsNone)

@@ -167,7 +167,7 @@ TEST_F(RankingLuaTest, TheListTypeSetByTheScriptIsAnnouncedAfterEachBlock)
 {
     host.CallLua("lua_Ranking_SetCurListType", {7});
     ReceiveBlock(2);
-    EXPECT_EQ(UITexts(414), std::vector<std::string>{"7"});
+    EXPECT_EQ(Fired(414), std::vector<std::string>{"7"});
     EXPECT_EQ(CRankingLogic::GetCurListType(), 7);
 }
 

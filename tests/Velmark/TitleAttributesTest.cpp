@@ -111,8 +111,8 @@ TEST_F(TitleAttributesTest, TheTotalsEventCarriesTheOwnedSumsAndTheLevelTextWith
     AddLevel(3, 900);
     Load();
     FullList(0, {{7, 100}}, 2);
-    EXPECT_EQ(UITexts(242), std::vector<std::string>{"20,0,0,0,0,4,'生命上限 +100\\n法力上限 +50\\n'"});
-    EXPECT_EQ(UITexts(244), std::vector<std::string>{"10,900,0,0,1,1,0,0,0,0,0,0"});
+    EXPECT_EQ(Fired(242), std::vector<std::string>{"20,0,0,0,0,4,'生命上限 +100\\n法力上限 +50\\n'"});
+    EXPECT_EQ(Fired(244), std::vector<std::string>{"10,900,0,0,1,1,0,0,0,0,0,0"});
     host.Frames(1, 16);
     EXPECT_EQ(host.gameUI.LuaErrors(), 0);
 }

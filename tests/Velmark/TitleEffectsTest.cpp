@@ -81,7 +81,7 @@ TEST_F(TitleEffectsTest, TheFirstTitleRaisingTheLevelShowsThePopupAndTheLevelUpE
     EXPECT_EQ(host.effectMgr.shown.size(), 2u);
     EXPECT_EQ(ShownFile(kPopupEffect)->nX, 415);  // it follows the screen
     EXPECT_EQ(ShownFile(kPopupEffect)->nY, 513);
-    EXPECT_EQ(UITexts(246), std::vector<std::string>{"'Seven','生命+10 ','Two',25"});
+    EXPECT_EQ(Fired(246), std::vector<std::string>{"'Seven','生命+10 ','Two',25"});
 
     host.effectMgr.effects.back().bFinished = true;  // the level-up effect was made last
     host.Frames(1, 16);
@@ -108,7 +108,7 @@ TEST_F(TitleEffectsTest, ThePopupIsPlacedOnTheFirstDrawOfEachNewTitle)
     ASSERT_EQ(host.effectMgr.OnScreen().size(), 1u);
     EXPECT_EQ(host.effectMgr.OnScreen()[0].nX, 527);
     EXPECT_EQ(host.effectMgr.OnScreen()[0].nY, 513);
-    EXPECT_EQ(UITexts(246).size(), 2u);
+    EXPECT_EQ(Fired(246).size(), 2u);
 }
 
 TEST_F(TitleEffectsTest, WithoutAModelObjectOnlyTheCharacterEffectIsSkipped)

@@ -98,15 +98,6 @@ protected:
     }
     void Wear(int nId) { host.Message(108, BodyBuilder(10).I32(2, 2).I32(6, nId).Bytes()); }
 
-    // The UI events of an id fired so far, their texts in order.
-    std::vector<std::string> UITexts(int nEventId) const
-    {
-        std::vector<std::string> texts;
-        for (const FiredUIEvent& event : host.recorder.ui)
-            if (event.nId == nEventId)
-                texts.push_back(event.strText);
-        return texts;
-    }
     // The ids of the UI events fired so far, in order.
     std::vector<int> UIIds() const
     {

@@ -50,7 +50,7 @@ TEST_F(TitleListViewTest, ACategoryShowsTheWornTitleThenOwnedThenValidUnownedTit
     host.CallLua("lua_Title_SelectCategory", {2});
     EXPECT_EQ(Var(kListWindow, 32), 3);  // four listed, less the one not valid
     EXPECT_EQ(Items(), "7,0,1 3,1,2 5,2,3");
-    EXPECT_EQ(UITexts(248), (std::vector<std::string>{"0,0", "1,0", "2,0"}));
+    EXPECT_EQ(Fired(248), (std::vector<std::string>{"0,0", "1,0", "2,0"}));
     EXPECT_EQ(Tab().GetCurCategory(), 2);
 
     host.RunLua("items = {}");
@@ -107,7 +107,7 @@ TEST_F(TitleListViewTest, AFailingItemScriptIsLoggedAndTheListGoesOn)
     EXPECT_EQ(lua_gettop(L), nTop);
     ASSERT_EQ(host.recorder.logs.size(), 3u);
     EXPECT_NE(host.recorder.logs[0].strText.find("bad item 7"), std::string::npos);
-    EXPECT_EQ(UITexts(248).size(), 3u);
+    EXPECT_EQ(Fired(248).size(), 3u);
     EXPECT_EQ(host.gameUI.LuaErrors(), 0);
 
     host.RunLua("UI.children.gameui = 5");  // no table on the path: nothing is called
@@ -129,19 +129,19 @@ TEST_F(TitleListViewTest, SelectingAnItemTwiceOpensAndClosesItAndMovesTheSelecti
     EXPECT_EQ(ItemImage(1), kOwnedOpened);
     host.CallLua("lua_Title_ExtendItem", {1, 3});
     EXPECT_EQ(ItemImage(1), kOwnedSelected);
-    EXPECT_EQ(UITexts(248), (std::vector<std::string>{"1,1,'Three opened'", "1,0,''"}));
+    EXPECT_EQ(Fired(248), (std::vector<std::string>{"1,1,'Three opened'", "1,0,''"}));
 
     host.recorder.Clear();
     host.CallLua("lua_Title_ExtendItem", {0, 7});  // no first text: the previous item closes
     EXPECT_EQ(ItemImage(1), kOwnedPlain);
     EXPECT_EQ(ItemImage(0), kOwnedSelected);
-    EXPECT_EQ(UITexts(248), std::vector<std::string>{"1,0,''"});
+    EXPECT_EQ(Fired(248), std::vector<std::string>{"1,0,''"});
 
     host.recorder.Clear();
     SetItemImage(2, kUnownedPlain);
     host.CallLua("lua_Title_ExtendItem", {2, 5});  // not owned: opens, and closes the selected item
     EXPECT_EQ(ItemImage(2), kUnownedOpened);
-    EXPECT_EQ(UITexts(248), (std::vector<std::string>{"2,1,'Five opened'", "0,0,''"}));
+    EXPECT_EQ(Fired(248), (std::vector<std::string>{"2,1,'Five opened'", "0,0,''"}));
     host.CallLua("lua_Title_ExtendItem", {2, 5});
     EXPECT_EQ(ItemImage(2), kUnownedPlain);
 }
@@ -191,10 +191,10 @@ TEST_F(TitleListViewTest, ScriptFunctionsAnswerTheWornTitleTheControlKeyAndTheTi
     host.recorder.Clear();
     host.CallLua("SC_SendTitleRefLink", {7});
     host.CallLua("SC_SendTitleRefLink", {5});  // not owned: no link
-    EXPECT_EQ(UITexts(106), std::vector<std::string>{"'/[CHS=7&3]'"});
+    EXPECT_EQ(Fired(106), std::vector<std::string>{"'/[CHS=7&3]'"});
 
     host.CallLua("lua_Achieve_ShowAchievePoints");
-    EXPECT_EQ(UITexts(244), std::vector<std::string>{"20,0,0,0,2,4,0,0,0,0,0,0"});
+    EXPECT_EQ(Fired(244), std::vector<std::string>{"20,0,0,0,2,4,0,0,0,0,0,0"});
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(TitleMessagesTest, NewTitlesWaitWhileTheHostHoldsPopupsAndLeaveOnePerFram
     ASSERT_EQ(held.size(), 8709u);
     EXPECT_TRUE(std::all_of(held.begin() + 15, held.end(), [](uint8_t u) { return u == 0; }));
     host.Frames(2, 16);
-    EXPECT_TRUE(UITexts(245).empty());
+    EXPECT_TRUE(Fired(245).empty());
     EXPECT_FALSE(Module().HasTitle(7));
 
     host.popupHold.bHolding = false;
@@ -114,8 +114,8 @@ TEST_F(TitleMessagesTest, NewTitlesWaitWhileTheHostHoldsPopupsAndLeaveOnePerFram
                 owned.back().push_back(nId);
     }
     EXPECT_EQ(owned, (std::vector<std::vector<int>>{{7}, {7, 8}, {7, 8, 9}}));
-    EXPECT_EQ(UITexts(245).size(), 3u);
-    EXPECT_EQ(UITexts(243).size(), 1u);  // the first title only
+    EXPECT_EQ(Fired(245).size(), 3u);
+    EXPECT_EQ(Fired(243).size(), 1u);  // the first title only
 }
 
 TEST_F(TitleMessagesTest, TheFullListReadsAtMost505EntriesAndSetsTheWornTitleOnTheCharacter)
