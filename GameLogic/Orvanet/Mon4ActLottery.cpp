@@ -277,9 +277,10 @@ int CMon4Act::BuildLotteryResult(lua_State* L)
         table.Text(szHead, DECODED("szHead_%d"), i);
     }
     AddLotteryRows(table, info, "");
+    // The rows hold "nPrize_<position>": the level prizes need keys of their own.
     for (int l = 1; l <= kPrizeLevels; ++l) {
         table.Number(info.nExtra[l - 1], DECODED("nExtra_%d"), l);
-        table.Number(info.nPrize[l - 1], DECODED("nPrize_%d"), l);
+        table.Number(info.nPrize[l - 1], DECODED("nLevelPrize_%d"), l);
     }
     return table.Result();
 }

@@ -35,6 +35,12 @@ protected:
         return body;
     }
     double Number(const std::string& strExpression) { return host.EvalLua(strExpression).dNumber; }
+    // The number of fields of the global table t.
+    int FieldCount()
+    {
+        host.RunLua("n = 0 for _ in pairs(t) do n = n + 1 end");
+        return static_cast<int>(Number("n"));
+    }
 };
 
 TEST(Mon4ActLotteryRowsTest, RowsWithAPrizeComeFirstBestLevelFirst)
@@ -86,7 +92,25 @@ TEST_F(Mon4ActLotteryTest, ADrawResultMatchesEveryRowAndOrdersThemByPrize)
     EXPECT_EQ(Number("t.nMatch_5_2"), 0);
     EXPECT_EQ(host.EvalLua("t.szRowNpc_5_2").strText, "npc10");
     EXPECT_EQ(Number("t.nExtra_4"), 4);
-    EXPECT_EQ(Number("t.nPrize_4"), 200);
+    EXPECT_EQ(Number("t.nLevelPrize_4"), 200);
+}
+
+TEST_F(Mon4ActLotteryTest, TheResultKeepsTheRowPrizesApartFromTheLevelPrizes)
+{
+    Start();
+    // Two rows of two hits each: both at level 4, shown at positions 1 and 2.
+    Reply(DrawResult(0, 1, 5, Bits({1, 2, 3, 4, 5}), {Bits({1, 2, 10, 11, 12}), Bits({3, 4, 10, 11, 12})}));
+    host.RunLua("t = lua_Mon4Act_GetLotteryResult()");
+    EXPECT_EQ(Number("t.nPrize_1"), 200);
+    EXPECT_EQ(Number("t.nPrize_2"), 200);
+    const int kLevelPrizes[] = {800, 600, 400, 200};
+    for (int l = 1; l <= 4; ++l) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(Number("t.nLevelPrize_" + std::to_string(l)), kLevelPrizes[l - 1]);
+        EXPECT_EQ(Number("t.nExtra_" + std::to_string(l)), l);
+    }
+    // Period, 12 times, win count, 5 x 2 winner texts, row count, 2 rows x 14, 4 x 2 level values.
+    EXPECT_EQ(FieldCount(), 1 + 12 + 1 + 10 + 1 + 2 * 14 + 8);
 }
 
 TEST_F(Mon4ActLotteryTest, AClosedLotteryOrUnknownPeriodLeavesTheResultEmpty)
@@ -153,6 +177,8 @@ TEST_F(Mon4ActLotteryTest, AHistoryOfSixEntriesFillsFourAndKeepsItsCount)
     EXPECT_EQ(host.EvalLua("t.h4_szWinner_2").strText, "npc2");
     EXPECT_EQ(Number("t.h4_nLevel_1"), 4);
     EXPECT_EQ(host.EvalLua("t.h5_nIndex").eType, LuaValue::kNil);
+    // The count, then per entry: index, 6 dates, 5 winners, row count, one row of 14.
+    EXPECT_EQ(FieldCount(), 1 + 4 * (1 + 6 + 5 + 1 + 14));
 }
 
 TEST_F(Mon4ActLotteryTest, TicketsAreBoughtThroughTheSecondSenderWithTheirOwnZeroedBody)
