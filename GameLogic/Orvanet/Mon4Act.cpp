@@ -43,18 +43,19 @@ bool s_bUpdateTickSet = false;
 uint32_t s_uUpdateTick = 0;
 
 // The seven panel widgets hidden before every refresh; the last two are the ones message 19 hides.
+// The vote and lottery entry is not among them: only the vote state reply shows it.
 const char* const kPanelWidgets[] = {
-    DECODED("UI.gameui.AllGetSomethingDlg.btnLotteryEnter"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnExamEnter"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnSummerGift"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnAutumnGift"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnRankEnter"),
+    DECODED("UI.gameui.AllGetSomethingDlg.btnRankAward"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnStageEnter"),
     DECODED("UI.gameui.AllGetSomethingDlg.btnStageAward"),
 };
-const char* const kExamEntry = kPanelWidgets[1];
-const char* const kSummerGift = kPanelWidgets[2];
-const char* const kAutumnGift = kPanelWidgets[3];
+const char* const kExamEntry = kPanelWidgets[0];
+const char* const kSummerGift = kPanelWidgets[1];
+const char* const kAutumnGift = kPanelWidgets[2];
 const char* const kGorfinButton = "UI.gameui.AllGetSomethingDlg.btnGorfinAct";
 
 bool IsWithin(const stDateTime& now, const stDateTime& from, const stDateTime& to)
@@ -63,7 +64,7 @@ bool IsWithin(const stDateTime& now, const stDateTime& from, const stDateTime& t
 }
 }  // namespace
 
-const char* const kVoteLotteryEntry = kPanelWidgets[0];
+const char* const kVoteLotteryEntry = DECODED("UI.gameui.AllGetSomethingDlg.btnLotteryEnter");
 
 BEGIN_EVENT_MAP(CMon4Act)
     EVENT_ROW(2, 1, OnInit)

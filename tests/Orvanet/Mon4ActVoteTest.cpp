@@ -72,6 +72,33 @@ TEST_F(Mon4ActVoteTest, TheVotePageIsLeftAsItIsWhileTheLotteryRunsAndClosesOnRes
     EXPECT_EQ(UIEvents(575), 1);
 }
 
+TEST_F(Mon4ActVoteTest, AButtonRefreshHidesTheEntryOnlyWhileTheActorIsBusyOrNotFree)
+{
+    Start();
+    const struct { bool bBusy, bNormalScene; double dShown; } kCases[] = {
+        {false, true, 1.0},
+        {true, true, 0.0},
+        {false, false, 0.0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "busy " << c.bBusy << ", normal scene " << c.bNormalScene);
+        host.actorMgr.mainActor.bBusy = c.bBusy;
+        host.actorMgr.bNormalScene = c.bNormalScene;
+        Reply(VoteState(0, 3, {0x6}));
+        host.CallLua("lua_RefreshBtnInCpp");
+        EXPECT_EQ(Shown(kEntry), c.dShown);
+        Reply(VoteState(0, 3, {0x6}));
+        host.Message(3, {});
+        EXPECT_EQ(Shown(kEntry), c.dShown);
+    }
+    // A closed lottery's entry stays hidden for a free actor too.
+    host.actorMgr.mainActor.bBusy = false;
+    host.actorMgr.bNormalScene = true;
+    Reply(VoteState(24635, 3, {}));
+    host.CallLua("lua_RefreshBtnInCpp");
+    EXPECT_EQ(Shown(kEntry), 0.0);
+}
+
 TEST_F(Mon4ActVoteTest, AVoteSendsTheFirstItemAndTheMaskOfItsFiveNumbers)
 {
     Start();
