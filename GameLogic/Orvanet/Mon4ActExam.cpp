@@ -118,6 +118,9 @@ void CMon4Act::OnExamValue(int nValueNo, int nValue)
         if (s_nLastProgress != -1 && s_nLastProgress < nValue && nValue == kFinished) {
             FireExamEvent(kExamFinished, 0, 0, 0, 0);
             m_stExamFinish.SetNow();
+        } else if (nValue == kFinished && m_stExamFinish.nYear == 0) {
+            // Finished before we saw it rise: its first 100 is the nearest finish we know.
+            m_stExamFinish.SetNow();
         }
         s_nLastProgress = nValue;
         if (m_bSessionQueried) {

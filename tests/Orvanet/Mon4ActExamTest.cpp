@@ -148,6 +148,18 @@ TEST_F(Mon4ActExamTest, OnlyARiseOfTheProgressTo100FinishesTheExam)
     EXPECT_EQ(host.CallLua("lua_Mon4Act_GetRecordValue", {1}).dNumber, 50 * 60);
 }
 
+TEST_F(Mon4ActExamTest, AnExamAlreadyFinishedAtLoadCountsUpToItsFirstReplyOf100)
+{
+    Start();
+    Reply(ExamValue(1, static_cast<int>(Time(2012, 7, 22, 19, 10))));
+    Reply(ExamValue(2, 100));  // at 19:30, the first progress after load
+    SetNow(2012, 7, 22, 19, 40);
+    Reply(ExamValue(2, 100));  // a repeated 100 keeps the finish taken
+    SetNow(2012, 7, 22, 20);
+    EXPECT_EQ(host.CallLua("lua_Mon4Act_GetRecordValue", {1}).dNumber, 20 * 60);
+    EXPECT_EQ(UIEvents(579), 0);
+}
+
 TEST_F(Mon4ActExamTest, TheSessionQueryOfTheRefreshNotifiesTheHostOnceForAnUnfinishedExam)
 {
     Start();
