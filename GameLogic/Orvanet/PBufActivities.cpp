@@ -111,7 +111,7 @@ int HasReportItemTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
     stSlotTipCtx* pCtx = static_cast<stSlotTipCtx*>(pContext);
     if (ModuleOfReportCall(pCtx, pCtx ? pCtx->nWidgetId : 0) == nullptr)
         return 0;
-    pCtx->reserved[sizeof(pCtx->reserved) - 1] = 0;
+    pCtx->bFlag24 = 0;
     pCtx->bHasTip = 1;
     pCtx->bFlag26 = 0;
     return 1;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include "GameLogic/Shared/UIContexts.h"
 #include "PBufFixture.h"
 
 namespace {
@@ -61,6 +62,27 @@ TEST_F(PBufReportTest, HarvestReportFillsTheTableAndMakesItsRewardItems)
     EXPECT_EQ(host.Tip(1402, 2), "item 7003");
     EXPECT_EQ(host.Tip(1402, 1), "");  // the empty slot
     EXPECT_EQ(host.Draw(1403, 0), 0);
+}
+
+TEST_F(PBufReportTest, TheReportItemsHaveTipsAndOnlyTheFlagsBesideTheTipFlagAreCleared)
+{
+    Load();
+    const struct { int nWidget; int nResult; uint8_t flag24, hasTip, flag26; } kCases[] = {
+        {1402, 1, 0, 1, 0},
+        {1403, 0, 7, 7, 7},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nWidget);
+        stSlotTipCtx tip{};
+        tip.nWidgetId = c.nWidget;
+        tip.reserved[sizeof(tip.reserved) - 1] = 7;  // byte 23 is the host's
+        tip.bFlag24 = tip.bHasTip = tip.bFlag26 = 7;
+        EXPECT_EQ(host.gameUI.InvokeCallback(10, c.nWidget, &tip, nullptr), c.nResult);
+        EXPECT_EQ(tip.reserved[sizeof(tip.reserved) - 1], 7);
+        EXPECT_EQ(tip.bFlag24, c.flag24);
+        EXPECT_EQ(tip.bHasTip, c.hasTip);
+        EXPECT_EQ(tip.bFlag26, c.flag26);
+    }
 }
 
 TEST_F(PBufReportTest, ReportValuesAreSummedIn64Bits)
