@@ -429,4 +429,7 @@ void CZK7VIP::StartNewDay(int64_t nNow)
 {
     m_nNextMidnight = NextMidnight(nNow);
     ClearAutoFightDay();
+    // The new day grants no time until it is claimed: a running auto-fight ends with the old day.
+    if (m_pAutoFight != nullptr && m_pAutoFight->IsRunning())
+        SendStopAutoFight();
 }

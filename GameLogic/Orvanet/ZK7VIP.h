@@ -305,6 +305,8 @@ private:
     void UpdateProxySlot(int nSlot, int nElapsedMs);
     // The auto-fight time left while it runs; ends it once used up.
     void CountDownAutoFight(int64_t nNow);
+    // Seconds of auto-fight from its start to then; 0 without a start.
+    int64_t AutoFightSecondsUsed(int64_t nUntil) const;
     void ClearAutoFightDay();
 
     // Fishing and the submission.

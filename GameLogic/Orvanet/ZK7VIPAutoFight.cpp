@@ -77,10 +77,7 @@ void CZK7VIP::OnAutoFightStopped(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    int64_t nUsed = int64_t(payload.I32(1)) - m_nAutoFightStart;
-    if (nUsed < 0)
-        nUsed = 0;
-    const int64_t nLeft = m_nAutoFightLeft - nUsed;
+    const int64_t nLeft = m_nAutoFightLeft - AutoFightSecondsUsed(payload.I32(1));
     m_nAutoFightShown = nLeft < INT32_MIN ? INT32_MIN : static_cast<int>(nLeft);
     m_nAutoFightLeft = m_nAutoFightShown;
     if (m_nAutoFightLeft < 0 || m_nAutoFightLeft > m_nAutoFightMax)
@@ -111,12 +108,17 @@ void CZK7VIP::ClearAutoFightDay()
     PostEvent(4500, 3, 0, 0, 0, 0);
 }
 
+// The day's reset clears the start: nothing runs on today's time until a start reply.
+int64_t CZK7VIP::AutoFightSecondsUsed(int64_t nUntil) const
+{
+    if (m_nAutoFightStart == 0 || nUntil < m_nAutoFightStart)
+        return 0;
+    return nUntil - m_nAutoFightStart;
+}
+
 void CZK7VIP::CountDownAutoFight(int64_t nNow)
 {
-    int64_t nUsed = nNow - m_nAutoFightStart;
-    if (nUsed < 0)
-        nUsed = 0;
-    const int64_t nShown = m_nAutoFightLeft - nUsed;
+    const int64_t nShown = m_nAutoFightLeft - AutoFightSecondsUsed(nNow);
     m_nAutoFightShown = nShown > m_nAutoFightMax ? 0 : static_cast<int>(nShown < INT32_MIN ? INT32_MIN : nShown);
     if (m_nAutoFightShown < 0)
         SendStopAutoFight();

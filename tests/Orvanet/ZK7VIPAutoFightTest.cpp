@@ -144,17 +144,22 @@ TEST_F(ZK7VIPAutoFightTest, MidnightEndsTheDaysTime)
 {
     LoadVip();
     ClaimAutoFight(600);
+    VipReply(1, Bytes({{5}, Int(kMidnight - 100)}));
     host.autoFight.bRunning = true;
+    host.recorder.Clear();
     host.SetServerTime(kMidnight + 1);
     host.Frames(1, 16);
     EXPECT_EQ(PostedEvents(), (std::vector<std::pair<int, int>>{{4500, 3}}));
     EXPECT_EQ(Max(), 0);
     EXPECT_EQ(Shown(), 0);
-    EXPECT_TRUE(host.recorder.sent.empty());
-    // the running auto-fight has no time left today
+    // the running auto-fight has no time left today: stopped once, counted no further
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"162 01 06"});
     host.Frames(3, 16);
     EXPECT_EQ(SentLines(), std::vector<std::string>{"162 01 06"});
     EXPECT_EQ(PostedEvents().size(), 1u);
+    EXPECT_EQ(Shown(), 0);
+    VipReply(1, Bytes({{6}, Int(kMidnight + 2)}));  // the server's stop, with the start cleared
+    EXPECT_EQ(Shown(), 0);
 
     host.autoFight.bRunning = false;
     host.recorder.Clear();
