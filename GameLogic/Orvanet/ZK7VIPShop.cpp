@@ -211,7 +211,8 @@ void CZK7VIP::RefreshWishCooldown()
 
 void CZK7VIP::UpdateWish(int nElapsedMs)
 {
-    if (m_nWishCooldown < m_nWishLeft)
+    // A level without a cooldown has no wish to come due, so nothing to poll for.
+    if (m_nWishCooldown <= 0 || m_nWishCooldown < m_nWishLeft)
         return;
     if (m_nWishLeft > 0) {
         m_nWishPollMs = 0;

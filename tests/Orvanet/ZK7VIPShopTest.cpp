@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include "GameLogic/Shared/UIContexts.h"
 #include "ZK7VIPFixture.h"
 
@@ -129,6 +130,20 @@ TEST_F(ZK7VIPShopTest, AtVipLevelZeroTheWishShowsReadyAndNeverPolls)
     EXPECT_EQ(VipTexts().back(), "7, 0, 100, '00:00:00'");
     host.recorder.Clear();
     host.Frames(100, 100);
+    EXPECT_TRUE(host.recorder.sent.empty());
+}
+
+TEST_F(ZK7VIPShopTest, ALevelWithoutAWishCooldownNeverPolls)
+{
+    AddVipTable();  // no wish cooldown record
+    LoadVip();
+    host.Event(2600, 1160, 100);  // VIP level 1
+    host.Event(2600, 1161, kNow + kDay);
+    SendShopList(0);
+    const std::vector<std::string> texts = VipTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "7, 0, 100, '00:00:00'"), texts.end());  // shown ready
+    host.recorder.Clear();
+    host.Frames(10, 500);
     EXPECT_TRUE(host.recorder.sent.empty());
 }
 
