@@ -27,6 +27,7 @@ constexpr int kPeriodSeconds = 1800;
 constexpr int kReviveItem = 20747027;
 constexpr int kLeaveTip = 31312;
 constexpr size_t kGameStateLength = 6;
+constexpr size_t kDeathResultAt = 10251;  // int16 of message 15
 
 // UI events.
 constexpr int kOpenReviveDlg = 90;      // "OpenReviveDlg"
@@ -321,7 +322,8 @@ int CSurvivor::OnMiscMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (!m_bInMap || body.Empty() || m_pActorMgr == nullptr)
         return 0;
-    if (body.I16(10251) != 0 || body.U8(0) != 8 || body.U8(5) != 2)
+    // A body that ends before its result carries no result 0: the zeros read past its end are not one.
+    if (body.Size() < kDeathResultAt + 2 || body.I16(kDeathResultAt) != 0 || body.U8(0) != 8 || body.U8(5) != 2)
         return 0;
     IActor* pActor = m_pActorMgr->GetActor(body.I32(1));
     if (pActor != nullptr && pActor->IsMainPlayer())

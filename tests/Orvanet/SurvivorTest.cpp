@@ -346,6 +346,24 @@ TEST_F(SurvivorTest, DeathsWithoutAReviveItemCountAndCloseTheRun)
     EXPECT_TRUE(host.recorder.sent.empty());
 }
 
+TEST_F(SurvivorTest, ADeathNoticeTooShortToHoldItsResultIsIgnored)
+{
+    CSurvivor& survivor = LoadInSurvivalMode();
+    host.actorMgr.AddActor(77).bMainPlayer = true;
+    for (size_t nSize : {size_t(6), size_t(10252)}) {
+        SCOPED_TRACE(nSize);
+        std::vector<uint8_t> notice = DeathNotice(77);
+        notice.resize(nSize);
+        host.Message(15, notice);
+        EXPECT_EQ(survivor.Stats().nNoReviveCount, 0);
+        host.itemLogic.heldTypes[20747027] = 4;
+        host.Message(15, notice);
+        host.itemLogic.heldTypes.clear();
+        EXPECT_TRUE(host.recorder.ui.empty());
+        EXPECT_TRUE(host.recorder.sent.empty());
+    }
+}
+
 TEST_F(SurvivorTest, ADeathWithAReviveItemOpensTheDialogAndAsksToRevive)
 {
     CSurvivor& survivor = LoadInSurvivalMode();
