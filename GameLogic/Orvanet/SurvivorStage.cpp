@@ -109,14 +109,17 @@ int CSurvivor::GetActorStageValue(IActor* pActor)
     return pRecord ? BodyReader(pRecord, kStageRecordSize).I32(kStageValue) : -1;
 }
 
-// The name stays in the host's record; one without its end within the field is no name.
+// The name stays in the host's record and has no width of its own: one without
+// its end within the record is no name.
 const char* CSurvivor::GetActorStageName(IActor* pActor)
 {
     const void* pRecord = FindActorStageRecord(pActor);
-    if (pRecord == nullptr)
+    IDataTable* pTable = pRecord ? m_pResourceMgr->GetTable(kStageTable) : nullptr;
+    const int nRecordSize = pTable ? pTable->GetRecordSize() : 0;
+    if (nRecordSize <= static_cast<int>(kStageName))
         return nullptr;
     const char* szName = static_cast<const char*>(pRecord) + kStageName;
-    return std::memchr(szName, 0, kStageNameWidth) ? szName : nullptr;
+    return std::memchr(szName, 0, static_cast<size_t>(nRecordSize) - kStageName) ? szName : nullptr;
 }
 
 int CSurvivor::GetActorStageLevel(IActor* pActor)

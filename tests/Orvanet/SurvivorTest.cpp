@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "GameLogic/Orvanet/Survivor.h"
@@ -65,12 +66,15 @@ std::vector<uint8_t> DeathNotice(int nActorId)
 class SurvivorTest : public HostTest
 {
 protected:
+    // Table 36's record size.
+    virtual size_t StageRecordSize() const { return kStageRecordSize; }
+
     void SetUp() override
     {
         host.SetServerTime(kNow);
-        SimDataTable& table = host.resourceMgr.AddTable(36, kStageRecordSize);
+        SimDataTable& table = host.resourceMgr.AddTable(36, StageRecordSize());
         for (const StageRow& row : kStages) {
-            RecordBytes record(kStageRecordSize);
+            RecordBytes record(StageRecordSize());
             record.Int(0, row.nKey, 1).Int(1, row.nStatusValue, 2).Int(3, row.nShortcutId, 2).Int(7, row.nLevel, 2);
             record.Int(9, row.nValue, 4).Int(13, row.nThreshold, 2).Text(27, row.szName);
             if (row.nKey == 1)
@@ -452,6 +456,34 @@ TEST_F(SurvivorTest, AStageNameThatFillsItsFieldIsNoName)
     actor.SetStatus(kStatusId, 50);
     EXPECT_EQ(survivor.GetActorStageLevel(&actor), 5);
     EXPECT_EQ(survivor.GetActorStageName(&actor), nullptr);
+}
+
+class SurvivorLongRecordTest : public SurvivorTest
+{
+protected:
+    size_t StageRecordSize() const override { return 27 + 64; }
+};
+
+TEST_F(SurvivorLongRecordTest, AStageNameIsReadUpToTheEndOfItsRecord)
+{
+    const struct { size_t nChars; bool bName; } kCases[] = {{32, true}, {63, true}, {64, false}};
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        RecordBytes record(StageRecordSize());
+        record.Int(0, int(5 + i), 1).Int(1, int(50 + 10 * i), 2).Int(3, int(205 + i), 2);
+        record.Text(27, std::string(kCases[i].nChars, 'N'));
+        host.resourceMgr.Table(36, StageRecordSize()).AddRecord(record.Bytes());
+    }
+    CSurvivor& survivor = Load();
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].nChars);
+        SimActor& actor = host.actorMgr.AddActor(int(40 + i));
+        actor.SetStatus(kStatusId, int(50 + 10 * i));
+        const char* szName = survivor.GetActorStageName(&actor);
+        if (kCases[i].bName)
+            EXPECT_STREQ(szName, std::string(kCases[i].nChars, 'N').c_str());
+        else
+            EXPECT_EQ(szName, nullptr);
+    }
 }
 
 TEST_F(SurvivorTest, WithoutTheShortcutModuleNoStageIsEverFound)
