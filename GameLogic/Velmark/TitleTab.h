@@ -40,6 +40,7 @@ constexpr size_t kTextWidth = 512;
 constexpr size_t kAttrEntries = 1170;
 constexpr size_t kPoints = 1194;
 constexpr size_t kDisplayText = 1197;
+constexpr size_t kDisplayTextWidth = 32;
 constexpr size_t kShowProgress = 1229;
 constexpr size_t kDenominator = 1230;
 constexpr size_t kRecordSize = 1234;
@@ -101,6 +102,7 @@ public:
     const char* GetCurTitleName();
     // The title-table record of an id above 0, or null.
     const void* GetTitleRecord(int nTitleId);
+    // The record's texts, each ended within its field; valid until the next call for the same text.
     const char* GetTitleName(int nTitleId);
     const char* GetTitleDesc(int nTitleId);
     int GetOwnedPoints() const { return m_Owned.GetCount(0); }
@@ -160,6 +162,8 @@ private:
     void OnOwnerRecords(const BodyReader& body);
     void OnProgress(const BodyReader& body);
     bool IsPopupHolding() const;
+    template <size_t N>
+    const char* CopyRecordText(int nTitleId, size_t nOffset, char (&szText)[N]);
     void ReleaseHeldMessage();
 
     // A title's record in the catalogue and both owned lists, where it stands.
@@ -231,6 +235,8 @@ private:
     IUIWindow* m_pTitleTabWindow = nullptr;
     stUIVar m_ShownVar;
     char m_szTipText[1280] = {};
+    char m_szTitleName[title_config::kNameWidth + 1] = {};
+    char m_szTitleDesc[title_config::kDisplayTextWidth + 1] = {};
     // Each drawing object looks for the profiler itself, once per module.
     stProfilerState m_Profiler;
 };
