@@ -58,11 +58,35 @@ TEST_F(TitleListViewTest, ACategoryShowsTheWornTitleThenOwnedThenValidUnownedTit
     EXPECT_EQ(Var(kListWindow, 32), 2);
     EXPECT_EQ(Items(), "7,0,1 3,1,2");  // only owned titles, worn first
 
-    host.RunLua("items = {}");
-    host.CallLua("lua_Title_SelectCategory", {9});
-    EXPECT_EQ(Var(kListWindow, 32), 0);
-    EXPECT_EQ(Items(), "");
-    EXPECT_EQ(Tab().GetCurCategory(), 9);
+    for (int nCategory : {9, -1}) {
+        SCOPED_TRACE(nCategory);
+        host.CallLua("lua_Title_SelectCategory", {2});
+        host.RunLua("items = {}");
+        host.CallLua("lua_Title_SelectCategory", {nCategory});
+        EXPECT_EQ(Var(kListWindow, 32), 0);
+        EXPECT_EQ(Items(), "");  // not even the worn title
+        EXPECT_EQ(Tab().GetCurCategory(), nCategory);
+    }
+}
+
+TEST_F(TitleListViewTest, OutsideTheCategoriesNoTitleIsOwnedToWearOrToOpen)
+{
+    AddCategoryTwo();
+    Load();
+    FullList(7, {{3, 100}, {7, 50}});
+    host.recorder.Clear();
+    for (int nCategory : {9, -1}) {
+        SCOPED_TRACE(nCategory);
+        host.CallLua("lua_Title_SetCurTitle", {nCategory, 3});
+        EXPECT_TRUE(SentLines().empty());
+
+        host.CallLua("lua_Title_SelectCategory", {nCategory});
+        SetItemImage(0, kUnownedPlain);
+        host.CallLua("lua_Title_ExtendItem", {0, 3});
+        EXPECT_EQ(ItemImage(0), kUnownedOpened);  // handled as a title not owned
+    }
+    host.CallLua("lua_Title_SetCurTitle", {2, 3});
+    EXPECT_EQ(SentLines().size(), 1u);
 }
 
 TEST_F(TitleListViewTest, AnOwnedTitleThatIsNotValidStillShowsAsOwned)
