@@ -140,6 +140,30 @@ TEST_F(TitleListViewTest, AFailingItemScriptIsLoggedAndTheListGoesOn)
     EXPECT_EQ(host.recorder.logs.size(), 3u);
 }
 
+TEST_F(TitleListViewTest, TheItemFunctionIsFoundThroughTheScriptsIndexMetamethods)
+{
+    AddCategoryTwo();
+    Load();
+    RecordItems();
+    FullList(7, {{3, 100}, {7, 50}});
+    host.RunLua("local gameui = {OnSetTitleItemData = OnSetTitleItemData}\n"
+                "UI = setmetatable({}, {__index = function(t, k) if k == 'children' then return {gameui = gameui} end end})");
+    host.CallLua("lua_Title_SelectCategory", {2});
+    EXPECT_EQ(Items(), "7,0,1 3,1,2 5,2,3");
+
+    // a metamethod that fails is logged as a failing item function is, and the list goes on
+    host.RunLua("UI = setmetatable({}, {__index = function() error('no children') end})");
+    lua_State* L = host.gameUI.Lua();
+    const int nTop = lua_gettop(L);
+    host.recorder.Clear();
+    host.CallLua("lua_Title_SelectCategory", {2});
+    EXPECT_EQ(lua_gettop(L), nTop);
+    ASSERT_EQ(host.recorder.logs.size(), 3u);
+    EXPECT_NE(host.recorder.logs[0].strText.find("no children"), std::string::npos);
+    EXPECT_EQ(Fired(248).size(), 3u);
+    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+}
+
 TEST_F(TitleListViewTest, SelectingAnItemTwiceOpensAndClosesItAndMovesTheSelection)
 {
     AddCategoryTwo();
