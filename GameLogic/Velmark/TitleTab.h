@@ -229,10 +229,7 @@ private:
     // Kept per tab rather than per library, so a new module starts afresh.
     int m_nCountUpMs = 0;
     uint32_t m_uLastProgressTick = 0;
-    // The windows the progress request watches, and the UI they belong to.
-    IGameUI* m_pWindowsUI = nullptr;
-    IUIWindow* m_pAchieveDialog = nullptr;
-    IUIWindow* m_pTitleTabWindow = nullptr;
+    // The record the tab-open test reads the windows' properties into.
     stUIVar m_ShownVar;
     char m_szTipText[1280] = {};
     char m_szTitleName[title_config::kNameWidth + 1] = {};
