@@ -88,8 +88,9 @@ public:
             StepPending(nElapsedMs);
         StepProgressRequest();
     }
-    // A message-108 body, handed over by the module once its popup hold lets it pass.
-    void OnTitleMessage(const BodyReader& body);
+    // A message-108 body, handed over by the module once its popup hold lets it pass; true
+    // when it is a new title whose popup went out (UI event 245) or waits for the host's hold.
+    bool OnTitleMessage(const BodyReader& body);
 
     // Adds an owned title; the not-valid flag comes from the title table.
     void AddRecord(stTitleLists& family, int nCategory, int nId, int nGainTime, int nPoints, int nOwnerCount);
@@ -157,7 +158,8 @@ public:
 private:
     void OnFullList(const BodyReader& body);
     void OnCurTitle(int nTitleId);
-    void OnNewTitle(const BodyReader& body);
+    // True when the popup went out.
+    bool OnNewTitle(const BodyReader& body);
     void OnTitleLost(const BodyReader& body);
     void OnOwnerRecords(const BodyReader& body);
     void OnProgress(const BodyReader& body);
