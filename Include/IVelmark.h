@@ -10,11 +10,11 @@ class IVelmark : public IModule, public IEventListener, public IUpdateAble
 public:
     // 1 when a title is worn, else 0.
     virtual int HasCurTitle() = 0;
-    // The worn title's name once the title list has arrived; "" otherwise.
+    // The worn title's name once the title list has arrived; "" otherwise. Valid until the next name asked for.
     virtual const char* GetCurTitleName() = 0;
-    // The title's name; "" for an id not above 0 or without a record.
+    // The title's name; "" for an id not above 0 or without a record. Valid until the next name asked for.
     virtual const char* GetTitleName(int nTitleId) = 0;
-    // The title's display text; "" as for GetTitleName.
+    // The title's display text; "" as for GetTitleName. Valid until the next display text asked for.
     virtual const char* GetTitleDesc(int nTitleId) = 0;
     // Posts the level and owned-title attribute lists to the host; the second post's result.
     virtual int PostTitleAttributes() = 0;

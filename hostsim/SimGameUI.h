@@ -100,6 +100,8 @@ public:
     std::vector<std::string> LuaNamesOf(int nModuleId) const;
     // Every window the modules looked up, by path.
     SimWindow& Window(const std::string& strPath);
+    // The host destroys a window; a later look-up finds a new one.
+    void DestroyWindow(const std::string& strPath) { m_windows.erase(strPath); }
 
     lua_State* Lua() { return m_L; }
     SimScript& Script() { return m_script; }

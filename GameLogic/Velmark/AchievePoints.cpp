@@ -3,6 +3,7 @@
 #include <lua.hpp>
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "GameLogic/Velmark/Velmark.h"
 #include "IGameUI.h"
@@ -32,10 +33,11 @@ int CAchievePoints::OnHonorMessage(CVelmark& module, const stEvent* pEvent)
     const int64_t nGrowthA = static_cast<int64_t>(body.I32(kCounterA)) - stored.I32(kCounterA);
     const int64_t nGrowthB = static_cast<int64_t>(body.I32(kCounterB)) - stored.I32(kCounterB);
     if (IRemindSystem* pRemind = module.GetRemindSystem()) {
+        // a counter may jump across the whole int range: the tip shows at most the largest int
         if (nGrowthA > 0)
-            pRemind->ShowTipText(0, kTipGrowthA, "%d", static_cast<int>(nGrowthA));
+            pRemind->ShowTipText(0, kTipGrowthA, "%d", ClampToInt(nGrowthA));
         else if (nGrowthB > 0)
-            pRemind->ShowTipText(0, kTipGrowthB, "%d", static_cast<int>(nGrowthB));
+            pRemind->ShowTipText(0, kTipGrowthB, "%d", ClampToInt(nGrowthB));
     }
     // A short body leaves the rest of the block zero, not last message's values.
     body.Copy(0, m_block, sizeof(m_block));

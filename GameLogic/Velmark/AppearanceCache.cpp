@@ -126,7 +126,7 @@ void CAppearanceCache::OnRecord(const BodyReader& record)
         pFigure = pManager->CreateObject(DECODED("ActorSystem.Avatar"));
         if (pFigure == nullptr) {
             entry.nAvatarId = -1;
-            LogAssert(m_pKernel, "GameLogic/Velmark/AppearanceCache", 167);
+            LogAssert(m_pKernel, "GameLogic/Velmark/RankingLogic", 167);
             return;
         }
         entry.nAvatarId = pFigure->GetId();

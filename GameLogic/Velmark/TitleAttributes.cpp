@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "GameLogic/Velmark/Velmark.h"
 #include "StringDecoder.h"
@@ -154,8 +155,9 @@ void AccumulateAttrs(stTitleAttrBlock& block, const uint8_t* pEntries, bool bSub
     for (size_t k = 0; k < kAttrEntryCount; ++k) {
         const stAttrEntry entry = EntryAt(pEntries, k);
         const int nIndex = SumIndex(entry.nType);
+        // the same title may be gained without end: a sum holds at the int range
         if (nIndex >= 0)
-            block.nSums[nIndex] += bSubtract ? -entry.nValue : entry.nValue;
+            block.nSums[nIndex] = ClampToInt(int64_t{block.nSums[nIndex]} + (bSubtract ? -entry.nValue : entry.nValue));
     }
     RebuildList(block);
 }

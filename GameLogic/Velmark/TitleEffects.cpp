@@ -60,7 +60,7 @@ bool ReadScreenSize(IScreen* pScreen, int& nWidth, int& nHeight)
 }
 }  // namespace
 
-void CTitleTabDisplay::OnNewTitle(const void* pConfig)
+bool CTitleTabDisplay::OnNewTitle(const void* pConfig)
 {
     if (m_pEffectMgr != nullptr) {
         if (m_pNewTitleEffect != nullptr && m_hNewTitleEffect != -1)
@@ -69,7 +69,10 @@ void CTitleTabDisplay::OnNewTitle(const void* pConfig)
         m_pNewTitleEffect = CreateEffect(m_pEffectMgr, DECODED("TX60_31071.eff"));
     }
     BodyReader(pConfig, kConfigSize).Copy(0, m_NewTitle.data(), m_NewTitle.size());
+    if (GameUI() == nullptr)
+        return false;
     FireUIEvent(GameUI(), kUINewTitle, "%s", "");
+    return true;
 }
 
 void CTitleTabDisplay::OnDrawItem()

@@ -228,25 +228,18 @@ void CTitle::StepCountUp(int nElapsedMs)
     }
 }
 
-// Asked every frame while the tab is closed: a UI keeps its windows, so each
-// is looked up once.
+// Asked every frame while the tab is closed. The windows are found each time:
+// the host may destroy or make anew the dialog between two frames.
 bool CTitle::IsTitleTabOpen()
 {
     IGameUI* pGameUI = m_Display.GameUI();
     if (pGameUI == nullptr)
         return false;
-    if (pGameUI != m_pWindowsUI) {
-        m_pWindowsUI = pGameUI;
-        m_pAchieveDialog = nullptr;
-        m_pTitleTabWindow = nullptr;
-    }
-    if (m_pAchieveDialog == nullptr)
-        m_pAchieveDialog = pGameUI->FindWindow("UI.gameui.achievedlg");
-    if (m_pAchieveDialog == nullptr || !IsVarPositive(*m_pAchieveDialog, kVarDialogShown))
+    IUIWindow* pDialog = pGameUI->FindWindow("UI.gameui.achievedlg");
+    if (pDialog == nullptr || !IsVarPositive(*pDialog, kVarDialogShown))
         return false;
-    if (m_pTitleTabWindow == nullptr)
-        m_pTitleTabWindow = pGameUI->FindWindow("UI.gameui.achievedlg.tabTitle");
-    return m_pTitleTabWindow != nullptr && IsVarPositive(*m_pTitleTabWindow, kVarTabShown);
+    IUIWindow* pTab = pGameUI->FindWindow("UI.gameui.achievedlg.tabTitle");
+    return pTab != nullptr && IsVarPositive(*pTab, kVarTabShown);
 }
 
 // The record starts each read as a new one would; its text keeps its room, so

@@ -27,7 +27,8 @@ public:
     // The record in list[category]; with -1 the first one of lists 1 to 5; null when none.
     stTitleRecord* FindRecord(int nCategory, int nId);
     const stTitleRecord* FindRecord(int nCategory, int nId) const;
-    bool Contains(int nCategory, int nId) const { return FindRecord(nCategory, nId) != nullptr; }
+    // Whether list[category] holds the id; a category outside 0..5 holds nothing.
+    bool Contains(int nCategory, int nId) const { return IsCategory(nCategory) && FindRecord(nCategory, nId) != nullptr; }
     bool IsInvalidIn(int nCategory, int nId) const;
     // The points of the id in list[category]; category 0 asks lists 1 to 5 in order.
     int PointsIn(int nId, int nCategory) const;

@@ -68,10 +68,10 @@ void ForEachIdEntry(const BodyReader& body, int nCount, int nMax, size_t nFirst,
 }
 }  // namespace
 
-void CTitle::OnTitleMessage(const BodyReader& body)
+bool CTitle::OnTitleMessage(const BodyReader& body)
 {
     if (body.Empty() || body.U16(0) != 0)
-        return;
+        return false;
     switch (body.I32(2)) {
     case kSubtypeFullList: OnFullList(body); break;
     case kSubtypeCurTitle: OnCurTitle(body.I32(kChangeTitleId)); break;
@@ -81,16 +81,16 @@ void CTitle::OnTitleMessage(const BodyReader& body)
             std::vector<uint8_t> copy(CVelmark::kNewTitleCopySize);
             body.Copy(0, copy.data(), copy.size());
             m_HeldMessages.push_back(std::move(copy));
-        } else {
-            OnNewTitle(body);
+            return true;
         }
-        break;
+        return OnNewTitle(body);
     case kSubtypeTitleLost: OnTitleLost(body); break;
     case kSubtypeNoCurTitle: OnCurTitle(0); break;
     case kSubtypeOwnerRecords: OnOwnerRecords(body); break;
     case kSubtypeProgress: OnProgress(body); break;
     default: break;  // 7 carries nothing; other subtypes are not ours
     }
+    return false;
 }
 
 bool CTitle::IsPopupHolding() const
@@ -176,7 +176,7 @@ void CTitle::OnCurTitle(int nTitleId)
         pModule->ApplyCurTitleToActor();
 }
 
-void CTitle::OnNewTitle(const BodyReader& body)
+bool CTitle::OnNewTitle(const BodyReader& body)
 {
     const bool bFirstTitle = m_Owned.ListSize(0) == 0;
     g_GainCopies[0] = m_OwnedAttr.list;
@@ -189,9 +189,10 @@ void CTitle::OnNewTitle(const BodyReader& body)
     m_nNewestTitleId = nId;
     AddRecord(m_Owned, nCategory, nId, body.I32(kChangeGainTime), FirstPoints(nId), m_Catalogue.OwnerCountIn(nId, 0));
     m_Owned.SortOwned(m_nCurTitleId);
+    bool bPopup = false;
     if (const void* pConfig = GetTitleRecord(nId)) {
         AccumulateTitle(nId, false);
-        m_Display.OnNewTitle(pConfig);
+        bPopup = m_Display.OnNewTitle(pConfig);
     }
     ChangeAllRecords(nId, [](stTitleRecord& record) { ++record.nOwnerCount; });
     if (nLevel > m_nLevel && m_pLevelTable != nullptr) {
@@ -207,6 +208,7 @@ void CTitle::OnNewTitle(const BodyReader& body)
         m_Display.ShowFirstTitlePop();
         SetCurTitle(nCategory, nId);
     }
+    return bPopup;
 }
 
 void CTitle::OnTitleLost(const BodyReader& body)
@@ -319,7 +321,10 @@ void CTitle::ReleaseHeldMessage()
 {
     const std::vector<uint8_t> oldest = std::move(m_HeldMessages.front());
     m_HeldMessages.erase(m_HeldMessages.begin());
-    OnTitleMessage(BodyReader(oldest.data(), oldest.size()));
+    // it took the script's allowance; without a popup the script will not give it back
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    if (!OnTitleMessage(BodyReader(oldest.data(), oldest.size())) && pModule != nullptr)
+        pModule->AllowNewTitlePopup();
 }
 
 void CTitle::RequestProgressIfTabOpen(uint32_t uNow)

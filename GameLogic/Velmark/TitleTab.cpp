@@ -182,16 +182,25 @@ const char* CTitle::GetCurTitleName()
     return GetTitleName(m_nCurTitleId);
 }
 
-const char* CTitle::GetTitleName(int nTitleId)
+// A text that fills its field has no terminator in the record, so it is copied out.
+template <size_t N>
+const char* CTitle::CopyRecordText(int nTitleId, size_t nOffset, char (&szText)[N])
 {
     const void* pConfig = GetTitleRecord(nTitleId);
-    return pConfig ? static_cast<const char*>(pConfig) + title_config::kName : kEmptyText;
+    if (pConfig == nullptr)
+        return kEmptyText;
+    RecordReader(pConfig).CopyText(nOffset, N - 1, szText, N);
+    return szText;
+}
+
+const char* CTitle::GetTitleName(int nTitleId)
+{
+    return CopyRecordText(nTitleId, title_config::kName, m_szTitleName);
 }
 
 const char* CTitle::GetTitleDesc(int nTitleId)
 {
-    const void* pConfig = GetTitleRecord(nTitleId);
-    return pConfig ? static_cast<const char*>(pConfig) + title_config::kDisplayText : kEmptyText;
+    return CopyRecordText(nTitleId, title_config::kDisplayText, m_szTitleDesc);
 }
 
 bool CTitle::HasOwnerCount(int nTitleId, int nValue) const

@@ -40,6 +40,7 @@ constexpr size_t kTextWidth = 512;
 constexpr size_t kAttrEntries = 1170;
 constexpr size_t kPoints = 1194;
 constexpr size_t kDisplayText = 1197;
+constexpr size_t kDisplayTextWidth = 32;
 constexpr size_t kShowProgress = 1229;
 constexpr size_t kDenominator = 1230;
 constexpr size_t kRecordSize = 1234;
@@ -87,8 +88,9 @@ public:
             StepPending(nElapsedMs);
         StepProgressRequest();
     }
-    // A message-108 body, handed over by the module once its popup hold lets it pass.
-    void OnTitleMessage(const BodyReader& body);
+    // A message-108 body, handed over by the module once its popup hold lets it pass; true
+    // when it is a new title whose popup went out (UI event 245) or waits for the host's hold.
+    bool OnTitleMessage(const BodyReader& body);
 
     // Adds an owned title; the not-valid flag comes from the title table.
     void AddRecord(stTitleLists& family, int nCategory, int nId, int nGainTime, int nPoints, int nOwnerCount);
@@ -101,6 +103,7 @@ public:
     const char* GetCurTitleName();
     // The title-table record of an id above 0, or null.
     const void* GetTitleRecord(int nTitleId);
+    // The record's texts, each ended within its field; valid until the next call for the same text.
     const char* GetTitleName(int nTitleId);
     const char* GetTitleDesc(int nTitleId);
     int GetOwnedPoints() const { return m_Owned.GetCount(0); }
@@ -155,11 +158,14 @@ public:
 private:
     void OnFullList(const BodyReader& body);
     void OnCurTitle(int nTitleId);
-    void OnNewTitle(const BodyReader& body);
+    // True when the popup went out.
+    bool OnNewTitle(const BodyReader& body);
     void OnTitleLost(const BodyReader& body);
     void OnOwnerRecords(const BodyReader& body);
     void OnProgress(const BodyReader& body);
     bool IsPopupHolding() const;
+    template <size_t N>
+    const char* CopyRecordText(int nTitleId, size_t nOffset, char (&szText)[N]);
     void ReleaseHeldMessage();
 
     // A title's record in the catalogue and both owned lists, where it stands.
@@ -225,12 +231,11 @@ private:
     // Kept per tab rather than per library, so a new module starts afresh.
     int m_nCountUpMs = 0;
     uint32_t m_uLastProgressTick = 0;
-    // The windows the progress request watches, and the UI they belong to.
-    IGameUI* m_pWindowsUI = nullptr;
-    IUIWindow* m_pAchieveDialog = nullptr;
-    IUIWindow* m_pTitleTabWindow = nullptr;
+    // The record the tab-open test reads the windows' properties into.
     stUIVar m_ShownVar;
     char m_szTipText[1280] = {};
+    char m_szTitleName[title_config::kNameWidth + 1] = {};
+    char m_szTitleDesc[title_config::kDisplayTextWidth + 1] = {};
     // Each drawing object looks for the profiler itself, once per module.
     stProfilerState m_Profiler;
 };

@@ -62,6 +62,32 @@ void PushAttrItems(lua_State* L, const void* pConfig)
     }
 }
 
+// The item function, or nil where the path holds no table; run inside lua_pcall.
+int FindItemFunction(lua_State* L)
+{
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    for (const char* szKey : kItemFunctionPath) {
+        if (!lua_istable(L, -1)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_getfield(L, -1, szKey);
+        lua_remove(L, -2);
+    }
+    return 1;
+}
+
+// A failing script is logged; it must not unwind through the module.
+void LogScriptError(lua_State* L)
+{
+    CVelmark* pModule = CVelmark::GetSingletonPtr();
+    IKernel* pKernel = pModule ? pModule->GetKernel() : nullptr;
+    ILogger* pLogger = pKernel ? pKernel->GetLogger() : nullptr;
+    const char* szError = lua_tostring(L, -1);
+    if (pLogger != nullptr)
+        pLogger->Log("NimbraLog", "OnSetTitleItemData: %s", szError ? szError : "?");
+}
+
 void PushProgress(lua_State* L, const BodyReader& config, const stTitleRecord& record)
 {
     lua_createtable(L, 0, 3);
@@ -137,16 +163,13 @@ void CTitleTabDisplay::ShowItemClosed(int nIndex)
     FireUIEvent(GameUI(), kUIExtendItem, DECODED("%d,%d"), nIndex, 0);
 }
 
-// Raw look-ups: a script's metamethod must not run (or fail) outside a protected call.
+// Protected, so the script's __index metamethods may run, and fail, on the way.
 bool CTitleTabDisplay::PushItemFunction(lua_State* L)
 {
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    for (const char* szKey : kItemFunctionPath) {
-        if (!lua_istable(L, -1))
-            return false;
-        lua_pushstring(L, szKey);
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
+    lua_pushcfunction(L, FindItemFunction);
+    if (lua_pcall(L, 0, 1, 0) != 0) {
+        LogScriptError(L);
+        return false;
     }
     return lua_isfunction(L, -1);
 }
@@ -162,15 +185,8 @@ void CTitleTabDisplay::SetItemData(int nIndex, int nKind, const void* pConfig, c
     const int nBase = lua_gettop(L);
     if (PushItemFunction(L)) {
         PushItemArguments(L, nIndex, nKind, pConfig, *pRecord);
-        // A failing script is logged; it must not unwind through the module.
-        if (lua_pcall(L, kItemArguments, 0, 0) != 0) {
-            CVelmark* pModule = CVelmark::GetSingletonPtr();
-            IKernel* pKernel = pModule ? pModule->GetKernel() : nullptr;
-            ILogger* pLogger = pKernel ? pKernel->GetLogger() : nullptr;
-            const char* szError = lua_tostring(L, -1);
-            if (pLogger != nullptr)
-                pLogger->Log("NimbraLog", "OnSetTitleItemData: %s", szError ? szError : "?");
-        }
+        if (lua_pcall(L, kItemArguments, 0, 0) != 0)
+            LogScriptError(L);
     }
     lua_settop(L, nBase);
 }

@@ -42,8 +42,8 @@ public:
     // Hands one item to the script's OnSetTitleItemData (fourteen arguments).
     void SetItemData(int nIndex, int nKind, const void* pConfig, const stTitleRecord* pRecord);
 
-    // A gained title: a fresh popup effect, the record kept, UI event 245.
-    void OnNewTitle(const void* pConfig);
+    // A gained title: a fresh popup effect, the record kept, UI event 245; true when 245 went out.
+    bool OnNewTitle(const void* pConfig);
     // The popup widget draws: places the effect; UI event 246 once per popup.
     void OnDrawItem();
     // An image by name through the path format, or null.

@@ -206,8 +206,7 @@ int CVelmark::OnTitleMessage(const stEvent* pEvent)
         return 0;
     }
     if (m_bAllowPopup) {
-        m_bAllowPopup = false;
-        ShowTitleMessage(body);
+        ShowNewTitle(body);
         return 0;
     }
     // A new title may be far shorter than the copy: what was received, then zeros.
@@ -220,6 +219,16 @@ int CVelmark::OnTitleMessage(const stEvent* pEvent)
 void CVelmark::ShowTitleMessage(const BodyReader& body)
 {
     m_TitleTab.OnTitleMessage(body);
+}
+
+// Cleared before the hand-over, so the script may allow the next popup from
+// its popup handler; given back when no popup came of it, as then the script
+// is never asked.
+void CVelmark::ShowNewTitle(const BodyReader& body)
+{
+    m_bAllowPopup = false;
+    if (!m_TitleTab.OnTitleMessage(body))
+        m_bAllowPopup = true;
 }
 
 int CVelmark::OnHonorMessage(const stEvent* pEvent)
@@ -272,8 +281,7 @@ void CVelmark::ShowOldestHeldTitle()
 {
     const std::vector<uint8_t> oldest = std::move(m_NewTitleQueue.front());
     m_NewTitleQueue.pop_front();
-    m_bAllowPopup = false;
-    ShowTitleMessage(BodyReader(oldest.data(), oldest.size()));
+    ShowNewTitle(BodyReader(oldest.data(), oldest.size()));
 }
 
 int CVelmark::HasCurTitle()

@@ -129,6 +129,8 @@ private:
     void LookUpHostModules(IModuleManager* pManager);
     IDataTable* LoadTable(const char* szName);
     void ShowTitleMessage(const BodyReader& body);
+    // A new title takes the script's allowance while its popup is shown or still to come.
+    void ShowNewTitle(const BodyReader& body);
 
     IGameUI* m_pGameUI = nullptr;
     IActorMgr* m_pActorMgr = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ TEST_F(AchievePointsTest, AtMostOneGrowthTipThenTheBlockIsStoredAndTheScriptTold
         {12, 30, {"tiptext 0 55216 2", "ui 343 OnUpdateHonorData "}},
         {3, 4, {"ui 343 OnUpdateHonorData "}},
         {3, 4, {"ui 343 OnUpdateHonorData "}},
+        // a growth beyond the int range shows the largest int, never a negative one
+        {INT_MIN, INT_MIN, {"ui 343 OnUpdateHonorData "}},
+        {INT_MAX, INT_MIN, {"tiptext 0 55216 2147483647", "ui 343 OnUpdateHonorData "}},
+        {INT_MAX, INT_MAX, {"tiptext 0 55217 2147483647", "ui 343 OnUpdateHonorData "}},
     };
     host.Message(61, Block(10, 20));
     for (const auto& c : kCases) {

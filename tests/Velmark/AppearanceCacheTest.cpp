@@ -171,7 +171,7 @@ TEST_F(AppearanceCacheTest, AFigureThatCannotBeMadeIsLoggedAndTriedAgainByTheNex
     host.manager.figures.bCanCreate = false;
     Receive({9});
     ASSERT_EQ(host.recorder.logs.size(), 1u);
-    EXPECT_EQ(host.recorder.logs[0].strText, "Assert File:GameLogic/Velmark/AppearanceCache Line:167");
+    EXPECT_EQ(host.recorder.logs[0].strText, "Assert File:GameLogic/Velmark/RankingLogic Line:167");
     EXPECT_EQ(Cache().Find(9)->nAvatarId, -1);
 
     host.manager.figures.bCanCreate = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include "GameLogic/Velmark/TitleAttributes.h"
 #include "Velmark/TitleFixture.h"
@@ -75,6 +76,25 @@ TEST_F(TitleAttributesTest, SumsSkipUnknownTypesAndDropFromTheListAtZeroOrBelow)
     EXPECT_EQ(block.Sum(26), -7);
     EXPECT_EQ(block.Sum(10), 0);
     EXPECT_EQ(block.list[2], 0);  // a sum below 0 leaves the list
+}
+
+// A title gained again and again, each time worth the most an entry holds.
+TEST_F(TitleAttributesTest, SumsHoldAtTheIntRangeInsteadOfWrapping)
+{
+    stTitleAttrBlock block;
+    const auto gain = Entries({{{5, 65535}, {0, 0}, {0, 0}}});
+    for (int i = 0; i < 32768; ++i)
+        AccumulateAttrs(block, gain.data(), false);
+    EXPECT_EQ(block.Sum(5), 2147450880);
+
+    AccumulateAttrs(block, gain.data(), false);
+    EXPECT_EQ(block.Sum(5), INT_MAX);
+    EXPECT_EQ(HexBytes(block.list.data(), 11), "00 00 01 00 05 00 03 ff ff ff 7f");  // the bonus stays in the host's list
+
+    const auto loss = Entries({{{26, 65535}, {0, 0}, {0, 0}}});
+    SetSum(block, 26, INT_MIN + 1);
+    AccumulateAttrs(block, loss.data(), true);
+    EXPECT_EQ(block.Sum(26), INT_MIN);
 }
 
 TEST_F(TitleAttributesTest, TheLevelBonusTextAppendsOneLinePerSum)

@@ -58,11 +58,35 @@ TEST_F(TitleListViewTest, ACategoryShowsTheWornTitleThenOwnedThenValidUnownedTit
     EXPECT_EQ(Var(kListWindow, 32), 2);
     EXPECT_EQ(Items(), "7,0,1 3,1,2");  // only owned titles, worn first
 
-    host.RunLua("items = {}");
-    host.CallLua("lua_Title_SelectCategory", {9});
-    EXPECT_EQ(Var(kListWindow, 32), 0);
-    EXPECT_EQ(Items(), "");
-    EXPECT_EQ(Tab().GetCurCategory(), 9);
+    for (int nCategory : {9, -1}) {
+        SCOPED_TRACE(nCategory);
+        host.CallLua("lua_Title_SelectCategory", {2});
+        host.RunLua("items = {}");
+        host.CallLua("lua_Title_SelectCategory", {nCategory});
+        EXPECT_EQ(Var(kListWindow, 32), 0);
+        EXPECT_EQ(Items(), "");  // not even the worn title
+        EXPECT_EQ(Tab().GetCurCategory(), nCategory);
+    }
+}
+
+TEST_F(TitleListViewTest, OutsideTheCategoriesNoTitleIsOwnedToWearOrToOpen)
+{
+    AddCategoryTwo();
+    Load();
+    FullList(7, {{3, 100}, {7, 50}});
+    host.recorder.Clear();
+    for (int nCategory : {9, -1}) {
+        SCOPED_TRACE(nCategory);
+        host.CallLua("lua_Title_SetCurTitle", {nCategory, 3});
+        EXPECT_TRUE(SentLines().empty());
+
+        host.CallLua("lua_Title_SelectCategory", {nCategory});
+        SetItemImage(0, kUnownedPlain);
+        host.CallLua("lua_Title_ExtendItem", {0, 3});
+        EXPECT_EQ(ItemImage(0), kUnownedOpened);  // handled as a title not owned
+    }
+    host.CallLua("lua_Title_SetCurTitle", {2, 3});
+    EXPECT_EQ(SentLines().size(), 1u);
 }
 
 TEST_F(TitleListViewTest, AnOwnedTitleThatIsNotValidStillShowsAsOwned)
@@ -114,6 +138,30 @@ TEST_F(TitleListViewTest, AFailingItemScriptIsLoggedAndTheListGoesOn)
     host.CallLua("lua_Title_SelectCategory", {2});
     EXPECT_EQ(lua_gettop(L), nTop);
     EXPECT_EQ(host.recorder.logs.size(), 3u);
+}
+
+TEST_F(TitleListViewTest, TheItemFunctionIsFoundThroughTheScriptsIndexMetamethods)
+{
+    AddCategoryTwo();
+    Load();
+    RecordItems();
+    FullList(7, {{3, 100}, {7, 50}});
+    host.RunLua("local gameui = {OnSetTitleItemData = OnSetTitleItemData}\n"
+                "UI = setmetatable({}, {__index = function(t, k) if k == 'children' then return {gameui = gameui} end end})");
+    host.CallLua("lua_Title_SelectCategory", {2});
+    EXPECT_EQ(Items(), "7,0,1 3,1,2 5,2,3");
+
+    // a metamethod that fails is logged as a failing item function is, and the list goes on
+    host.RunLua("UI = setmetatable({}, {__index = function() error('no children') end})");
+    lua_State* L = host.gameUI.Lua();
+    const int nTop = lua_gettop(L);
+    host.recorder.Clear();
+    host.CallLua("lua_Title_SelectCategory", {2});
+    EXPECT_EQ(lua_gettop(L), nTop);
+    ASSERT_EQ(host.recorder.logs.size(), 3u);
+    EXPECT_NE(host.recorder.logs[0].strText.find("no children"), std::string::npos);
+    EXPECT_EQ(Fired(248).size(), 3u);
+    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
 }
 
 TEST_F(TitleListViewTest, SelectingAnItemTwiceOpensAndClosesItAndMovesTheSelection)

@@ -51,6 +51,19 @@ TEST_F(TitleMessagesTest, ProgressIsAskedForEveryThirtySecondsWhileTheTabIsOpen)
     EXPECT_EQ(Requests(4), std::vector<std::string>{"108 08 00 00 00"});
 }
 
+TEST_F(TitleMessagesTest, TheTabIsJudgedByTheWindowsTheHostHasNow)
+{
+    Load();
+    OpenTitleTab(false);
+    FrameAt(30000);
+    host.gameUI.DestroyWindow("UI.gameui.achievedlg");
+    host.gameUI.DestroyWindow("UI.gameui.achievedlg.tabTitle");
+    OpenTitleTab(true);  // the dialog made anew, its title tab shown
+    host.recorder.Clear();
+    FrameAt(30001);
+    EXPECT_EQ(Requests(4), std::vector<std::string>{"108 08 00 00 00"});
+}
+
 // A running count-up (its label not there yet, so it never ends) takes the
 // frame's busy path; the progress request keeps its time there too.
 TEST_F(TitleMessagesTest, ProgressKeepsItsTimeWhileACountUpRuns)

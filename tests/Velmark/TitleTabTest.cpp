@@ -154,6 +154,23 @@ TEST_F(TitleTabTest, TitleOperationsAnswerFromTheTableAndTheOwnedLists)
     EXPECT_FALSE(velmark.IsTitleFieldEqual(8, 0));
 }
 
+// A text that fills its field has no terminator: it ends where its field ends.
+TEST_F(TitleTabTest, TheNameAndTheDisplayTextEndAtTheirFields)
+{
+    const std::string strName(32, 'N');
+    const std::string strDisplay(32, 'D');
+    AddTitle({.nId = 7, .nCategory = 2, .szName = strName.c_str(), .szDisplay = strDisplay.c_str(), .szFirst = "First",
+              .nShowProgress = 'P', .nDenominator = 0x50505050});
+    Load();
+    FullList(7, {{7, 100}});
+    IVelmark& velmark = Module();
+    EXPECT_EQ(std::string(velmark.GetTitleName(7)), strName);
+    EXPECT_EQ(std::string(velmark.GetCurTitleName()), strName);
+    EXPECT_EQ(velmark.GetTitleNameString(7), strName);
+    EXPECT_EQ(std::string(velmark.GetTitleDesc(7)), strDisplay);
+    EXPECT_EQ(host.actorMgr.mainActor.strTitleText, strDisplay);
+}
+
 TEST_F(TitleTabTest, OwnedTitlesAreCountedOnceButRemovalsAlwaysCount)
 {
     AddTitle({.nId = 3, .nCategory = 2});

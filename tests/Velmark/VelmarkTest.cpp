@@ -10,19 +10,27 @@
 #include "IEffectMgr.h"
 #include "ISync.h"
 #include "Velmark/BodyBuilder.h"
-#include "Velmark/VelmarkFixture.h"
+#include "Velmark/TitleFixture.h"
 
 namespace {
 
-class VelmarkTest : public VelmarkHostTest
+class VelmarkTest : public TitleHostTest
 {
 protected:
-    // A message 108 of a subtype, received with nLen bytes; the last byte tells the messages apart.
+    static constexpr int kPopupTitle = 7;
+
+    // A message 108 of a subtype about a title the table has, so a new one shows
+    // its popup; received with nLen bytes, the last byte tells the messages apart.
     int TitleMessage(int nSubtype, uint8_t uMark, size_t nLen = 15)
     {
         BodyBuilder body(nLen);
-        body.I32(2, nSubtype).U8(nLen - 1, uMark);
+        body.I32(2, nSubtype).I32(6, kPopupTitle).U8(nLen - 1, uMark);
         return host.Message(108, body.Bytes());
+    }
+    IModule* LoadWithPopupTitle()
+    {
+        AddTitle({.nId = kPopupTitle, .nCategory = 2});
+        return Load();
     }
     uint8_t HeldMark(size_t nIndex, size_t nLen = 15) { return Module().GetNewTitleQueue()[nIndex][nLen - 1]; }
 };
@@ -92,7 +100,7 @@ TEST_F(VelmarkTest, ReleaseDropsTheScriptFunctions)
 
 TEST_F(VelmarkTest, NewTitlesWaitForTheScriptAndLeaveOnePerAllowanceInArrivalOrder)
 {
-    Load();
+    LoadWithPopupTitle();
     TitleMessage(3, 0xA1);
     EXPECT_TRUE(Module().GetNewTitleQueue().empty());  // the first one went to the title tab at once
     TitleMessage(3, 0xA2);
@@ -118,7 +126,7 @@ TEST_F(VelmarkTest, NewTitlesWaitForTheScriptAndLeaveOnePerAllowanceInArrivalOrd
 
 TEST_F(VelmarkTest, OtherTitleMessagesAreNeverHeld)
 {
-    Load();
+    LoadWithPopupTitle();
     TitleMessage(3, 0xA1);
     for (int nSubtype : {1, 2, 4, 5, 6, 7, 8, 0}) {
         SCOPED_TRACE(nSubtype);
@@ -131,7 +139,7 @@ TEST_F(VelmarkTest, OtherTitleMessagesAreNeverHeld)
 
 TEST_F(VelmarkTest, AHeldNewTitleCopiesWhatWasReceivedAndZerosTheRest)
 {
-    Load();
+    LoadWithPopupTitle();
     TitleMessage(3, 0xA1);
     BodyBuilder body(15);
     body.U8(0, 0x11).I32(2, 3).U8(14, 0xEE);
@@ -150,6 +158,50 @@ TEST_F(VelmarkTest, AHeldNewTitleCopiesWhatWasReceivedAndZerosTheRest)
     ASSERT_EQ(Module().GetNewTitleQueue().size(), 2u);
     EXPECT_EQ(Module().GetNewTitleQueue()[1].size(), CVelmark::kNewTitleCopySize);
     EXPECT_EQ(Module().GetNewTitleQueue()[1].back(), 0x5A);
+}
+
+// Only a shown popup asks the script for the next one: a new title that shows
+// none must not keep the later ones waiting.
+TEST_F(VelmarkTest, ANewTitleThatShowsNoPopupDoesNotHoldBackTheNextGain)
+{
+    for (int nId : {11, 12, 13})
+        AddTitle({.nId = nId, .nCategory = 2, .attrs = {{{5, 100}, {0, 0}, {0, 0}}}});
+    Load();
+    FullList(0, {});
+    const struct { const char* szCase; std::vector<uint8_t> body; bool bHostHolds; int nGained; } kCases[] = {
+        {"a head the tab ignores", BodyBuilder(15).U8(0, 1).I32(2, 3).I32(6, 11).Bytes(), false, 11},
+        {"a title without a table record", BodyBuilder(15).I32(2, 3).I32(6, 99).Bytes(), false, 12},
+        {"that title held by the host first", BodyBuilder(15).I32(2, 3).I32(6, 99).Bytes(), true, 13},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szCase);
+        host.popupHold.bHolding = c.bHostHolds;
+        host.Message(108, c.body);
+        host.popupHold.bHolding = false;
+        host.recorder.Clear();
+        const int nLifeBefore = Tab().OwnedAttr().Sum(5);
+        Gain(c.nGained, 100, 0);
+        host.Frames(100, 16);
+        EXPECT_EQ(Fired(245).size(), 1u);
+        EXPECT_TRUE(Module().HasTitle(c.nGained));
+        EXPECT_EQ(Tab().OwnedAttr().Sum(5), nLifeBefore + 100);
+        const auto posts = AttrPosts();
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back().nEventId, 4);  // the gain reached the host
+        host.CallLua("lua_Title_AllowNewTitlePopup");  // the script is done with the popup
+    }
+}
+
+// The flag falls before the popup goes out, so the script's allowance from
+// inside its popup handler stands.
+TEST_F(VelmarkTest, AScriptThatAllowsFromItsPopupHandlerSeesEachNewTitleAtOnce)
+{
+    LoadWithPopupTitle();
+    host.RunLua("function OnGetNewTitle() lua_Title_AllowNewTitlePopup() end");
+    for (uint8_t uMark : {0xA1, 0xA2, 0xA3})
+        TitleMessage(3, uMark);
+    EXPECT_TRUE(Module().GetNewTitleQueue().empty());
+    EXPECT_EQ(Fired(245).size(), 3u);
 }
 
 TEST_F(VelmarkTest, EachEventRowAnswersItsResult)
@@ -254,7 +306,7 @@ TEST_F(VelmarkTest, DrawingOfTheListWidgetsIsProfiledAndOtherWidgetsAreNot)
 TEST_F(VelmarkTest, WithoutTheMarkerTheProfilerIsNeverLoaded)
 {
     std::filesystem::copy_file(ProfilerLibraryPath(), workDir.Path() / "libProfile.so");
-    Load();
+    LoadWithPopupTitle();
     TitleMessage(3, 0xA1);
     TitleMessage(3, 0xA2);
     host.CallLua("lua_Title_AllowNewTitlePopup");
