@@ -6,6 +6,8 @@
 #include <vector>
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
+#include "AllocationFailure.h"
 #include "HostTest.h"
 #include "tests/Orvanet/ChaosBattleFixture.h"
 
@@ -258,6 +260,27 @@ TEST_F(ChaosBattleTest, ActorNoticesOfMessage16MarkKnownLeadersOnlyOnTheBattlefi
     notice(31);
     EXPECT_EQ(host.actorMgr.actors[31]->leaderMarks, std::vector<int>{0});
     EXPECT_TRUE(host.actorMgr.actors[32]->leaderMarks.empty());
+}
+
+// A core whose activity object could not be made.
+class ChaosBattleWithoutActivityTest : public ChaosBattleTest
+{
+protected:
+    void SetUp() override
+    {
+        const FailingNothrowAllocations failing(sizeof(CPWorldActivity));
+        ChaosBattleTest::SetUp();
+    }
+};
+
+TEST_F(ChaosBattleWithoutActivityTest, ActorNoticesOfMessage16ReachTheBattlefieldOnlyWithTheActivityObject)
+{
+    ASSERT_EQ(Core()->GetPWorldActivity(), nullptr);
+    host.actorMgr.AddActor(31).strName = "RedGhost";
+    EnterBattlefield();
+    Reply(7, BattleInfo().Spirit("RedGhost", 5, 6, 2).payload);
+    host.Message(16, std::vector<uint8_t>{31, 0, 0, 0});
+    EXPECT_TRUE(host.actorMgr.actors[31]->leaderMarks.empty());
 }
 
 TEST_F(ChaosBattleTest, ResultsFillBothTeamsListsAndStopTheCountdown)
