@@ -324,7 +324,7 @@ void CChaosBattle::AddVisiblePlayers()
             continue;
         int nX = 0;
         int nY = 0;
-        pActor->GetPosition(nX, nY);
+        pActor->GetTilePos(nX, nY);
         AddMarker(pActor->GetName(), nX, nY, IsRed() ? kBlueSoldier : kRedSoldier);
     }
 }

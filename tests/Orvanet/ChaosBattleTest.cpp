@@ -145,8 +145,10 @@ TEST_F(ChaosBattleTest, BattleInformationPlacesSpiritsLeadersAndSoldiersOfBothSi
 {
     EnterBattlefield();  // red
     host.actorMgr.AddActor(11).strName = "Seen";
-    host.actorMgr.actors[11]->nX = 70;
-    host.actorMgr.actors[11]->nY = 80;
+    host.actorMgr.actors[11]->nTileX = 70;  // the map shows tiles, not the scene position
+    host.actorMgr.actors[11]->nTileY = 80;
+    host.actorMgr.actors[11]->nX = 2240;
+    host.actorMgr.actors[11]->nY = 1280;
     host.actorMgr.AddActor(12).strName = "BlueBoss";
     host.actorMgr.filterLists[{8193, 8193, 1}] = {11, 12};
     BattleInfo info;
