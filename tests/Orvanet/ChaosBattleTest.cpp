@@ -248,6 +248,37 @@ TEST_F(ChaosBattleTest, SpiritCountsReadOnlyTheEntriesWhollyReceived)
     EXPECT_EQ(Core()->GetChaosBattleEntries(nullptr, 0), 2);
 }
 
+TEST_F(ChaosBattleTest, PositionAndRowCountsReadOnlyTheRowsWhollyReceived)
+{
+    EnterBattlefield();
+    Reply(9, {1, 0, 0, 50});
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"595 1, 0, 0, 0", "596 0, 0"}));
+
+    ResultBlock red;
+    red.rows = {{"R1", 5}, {"R2", 4}, {"R3", 3}};
+    std::vector<uint8_t> result = ResultPayload(red, ResultBlock{});
+    result[3] = 50;
+    result.resize(4 + 34 * 2 + 20);  // the third row is cut short, the blue block missing
+    host.recorder.Clear();
+    Reply(9, result);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"595 0, 0, 2, 0", "596 0, 0"}));
+
+    BattleInfo positions;
+    positions.Position("P1", 1, 1).Position("P2", 2, 2).Position("P3", 3, 3);
+    positions.payload[0] = 50;
+    positions.payload.resize(1 + 40 * 2 + 20);
+    Reply(7, positions.payload);
+    EXPECT_EQ(Markers(), (std::vector<std::string>{"P1 1,1", "P2 2,2"}));
+
+    BattleInfo rows;
+    rows.OwnRow("A", 3).OwnRow("B", 2).OwnRow("C", 1);
+    rows.payload[2003] = 20;
+    rows.payload.resize(2004 + 34 * 2 + 20);
+    host.recorder.Clear();
+    Reply(7, rows.payload);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"597 0, 0, 2, 0"}));
+}
+
 TEST_F(ChaosBattleTest, ActorNoticesOfMessage16MarkKnownLeadersOnlyOnTheBattlefield)
 {
     auto notice = [this](uint8_t uActorId) { host.Message(16, std::vector<uint8_t>{uActorId, 0, 0, 0}); };
