@@ -246,6 +246,7 @@ void CMilkyDating::RemoveEffects()
             pEffects->RemoveEffect(m_nOverlayHandle);
     }
     m_nStarHandle = m_nOverlayHandle = -1;
+    m_pOverlay = nullptr;
 }
 
 // The evening image, one and a half screens wide per 256 pixels of width, centred on the screen.
@@ -294,6 +295,7 @@ void CMilkyDating::ResizeGame(int nWidth, int nHeight)
         if (IEffectMgr* pEffects = COrvanet::GetSingletonPtr()->GetEffectMgr())
             pEffects->RemoveEffect(m_nOverlayHandle);
         m_nOverlayHandle = -1;
+        m_pOverlay = nullptr;
         BuildOverlay();
     }
 }
