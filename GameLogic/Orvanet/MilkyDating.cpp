@@ -112,9 +112,9 @@ void CMilkyDating::Init()
     if (m_pGameUI == nullptr)
         return;
     if (IUIWindow* pWindow = m_pGameUI->GetFocusWindow()) {
-        int nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
-        pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
-        ResizeGame(nWidth, nHeight);
+        stUIRect bounds;
+        pWindow->GetBounds(bounds);
+        ResizeGame(bounds.w, bounds.h);
     }
 }
 

@@ -186,7 +186,8 @@ TEST(MilkyDatingInitTest, InitSizesTheStarFieldFromTheFocusWindow)
 {
     ScopedWorkDir workDir;
     SimHost host;
-    host.gameUI.focusWindow.rect = {0, 0, 15, 30};
+    host.gameUI.focusWindow.bounds = {0, 0, 15, 30};
+    host.gameUI.focusWindow.rect = {0, 0, 0, 0};  // the area is not what sizes it
     host.Init(host.Load(&CreateOrvanet, "Orvanet"));
     EXPECT_EQ(COrvanet::GetSingletonPtr()->GetMilkyDating().Stars().size(), 10u * 16u);
 }
