@@ -65,8 +65,8 @@ uint32_t CEstimationDialog::Grey(int64_t c)
     return stColor(v, v, v, 255).GetValue();
 }
 
-// Worked out in float and truncated toward zero, the way the scaled draws
-// have always been placed.
+// Worked out in float and truncated toward zero, as a float becomes an int:
+// the half size alone is not rounded.
 int CEstimationDialog::ScaledCorner(int64_t nCentre, int nSize, float fScale)
 {
     return TruncateToInt(static_cast<float>(nCentre) - static_cast<float>(nSize) * fScale / 2.0f);
