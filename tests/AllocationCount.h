@@ -5,10 +5,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include "AllocationFailure.h"
 
 namespace {
 std::atomic<long> g_nAllocations{0};
 }  // namespace
+
+std::atomic<std::size_t> g_nFailingNothrowSize{0};
 
 void* operator new(std::size_t nSize)
 {
@@ -21,6 +24,8 @@ void* operator new(std::size_t nSize)
 void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
 {
     ++g_nAllocations;
+    if (nSize != 0 && nSize == g_nFailingNothrowSize)
+        return nullptr;
     return std::malloc(nSize ? nSize : 1);
 }
 

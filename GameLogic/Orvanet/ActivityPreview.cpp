@@ -26,6 +26,10 @@ constexpr size_t kReplyErrorOffset = 10251;
 constexpr int kEventEnablePreffle = 580;
 constexpr int kStatusActivity = 3244;
 
+// Only the first role data after the library loads is told to the script,
+// however often the host makes the core again.
+bool s_bFirstRoleData = true;
+
 // The record's fields as the script sees them, in the order the table is filled.
 const stRecordField kRecordFields[] = {
     {"nType", 0, 1, stRecordField::kUnsigned},
@@ -82,6 +86,11 @@ struct stEnterRoute
 }  // namespace
 
 CActivityPreview::CActivityPreview() = default;
+
+void CActivityPreview::ResetFileState()
+{
+    s_bFirstRoleData = true;
+}
 
 void CActivityPreview::Init(IKernel* pKernel)
 {
@@ -217,9 +226,9 @@ int CActivityPreview::OnPreffleMessage(const stEvent* pEvent)
 void CActivityPreview::OnRoleDataReady()
 {
     QueryAllStates();
-    if (!m_bFirstRoleData)
+    if (!s_bFirstRoleData)
         return;
-    m_bFirstRoleData = false;
+    s_bFirstRoleData = false;
     FireEnabled(1, 0, 0);
 }
 

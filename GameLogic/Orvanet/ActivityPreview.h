@@ -37,6 +37,9 @@ public:
 
     CActivityPreview();
 
+    // Makes the next role data the first again, as after loading the library.
+    static void ResetFileState();
+
     // Called by the core.
     // Looks up the host modules, loads the preview table, registers the script functions.
     void Init(IKernel* pKernel);
@@ -82,6 +85,4 @@ private:
     IActorMgr* m_pActorMgr = nullptr;
     uint8_t m_States[kSlots] = {};
     const void* m_Records[kSlots] = {};
-    // Only the first role data after the start is told to the script.
-    bool m_bFirstRoleData = true;
 };

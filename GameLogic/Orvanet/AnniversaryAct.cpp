@@ -455,12 +455,14 @@ void CAnniversaryAct::OnDrawDialog(const stCellDrawCtx* pDrawCtx, IUIWindow*)
         return;
     const int nLeft = pDrawCtx->rect.x;
     const int nTop = pDrawCtx->rect.y;
-    for (const stCell& cell : m_Cells) {
+    // The images stay where the cells stood; only the effect follows a gather.
+    for (int i = 0; i < kCellCount; ++i) {
+        const stCell& cell = m_Cells[i];
         IImage* pImage = cell.nColour >= 0 && cell.nColour <= kColourBack ? m_Images[cell.nColour] : nullptr;
         if (pImage == nullptr)
             continue;
         const bool bDimmed = cell.nColour != kColourBack && cell.nColour != TargetColour();
-        pImage->Draw(nLeft + cell.x, nTop + cell.y, bDimmed ? 1 : 0);
+        pImage->Draw(nLeft + m_InitialPos[i].x, nTop + m_InitialPos[i].y, bDimmed ? 1 : 0);
     }
     if (m_pEffectMgr == nullptr || m_nEffectHandle == -1)
         return;

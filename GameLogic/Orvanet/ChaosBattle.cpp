@@ -301,7 +301,8 @@ void CChaosBattle::ReadSpiritMarkers(const BodyReader& payload, size_t nCountAt)
 
 void CChaosBattle::AddOwnTeamPositions(const BodyReader& payload)
 {
-    const size_t nCount = std::min<size_t>(payload.U8(0), kMaxPositions);
+    const size_t nCount = EntriesInside(payload, 1, kPositionSize,
+                                        std::min<size_t>(payload.U8(0), kMaxPositions));
     for (size_t i = 0; i < nCount; ++i) {
         const size_t nAt = 1 + kPositionSize * i;
         Name szName;
@@ -324,7 +325,7 @@ void CChaosBattle::AddVisiblePlayers()
             continue;
         int nX = 0;
         int nY = 0;
-        pActor->GetPosition(nX, nY);
+        pActor->GetTilePos(nX, nY);
         AddMarker(pActor->GetName(), nX, nY, IsRed() ? kBlueSoldier : kRedSoldier);
     }
 }
@@ -334,7 +335,8 @@ void CChaosBattle::AddVisiblePlayers()
 void CChaosBattle::InsertScoreRows(const BodyReader& payload, size_t nCountAt, size_t nMaxRows,
                                    std::vector<stChaosScore>& list, const std::set<std::string>& names)
 {
-    const size_t nRows = std::min<size_t>(payload.U8(nCountAt), nMaxRows);
+    const size_t nRows =
+        EntriesInside(payload, nCountAt + 1, kScoreRowSize, std::min<size_t>(payload.U8(nCountAt), nMaxRows));
     for (size_t i = 0; i < nRows; ++i) {
         const size_t nAt = nCountAt + 1 + kScoreRowSize * i;
         Name szName;

@@ -60,8 +60,8 @@ void CEstimationDialog::PopIn(const stStepDraw& draw, IImage* pImage, int nX, in
         if (pDisplay == nullptr)
             return;
         const int64_t nHeight = pImage->GetHeight();
-        const int64_t nHalfBand = (p + 1) * nHeight / 10;
-        pDisplay->BeginMask(nX, ClampToInt(nY + nHeight / 2 - nHalfBand), pImage->GetWidth(), ClampToInt(2 * nHalfBand));
+        const int64_t nBandTop = nY + nHeight / 2 - (p + 1) * nHeight / 10;
+        pDisplay->BeginMask(nX, ClampToInt(nBandTop), pImage->GetWidth(), ClampToInt(2 * (p + 1) * nHeight / 10));
         pImage->Draw(nX, nY, 0);
         pDisplay->EndMask();
         return;

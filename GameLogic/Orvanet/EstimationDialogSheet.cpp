@@ -4,7 +4,6 @@
 #include "GameLogic/Orvanet/EstimationDialog.h"
 
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,10 +65,11 @@ uint32_t CEstimationDialog::Grey(int64_t c)
     return stColor(v, v, v, 255).GetValue();
 }
 
-// The half size is rounded: a float scale such as 1.2 is never exact.
+// Worked out in float and truncated toward zero, as a float becomes an int:
+// the half size alone is not rounded.
 int CEstimationDialog::ScaledCorner(int64_t nCentre, int nSize, float fScale)
 {
-    return ClampToInt(nCentre - std::llround(static_cast<double>(nSize) * fScale / 2));
+    return TruncateToInt(static_cast<float>(nCentre) - static_cast<float>(nSize) * fScale / 2.0f);
 }
 
 // Both pictures sit on the colour picture's place; a tall one keeps its

@@ -21,10 +21,14 @@ constexpr size_t kLinkSize = 260;
 bool s_bSortAscending[5] = {};
 
 // GBK lead bytes start a two-byte character whose second byte may be any
-// value from 0x40 on, '|' included.
+// value from 0x40 on, '|' included, but never '<' or '>'.
 bool IsGbkLead(uint8_t uByte)
 {
     return uByte >= 0x81 && uByte <= 0xFE;
+}
+bool IsGbkTrail(uint8_t uByte)
+{
+    return uByte >= 0x40 && uByte <= 0xFE;
 }
 
 // The name without the link markup's own characters ('|', '<', '>'), so
@@ -34,7 +38,7 @@ void StripLinkMarkup(const char* szName, char* szOut, size_t nOutSize)
     size_t nOut = 0;
     for (size_t i = 0; szName[i] != '\0' && nOut + 1 < nOutSize; ++i) {
         const auto uByte = static_cast<uint8_t>(szName[i]);
-        if (IsGbkLead(uByte) && szName[i + 1] != '\0') {
+        if (IsGbkLead(uByte) && IsGbkTrail(static_cast<uint8_t>(szName[i + 1]))) {
             if (nOut + 2 >= nOutSize)
                 break;
             szOut[nOut++] = szName[i];

@@ -350,8 +350,10 @@ bool CMarriage::CheckParadeTeam()
 
 int CMarriage::LuaGetDate(lua_State* L)
 {
-    if (lua_gettop(L) != 1)
-        return 0;
+    if (lua_gettop(L) != 1) {
+        lua_pushnil(L);
+        return 1;
+    }
     const stDate date = GetDateAfterDays(LuaArgInt(L, 1));
     ScriptTable table(m_pGameUI, L);
     table.Number(date.nYear, "nYear");

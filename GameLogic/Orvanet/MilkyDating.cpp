@@ -112,9 +112,9 @@ void CMilkyDating::Init()
     if (m_pGameUI == nullptr)
         return;
     if (IUIWindow* pWindow = m_pGameUI->GetFocusWindow()) {
-        int nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
-        pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
-        ResizeGame(nWidth, nHeight);
+        stUIRect bounds;
+        pWindow->GetBounds(bounds);
+        ResizeGame(bounds.w, bounds.h);
     }
 }
 
@@ -246,6 +246,7 @@ void CMilkyDating::RemoveEffects()
             pEffects->RemoveEffect(m_nOverlayHandle);
     }
     m_nStarHandle = m_nOverlayHandle = -1;
+    m_pOverlay = nullptr;
 }
 
 // The evening image, one and a half screens wide per 256 pixels of width, centred on the screen.
@@ -294,6 +295,7 @@ void CMilkyDating::ResizeGame(int nWidth, int nHeight)
         if (IEffectMgr* pEffects = COrvanet::GetSingletonPtr()->GetEffectMgr())
             pEffects->RemoveEffect(m_nOverlayHandle);
         m_nOverlayHandle = -1;
+        m_pOverlay = nullptr;
         BuildOverlay();
     }
 }

@@ -346,7 +346,7 @@ bool CNewYearPray::StopsOnTarget() const
 void CNewYearPray::AdvanceHighlight()
 {
     m_uHighlighted = (m_uHighlighted + 1) % kCells;
-    FireUIEvent(m_pGameUI, 541, "%d,%d", static_cast<int>(m_uHighlighted), m_nState);
+    FireUIEvent(m_pGameUI, 541, DECODED("%d,%d"), static_cast<int>(m_uHighlighted), m_nState);
 }
 
 // Parameters that would divide by zero skip the step.

@@ -203,10 +203,9 @@ int COrvanet::OnPWorldKeyEvent(const stEvent* pEvent)
 int COrvanet::OnActorCellMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty())
+    if (body.Empty() || m_pPWorldActivity == nullptr)
         return 0;
-    if (m_pPWorldActivity != nullptr)
-        m_pPWorldActivity->OnActorEnterCell(body.I32(0));
+    m_pPWorldActivity->OnActorEnterCell(body.I32(0));
     m_ChaosBattle.OnActorMessage(body.I32(0));
     return 0;
 }

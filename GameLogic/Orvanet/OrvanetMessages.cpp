@@ -6,6 +6,7 @@
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "IActorMgr.h"
 #include "IEffectBinder.h"
 #include "IEffectMgr.h"
@@ -185,7 +186,7 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
         char szSender[kSenderChars + 1];
         body.CopyText(11, kSenderChars, szSender, sizeof(szSender));
         if (m_pPWorldActivity != nullptr)
-            m_pPWorldActivity->OnFestivalMessage(body.I32(49), static_cast<int>(body.U32(45) + 1u), szSender);
+            m_pPWorldActivity->OnFestivalMessage(body.I32(49), ClampToInt(int64_t{body.I32(45)} + 1), szSender);
     } else {
         m_Marriage.OnMarriageNotify(body);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "HostTest.h"
 #include "RecordBytes.h"
@@ -22,6 +23,7 @@ constexpr int64_t kMon20121210At0000 = 1355068800;
 class ActivityPreviewTest : public HostTest
 {
 protected:
+    void SetUp() override { CActivityPreview::ResetFileState(); }
     void AddRecord(int nType, int nNotice, int nPeriod, const std::string& strBegin, const std::string& strEnd = "")
     {
         RecordBytes record(kRecordSize);
@@ -178,6 +180,13 @@ TEST_F(ActivityPreviewTest, OnlyTheFirstRoleDataTellsTheScriptButEveryOneQueries
     host.Message(3, {});
     EXPECT_EQ(FiredLines(), std::vector<std::string>{"580 1,0,0,0,0"});
     EXPECT_EQ(SentLines(), (std::vector<std::string>{"15 33 01 02", "15 33 01 02"}));
+
+    // A core made again without loading the library again does not tell it twice.
+    host.Release(m_pCore);
+    Start();
+    host.Message(3, {});
+    EXPECT_TRUE(FiredLines().empty());
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"15 33 01 02"});
 }
 
 TEST_F(ActivityPreviewTest, TheActivityStatusAsksForTypeZeroAgain)

@@ -287,6 +287,32 @@ TEST_F(AnniversaryActTest, CellsDrawDimmedUnlessBackOrTargetAndTheEffectSitsOnTh
     EXPECT_EQ(onScreen[0].nY, 200 + 20 + 45);
 }
 
+TEST_F(AnniversaryActTest, DuringAGatherTheImagesStayWhereTheCellsStoodAndOnlyTheEffectMoves)
+{
+    PlaceCells();
+    host.WidgetWindow(1942).rect = {100, 200, 300, 300};
+    host.CallLua("lua_ShowSkillMind", {1});
+    host.Message(112, GameReply(4, 3));
+    host.Message(112, GameReply(3));
+    host.Frames(25, 1);
+    host.images.draws.clear();
+    host.Draw(1942, 0);
+    ASSERT_EQ(host.images.draws.size(), 12u);
+    int nLastTarget = -1;
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(host.images.draws[static_cast<size_t>(i)].nX, 100 + 10 * i);
+        EXPECT_EQ(host.images.draws[static_cast<size_t>(i)].nY, 200 + 20);
+        if (Act().Cell(i).bLocked)
+            nLastTarget = i;
+    }
+    ASSERT_GE(nLastTarget, 0);
+    const auto onScreen = EffectsBesidesTheWheel(host.effectMgr);
+    ASSERT_EQ(onScreen.size(), 1u);
+    EXPECT_EQ(onScreen[0].nX, 100 + 10 * nLastTarget + (500 - 10 * nLastTarget) / 2 + 16);
+    EXPECT_EQ(onScreen[0].nY, 200 + 20 + 290 + 45);
+}
+
 TEST_F(AnniversaryActTest, TheQueryAllEventTellsTheScriptToStartOver)
 {
     host.Event(2900, 21);

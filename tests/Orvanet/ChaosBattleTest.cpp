@@ -6,6 +6,8 @@
 #include <vector>
 #include "GameLogic/Orvanet/ChaosBattle.h"
 #include "GameLogic/Orvanet/Orvanet.h"
+#include "GameLogic/Orvanet/PWorldActivity.h"
+#include "AllocationFailure.h"
 #include "HostTest.h"
 #include "tests/Orvanet/ChaosBattleFixture.h"
 
@@ -143,8 +145,10 @@ TEST_F(ChaosBattleTest, BattleInformationPlacesSpiritsLeadersAndSoldiersOfBothSi
 {
     EnterBattlefield();  // red
     host.actorMgr.AddActor(11).strName = "Seen";
-    host.actorMgr.actors[11]->nX = 70;
-    host.actorMgr.actors[11]->nY = 80;
+    host.actorMgr.actors[11]->nTileX = 70;  // the map shows tiles, not the scene position
+    host.actorMgr.actors[11]->nTileY = 80;
+    host.actorMgr.actors[11]->nX = 2240;
+    host.actorMgr.actors[11]->nY = 1280;
     host.actorMgr.AddActor(12).strName = "BlueBoss";
     host.actorMgr.filterLists[{8193, 8193, 1}] = {11, 12};
     BattleInfo info;
@@ -244,6 +248,37 @@ TEST_F(ChaosBattleTest, SpiritCountsReadOnlyTheEntriesWhollyReceived)
     EXPECT_EQ(Core()->GetChaosBattleEntries(nullptr, 0), 2);
 }
 
+TEST_F(ChaosBattleTest, PositionAndRowCountsReadOnlyTheRowsWhollyReceived)
+{
+    EnterBattlefield();
+    Reply(9, {1, 0, 0, 50});
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"595 1, 0, 0, 0", "596 0, 0"}));
+
+    ResultBlock red;
+    red.rows = {{"R1", 5}, {"R2", 4}, {"R3", 3}};
+    std::vector<uint8_t> result = ResultPayload(red, ResultBlock{});
+    result[3] = 50;
+    result.resize(4 + 34 * 2 + 20);  // the third row is cut short, the blue block missing
+    host.recorder.Clear();
+    Reply(9, result);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"595 0, 0, 2, 0", "596 0, 0"}));
+
+    BattleInfo positions;
+    positions.Position("P1", 1, 1).Position("P2", 2, 2).Position("P3", 3, 3);
+    positions.payload[0] = 50;
+    positions.payload.resize(1 + 40 * 2 + 20);
+    Reply(7, positions.payload);
+    EXPECT_EQ(Markers(), (std::vector<std::string>{"P1 1,1", "P2 2,2"}));
+
+    BattleInfo rows;
+    rows.OwnRow("A", 3).OwnRow("B", 2).OwnRow("C", 1);
+    rows.payload[2003] = 20;
+    rows.payload.resize(2004 + 34 * 2 + 20);
+    host.recorder.Clear();
+    Reply(7, rows.payload);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"597 0, 0, 2, 0"}));
+}
+
 TEST_F(ChaosBattleTest, ActorNoticesOfMessage16MarkKnownLeadersOnlyOnTheBattlefield)
 {
     auto notice = [this](uint8_t uActorId) { host.Message(16, std::vector<uint8_t>{uActorId, 0, 0, 0}); };
@@ -258,6 +293,27 @@ TEST_F(ChaosBattleTest, ActorNoticesOfMessage16MarkKnownLeadersOnlyOnTheBattlefi
     notice(31);
     EXPECT_EQ(host.actorMgr.actors[31]->leaderMarks, std::vector<int>{0});
     EXPECT_TRUE(host.actorMgr.actors[32]->leaderMarks.empty());
+}
+
+// A core whose activity object could not be made.
+class ChaosBattleWithoutActivityTest : public ChaosBattleTest
+{
+protected:
+    void SetUp() override
+    {
+        const FailingNothrowAllocations failing(sizeof(CPWorldActivity));
+        ChaosBattleTest::SetUp();
+    }
+};
+
+TEST_F(ChaosBattleWithoutActivityTest, ActorNoticesOfMessage16ReachTheBattlefieldOnlyWithTheActivityObject)
+{
+    ASSERT_EQ(Core()->GetPWorldActivity(), nullptr);
+    host.actorMgr.AddActor(31).strName = "RedGhost";
+    EnterBattlefield();
+    Reply(7, BattleInfo().Spirit("RedGhost", 5, 6, 2).payload);
+    host.Message(16, std::vector<uint8_t>{31, 0, 0, 0});
+    EXPECT_TRUE(host.actorMgr.actors[31]->leaderMarks.empty());
 }
 
 TEST_F(ChaosBattleTest, ResultsFillBothTeamsListsAndStopTheCountdown)

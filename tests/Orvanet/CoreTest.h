@@ -1,4 +1,5 @@
 #pragma once
+#include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "HostTest.h"
@@ -12,6 +13,7 @@ protected:
     {
         COrvanet::ResetFileState();
         CPWorldActivity::ResetFileState();
+        CActivityPreview::ResetFileState();
         host.effectMgr.missing.insert("TX62_16800.eff");  // the prayer tree's lasting highlight stays out of the effects seen
         LoadAndInit(&CreateOrvanet, "Orvanet");
         host.recorder.Clear();

@@ -401,6 +401,19 @@ TEST_F(EstimationDialogTest, BadgesPopInOpenOrLocked)
     EXPECT_EQ(Only(draws, kLock).size(), 3u + 1 + 1 + 2);
 }
 
+// The band's height is divided once: 2 x 2 x 84 / 10 = 33 pixels at offset 1, not twice 16.
+TEST_F(EstimationDialogTest, ABadgesPopInBandIsWorkedOutInOneDivision)
+{
+    SendAllRecords({InstanceRecord(kGroup, 0x01, 0, 0, 0)});
+    Open();
+    static_cast<SimImage*>(Eval().GetImage(18))->nHeight = 84;
+    PaintAt(130);
+    ASSERT_EQ(host.display.masks.size(), 2u);
+    const SimDisplay::Mask& band = host.display.masks[0];
+    EXPECT_EQ(std::vector<int>({band.nX, band.nY, band.nWidth, band.nHeight}),
+              std::vector<int>({305, 550 + 42 - 16, 50, 33}));
+}
+
 // Centre of level badge 1 (330, 570), of option badge 2 (622, 586); the flash is 80 x 80.
 TEST_F(EstimationDialogTest, ANewlyReachedLevelAndOptionFlashOverTheirBadges)
 {
@@ -409,6 +422,7 @@ TEST_F(EstimationDialogTest, ANewlyReachedLevelAndOptionFlashOverTheirBadges)
     Open();
     const struct { int nFrame; size_t nDraws; float fScale; uint32_t uColor; int nX, nY; } kCases[] = {
         {130, 4, 0.5f, 0x32FFFFFF, 310, 550},  // level flash, offset 3 of 12
+        {132, 4, 5.0f / 6, 0x53FFFFFF, 296, 536},  // 330 - 33.3 and 570 - 33.3, truncated
         {133, 4, 1.0f, 0x64FFFFFF, 290, 530},
         {136, 4, 0.5f, 0x32FFFFFF, 310, 550},
         {146, 4, 0.5f, 0x32FFFFFF, 602, 566},  // option 2's flash

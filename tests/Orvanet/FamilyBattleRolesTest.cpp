@@ -76,11 +76,13 @@ TEST_F(FamilyBattleRolesTest, EachShownRowCarriesItsTalkLinkKindAndPlace)
 
 TEST_F(FamilyBattleRolesTest, ANameCannotChangeWhereTheLinkLeadsButKeepsItsGbkCharacters)
 {
-    // 0xB1 0x7C is one GBK character whose second byte is '|'.
-    Reply(3, RoleList({{9, 1, 5, "a|b>c<d"}, {10, 1, 5, "\xb1\x7c" "x"}}));
+    // 0xB1 0x7C is one GBK character whose second byte is '|'; no second
+    // byte is below 0x40, so '<' and '>' after a first byte stand alone.
+    Reply(3, RoleList({{9, 1, 5, "a|b>c<d"}, {10, 1, 5, "\xb1\x7c" "x"}, {11, 1, 5, "\x81>x\x81<y\x81|z"}}));
     EXPECT_EQ(Fired(271), (std::vector<std::string>{
                               "0, 0, '/<talkto=9|abcd>/C38abcd/<>', 0, '', 0, 'Town'",
                               "1, 0, '/<talkto=10|\xb1\x7cx>/C38\xb1\x7cx/<>', 0, '', 0, 'Town'",
+                              "2, 0, '/<talkto=11|\x81x\x81y\x81|z>/C38\x81x\x81y\x81|z/<>', 0, '', 0, 'Town'",
                           }));
 }
 

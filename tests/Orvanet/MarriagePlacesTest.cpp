@@ -141,7 +141,11 @@ TEST_F(MarriagePlacesTest, DatesAheadPassTheThirtyTwoBitEnd)
 {
     EXPECT_EQ(LuaTableFields(host, "lua_GetDate(24856)", {"nYear", "nMon", "nDay"}), "2080,8,7");
     EXPECT_EQ(LuaTableFields(host, "lua_GetDate(2)", {"nYear", "nMon", "nDay"}), "2012,7,21");
-    EXPECT_EQ(LuaResults(host, "lua_GetDate()"), "");
+    for (const std::string strCall : {"lua_GetDate()", "lua_GetDate(2, 3)"}) {
+        SCOPED_TRACE(strCall);
+        EXPECT_EQ(host.EvalLua("select('#', " + strCall + ")").dNumber, 1);  // one value, nil
+        EXPECT_EQ(host.EvalLua("type(" + strCall + ")").strText, "nil");
+    }
 }
 
 TEST_F(MarriagePlacesTest, TheAuctionListsTwoDaysWithTheirBidsAndThePlayersLead)

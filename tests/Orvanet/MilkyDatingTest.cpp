@@ -113,6 +113,36 @@ TEST_F(MilkyDatingTest, WhileOpenTheOverlayFollowsThePlayerAndTheStarEffectComes
     EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
 }
 
+// When no new overlay can be made, the one the host removed stays where it is.
+TEST_F(MilkyDatingTest, AnOverlayRemovedOnResizingOrClosingIsNotMovedAgain)
+{
+    host.actorMgr.nCurMapId = 3;
+    host.SetServerTime(LocalTime(2026, 8, 14, 19, 30));
+    host.Frames(1, 100);
+    const SimEffect& resized = host.effectMgr.effects.back();
+    ASSERT_EQ(host.effectMgr.FileOf(&resized), SimEffectMgr::kEmptyEffect);
+    host.effectMgr.missing.insert(SimEffectMgr::kEmptyEffect);
+    host.CallLua("lua_ResizeGame", {600, 300});
+    ASSERT_TRUE(ShownOf(SimEffectMgr::kEmptyEffect).empty());
+    const int nResizedMoves = resized.nLayerMoves;
+    host.Frames(1, 100);
+    EXPECT_EQ(resized.nLayerMoves, nResizedMoves);
+
+    host.effectMgr.missing.clear();
+    host.Frames(1, 100);
+    const SimEffect& closed = host.effectMgr.effects.back();
+    ASSERT_EQ(ShownOf(SimEffectMgr::kEmptyEffect).size(), 1u);
+    host.actorMgr.nCurMapId = 4;
+    host.Frames(50, 100);
+    ASSERT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
+    host.effectMgr.missing.insert(SimEffectMgr::kEmptyEffect);
+    host.actorMgr.nCurMapId = 3;
+    const int nClosedMoves = closed.nLayerMoves;
+    host.Frames(50, 100);
+    ASSERT_TRUE(Core()->GetMilkyDating().IsOpen());
+    EXPECT_EQ(closed.nLayerMoves, nClosedMoves);
+}
+
 TEST_F(MilkyDatingTest, ResizeGameFillsTenBandsOfTheUpperThirdEachEndingPastTheWidth)
 {
     host.CallLua("lua_ResizeGame", {600, 300});
@@ -156,7 +186,8 @@ TEST(MilkyDatingInitTest, InitSizesTheStarFieldFromTheFocusWindow)
 {
     ScopedWorkDir workDir;
     SimHost host;
-    host.gameUI.focusWindow.rect = {0, 0, 15, 30};
+    host.gameUI.focusWindow.bounds = {0, 0, 15, 30};
+    host.gameUI.focusWindow.rect = {0, 0, 0, 0};  // the area is not what sizes it
     host.Init(host.Load(&CreateOrvanet, "Orvanet"));
     EXPECT_EQ(COrvanet::GetSingletonPtr()->GetMilkyDating().Stars().size(), 10u * 16u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include "LuaResults.h"
 #include "PWorldActivityFixture.h"
 
@@ -12,11 +13,12 @@ constexpr int kMoon = 21902654;
 class BoardsTest : public PWorldActivityTest
 {
 protected:
-    // Message 160 of type 2: another player's festival message.
-    void Festival(int nId, int nValue, const std::string& strSender)
+    // Message 160 of type 2: another player's festival message; the server sends the value less one.
+    void FestivalSent(int nId, int nSentValue, const std::string& strSender)
     {
-        host.Message(160, RecordBytes(53).Int(2, 2, 1).Text(11, strSender).Int(45, nValue - 1, 4).Int(49, nId, 4).Bytes());
+        host.Message(160, RecordBytes(53).Int(2, 2, 1).Text(11, strSender).Int(45, nSentValue, 4).Int(49, nId, 4).Bytes());
     }
+    void Festival(int nId, int nValue, const std::string& strSender) { FestivalSent(nId, nValue - 1, strSender); }
     void AddRoseTexts(std::initializer_list<const char*> texts)
     {
         SimDataTable& table = host.resourceMgr.AddTable(41, 64);
@@ -77,6 +79,16 @@ TEST_F(BoardsTest, FestivalLinesFollowTheValueAndUnknownTextsAreDropped)
     Festival(kQixi, 1, "D");  // nothing showed, so this one does
     EXPECT_EQ(Fired(508).size(), 1u);
     EXPECT_EQ(host.recorder.ui.size(), 1u);
+}
+
+// The value one past the largest int holds there, shown at once or from the queue.
+TEST_F(BoardsTest, AFestivalValueAtTheEndOfTheIntRangeShowsTheLastLine)
+{
+    FestivalSent(kQixi, INT32_MAX, "A");
+    FestivalSent(kMoon, INT32_MAX, "B");
+    host.CallLua("lua_EndReceiveMessage");
+    EXPECT_EQ(Fired(508), std::vector<std::string>{"'A', '快快，通知更多的喜鹊。'"});
+    EXPECT_EQ(Fired(509), std::vector<std::string>{"'B', '但愿人长久，千里共婵娟……'"});
 }
 
 TEST_F(BoardsTest, TheRoseTextCountIsTheTablesRows)
