@@ -279,7 +279,8 @@ private:
     void OnDragonMsg(const BodyReader& body);
     uint32_t DragonSecondsLeft() const;
     bool ShowFestivalMessage(int nId, int nValue, const char* szSender);
-    const char* RoseText(int nKey) const;
+    // The text of rose message nKey of table 41 into the buffer; false without it.
+    bool RoseText(int nKey, char* szText, size_t nSize) const;
     void DrawRoseCell(const stCellDrawCtx& cell);
     void DrawQixiCell(const stCellDrawCtx& cell);
     void DrawMoonCell(const stCellDrawCtx& cell);

@@ -71,7 +71,7 @@ TEST_F(GrowthHelperTest, InitRegistersTheListFunctionsAndKeepsNoHandleToTheUnloa
 {
     AddFight({1, "A", "t", 0, "n"});
     AddRecord(kGainWayPath, kGainWaySize, GainWay(7, "x", {"a"}));
-    AddRecord(kActListPath, 64, RecordBytes(64));
+    AddRecord(kActListPath, kActListDescSize, RecordBytes(kActListDescSize));
     AddRecord(kBriefPath, kSysBriefDescSize, RecordBytes(kSysBriefDescSize));
     IModule* pModule = Start();
     ASSERT_NE(pModule, nullptr);
