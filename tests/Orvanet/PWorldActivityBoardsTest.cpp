@@ -171,4 +171,13 @@ TEST_F(BoardsTest, FestivalListsDrawTheirLines)
     EXPECT_EQ(DrawnTexts(1666, -2), "快快上缴月饼到我家，违者不准晒月亮！");
 }
 
+// A rose text has no width of its own: it ends with its record.
+TEST_F(BoardsTest, ARoseTextWithoutATerminatorStopsAtTheRecordsEnd)
+{
+    host.resourceMgr.AddTable(41, 8).AddRecord(RecordBytes(8).Int(0, 1, 2).Text(2, "roseXY").Bytes());
+    EXPECT_EQ(DrawnTexts(1536, 0), "roseXY");
+    Festival(kRose, 1, "B");
+    EXPECT_EQ(Fired(268), std::vector<std::string>{"'B', 'roseXY'"});
+}
+
 }  // namespace
