@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
+#include "GameLogic/Shared/QueueCap.h"
 #include "kernel.h"
 
 class BodyReader;
@@ -302,7 +304,8 @@ private:
     IVelmark* m_pVelmark;
 
     // Message-43 bodies waiting for the UI state that shows them, in arrival order.
-    std::vector<PWorldBody> m_PWorldQueue;
+    std::deque<PWorldBody> m_PWorldQueue;
+    QueueCap m_PWorldQueueCap;
 
     // Per-map counters.
     int m_nMapGroup = 0;
@@ -369,5 +372,6 @@ private:
     int m_nDragonB = 0;
     int m_nDragonStart = 0;
     std::vector<stFestivalMsg> m_FestivalQueue;
+    QueueCap m_FestivalQueueCap;
     bool m_bFestivalShowing = false;
 };

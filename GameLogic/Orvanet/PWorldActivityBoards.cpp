@@ -147,6 +147,8 @@ int CPWorldActivity::GetMessageNum() const
 void CPWorldActivity::OnFestivalMessage(int nId, int nValue, const char* szSender)
 {
     if (m_bFestivalShowing || m_pGameUI == nullptr) {
+        COrvanet* pCore = COrvanet::GetSingletonPtr();
+        m_FestivalQueueCap.MakeRoom(m_FestivalQueue, pCore ? pCore->GetKernel() : nullptr, "GameLogic/Orvanet/PWorldActivityBoards", 151);
         stFestivalMsg& msg = m_FestivalQueue.emplace_back();
         msg.nId = nId;
         msg.nValue = nValue;
