@@ -274,6 +274,23 @@ TEST_F(GrowthHelperTest, TheFirstRecordOfAnItemKeepsItsEntriesAndFullTextsStayIn
     EXPECT_EQ(Number("lua_GetObtainMethodCount(6)"), 0);
 }
 
+// Files of records shorter than the guide reads count as missing, each on its own.
+TEST_F(GrowthHelperTest, FilesOfShorterRecordsAreTakenAsMissing)
+{
+    AddRecord(kBpGrowPath, kBpGrowDescSize - 1, RecordBytes(kBpGrowDescSize - 1).Int(0, 1, 1).Text(1, "A"));
+    AddRecord(kGainWayPath, kGainWaySize, GainWay(7, "x", {"a"}));
+    RecordBytes brief(kSysBriefDescSize - 1);
+    brief.Text(33 + 1024 * 13, std::string(1023, 'L'));
+    AddRecord(kBriefPath, kSysBriefDescSize - 1, brief);
+    Start();
+
+    EXPECT_EQ(Number("lua_GetFightRecordCount()"), 0);
+    EXPECT_EQ(Helper().GetDataTable(kFileSysBriefDesc), nullptr);
+    EXPECT_NE(Helper().GetDataTable(kFileItemGainWayDesc), nullptr);
+    EXPECT_EQ(Number("lua_GetAssistCount(0)"), 0);
+    EXPECT_EQ(Text("lua_GetAssistDesc(0, 13)"), "");
+}
+
 TEST_F(GrowthHelperTest, AssistCountCountsTheNonEmptyTextsOfABriefRecord)
 {
     RecordBytes five(kSysBriefDescSize);

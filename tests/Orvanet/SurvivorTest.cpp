@@ -436,6 +436,25 @@ TEST_F(SurvivorTest, AStageNameThatFillsItsFieldIsNoName)
     EXPECT_EQ(survivor.GetActorStageName(&actor), nullptr);
 }
 
+// Records one byte short of the stage name's field count as no table.
+TEST_F(SurvivorTest, AStageTableOfShorterRecordsIsTakenAsMissing)
+{
+    SimDataTable& table = host.resourceMgr.AddTable(36, kStageRecordSize - 1);
+    for (int nKey : {1, 3}) {
+        RecordBytes record(kStageRecordSize - 1);
+        record.Int(0, nKey, 1).Int(1, 10 * nKey, 2).Int(3, 203, 2).Int(5, kStatusId, 2).Int(7, nKey, 2);
+        record.Int(9, 333, 4).Text(27, std::string(31, 'N'));
+        table.AddRecord(record.Bytes());
+    }
+    CSurvivor& survivor = Load();
+    SimActor& other = host.actorMgr.AddActor(40);
+    other.nKind = 2;
+    other.SetStatus(kStatusId, 30);
+    EXPECT_EQ(survivor.GetActorStageValue(&other), -1);
+    EXPECT_EQ(survivor.GetActorStageName(&other), nullptr);
+    EXPECT_EQ(survivor.GetActorStageLevel(&other), 0);
+}
+
 TEST_F(SurvivorTest, WithoutTheShortcutModuleNoStageIsEverFound)
 {
     host.manager.HideHostModule("ShortcutMgr");
