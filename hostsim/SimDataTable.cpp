@@ -23,8 +23,9 @@ const void* SimDataTable::GetByIndex(int nIndex)
 uint8_t* SimDataTable::AddRecord(const void* pBytes, size_t nLen)
 {
     std::vector<uint8_t> record(m_nRecordSize, 0);
-    if (pBytes != nullptr)
-        std::memcpy(record.data(), pBytes, std::min(nLen, m_nRecordSize));
+    const size_t nCopy = pBytes ? std::min(nLen, m_nRecordSize) : 0;
+    if (nCopy != 0)
+        std::memcpy(record.data(), pBytes, nCopy);
     m_records.push_back(std::move(record));
     return m_records.back().data();
 }

@@ -90,6 +90,15 @@ protected:
         return lines;
     }
 
+    // How many lines of the host's log hold the text.
+    int LogCount(const std::string& strPart) const
+    {
+        int nCount = 0;
+        for (const LogLine& line : host.recorder.logs)
+            nCount += line.strText.find(strPart) != std::string::npos ? 1 : 0;
+        return nCount;
+    }
+
     ScopedWorkDir workDir;
     SimHost host;
 };

@@ -5,6 +5,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -110,7 +111,7 @@ void CActivityPreview::LoadTable()
     IRecordLoader* pLoader = LookUpHost<IRecordLoader>(m_pKernel, "RecordLoader");
     if (pLoader == nullptr)
         return;
-    ForEachRecord(pLoader->LoadTable(DECODED("ResBin\\Pxm\\zk7_preffle_desc.bin")), [this](const void* pRecord) {
+    ForEachRecord(LoadCheckedTable(pLoader, DECODED("ResBin\\Pxm\\zk7_preffle_desc.bin"), kRecordSize), [this](const void* pRecord) {
         const uint8_t uType = *static_cast<const uint8_t*>(pRecord);
         if (uType < kSlots)
             m_Records[uType] = pRecord;

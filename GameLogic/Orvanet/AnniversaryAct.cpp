@@ -31,6 +31,9 @@ constexpr int kRequirementTable = 92;
 constexpr int kRewardTable = 73;
 constexpr uint32_t kRewardRecord = 3249;
 constexpr int kMaxRewardCount = 149;
+constexpr size_t kRewardRecordSize = 4 * static_cast<size_t>(kMaxRewardCount + 3);
+// Keys 35 and 36 of table 92 hold up to ten ints from byte 2.
+constexpr size_t kRequirementRecordSize = 2 + 4 * 10;
 constexpr int kVariants = 3;
 
 const char* const kImagePaths[4] = {
@@ -153,7 +156,7 @@ void CAnniversaryAct::Init()
 
 void CAnniversaryAct::LoadRequirements()
 {
-    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kRequirementTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kRequirementTable, kRequirementRecordSize);
     if (pTable == nullptr)
         return;
     ReadRequirementRecord(pTable, 35, m_Requirements, 10);
@@ -182,7 +185,7 @@ int CAnniversaryAct::GetButtonState(int nButton) const
 // The server's counts are signed: a negative one reads the first entry.
 int CAnniversaryAct::GetReward(int nCount) const
 {
-    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kRewardTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kRewardTable, kRewardRecordSize);
     if (pTable == nullptr)
         return 0;
     const uint8_t key[4] = {static_cast<uint8_t>(kRewardRecord), static_cast<uint8_t>(kRewardRecord >> 8), 0, 0};
@@ -190,7 +193,7 @@ int CAnniversaryAct::GetReward(int nCount) const
     if (pRecord == nullptr)
         return 0;
     const int nIndex = (nCount < 0 ? 0 : nCount > kMaxRewardCount ? kMaxRewardCount : nCount) + 2;
-    return BodyReader(pRecord, 4 * static_cast<size_t>(kMaxRewardCount + 3)).I32(4 * static_cast<size_t>(nIndex));
+    return BodyReader(pRecord, kRewardRecordSize).I32(4 * static_cast<size_t>(nIndex));
 }
 
 // ---- Requests ----

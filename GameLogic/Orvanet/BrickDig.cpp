@@ -38,6 +38,7 @@ constexpr int kAwardTable = 92;
 constexpr uint16_t kAwardIdsKey = 42;
 constexpr uint16_t kAwardCountsKey = 41;
 constexpr int kServerNameTable = 89;
+constexpr size_t kServerNameRecordSize = 66;
 constexpr size_t kMiscResultOffset = 10251;
 
 const char* const kImagePaths[6] = {
@@ -142,7 +143,7 @@ void CBrickDig::Init()
 
 void CBrickDig::LoadAwardTable()
 {
-    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kAwardTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kAwardTable, kTenIntsRecordSize);
     if (pTable == nullptr)
         return;
     ReadTenInts(pTable, kAwardIdsKey, m_AwardTypeIds);
@@ -474,7 +475,7 @@ void CBrickDig::ReadRankList(const BodyReader& body)
 {
     const int nCount = body.U8(7);
     if (body.U8(6) == kServerList) {
-        IDataTable* pServerNames = COrvanet::GetSingletonPtr()->GetRecordTable(kServerNameTable);
+        IDataTable* pServerNames = COrvanet::GetSingletonPtr()->GetRecordTable(kServerNameTable, kServerNameRecordSize);
         m_nServerCount = nCount;
         for (int i = 0; i < nCount && i < kRankRows; ++i) {
             const BodyReader row = body.From(8 + 105 * static_cast<size_t>(i));
@@ -502,7 +503,7 @@ std::string CBrickDig::ServerTextOf(IDataTable* pServerNames, int nZoneId, int n
         const void* pRecord = pServerNames->GetByIndex(i);
         if (pRecord == nullptr)
             continue;
-        const BodyReader record(pRecord, 66);
+        const BodyReader record(pRecord, kServerNameRecordSize);
         if (record.U8(0) == nZoneId && record.U8(1) == nServerId)
             return record.Text(2, 32) + "-" + record.Text(34, 32);
     }

@@ -26,6 +26,7 @@ constexpr int kEventRankingCount = 586;
 constexpr int kOpShop = 5;
 constexpr int kShopTable = 92;
 constexpr uint16_t kShopRecordKey = 34;
+constexpr size_t kShopRecordSize = 18;
 constexpr int kMostPerPurchase = 99;
 constexpr int kMaxCount = 255;  // the count leaves as one byte
 constexpr int kHeadPictureKind = 7;
@@ -57,12 +58,12 @@ void CCarnival::LoadShopItems()
 {
     m_Shop[0] = {20747625, 1, nullptr};
     m_Shop[1] = {21902961, 10, nullptr};
-    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kShopTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kShopTable, kShopRecordSize);
     const uint8_t key[2] = {kShopRecordKey, 0};
     const void* pRecord = pTable ? pTable->Find(key, 2) : nullptr;
     if (pRecord == nullptr)
         return;
-    const BodyReader record(pRecord, 18);
+    const BodyReader record(pRecord, kShopRecordSize);
     m_Shop[0].nItemId = record.I32(10);
     m_Shop[0].nPrice = record.I32(14);
     m_Shop[1].nItemId = record.I32(2);

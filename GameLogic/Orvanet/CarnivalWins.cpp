@@ -3,7 +3,6 @@
 #include "GameLogic/Orvanet/Carnival.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,6 +11,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "IActorMgr.h"
 #include "IDisplay.h"
@@ -128,7 +128,7 @@ void CCarnival::AddWin(const std::string& strText)
     stRechargeWin win;
     SetName(win.szWinner, strWinner);
     SetName(win.szLoser, strLoser);
-    win.nCoupons = std::atoi(szCoupons);
+    win.nCoupons = TextToInt(szCoupons);
     stDateTime now;
     const uint32_t uSeconds = now.SetNow() ? now.ToTime() : 0;
     win.nTime = static_cast<uint32_t>(uSeconds * 1000u);  // kept modulo 2^32, as every client writes it

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -38,7 +39,7 @@ void CEstimation::ShowChestWinner()
     ITeamLogic* pTeamLogic = FindTeamLogic();
     ITeam* pTeam = pTeamLogic ? pTeamLogic->GetTeam() : nullptr;
     const char* szName = pTeam && pTeam->IsValid() ? pTeam->GetLeaderName() : pMain->GetName();
-    IDataTable* pTable = m_pResourceMgr->GetTable(kChestTable);
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kChestTable, kChestRecordSize);
     const void* pRecord = pTable ? pTable->Find(&kChestRecordKey, sizeof(kChestRecordKey)) : nullptr;
     if (pRecord == nullptr)
         return;

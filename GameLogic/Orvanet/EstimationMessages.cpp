@@ -10,6 +10,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
@@ -35,7 +36,7 @@ constexpr size_t kEntryMapGroup = 132;
 constexpr size_t kEntryProgress = 166;
 constexpr int kInstanceTable = 17;
 constexpr int kInstanceKeySize = 2;  // the map group
-constexpr int kInstanceName = 2;
+constexpr size_t kInstanceName = 2;
 constexpr int kMapGroupNoNewLevel = 10;
 constexpr int kOptionCount = 4;
 constexpr int kUIEventOpenSetting = 145;
@@ -162,7 +163,7 @@ void CEstimation::FindReachedEntries()
     const stInstanceRecord& record = it->second;
     const int nMapGroup = GetCurMapGroup();
     m_ReachedEntries.clear();
-    ForEachRecord(m_pResourceMgr ? m_pResourceMgr->GetTable(kEntryTable) : nullptr, [&](const void* pRow) {
+    ForEachRecord(GetCheckedTable(m_pResourceMgr, kEntryTable, kEntryRowSize), [&](const void* pRow) {
         const BodyReader row(pRow, kEntryRowSize);
         if (row.U16(kEntryMapGroup) != nMapGroup)
             return;
@@ -196,17 +197,18 @@ void CEstimation::ShowSettingTip(int nLevel0)
         return;
     ITeam* pTeam = pTeamLogic->GetTeam();
     const char* szName = pTeam && pTeam->IsValid() ? pTeam->GetLeaderName() : pMain->GetName();
-    const auto* pInstance = static_cast<const char*>(m_pResourceMgr->GetTableEx(kInstanceTable, GetCurMapGroup(), kInstanceKeySize));
-    const char* szInstance = pInstance ? pInstance + kInstanceName : nullptr;
+    // the name runs to the record's end
+    const BodyReader instance = GetCheckedRecord(m_pResourceMgr, kInstanceTable, GetCurMapGroup(), kInstanceKeySize, kInstanceName);
+    const std::string strInstance = instance.Text(kInstanceName, instance.Size());
     pRemind->ShowTipText(kTipTypeText, kTipSetting, DECODED("%s为副本%s选择了%s难度"), szName ? szName : "",
-                         szInstance ? szInstance : "", DecodeString(kLevelNames[nLevel0]));
+                         strInstance.c_str(), DecodeString(kLevelNames[nLevel0]));
 }
 
 void CEstimation::OnEntryReached(const BodyReader& body)
 {
     if (m_pInfoSystem == nullptr)
         return;
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kEntryTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kEntryTable, kEntryRowSize);
     const int32_t nEntryId = body.I32(5);
     const void* pRow = pTable ? pTable->Find(&nEntryId, sizeof(nEntryId)) : nullptr;
     char szName[kEntryNameWidth + 1] = "";

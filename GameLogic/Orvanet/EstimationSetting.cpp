@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
@@ -131,7 +132,7 @@ int CEstimation::GetCurMapGroup() const
 
 IDataTable* CEstimation::LevelTable() const
 {
-    return m_pResourceMgr ? m_pResourceMgr->GetTable(kLevelTable) : nullptr;
+    return GetCheckedTable(m_pResourceMgr, kLevelTable, kLevelRowSize);
 }
 
 // A script's level may be any int; the table's levels are far below its end.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -91,7 +92,7 @@ void CFairyCall::Init()
     if (m_pDisplay != nullptr)
         m_pFrameImage = CreateIImageByPath(m_pDisplay, "res\\uires\\Activities\\FairySmelt\\图标框.gsa", 0, 0, 0);
     if (m_pResourceMgr != nullptr) {
-        m_pConfigTable = m_pResourceMgr->GetTable(kConfigTable);
+        m_pConfigTable = GetCheckedTable(m_pResourceMgr, kConfigTable, kConfigRecordSize);
         LoadConfig();
     }
     LoadFile();
@@ -207,7 +208,7 @@ int CFairyCall::OpenDialog(lua_State* L)
     m_bOpen = true;
     PlayEffect(m_ahFairyEffect[0], m_apFairyEffect[0], "TX60_31160.eff", 1);
     PlayEffect(m_ahFairyEffect[1], m_apFairyEffect[1], "TX62_31160.eff", 1);
-    IDataTable* pPrizes = m_pResourceMgr->GetTable(kPrizeTable);
+    IDataTable* pPrizes = GetCheckedTable(m_pResourceMgr, kPrizeTable, kPrizeRecordSize);
     if (pPrizes == nullptr)
         return 0;
     for (int nList = 0; nList < 2; ++nList)

@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IFileSystem.h"
@@ -46,7 +47,7 @@ void CFairyCall::OnBroadcastTip(const BodyReader& text)
         ReadTipWord(pText, szNum, sizeof(szNum) - 1);
     BodyReader row;
     bool bFound = false;
-    ForEachRecord(m_pResourceMgr->GetTable(kWorldTable), [&](const void* pRecord) {
+    ForEachRecord(GetCheckedTable(m_pResourceMgr, kWorldTable, kWorldRecordSize), [&](const void* pRecord) {
         const BodyReader candidate(pRecord, kWorldRecordSize);
         if (!bFound && candidate.U8(0) == nWorldZone / 10 && candidate.U8(1) == nWorldZone % 10) {
             row = candidate;

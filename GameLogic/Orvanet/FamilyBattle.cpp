@@ -60,7 +60,7 @@ void CFamilyBattle::Init()
     std::memset(m_History, 0, sizeof(m_History));
     std::memset(m_Award, 0, sizeof(m_Award));
     m_AwardItems.clear();
-    m_pConfigTable = Core().GetRecordTable(kConfigTable);
+    m_pConfigTable = Core().GetRecordTable(kConfigTable, kConfigRecordSize);
 }
 
 // The effect's time adds up from its start to the first sum above the limit.

@@ -121,6 +121,8 @@ private:
     static constexpr int kMaxInvited = 30;
     static constexpr size_t kHistorySize = 4652;
     static constexpr size_t kAwardSize = 51864;
+    // A battle-date record of table 69: two keys, month and day.
+    static constexpr size_t kConfigRecordSize = 6;
 
     // The invitation being built: the role ids in the order chosen.
     struct stInvite

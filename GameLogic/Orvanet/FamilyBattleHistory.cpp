@@ -14,7 +14,6 @@ namespace {
 constexpr size_t kRecordSize = 93;
 constexpr size_t kHistoryRecords = 50;
 constexpr size_t kRankRowSize = 48;
-constexpr size_t kDateRecordSize = 6;
 constexpr size_t kFamilyRecordValue = 50696;
 
 constexpr const char* kRecordWithFlagFormat = "%d, '%s', '%s', '%s', %d, %d, %d, %d, %d, %d, '%s'";
@@ -42,7 +41,7 @@ bool CFamilyBattle::FindBattleDate(int& nMonth, int& nDay, int nKeyA, int nKeyB)
         return false;
     bool bFound = false;
     ForEachRecord(m_pConfigTable, [&](const void* pRecord) {
-        const BodyReader record(pRecord, kDateRecordSize);
+        const BodyReader record(pRecord, kConfigRecordSize);
         if (record.I16(0) != nKeyA || record.I16(2) != nKeyB)
             return;
         nMonth = record.I8(4);

@@ -1,10 +1,10 @@
 // The finance plan's purchase news and the file that keeps it.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Orvanet/FinancePlan.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IFileSystem.h"
 #include "IGameUI.h"
@@ -42,7 +42,7 @@ void CFinancePlan::AddNews(const std::string& strText)
     const size_t nSecond = FieldEnd(strText, nFirst + 1);
     const std::string strBuyer = strText.substr(0, nFirst);
     const std::string strCount = nFirst < strText.size() ? strText.substr(nFirst + 1, nSecond - nFirst - 1) : "";
-    const int nItem = nSecond < strText.size() ? std::atoi(strText.c_str() + nSecond + 1) : 0;
+    const int nItem = nSecond < strText.size() ? TextToInt(strText.c_str() + nSecond + 1) : 0;
 
     if (m_News.size() > kMaxNewsLines - 1)
         m_News.erase(m_News.begin());

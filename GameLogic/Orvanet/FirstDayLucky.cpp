@@ -71,7 +71,7 @@ void CFirstDayLucky::Init()
 
 void CFirstDayLucky::LoadPrizeIds()
 {
-    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kPrizeTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kPrizeTable, kPrizeRecordSize);
     if (pTable == nullptr)
         return;
     const uint8_t key[4] = {static_cast<uint8_t>(kPrizeRecordKey), static_cast<uint8_t>(kPrizeRecordKey >> 8),

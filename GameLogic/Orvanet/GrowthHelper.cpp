@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <lua.hpp>
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "HostFace.h"
@@ -191,7 +192,7 @@ void CGrowthHelper::LoadTables()
     IRecordLoader* pLoader = FindRecordLoader();
     if (pLoader != nullptr)
         for (int i = 0; i < kGrowthDataFileCount; ++i)
-            m_apTable[i] = pLoader->LoadTable(kGrowthDataFiles[i].szPath);
+            m_apTable[i] = LoadCheckedTable(pLoader, kGrowthDataFiles[i].szPath, kGrowthDataFiles[i].nRecordSize);
     BuildObtainMethods(m_apTable[kFileItemGainWayDesc]);
     BuildFightEnhance(m_apTable[kFileBpGrowDesc]);
     if (pLoader != nullptr) {

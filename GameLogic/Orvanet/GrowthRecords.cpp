@@ -4,10 +4,10 @@
 #include "IGameUI.h"
 
 const stGrowthDataFile kGrowthDataFiles[kGrowthDataFileCount] = {
-    {0, "resbin\\pxm\\zk7_bp_grow_desc.bin"},
-    {1, "resbin\\pxm\\zk7_item_gain_way_desc.bin"},
-    {2, "resbin\\pxm\\zk7_act_list_desc.bin"},
-    {3, "resbin\\pxm\\zk7_sys_brief_desc.bin"},
+    {0, "resbin\\pxm\\zk7_bp_grow_desc.bin", kBpGrowDescSize},
+    {1, "resbin\\pxm\\zk7_item_gain_way_desc.bin", kItemGainWayReadSize},
+    {2, "resbin\\pxm\\zk7_act_list_desc.bin", kActListDescSize},
+    {3, "resbin\\pxm\\zk7_sys_brief_desc.bin", kSysBriefDescSize},
 };
 
 namespace {

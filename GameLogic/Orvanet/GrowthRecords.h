@@ -24,6 +24,7 @@ struct stGrowthDataFile
 {
     int nId;
     const char* szPath;
+    size_t nRecordSize;  // the bytes read of each record; a file of shorter records counts as missing
 };
 
 extern const stGrowthDataFile kGrowthDataFiles[kGrowthDataFileCount];

@@ -29,7 +29,6 @@ constexpr int kMsgMarryRequest = 31;
 constexpr int kMsgBless = 160;
 constexpr uint8_t kMarryRequestChannel = 100;
 constexpr int kEventWidget = 300;
-constexpr int kHeadTable = 5;
 constexpr int kLoveAttr = 138;
 constexpr int kTipDivorced = 55127;
 constexpr int kTipNoWeddingCar = 55128;
@@ -159,7 +158,6 @@ void CMarriage::Init()
         RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
         RegisterUICallbacks(m_pGameUI, pCore->GetId(), kItemCallbacks);
     }
-    m_pHeadTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kHeadTable) : nullptr;
     LoadHeads();
     BuildPlaceList();
 }

@@ -7,8 +7,10 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/ResourceNames.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -40,6 +42,7 @@ constexpr int kLockTable = 9;
 constexpr size_t kLockFlag = 40;
 
 // A row of the head table: gender, head id, special flag and picture name.
+constexpr int kHeadTable = 5;
 constexpr size_t kHeadRecordSize = 79;
 constexpr size_t kHeadGender = 33;
 constexpr size_t kHeadId = 34;
@@ -102,6 +105,7 @@ std::vector<CMarriage::stHeadImage>& CMarriage::HeadList(int nGender, bool bSpec
 
 void CMarriage::LoadHeads()
 {
+    m_pHeadTable = GetCheckedTable(m_pResourceMgr, kHeadTable, kHeadRecordSize);
     if (m_pHeadTable == nullptr || m_pDisplay == nullptr)
         return;
     for (auto& lists : m_Heads)
@@ -112,13 +116,16 @@ void CMarriage::LoadHeads()
         const int nGender = row.U8(kHeadGender);
         if (nGender != 1 && nGender != 2)
             return;
-        char szPath[kMaxPathChars + 1];
-        std::snprintf(szPath, sizeof(szPath), DECODED("Res\\UIRes\\Marriage\\Head\\%s.gsa"),
-                      row.Text(kHeadPicture, kHeadPictureWidth).c_str());
         stHeadImage head;
         head.nHeadId = row.I32(kHeadId);
-        head.strPath = szPath;
-        head.pImage = CreateIImageByPath(m_pDisplay, szPath, 0, 0, 0);
+        // a picture name that leaves the head folder gets no picture
+        const std::string strPicture = row.Text(kHeadPicture, kHeadPictureWidth);
+        if (IsPlainFileName(strPicture)) {
+            char szPath[kMaxPathChars + 1];
+            std::snprintf(szPath, sizeof(szPath), DECODED("Res\\UIRes\\Marriage\\Head\\%s.gsa"), strPicture.c_str());
+            head.strPath = szPath;
+            head.pImage = CreateIImageByPath(m_pDisplay, szPath, 0, 0, 0);
+        }
         HeadList(nGender, row.U8(kHeadSpecial) != 0).push_back(head);
     });
     if (m_pSelectFrame == nullptr)
@@ -234,8 +241,7 @@ bool CMarriage::WearsLockedItem()
         const int32_t nItemId = worn.I32(kWornItemId + kWornEntrySize * static_cast<size_t>(i));
         if (nItemId == 0)
             continue;
-        const auto* pRecord = static_cast<const uint8_t*>(m_pResourceMgr->GetTableEx(kLockTable, nItemId, 4));
-        if (pRecord != nullptr && pRecord[kLockFlag] != 0)
+        if (GetCheckedRecord(m_pResourceMgr, kLockTable, nItemId, 4, kLockFlag + 1).U8(kLockFlag) != 0)
             return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "platform/Platform.h"
@@ -126,10 +127,10 @@ void CMon4Act::FetchTables()
 {
     if (m_pResourceMgr == nullptr)
         return;
-    m_pNpcTable = m_pResourceMgr->GetTable(1);
-    m_pPeriodTable = m_pResourceMgr->GetTable(97);
-    m_pQuestionTable = m_pResourceMgr->GetTable(72);
-    m_pAlarmTable = m_pResourceMgr->GetTable(104);
+    m_pNpcTable = GetCheckedTable(m_pResourceMgr, 1, kNpcRecordSize);
+    m_pPeriodTable = GetCheckedTable(m_pResourceMgr, 97, kPeriodRecordSize);
+    m_pQuestionTable = GetCheckedTable(m_pResourceMgr, 72, kQuestionRecordSize);
+    m_pAlarmTable = GetCheckedTable(m_pResourceMgr, 104, kScheduleReadSize);
     if (!m_pNpcTable || !m_pPeriodTable || !m_pQuestionTable || !m_pAlarmTable)
         LogAssert(m_pKernel, kSourcePath, 451);
 }

@@ -33,9 +33,6 @@ const char* const kAlarmNoticeWidget = DECODED("UI.gameui.AllGetSomethingDlg.Ala
 int s_nNextSerial = 1;
 int s_nLastWeekday = -1;
 
-// Bytes of a table-104 schedule record that are read.
-constexpr size_t kScheduleReadSize = 161;
-
 // The weekdays a schedule names; empty or non-numeric pieces name none.
 std::vector<int> ScheduleWeekdays(const std::string& strDays)
 {

@@ -7,6 +7,8 @@ struct lua_State;
 constexpr int kAlarmSlots = 1000;
 constexpr int kMaxReminders = 5;
 constexpr int kAlarmTextSize = 64;
+// Bytes of a table-104 schedule record that are read.
+constexpr size_t kScheduleReadSize = 161;
 
 // One weekly alarm: a weekday, a time of day and up to five reminders.
 struct stAlarmUnit

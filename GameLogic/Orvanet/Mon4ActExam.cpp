@@ -22,10 +22,6 @@ constexpr int kFinished = 100;
 constexpr int kMaxSubmissions = 10;
 constexpr int kExamItemCode = 247;
 constexpr int kStatus53 = 53;
-constexpr int kQuestionTexts = 5;
-constexpr size_t kQuestionTextsOffset = 16;
-// The host's records hold 8-byte text pointers here.
-constexpr size_t kQuestionRecordSize = kQuestionTextsOffset + 8 * kQuestionTexts;
 
 enum ExamEventType
 {

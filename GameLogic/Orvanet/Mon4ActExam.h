@@ -9,3 +9,8 @@ constexpr size_t kRankCountOffset = 4;
 constexpr size_t kRankEntryOffset = 5;
 constexpr size_t kRankEntrySize = 46;
 constexpr size_t kRankNameSize = 32;
+
+// A question record of table 72: the host's records hold 8-byte text pointers from byte 16.
+constexpr int kQuestionTexts = 5;
+constexpr size_t kQuestionTextsOffset = 16;
+constexpr size_t kQuestionRecordSize = kQuestionTextsOffset + 8 * kQuestionTexts;

@@ -3,6 +3,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/ScriptTable.h"
@@ -71,7 +72,7 @@ void CMutualHelp::BuildTaskRows()
 {
     if (m_nTaskCount != 0 || m_pResourceMgr == nullptr)
         return;
-    IDataTable* pTable = m_pResourceMgr->GetTable(kTaskTable);
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kTaskTable, kTenIntsRecordSize);
     int ids[kMaxTasks] = {};
     int gold[kMaxTasks] = {};
     int xp[kMaxTasks] = {};
@@ -91,8 +92,8 @@ void CMutualHelp::AddTaskRow(int nId, int nGold, int nXp, int nItemType)
             return;
     stMutualHelpTask& task = m_Tasks[m_nTaskCount++];
     task = {};
-    if (const void* pName = m_pResourceMgr->GetTableEx(kNameTable, nId, 4))
-        BodyReader(pName, kNameOffset + kNameChars).CopyText(kNameOffset, kNameChars, task.szName, sizeof(task.szName));
+    GetCheckedRecord(m_pResourceMgr, kNameTable, nId, 4, kNameOffset + kNameChars)
+        .CopyText(kNameOffset, kNameChars, task.szName, sizeof(task.szName));
     task.nId = nId;
     task.nGold = nGold;
     task.nXp = nXp;
@@ -104,7 +105,7 @@ void CMutualHelp::AddTaskRow(int nId, int nGold, int nXp, int nItemType)
 // factor of its own and counts once.
 int CMutualHelp::GetXpMultiplier() const
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kFactorTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kFactorTable, 4 * kFactorInts);
     const int nKey = kFactorRecord;
     const void* pRecord = pTable ? pTable->Find(&nKey, 4) : nullptr;
     if (pRecord == nullptr)

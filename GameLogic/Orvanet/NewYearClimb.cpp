@@ -124,8 +124,8 @@ void CNewYearClimb::Init()
         m_pRollResultImage = CreateIImageByPath(m_pDisplay, "Res/UIRes/Orvanet/NewYearFor2012/rollresult.gsa", 0, 0, 0);
         RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
     }
-    m_pNpcTable = pCore->GetRecordTable(kNpcTable);
-    m_pQuizTable = pCore->GetRecordTable(kQuizTable);
+    m_pNpcTable = pCore->GetRecordTable(kNpcTable, kNpcRecordSize);
+    m_pQuizTable = pCore->GetRecordTable(kQuizTable, kQuizRecordSize);
 }
 
 void CNewYearClimb::Step(int nElapsedMs)

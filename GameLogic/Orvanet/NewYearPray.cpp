@@ -7,6 +7,7 @@
 #include <iterator>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -120,7 +121,7 @@ void CNewYearPray::ReleaseCells()
 void CNewYearPray::LoadCandidates()
 {
     m_Candidates.clear();
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kCandidateTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kCandidateTable, kCandidateRecordSize);
     const int32_t nKey = kCandidateRecord;
     const void* pRecord = pTable ? pTable->Find(&nKey, sizeof(nKey)) : nullptr;
     const BodyReader record(pRecord, kCandidateRecordSize);

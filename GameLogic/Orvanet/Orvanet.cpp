@@ -5,6 +5,7 @@
 #include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
 #include "IActorMgr.h"
@@ -274,9 +275,9 @@ int COrvanet::GetPulseTrainState()
     return m_PulseTrain.GetStarBP();
 }
 
-IDataTable* COrvanet::GetRecordTable(int nTableId) const
+IDataTable* COrvanet::GetRecordTable(int nTableId, size_t nReadSize) const
 {
-    return m_pResourceMgr ? m_pResourceMgr->GetTable(nTableId) : nullptr;
+    return GetCheckedTable(m_pResourceMgr, nTableId, nReadSize);
 }
 
 void COrvanet::ResetPWorldTimer()

@@ -155,8 +155,9 @@ public:
     // module, or null (and nothing registered) without one.
     IGameUI* RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount);
 
-    // The numbered data table, or null without a data-table module.
-    IDataTable* GetRecordTable(int nTableId) const;
+    // The numbered data table, or null without a data-table module or when
+    // its records are shorter than the nReadSize bytes the caller reads.
+    IDataTable* GetRecordTable(int nTableId, size_t nReadSize) const;
     // Clears the personal-world timer and tells the script (UI event 424).
     void ResetPWorldTimer();
     // The value kept from the last instance evaluation.

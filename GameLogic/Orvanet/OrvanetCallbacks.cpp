@@ -10,6 +10,7 @@
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/ResourceNames.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "IDisplay.h"
@@ -547,7 +548,9 @@ int COrvanet::OnEffectControl(stCustomBufferItem* pItem, IUIWindow* pWindow)
     if (nLoop == 0)
         nLoop = -1;
     const bool bPlay = ReadVarInt(*pWindow, kVarPlayFlag) == 1;
-    const std::string strFile = ReadVar(*pWindow, kVarEffectFile).strValue;
+    std::string strFile = ReadVar(*pWindow, kVarEffectFile).strValue;
+    if (!IsPathInsideFolder(strFile))
+        strFile.clear();  // an effect outside the effect folders is refused like none
 
     const std::string strWindow = pWindow->GetName() ? pWindow->GetName() : "";
     auto itTimer = m_NamedTimers.find(strWindow);

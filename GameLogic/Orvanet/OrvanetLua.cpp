@@ -2,13 +2,13 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include "GameLogic/Orvanet/Estimation.h"
 #include "GameLogic/Orvanet/PWorldActivity.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IGameUI.h"
@@ -210,7 +210,7 @@ int lua_SendCustomizeMessage(lua_State* L)
         pActorMgr == nullptr || pActorMgr->GetMainActor() == nullptr)
         return 0;
     const int nMessageNo = LuaArgInt(L, 1);
-    const int64_t nTarget = FindMessageTarget(*pInfo, LuaArgText(L, 2), std::atoi(LuaArgText(L, 3)), std::atoi(LuaArgText(L, 4)));
+    const int64_t nTarget = FindMessageTarget(*pInfo, LuaArgText(L, 2), TextToInt(LuaArgText(L, 3)), TextToInt(LuaArgText(L, 4)));
     IRemindSystem* pRemind = pCore->GetRemindSystem();
     if (nTarget == 0 || nMessageNo < 0) {
         if (nTarget == 0 && pRemind != nullptr)

@@ -23,6 +23,7 @@
 
 namespace {
 constexpr int kEvalTableId = 16;
+constexpr size_t kEvalRecordSize = 68;
 constexpr int kUIEventPostBoard = 240;
 constexpr int kUIEventPWorldTimer = 424;
 constexpr int kTipTypeText = 12;
@@ -163,13 +164,13 @@ void COrvanet::OnEvaluation(const BodyReader& body)
 // Every record of the current map group and level counts; the last one wins.
 void COrvanet::ReadEvalTable(int nLevel, int nFactorA, int nFactorB, int& nArg4, int& nArg7)
 {
-    IDataTable* pTable = GetRecordTable(kEvalTableId);
+    IDataTable* pTable = GetRecordTable(kEvalTableId, kEvalRecordSize);
     if (pTable == nullptr || m_pActorMgr == nullptr)
         return;
     const int nMapGroup = GetCurMapGroup();
     const int nCount = pTable->GetCount();
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader record(pTable->GetByIndex(i), 68);
+        const BodyReader record(pTable->GetByIndex(i), kEvalRecordSize);
         if (record.U16(0) != nMapGroup || record.U16(2) != nLevel)
             continue;
         nArg4 = record.I32(44);

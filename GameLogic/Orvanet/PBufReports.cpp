@@ -3,6 +3,7 @@
 #include <lua.hpp>
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "IActorMgr.h"
 #include "IGameUI.h"
@@ -178,7 +179,7 @@ int CPBufActivities::OnReportMsg(const stEvent* pEvent)
 int CPBufActivities::PushHarvestReport(lua_State* L, bool bChangeReport)
 {
     IScript* pScript = m_pGameUI ? m_pGameUI->GetScript() : nullptr;
-    IDataTable* pItems = m_pResourceMgr ? m_pResourceMgr->GetTable(kItemTable) : nullptr;
+    IDataTable* pItems = GetCheckedTable(m_pResourceMgr, kItemTable, kItemRecordSize);
     if (pScript == nullptr || pItems == nullptr)
         return 0;
     lua_createtable(L, 0, 0);

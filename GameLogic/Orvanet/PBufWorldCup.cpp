@@ -6,6 +6,7 @@
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -101,7 +102,7 @@ int CPBufActivities::OnActivityMsg(const stEvent* pEvent)
     }
     const int nOp = body.U8(5);
     m_mapRequestTime[nOp] = nOp == kOpDaily ? LocalDayOfYear() : static_cast<int>(platform::GetTickCount());
-    m_stWorldCup.OnReply(body.From(5), m_pResourceMgr ? m_pResourceMgr->GetTable(kMatchTable) : nullptr);
+    m_stWorldCup.OnReply(body.From(5), GetCheckedTable(m_pResourceMgr, kMatchTable, kMatchDateRecordSize));
     if (m_nWorldCupPage != -1)
         FireUIEvent(m_pGameUI, kBufActivitiesEvent, "%d,%d,%d,%d,%d,%d", m_nWorldCupPage, 1, 0, 0, 0, 0);
     return 1;
@@ -240,7 +241,7 @@ int CPBufActivities::PushChosenTeam(lua_State* L, IScript* pScript)
             strResult += DECODED("  ") + strText + DECODED("\n");
     }
     std::string strDesc = szName;
-    IDataTable* pTeams = m_pResourceMgr->GetTable(kTeamTable);
+    IDataTable* pTeams = GetCheckedTable(m_pResourceMgr, kTeamTable, kTeamDescOffset + kTeamDescWidth);
     const uint8_t byKey = static_cast<uint8_t>(nTeam);
     const BodyReader record(pTeams ? pTeams->Find(&byKey, 1) : nullptr, kTeamDescOffset + kTeamDescWidth);
     if (!record.Empty())

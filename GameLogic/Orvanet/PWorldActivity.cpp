@@ -6,6 +6,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -20,6 +21,7 @@
 namespace {
 constexpr int kMsgPWorld = 43;
 constexpr int kKeyTableId = 30;
+constexpr size_t kKeyRecordSize = 38;
 constexpr int kTipDefeated = 54145;
 constexpr int kTipRoleText = 55412;
 constexpr int kCategoryRoleText = 20;
@@ -189,12 +191,12 @@ void CPWorldActivity::OnProgressEvent(const stEvent*)
 // The first record of table 30 with the key names the request's id.
 void CPWorldActivity::OnPWorldKeyEvent(int nKey, int nValue)
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kKeyTableId) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kKeyTableId, kKeyRecordSize);
     if (pTable == nullptr)
         return;
     const int nCount = pTable->GetCount();
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader record(pTable->GetByIndex(i), 38);
+        const BodyReader record(pTable->GetByIndex(i), kKeyRecordSize);
         if (!record.Empty() && record.I32(34) == nKey) {
             SendPWorldRequest(record.U16(0), nValue);
             return;

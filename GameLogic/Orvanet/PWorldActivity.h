@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
+#include "GameLogic/Shared/QueueCap.h"
 #include "kernel.h"
 
 class BodyReader;
@@ -279,7 +281,8 @@ private:
     void OnDragonMsg(const BodyReader& body);
     uint32_t DragonSecondsLeft() const;
     bool ShowFestivalMessage(int nId, int nValue, const char* szSender);
-    const char* RoseText(int nKey) const;
+    // The text of rose message nKey of table 41 into the buffer; false without it.
+    bool RoseText(int nKey, char* szText, size_t nSize) const;
     void DrawRoseCell(const stCellDrawCtx& cell);
     void DrawQixiCell(const stCellDrawCtx& cell);
     void DrawMoonCell(const stCellDrawCtx& cell);
@@ -301,7 +304,8 @@ private:
     IVelmark* m_pVelmark;
 
     // Message-43 bodies waiting for the UI state that shows them, in arrival order.
-    std::vector<PWorldBody> m_PWorldQueue;
+    std::deque<PWorldBody> m_PWorldQueue;
+    QueueCap m_PWorldQueueCap;
 
     // Per-map counters.
     int m_nMapGroup = 0;
@@ -368,5 +372,6 @@ private:
     int m_nDragonB = 0;
     int m_nDragonStart = 0;
     std::vector<stFestivalMsg> m_FestivalQueue;
+    QueueCap m_FestivalQueueCap;
     bool m_bFestivalShowing = false;
 };

@@ -9,6 +9,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -127,12 +128,14 @@ int CPWorldActivity::GetMultiDragonInfo(lua_State* L)
     return 3;
 }
 
-const char* CPWorldActivity::RoseText(int nKey) const
+// The text runs from its offset to the record's end.
+bool CPWorldActivity::RoseText(int nKey, char* szText, size_t nSize) const
 {
-    if (m_pResourceMgr == nullptr)
-        return nullptr;
-    const auto* pRecord = static_cast<const char*>(m_pResourceMgr->GetTableEx(kRoseTable, nKey, 2));
-    return pRecord ? pRecord + kRoseTextOffset : nullptr;
+    const BodyReader record = GetCheckedRecord(m_pResourceMgr, kRoseTable, nKey, 2, kRoseTextOffset);
+    if (record.Empty())
+        return false;
+    record.CopyText(kRoseTextOffset, record.Size(), szText, nSize);
+    return true;
 }
 
 int CPWorldActivity::GetMessageNum() const
@@ -144,6 +147,8 @@ int CPWorldActivity::GetMessageNum() const
 void CPWorldActivity::OnFestivalMessage(int nId, int nValue, const char* szSender)
 {
     if (m_bFestivalShowing || m_pGameUI == nullptr) {
+        COrvanet* pCore = COrvanet::GetSingletonPtr();
+        m_FestivalQueueCap.MakeRoom(m_FestivalQueue, pCore ? pCore->GetKernel() : nullptr, "GameLogic/Orvanet/PWorldActivityBoards", 151);
         stFestivalMsg& msg = m_FestivalQueue.emplace_back();
         msg.nId = nId;
         msg.nValue = nValue;
@@ -172,11 +177,9 @@ bool CPWorldActivity::ShowFestivalMessage(int nId, int nValue, const char* szSen
     if (nId == kQixiId) {
         FireUIEvent(m_pGameUI, 508, "'%s', '%s'", szSender, LineOf(kQixiLines, nLine));
     } else if (nId == kRoseId) {
-        const char* szText = RoseText(nValue);
-        if (szText == nullptr)
-            return false;
         char szShown[kRoseTextMax];
-        std::snprintf(szShown, sizeof(szShown), "%.*s", static_cast<int>(strnlen(szText, kRoseTextMax - 1)), szText);
+        if (!RoseText(nValue, szShown, sizeof(szShown)))
+            return false;
         FireUIEvent(m_pGameUI, 268, "'%s', '%s'", szSender, szShown);
     } else if (nId == kMoonIdA || nId == kMoonIdB) {
         FireUIEvent(m_pGameUI, 509, "'%s', '%s'", szSender, LineOf(kMoonLines, nLine));
@@ -207,9 +210,9 @@ void CPWorldActivity::DrawCellText(const stCellDrawCtx& cell, int nOffsetX, int 
 
 void CPWorldActivity::DrawRoseCell(const stCellDrawCtx& cell)
 {
-    const char* szText = cell.nCellIndex < INT32_MAX ? RoseText(cell.nCellIndex + 1) : nullptr;
-    char szShown[100];
-    std::snprintf(szShown, sizeof(szShown), "%.*s", static_cast<int>(szText ? strnlen(szText, 99) : 0), szText ? szText : "");
+    char szShown[100] = "";
+    if (cell.nCellIndex < INT32_MAX)
+        RoseText(cell.nCellIndex + 1, szShown, sizeof(szShown));
     DrawCellText(cell, 10, 230, szShown, kAlignLeft);
 }
 

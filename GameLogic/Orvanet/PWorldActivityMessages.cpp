@@ -51,6 +51,8 @@ void CPWorldActivity::OnPWorldMsg(const stEvent* pEvent)
         return;
     }
     // Only what arrived is kept; the rest of the copy stays zero.
+    COrvanet* pCore = COrvanet::GetSingletonPtr();
+    m_PWorldQueueCap.MakeRoom(m_PWorldQueue, pCore ? pCore->GetKernel() : nullptr, "GameLogic/Orvanet/PWorldActivityMessages", 55);
     PWorldBody& copy = m_PWorldQueue.emplace_back();
     body.Copy(0, copy.data(), copy.size());
 }
@@ -71,7 +73,7 @@ void CPWorldActivity::DrainQueue(int nElapsedMs)
     if (s_nQueueDrainMs < kQueueDrainMs)
         return;
     s_nQueueDrainMs = 0;
-    std::vector<PWorldBody> waiting;
+    std::deque<PWorldBody> waiting;
     waiting.swap(m_PWorldQueue);
     for (const PWorldBody& copy : waiting)
         HandlePWorldMsg(BodyReader(copy.data(), copy.size()));

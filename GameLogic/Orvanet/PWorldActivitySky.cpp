@@ -9,6 +9,8 @@
 #include <string>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/ScriptTable.h"
@@ -223,9 +225,9 @@ void CPWorldActivity::AnnounceSofaRank(int nRow)
 
 void CPWorldActivity::AnnounceSofaRewards()
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kSofaRewardTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kSofaRewardTable, kTenIntsRecordSize);
     const uint16_t uKey = kSofaRewardKey;
-    const BodyReader record(pTable ? pTable->Find(&uKey, 2) : nullptr, 42);
+    const BodyReader record(pTable ? pTable->Find(&uKey, 2) : nullptr, kTenIntsRecordSize);
     if (record.Empty())
         return;
     for (int p = 0; p < 10; ++p) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IDataTable.h"
@@ -92,11 +93,11 @@ void CPulseTrain::Init()
     if (m_pGameUI != nullptr)
         RegisterPulseTrainLuaFunctions(m_pGameUI, pCore->GetId());
     if (m_pResourceMgr != nullptr) {
-        m_pPulseTable = m_pResourceMgr->GetTable(121);
-        m_pPageTable = m_pResourceMgr->GetTable(122);
-        m_pGemTable = m_pResourceMgr->GetTable(123);
-        m_pUnActCostTable = m_pResourceMgr->GetTable(124);
-        m_pCostTable = m_pResourceMgr->GetTable(92);
+        m_pPulseTable = GetCheckedTable(m_pResourceMgr, 121, kPulseRecordSize);
+        m_pPageTable = GetCheckedTable(m_pResourceMgr, 122, kPageRowSize);
+        m_pGemTable = GetCheckedTable(m_pResourceMgr, 123, kGemRowSize);
+        m_pUnActCostTable = GetCheckedTable(m_pResourceMgr, 124, kUndoCostRowSize);
+        m_pCostTable = GetCheckedTable(m_pResourceMgr, 92, kCostRowSize);
     }
     ReadPulseTable();
     m_mapUnActSel.clear();

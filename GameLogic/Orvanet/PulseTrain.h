@@ -36,9 +36,13 @@ public:
     static constexpr int kMaxCommitEntries = 30;
     static constexpr int kMaxUnActSel = 7;
     static constexpr int kTipWidget = 1688;
-    // Record sizes of the pulse table (121) and the page table (122).
+    // Record sizes of the pulse table (121), the page table (122), the gem
+    // table (123), the undo-cost table (124) and the cost table (92).
     static constexpr size_t kPulseRecordSize = 47;
     static constexpr size_t kPageRowSize = 8;
+    static constexpr size_t kGemRowSize = 7;
+    static constexpr size_t kUndoCostRowSize = 15;
+    static constexpr size_t kCostRowSize = 42;
     // The grade-0 star's picture; grades 1 and 2 follow it.
     static constexpr int kStarPicture = 80;
     static constexpr int kEventSubmitPoints = 335;

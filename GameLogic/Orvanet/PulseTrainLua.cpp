@@ -15,8 +15,6 @@ namespace {
 constexpr int kFirstPage = 1;
 constexpr int kLastPage = 10;
 constexpr int kUndoPositions = 10;
-constexpr size_t kCostRowSize = 42;
-constexpr size_t kUndoCostRowSize = 15;
 constexpr const char* kUnknownAttr = "未知属性";
 constexpr const char* kDefaultAttr = "物理攻击";
 constexpr const char* kTooManySelected = "每次回退操作最多保留7项";
@@ -61,7 +59,7 @@ int lua_GetPulseTrainCost(lua_State* L)
     const int nPage = std::clamp(LuaArgInt(L, 1), kFirstPage, kLastPage);
     const int nLeft = pTrain->Page(nPage).uLeftPoints;
     for (int nRowKey : {40, 39}) {
-        const BodyReader row = RowOf(pTrain->CostTable(), nRowKey, 2, kCostRowSize);
+        const BodyReader row = RowOf(pTrain->CostTable(), nRowKey, 2, CPulseTrain::kCostRowSize);
         const bool bHasCost = nLeft >= 1 && nLeft <= 10;
         lua_pushnumber(L, bHasCost ? row.I32(2 + 4 * static_cast<size_t>(10 - nLeft)) : 0);
     }

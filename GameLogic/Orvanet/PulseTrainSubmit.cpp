@@ -22,7 +22,6 @@ constexpr int kPropPlaced = 4;
 constexpr int kTipEmptySlot = 21053;
 constexpr int kTipNotAccepted = 21052;
 constexpr int kTipTextId = 53000;
-constexpr size_t kGemRowSize = 7;
 constexpr int kEventSubmitDialog = 337;
 constexpr uint32_t kWindowShown = 0x80;
 constexpr uint32_t kTabSelected = 0x10;
@@ -41,7 +40,7 @@ int GemValue(const BodyReader& row, int nContainer)
 BodyReader GemRow(IDataTable* pGemTable, int nTypeId)
 {
     const void* pRow = pGemTable ? pGemTable->Find(&nTypeId, 4) : nullptr;
-    return BodyReader(pRow, pRow ? kGemRowSize : 0);
+    return BodyReader(pRow, pRow ? CPulseTrain::kGemRowSize : 0);
 }
 }  // namespace
 

@@ -21,6 +21,7 @@ constexpr int kValueTable = 73;
 constexpr int32_t kBaseKey = 3248;
 constexpr int32_t kLevelFactorKey = 3242;
 constexpr size_t kTableIntsOffset = 8;
+constexpr size_t kValueRecordSize = kTableIntsOffset + 4 * 150;
 constexpr int kLevelAttr = 103;
 
 // The 150 ints of a table-73 record from its byte 8; false without the record.
@@ -29,7 +30,7 @@ bool ReadTableInts(IDataTable* pTable, int32_t nKey, int (&values)[150])
     const void* pRecord = pTable->Find(&nKey, sizeof(nKey));
     if (pRecord == nullptr)
         return false;
-    const BodyReader record(pRecord, kTableIntsOffset + sizeof(values));
+    const BodyReader record(pRecord, kValueRecordSize);
     for (size_t i = 0; i < 150; ++i)
         values[i] = record.I32(kTableIntsOffset + 4 * i);
     return true;
@@ -51,7 +52,7 @@ void CSpringAct::Init()
     m_pGameUI = pCore->GetGameUI();
     m_pFileSystem = pCore->GetFileSystem();
     m_pSync = pCore->GetSync();
-    if (IDataTable* pTable = pCore->GetRecordTable(kValueTable))
+    if (IDataTable* pTable = pCore->GetRecordTable(kValueTable, kValueRecordSize))
         ReadTableInts(pTable, kBaseKey, m_Base);
 }
 
@@ -122,7 +123,7 @@ void CSpringAct::FireState()
 // stays, the factor is 1.
 void CSpringAct::RefreshValue()
 {
-    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kValueTable);
+    IDataTable* pTable = COrvanet::GetSingletonPtr()->GetRecordTable(kValueTable, kValueRecordSize);
     if (pTable == nullptr)
         return;
     int nFactor = 1;

@@ -2,6 +2,7 @@
 #include <lua.hpp>
 #include "GameLogic/Orvanet/Survivor.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
 #include "IDataTable.h"
@@ -25,8 +26,9 @@ constexpr size_t kStageLevel = 7;
 constexpr size_t kStageValue = 9;
 constexpr size_t kStageThreshold = 13;
 constexpr size_t kStageName = 27;
-constexpr size_t kStageNameWidth = 32;
-constexpr size_t kStageRecordSize = kStageName + kStageNameWidth;
+// The name has no width of its own and runs to the record's end: a record
+// holds at least its terminator.
+constexpr size_t kStageRecordSize = kStageName + 1;
 
 struct stNumberField
 {
@@ -46,13 +48,11 @@ int PushNumberTable(lua_State* L, IScript* pScript, const stNumberField (&fields
 
 void CSurvivor::LoadStageTable()
 {
-    const void* pFirst = m_pResourceMgr->GetTableEx(kStageTable, 1, 1);
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kStageTable, kStageRecordSize);
+    const void* pFirst = pTable ? m_pResourceMgr->GetTableEx(kStageTable, 1, 1) : nullptr;
     if (pFirst == nullptr)
         return;
     m_nStatusId = BodyReader(pFirst, kStageRecordSize).I16(kStageStatusId);
-    IDataTable* pTable = m_pResourceMgr->GetTable(kStageTable);
-    if (pTable == nullptr)
-        return;
     m_vecLevelThreshold.assign(1, 0);
     const int nCount = pTable->GetCount();
     for (int i = 0; i < nCount; ++i) {
@@ -94,7 +94,9 @@ int CSurvivor::GetActorStage(IActor* pActor)
 
 const void* CSurvivor::FindStageRecord(int nStage)
 {
-    return m_pResourceMgr ? m_pResourceMgr->GetTableEx(kStageTable, nStage, 1) : nullptr;
+    if (GetCheckedTable(m_pResourceMgr, kStageTable, kStageRecordSize) == nullptr)
+        return nullptr;
+    return m_pResourceMgr->GetTableEx(kStageTable, nStage, 1);
 }
 
 const void* CSurvivor::FindActorStageRecord(IActor* pActor)

@@ -126,7 +126,7 @@ int CTianYuan::OnInit(const stEvent*)
         return 0;
     LookUpHostModules(pManager);
     if (m_pRecordLoader != nullptr)
-        m_pQuizTable = m_pRecordLoader->LoadTable(DECODED("ResBin\\Pxm\\zk7_mizong_questiondesc.bin"));
+        m_pQuizTable = LoadQuizTable();
     // The scripts get no function without the questions.
     if (m_pQuizTable == nullptr)
         return 0;

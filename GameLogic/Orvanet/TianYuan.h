@@ -73,6 +73,8 @@ private:
     void HandleStageValues(const stMizongData& data);
     // The record of the question, or null.
     const void* FindQuestion(int nQuestionId) const;
+    // The question file, absent when its records are shorter than a question.
+    IDataTable* LoadQuizTable() const;
     void ShuffleAnswers(const BodyReader& question);
     void FillQuestionTable(lua_State* L, const BodyReader& question);
 

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 #include "GameLogic/Orvanet/TianYuan.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -117,6 +118,11 @@ void CTianYuan::HandleAnswerResult(const stMizongData& data)
 void CTianYuan::HandleStageValues(const stMizongData& data)
 {
     FireUIEvent(m_pGameUI, kMiZongUpdate, "%d, %d, %d, %d", 0, 0, data.nValue1, data.nValue2);
+}
+
+IDataTable* CTianYuan::LoadQuizTable() const
+{
+    return LoadCheckedTable(m_pRecordLoader, DECODED("ResBin\\Pxm\\zk7_mizong_questiondesc.bin"), kQuestionSize);
 }
 
 const void* CTianYuan::FindQuestion(int nQuestionId) const

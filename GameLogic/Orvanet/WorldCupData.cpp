@@ -87,7 +87,7 @@ bool DecodeMatchDate(IDataTable* pMatchDates, int nMatchId, stMatchDate& date)
     if (pMatchDates == nullptr || nMatchId < 1 || nMatchId > kMaxResults)
         return false;
     const uint8_t byKey = static_cast<uint8_t>(nMatchId);
-    const BodyReader record(pMatchDates->Find(&byKey, 1), 4);
+    const BodyReader record(pMatchDates->Find(&byKey, 1), kMatchDateRecordSize);
     if (record.Empty())
         return false;
     const int nCode = record.I16(2);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ constexpr int kMatchSlots = 7;
 constexpr int kGroupTeams = 4;
 constexpr int kGroups = 8;
 constexpr int kAllGroups = 8;  // FindTeam: look in every group
+// A record of the match-date table (57): the match id, then month * 100 + day at byte 2.
+constexpr size_t kMatchDateRecordSize = 4;
 
 struct stWorldCupTeam
 {

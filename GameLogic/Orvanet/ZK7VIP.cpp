@@ -5,6 +5,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -126,7 +127,7 @@ void CZK7VIP::LookUpHostModules()
 
 void CZK7VIP::LoadViewRecord()
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kViewTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kViewTable, kViewRecordSize);
     m_pViewRecord = nullptr;
     if (pTable != nullptr && pTable->GetCount() > 0)
         m_pViewRecord = static_cast<const uint8_t*>(pTable->GetByIndex(0));
@@ -269,7 +270,7 @@ void CZK7VIP::SendStopAutoFight()
 // Empty when the table or the record is missing.
 BodyReader CZK7VIP::FindVipRecord(int nKey)
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kVipTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kVipTable, kVipRecordSize);
     return pTable ? BodyReader(pTable->Find(&nKey, sizeof(nKey)), kVipRecordSize) : BodyReader();
 }
 

@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/ZK7VIP.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -152,7 +153,7 @@ int CZK7VIP::GetFishValue(int nKey, int nColumn)
         return 0;
     int nValue = 0;
     bool bFound = false;
-    ForEachRecord(m_pResourceMgr->GetTable(kFishTable), [&](const void* pRecord) {
+    ForEachRecord(GetCheckedTable(m_pResourceMgr, kFishTable, kFishRecordSize), [&](const void* pRecord) {
         const BodyReader record(pRecord, kFishRecordSize);
         if (bFound || record.I16(0) != nKey)
             return;

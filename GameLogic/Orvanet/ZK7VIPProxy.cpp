@@ -4,6 +4,7 @@
 #include "GameLogic/Orvanet/ZK7VIP.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -58,7 +59,7 @@ void stActStunt::Reset()
 
 int CZK7VIP::FindActivity(const char* szName, int nKind)
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kActivityTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kActivityTable, kActivityRecordSize);
     int nFound = 0;
     bool bDone = false;
     ForEachRecord(pTable, [&](const void* pRecord) {
@@ -73,7 +74,7 @@ int CZK7VIP::FindActivity(const char* szName, int nKind)
 
 bool CZK7VIP::CopyActivityName(int nActId, char* szName, size_t nSize)
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kActivityTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kActivityTable, kActivityRecordSize);
     bool bFound = false;
     ForEachRecord(pTable, [&](const void* pRecord) {
         const BodyReader record(pRecord, kActivityRecordSize);
@@ -311,7 +312,7 @@ void CZK7VIP::CompactProxySlots()
 
 int CZK7VIP::PushActStuntData(lua_State* L)
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kActivityTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kActivityTable, kActivityRecordSize);
     if (m_pScript == nullptr || pTable == nullptr)
         return 0;
     CompactProxySlots();

@@ -2,6 +2,7 @@
 #include <string>
 #include "GameLogic/Orvanet/ZK7VIP.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IGameUI.h"
@@ -230,7 +231,7 @@ void CZK7VIP::CreateRareItems()
 {
     if (m_pResourceMgr == nullptr || m_pItemLogic == nullptr || !m_RareItems.empty())
         return;
-    IDataTable* pTable = m_pResourceMgr->GetTable(kRareTable);
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kRareTable, kRareRecordSize);
     const BodyReader record(pTable ? pTable->Find(&kRareKey, sizeof(kRareKey)) : nullptr, kRareRecordSize);
     if (record.Empty())
         return;

@@ -4,6 +4,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -92,7 +93,7 @@ int CZK7VIP::GetMsToMidnight()
 void CZK7VIP::LoadWelfares()
 {
     m_Welfares.clear();
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kWelfareTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kWelfareTable, kWelfareRecordSize);
     ForEachRecord(pTable, [this](const void* pRecord) {
         stWelfare welfare;
         welfare.pRecord = static_cast<const uint8_t*>(pRecord);
@@ -102,7 +103,7 @@ void CZK7VIP::LoadWelfares()
 
 bool CZK7VIP::FindWelfareTableValue(int nId, int nLevel, int& nValue)
 {
-    IDataTable* pTable = m_pResourceMgr ? m_pResourceMgr->GetTable(kWelfareTable) : nullptr;
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kWelfareTable, kWelfareRecordSize);
     const uint8_t uKey = static_cast<uint8_t>(nId);
     const BodyReader record(pTable ? pTable->Find(&uKey, 1) : nullptr, kWelfareRecordSize);
     if (record.Empty() || nLevel < 0 || nLevel >= kValueLevels)

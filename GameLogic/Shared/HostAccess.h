@@ -38,6 +38,9 @@ void ForEachRecord(IDataTable* pTable, Visit visit)
             visit(pRecord);
 }
 
+// A record of a configuration table with 2-byte keys and ten ints (table 92).
+constexpr size_t kTenIntsRecordSize = 2 + 4 * 10;
+
 // The ten ints from byte 2 of a record of a configuration table with 2-byte
 // keys (table 92); false, with the values untouched, when there is no such record.
 inline bool ReadTenInts(IDataTable* pTable, uint16_t uKey, int (&values)[10])
@@ -46,7 +49,7 @@ inline bool ReadTenInts(IDataTable* pTable, uint16_t uKey, int (&values)[10])
     const void* pRecord = pTable ? pTable->Find(key, 2) : nullptr;
     if (pRecord == nullptr)
         return false;
-    const BodyReader record(pRecord, 2 + 4 * 10);
+    const BodyReader record(pRecord, kTenIntsRecordSize);
     for (size_t i = 0; i < 10; ++i)
         values[i] = record.I32(2 + 4 * i);
     return true;

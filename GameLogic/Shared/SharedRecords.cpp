@@ -1,6 +1,7 @@
 #include "GameLogic/Shared/SharedRecords.h"
 
 #include <cstdio>
+#include "GameLogic/Shared/TextNumbers.h"
 
 std::string Int64ToString(int64_t nValue)
 {
@@ -11,8 +12,5 @@ std::string Int64ToString(int64_t nValue)
 
 int64_t StrToInt64(std::string strText)
 {
-    long long nValue = 0;
-    if (std::sscanf(strText.c_str(), "%lld", &nValue) != 1)
-        return 0;
-    return nValue;
+    return TextToInt64(strText.c_str());
 }

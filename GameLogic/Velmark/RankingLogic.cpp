@@ -1,9 +1,11 @@
 #include "GameLogic/Velmark/RankingLogic.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "GameLogic/Velmark/Velmark.h"
 #include "IActorMgr.h"
@@ -81,6 +83,19 @@ size_t ListRecordAt(int nRecord)
 int ListRecordCount(const BodyReader& block)
 {
     return std::min<int>(block.U8(0), CRankingLogic::kMainLists);
+}
+
+// A word of the text after white space, as "%31s" reads it: at most 31 bytes,
+// the rest left for the next read.
+const char* ReadNameWord(const char* pText, char (&szName)[32])
+{
+    while (std::isspace(static_cast<unsigned char>(*pText)))
+        ++pText;
+    size_t nCount = 0;
+    while (*pText != '\0' && !std::isspace(static_cast<unsigned char>(*pText)) && nCount < sizeof(szName) - 1)
+        szName[nCount++] = *pText++;
+    szName[nCount] = '\0';
+    return pText;
 }
 }  // namespace
 
@@ -366,14 +381,14 @@ int CRankingLogic::OnTextCommand(const stEvent* pEvent)
     return 0;
 }
 
+// "<name> <list> <value> <gid>"
 void CRankingLogic::OnFirstPlaceNews(const std::string& strText)
 {
     char szName[32] = {};
-    int nList = 0;
-    int nValue = 0;
-    long long nGid = 0;
-    // the width in the format keeps a long name inside its 32-byte buffer
-    std::sscanf(strText.c_str(), DECODED("%31s %d %d %lld"), szName, &nList, &nValue, &nGid);
+    const char* pText = ReadNameWord(strText.c_str(), szName);
+    const int nList = TextToInt(pText, &pText);
+    const int nValue = TextToInt(pText, &pText);
+    const int64_t nGid = TextToInt64(pText);
     if (m_pRemindSystem != nullptr && nList >= 1 && nList <= kNamedLists) {
         m_pRemindSystem->ShowTipText(10, kTextCommandFirstPlace, DECODED("/C16%s/C27荣登%s榜首（%d）"), szName,
                                      g_szListNames[nList], nValue);
@@ -385,8 +400,9 @@ void CRankingLogic::OnFirstPlaceNews(const std::string& strText)
 void CRankingLogic::OnFirstPlaceLost(const std::string& strText)
 {
     char szName[32] = {};
-    int nList = 0;
-    std::sscanf(strText.c_str(), DECODED("%d %31s"), &nList, szName);
+    const char* pText = strText.c_str();
+    const int nList = TextToInt(pText, &pText);
+    ReadNameWord(pText, szName);
     if (m_pRemindSystem != nullptr && nList >= 1 && nList <= kNamedLists)
         m_pRemindSystem->ShowTipText(10, kTextCommandFirstPlaceLost, DECODED("%s榜首易主：/C16%s"),
                                      g_szListNames[nList], szName);

@@ -80,6 +80,8 @@ bool CTitle::OnTitleMessage(const BodyReader& body)
             // a new title may be far shorter than the copy: what was received, then zeros
             std::vector<uint8_t> copy(CVelmark::kNewTitleCopySize);
             body.Copy(0, copy.data(), copy.size());
+            CVelmark* pModule = CVelmark::GetSingletonPtr();
+            m_HeldMessagesCap.MakeRoom(m_HeldMessages, pModule ? pModule->GetKernel() : nullptr, "GameLogic/Velmark/TitleMessages", 84);
             m_HeldMessages.push_back(std::move(copy));
             return true;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/QueueCap.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "GameLogic/Velmark/TitleAttributes.h"
 #include "GameLogic/Velmark/TitleLists.h"
@@ -228,6 +229,7 @@ private:
     CTitleTabDisplay m_Display;
     std::map<int, ITitlePicture*> m_Pictures;
     std::vector<std::vector<uint8_t>> m_HeldMessages;
+    QueueCap m_HeldMessagesCap;
     // Kept per tab rather than per library, so a new module starts afresh.
     int m_nCountUpMs = 0;
     uint32_t m_uLastProgressTick = 0;

@@ -212,6 +212,7 @@ int CVelmark::OnTitleMessage(const stEvent* pEvent)
     // A new title may be far shorter than the copy: what was received, then zeros.
     std::vector<uint8_t> copy(kNewTitleCopySize);
     body.Copy(0, copy.data(), copy.size());
+    m_NewTitleQueueCap.MakeRoom(m_NewTitleQueue, m_pKernel, "GameLogic/Velmark/Velmark", 216);
     m_NewTitleQueue.push_back(std::move(copy));
     return 0;
 }

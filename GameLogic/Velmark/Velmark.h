@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 #include "EventMap.h"
+#include "GameLogic/Shared/QueueCap.h"
 #include "GameLogic/Velmark/AchievePoints.h"
 #include "GameLogic/Velmark/Profiler.h"
 #include "GameLogic/Velmark/RankingLogic.h"
@@ -152,6 +153,7 @@ private:
     CTitle m_TitleTab;
     CAchievePoints m_AchievePoints;
     std::deque<std::vector<uint8_t>> m_NewTitleQueue;
+    QueueCap m_NewTitleQueueCap;
 };
 
 MODULE_FACTORY IVelmark* CreateVelmark(IKernel* pKernel, IModuleManager* pOwner, const char* szName);

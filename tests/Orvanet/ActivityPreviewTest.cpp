@@ -261,6 +261,18 @@ TEST_F(ActivityPreviewTest, RecordTextsStayInsideTheirFields)
     }
 }
 
+// Records of 56 bytes: the end text would run on past them.
+TEST_F(ActivityPreviewTest, ATableOfShorterRecordsIsTakenAsMissing)
+{
+    RecordBytes record(56);
+    record.Int(0, 8, 1).Int(1, 1, 1).Int(2, 2, 1).Text(3, std::string(53, 'b'));
+    host.recordLoader.AddRecord(kPreviewTable, 56, record.Bytes());
+    Start();
+    EXPECT_EQ(host.EvalLua("lua_GetSpecificPreffleData(8)").eType, LuaValue::kNil);
+    host.CallLua("lua_SendGetAllPreffleStateReq");
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"15 33"});  // no type is on the board
+}
+
 TEST_F(ActivityPreviewTest, TheTablesAreNilOutsideTheBoardOrWithoutRecordOrScript)
 {
     AddRecord(21, 1, 1, "#1:00");

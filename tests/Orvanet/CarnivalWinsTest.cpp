@@ -101,6 +101,14 @@ TEST_F(CarnivalWinsTest, AWinTipJoinsTheWinsAndTheFileKeepsItsExactBytes)
     EXPECT_FALSE(std::filesystem::exists(std::string(kWinsPath) + ".new"));
 }
 
+// 2^32 + 25 coupons are held at the int range, not wrapped to 25.
+TEST_F(CarnivalWinsTest, CouponsBeyondTheIntRangeAreHeldAtItsEnd)
+{
+    SystemTip(31644, "Alice Bob 4294967321");
+    SystemTip(31644, "Alice Bob -4294967321");
+    EXPECT_EQ(TipTexts(), (Lines{"/C27赢得/C162147483647/C27福券", "/C27赢得/C16-2147483648/C27福券"}));
+}
+
 TEST_F(CarnivalWinsTest, OnlyKind27AndTip31644MakeAWin)
 {
     SystemTip(31645, "Alice Bob 25");

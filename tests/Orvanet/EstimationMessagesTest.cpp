@@ -130,6 +130,15 @@ TEST_F(EstimationMessagesTest, AChosenSettingIsShownAsATipAndToTheScript)
     EXPECT_EQ(Fired(145), std::vector<std::string>{"6,0,0,0,0"});
 }
 
+// The instance name runs from byte 2 to the record's end.
+TEST_F(EstimationMessagesTest, AnInstanceNameWithoutATerminatorStopsAtTheRecordsEnd)
+{
+    host.resourceMgr.AddTable(17, 6).AddRecord({0xa5, 0x0f, 'C', 'a', 'v', 'e'});  // group 4005
+    host.Message(43, PWorldBody(5, {0, 0, 0, 0, 3, 0x09}));
+    ASSERT_EQ(host.recorder.tips.size(), 1u);
+    EXPECT_EQ(host.recorder.tips[0].strText, "Me为副本Cave选择了困难难度");
+}
+
 TEST_F(EstimationMessagesTest, AReachedEntryPrintsItsName)
 {
     AddEntryRow(31, kGroup, 0, "Gate");

@@ -71,6 +71,17 @@ TEST_F(EstimationSettingTest, CostsAndEnterableLevelsFollowTheLevelRowAndTheReco
     EXPECT_EQ(Grade(3, &nOut), "(null)");
 }
 
+// Rows cut before their last value count as no level table.
+TEST_F(EstimationSettingTest, ALevelTableOfShorterRecordsIsTakenAsMissing)
+{
+    std::vector<uint8_t> row = AddLevelRow(kGroup, 1, 100, {10, 20, 0, 40});
+    row.resize(72);
+    host.resourceMgr.AddTable(16, row.size()).AddRecord(row);
+    EXPECT_EQ(Eval().FindLevelRow(kGroup, 0), nullptr);
+    EXPECT_FALSE(Eval().LevelHasOption(kGroup, 0, 0));
+    EXPECT_EQ(Eval().GetLevelRowSize(), 0);
+}
+
 // Rows are looked up first-match for the level itself and last-match for its values.
 TEST_F(EstimationSettingTest, TheLevelIsTheFirstRowButItsValuesTheLastOne)
 {

@@ -7,6 +7,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "FileBytes.h"
 #include "HostTest.h"
+#include "RecordBytes.h"
 #include "Velmark/BodyBuilder.h"
 #include "tests/Orvanet/WheelEffects.h"
 
@@ -275,6 +276,31 @@ TEST_F(FairyCallTest, ABroadcastBecomesAColouredLineOnTheBar)
     EXPECT_EQ(Fired(611).size(), 1u);
     host.Frames(1, 21);
     EXPECT_EQ(Fired(611).back(), "6, '" + Line("Ann") + Line("Bob") + "'");
+}
+
+// Tables of shorter records than the fairy call reads count as missing.
+TEST_F(FairyCallTest, TablesOfShorterRecordsAreTakenAsMissing)
+{
+    host.resourceMgr.AddTable(89, 2).AddRecord({1, 2});  // world 1, zone 2, without their names
+    Broadcast("Bob");
+    EXPECT_TRUE(Fired(611).empty());
+
+    RecordBytes list(56);
+    list.Int(0, 801, 4);
+    for (size_t k = 0; k < 10; ++k)
+        list.Int(5 + 5 * k, 7001, 4).Int(9 + 5 * k, 1, 1);
+    list.Int(55, 1, 1);  // an eleventh id begins in the record's last byte
+    host.resourceMgr.AddTable(78, 56).AddRecord(list.Bytes());
+    EXPECT_EQ(Lua("lua_GetFairyInfo").eType, LuaValue::kNil);
+    EXPECT_TRUE(host.itemLogic.objects.empty());
+
+    host.Release(COrvanet::GetSingletonPtr());
+    host.resourceMgr.AddTable(92, 20).AddRecord(RecordBytes(20).Int(0, 21, 2).Int(18, kSoul0, 2).Bytes());
+    host.resourceMgr.AddTable(78, 165);
+    Hold(kSoul0, 1, 3);
+    LoadCore();
+    ASSERT_TRUE(host.RunLua("info = lua_GetFairyInfo()"));
+    EXPECT_EQ(host.EvalLua("info.nCountItem1").dNumber, 0);  // no materials without the settings
 }
 
 TEST_F(FairyCallTest, TheListKeepsFiftyOneLinesAndTheBarTheNewestFifty)

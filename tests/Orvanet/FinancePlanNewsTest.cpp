@@ -91,6 +91,7 @@ TEST_F(FinancePlanNewsTest, APurchaseBroadcastBecomesANewsLine)
         {46197, "Bob 1 21902555", Expected("Bob", "1", "", 205)},  // no type name
         {46197, "Carol 3 lots", Expected("Carol", "3", "Nothing", 0)},
         {46197, "Dave", Expected("Dave", "", "Nothing", 0)},
+        {46197, "Gina 2 4315714858", Expected("Gina", "2", "", 0)},  // 2^32 + 20747562 names no ticket
         {24971, "Erin 2 20747562", ""},
     };
     for (const auto& c : kCases) {

@@ -71,7 +71,7 @@ TEST_F(GrowthHelperTest, InitRegistersTheListFunctionsAndKeepsNoHandleToTheUnloa
 {
     AddFight({1, "A", "t", 0, "n"});
     AddRecord(kGainWayPath, kGainWaySize, GainWay(7, "x", {"a"}));
-    AddRecord(kActListPath, 64, RecordBytes(64));
+    AddRecord(kActListPath, kActListDescSize, RecordBytes(kActListDescSize));
     AddRecord(kBriefPath, kSysBriefDescSize, RecordBytes(kSysBriefDescSize));
     IModule* pModule = Start();
     ASSERT_NE(pModule, nullptr);
@@ -272,6 +272,23 @@ TEST_F(GrowthHelperTest, TheFirstRecordOfAnItemKeepsItsEntriesAndFullTextsStayIn
     EXPECT_EQ(Text("lua_GetObtainMethodDesc(-5, 3).act_name"), strAct);
     EXPECT_EQ(Number("lua_GetObtainMethodDesc(-5, 3).act_id"), 14);
     EXPECT_EQ(Number("lua_GetObtainMethodCount(6)"), 0);
+}
+
+// Files of records shorter than the guide reads count as missing, each on its own.
+TEST_F(GrowthHelperTest, FilesOfShorterRecordsAreTakenAsMissing)
+{
+    AddRecord(kBpGrowPath, kBpGrowDescSize - 1, RecordBytes(kBpGrowDescSize - 1).Int(0, 1, 1).Text(1, "A"));
+    AddRecord(kGainWayPath, kGainWaySize, GainWay(7, "x", {"a"}));
+    RecordBytes brief(kSysBriefDescSize - 1);
+    brief.Text(33 + 1024 * 13, std::string(1023, 'L'));
+    AddRecord(kBriefPath, kSysBriefDescSize - 1, brief);
+    Start();
+
+    EXPECT_EQ(Number("lua_GetFightRecordCount()"), 0);
+    EXPECT_EQ(Helper().GetDataTable(kFileSysBriefDesc), nullptr);
+    EXPECT_NE(Helper().GetDataTable(kFileItemGainWayDesc), nullptr);
+    EXPECT_EQ(Number("lua_GetAssistCount(0)"), 0);
+    EXPECT_EQ(Text("lua_GetAssistDesc(0, 13)"), "");
 }
 
 TEST_F(GrowthHelperTest, AssistCountCountsTheNonEmptyTextsOfABriefRecord)

@@ -8,9 +8,21 @@
 
 namespace {
 
+constexpr const char* kHeadFolder = "Res\\UIRes\\Marriage\\Head\\";
+
 std::string HeadPath(const std::string& strName)
 {
-    return "Res\\UIRes\\Marriage\\Head\\" + strName + ".gsa";
+    return kHeadFolder + strName + ".gsa";
+}
+
+// The head pictures the module had made, in order.
+std::vector<std::string> HeadImagesMade(const SimHost& host)
+{
+    std::vector<std::string> made;
+    for (const auto& pImage : host.images.Images())
+        if (pImage->strPath.rfind(kHeadFolder, 0) == 0)
+            made.push_back(pImage->strPath);
+    return made;
 }
 constexpr const char* kCellFrame = "Res\\UIRes\\Marriage\\HeadFrame.gsa";
 constexpr const char* kSelectFrame = "Res\\UIRes\\Marriage\\HeadSelected.gsa";
@@ -190,6 +202,50 @@ TEST_F(MarriageHeadsTest, ReleaseGivesBackEveryHeadAndFrame)
     EXPECT_EQ(host.images.LiveCount(kCellFrame), 0);
     EXPECT_EQ(host.images.LiveCount(kSelectFrame), 0);
     EXPECT_EQ(host.images.LiveCount(HeadPath("x1")), 0);  // never made
+}
+
+// A head table whose picture names try to leave the head folder.
+class MarriageHostileHeadsTest : public MarriageTest
+{
+protected:
+    void PrepareHost() override
+    {
+        SimDataTable& heads = host.resourceMgr.AddTable(5, 79);
+        int nId = 100;
+        for (const char* szName : {"..\\..\\..\\Windows\\win", "../../etc/pwd", "C:win", "..", "m1"})
+            heads.AddRecord(RecordBytes(79).Int(33, 1, 1).Int(34, ++nId, 4).Text(47, szName).Bytes());
+    }
+};
+
+TEST_F(MarriageHostileHeadsTest, APictureNameOutsideTheHeadFolderGetsNoPicture)
+{
+    EXPECT_EQ(HeadImagesMade(host), std::vector<std::string>{HeadPath("m1")});
+}
+
+// A head table of shorter records than the marriage reads.
+class MarriageShortTablesTest : public MarriageTest
+{
+protected:
+    void PrepareHost() override
+    {
+        host.resourceMgr.AddTable(5, 4).AddRecord({0, 0, 0, 1});
+    }
+};
+
+TEST_F(MarriageShortTablesTest, AHeadTableOfShorterRecordsIsTakenAsMissing)
+{
+    EXPECT_EQ(host.CallLua("lua_GetSpecialHeadNum").dNumber, 0);
+    EXPECT_TRUE(HeadImagesMade(host).empty());
+}
+
+TEST_F(MarriageHeadsTest, ALockTableOfShorterRecordsLocksNoItem)
+{
+    host.resourceMgr.AddTable(9, 40).AddRecord(RecordBytes(40).Int(0, 3001, 4).Bytes());
+    HoldInBag(2, 901, 201);
+    host.actorMgr.mainActor.wornItemIds = {3001};
+    host.actorMgr.mainActor.statusList.states = {10};
+    host.CallLua("lua_Marriage_ChangeGender", {1});
+    EXPECT_EQ(TipIds(), std::vector<int>{55141});  // state 10 speaks, not a locked item
 }
 
 // The vote block: a count, two values for the script and 100 rows.

@@ -158,11 +158,13 @@ TEST_F(OrvanetLuaTest, ACustomizedMessageGoesToTheRoleNamedByPairOrName)
 TEST_F(OrvanetLuaTest, ACustomizedMessageWithoutATargetShowsTheTipAndSendsNothing)
 {
     host.infoSystem.roleIdsByName["Bob"] = 2;
+    host.infoSystem.roleIdsByPair[{3, 4}] = 7;
     const struct { const char* szWhat; std::initializer_list<LuaArg> args; std::vector<std::string> lines; } kCases[] = {
         {"no arguments", {}, {"tip 54142"}},
         {"no name, tables for values", {1, nullptr, true, false}, {"tip 54142"}},
         {"unknown name", {1, "Ann"}, {"tip 54142"}},
         {"negative message number", {-1, "Bob"}, {}},
+        {"a pair beyond the int range", {1, "", "4294967299", "4"}, {"tip 54142"}},  // not the pair (3, 4)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szWhat);

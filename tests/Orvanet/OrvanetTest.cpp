@@ -260,8 +260,9 @@ TEST_F(OrvanetTest, RecordTablesComeFromTheDataTableModuleOnly)
 {
     IDataTable* pTable = &host.resourceMgr.AddTable(92, 42);
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    EXPECT_EQ(Core()->GetRecordTable(92), pTable);
-    EXPECT_EQ(Core()->GetRecordTable(93), nullptr);
+    EXPECT_EQ(Core()->GetRecordTable(92, 42), pTable);
+    EXPECT_EQ(Core()->GetRecordTable(92, 43), nullptr);  // records shorter than the caller reads
+    EXPECT_EQ(Core()->GetRecordTable(93, 1), nullptr);
 }
 
 TEST_F(OrvanetTest, RecordTablesAreNullWithoutTheDataTableModule)
@@ -269,7 +270,7 @@ TEST_F(OrvanetTest, RecordTablesAreNullWithoutTheDataTableModule)
     host.manager.HideHostModule("ResourceMgr");
     host.resourceMgr.AddTable(92, 42);
     LoadAndInit(&CreateOrvanet, "Orvanet");
-    EXPECT_EQ(Core()->GetRecordTable(92), nullptr);
+    EXPECT_EQ(Core()->GetRecordTable(92, 1), nullptr);
 }
 
 }  // namespace

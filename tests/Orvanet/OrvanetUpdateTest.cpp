@@ -337,6 +337,25 @@ TEST_F(OrvanetNamedEffectTest, ALoopOfOneEndsAfterTenMinutesAndOtherLoopsNeverBy
     EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
 }
 
+// The script names the file below the effect folders; a name that leaves
+// them is refused like no name, and ends the effect that played.
+TEST_F(OrvanetNamedEffectTest, AnEffectNameOutsideTheEffectFoldersIsRefused)
+{
+    const size_t nBefore = host.effectMgr.effects.size();
+    for (const char* szFile : {"../../etc/pwd", "fx\\..\\..\\win.eff", "/tmp/x.eff", "\\x.eff", "C:\\x.eff", ".."}) {
+        SCOPED_TRACE(szFile);
+        ShowEffect(0, 1);
+        ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+        EXPECT_EQ(ShowEffect(0, 1, szFile), 1);
+        EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
+    }
+    EXPECT_EQ(host.effectMgr.effects.size(), nBefore + 6);  // one star each time, nothing else made
+
+    ShowEffect(0, 1, "fx/sub/moon.eff");
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "fx/sub/moon.eff");
+}
+
 TEST_F(OrvanetNamedEffectTest, StoppingThePlayFlagRemovesTheEffectWithoutANewOne)
 {
     ShowEffect(0, 1);

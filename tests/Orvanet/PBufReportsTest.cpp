@@ -85,6 +85,15 @@ TEST_F(PBufReportTest, TheReportItemsHaveTipsAndOnlyTheFlagsBesideTheTipFlagAreC
     }
 }
 
+// Item records cut before the end of their name field count as no item table.
+TEST_F(PBufReportTest, AnItemTableOfShorterRecordsIsTakenAsMissing)
+{
+    host.resourceMgr.AddTable(2, 9 + 31).AddRecord(BodyBuilder(9).I32(0, 501).Text(9, std::string(31, 'A')).Bytes());
+    Load();
+    Report(22, HarvestReport());
+    EXPECT_EQ(host.EvalLua("select('#', lua_HaverstGetReport())").dNumber, 0);
+}
+
 TEST_F(PBufReportTest, ReportValuesAreSummedIn64Bits)
 {
     Load();

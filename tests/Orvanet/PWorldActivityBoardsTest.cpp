@@ -61,6 +61,27 @@ TEST_F(BoardsTest, FestivalMessagesWaitWhileOneShowsAndComeBackNewestFirst)
     EXPECT_EQ(Fired(509).back(), "'E', '快快上缴月饼到我家，违者不准晒月亮！'");
 }
 
+// While one shows, a flood of festival messages keeps the newest 256.
+TEST_F(BoardsTest, AFloodOfFestivalMessagesKeepsTheNewestInABoundedQueue)
+{
+    constexpr int kFlood = 100000;
+    Festival(kQixi, 1, "shown");
+    for (int i = 0; i < kFlood; ++i)
+        Festival(kQixi, 1, std::to_string(i));
+    EXPECT_EQ(LogCount("GameLogic/Orvanet/PWorldActivityBoards Line:151"), 1);
+
+    std::vector<std::string> senders;
+    for (int k = 0; k < 300; ++k) {
+        host.recorder.Clear();
+        host.CallLua("lua_EndReceiveMessage");
+        for (const std::string& strFired : Fired(508))
+            senders.push_back(strFired.substr(1, strFired.find('\'', 1) - 1));
+    }
+    ASSERT_EQ(senders.size(), 256u);
+    EXPECT_EQ(senders.front(), std::to_string(kFlood - 1));  // the newest first
+    EXPECT_EQ(senders.back(), std::to_string(kFlood - 256));
+}
+
 TEST_F(BoardsTest, FestivalLinesFollowTheValueAndUnknownTextsAreDropped)
 {
     const struct { int nValue; int nLine; } kCases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {9, 2}};
@@ -181,6 +202,15 @@ TEST_F(BoardsTest, FestivalListsDrawTheirLines)
     EXPECT_EQ(host.display.texts.size(), 1u);  // an empty text for a missing record
     EXPECT_EQ(DrawnTexts(1665, 7), "快快，通知更多的喜鹊。");
     EXPECT_EQ(DrawnTexts(1666, -2), "快快上缴月饼到我家，违者不准晒月亮！");
+}
+
+// A rose text has no width of its own: it ends with its record.
+TEST_F(BoardsTest, ARoseTextWithoutATerminatorStopsAtTheRecordsEnd)
+{
+    host.resourceMgr.AddTable(41, 8).AddRecord(RecordBytes(8).Int(0, 1, 2).Text(2, "roseXY").Bytes());
+    EXPECT_EQ(DrawnTexts(1536, 0), "roseXY");
+    Festival(kRose, 1, "B");
+    EXPECT_EQ(Fired(268), std::vector<std::string>{"'B', 'roseXY'"});
 }
 
 }  // namespace

@@ -131,6 +131,24 @@ TEST_F(PWorldActivityTest, APersonalWorldMessageWaitsForTheUIStateThenASecond)
     EXPECT_EQ(Fired(466).back(), "5,6,7,8");
 }
 
+// A flood while the UI shows something else keeps a bounded queue of the
+// newest messages; the first drop is logged, once.
+TEST_F(PWorldActivityTest, AFloodOfWaitingMessagesKeepsTheNewestInABoundedQueue)
+{
+    constexpr int kFlood = 100000;
+    host.gameUI.SetState("login");
+    for (int i = 0; i < kFlood; ++i)
+        host.Message(43, DiyanBase(1, i, 0, 0, 9));
+    EXPECT_EQ(LogCount("GameLogic/Orvanet/PWorldActivityMessages Line:55"), 1);
+
+    host.gameUI.SetState("gameui");
+    host.Frames(1, 1000);
+    const std::vector<std::string> fired = Fired(466);
+    ASSERT_EQ(fired.size(), 256u);
+    EXPECT_EQ(fired.front(), "1," + std::to_string(kFlood - 256) + ",0,0");
+    EXPECT_EQ(fired.back(), "1," + std::to_string(kFlood - 1) + ",0,0");
+}
+
 TEST_F(PWorldActivityTest, KeysOfTable30SendTheirIdWithTheValue)
 {
     SimDataTable& table = host.resourceMgr.AddTable(30, 38);

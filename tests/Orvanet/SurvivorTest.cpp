@@ -486,6 +486,26 @@ TEST_F(SurvivorLongRecordTest, AStageNameIsReadUpToTheEndOfItsRecord)
     }
 }
 
+// Records that end where the stage name would begin count as no table.
+TEST_F(SurvivorTest, AStageTableOfShorterRecordsIsTakenAsMissing)
+{
+    constexpr size_t kNameOffset = 27;
+    SimDataTable& table = host.resourceMgr.AddTable(36, kNameOffset);
+    for (int nKey : {1, 3}) {
+        RecordBytes record(kNameOffset);
+        record.Int(0, nKey, 1).Int(1, 10 * nKey, 2).Int(3, 203, 2).Int(5, kStatusId, 2).Int(7, nKey, 2);
+        record.Int(9, 333, 4);
+        table.AddRecord(record.Bytes());
+    }
+    CSurvivor& survivor = Load();
+    SimActor& other = host.actorMgr.AddActor(40);
+    other.nKind = 2;
+    other.SetStatus(kStatusId, 30);
+    EXPECT_EQ(survivor.GetActorStageValue(&other), -1);
+    EXPECT_EQ(survivor.GetActorStageName(&other), nullptr);
+    EXPECT_EQ(survivor.GetActorStageLevel(&other), 0);
+}
+
 TEST_F(SurvivorTest, WithoutTheShortcutModuleNoStageIsEverFound)
 {
     host.manager.HideHostModule("ShortcutMgr");

@@ -108,6 +108,14 @@ TEST_F(TianYuanTest, ReportsMissingTipScriptAndLoaderAndRegistersNothingWithoutT
     EXPECT_TRUE(host.gameUI.LuaNamesOf(host.manager.GameModules().back().nId).empty());
 }
 
+// A quiz file whose records end before the last answer's explanation is no quiz file.
+TEST_F(TianYuanTest, AQuizFileOfShorterRecordsRegistersNoFunction)
+{
+    host.recordLoader.AddRecord(kQuizPath, kQuestionSize - 1, RecordBytes(kQuestionSize - 1).Int(0, 1, 4).Bytes());
+    ASSERT_NE(LoadAndInit(&CreateTianYuan, "TianYuan"), nullptr);
+    EXPECT_TRUE(host.gameUI.LuaNamesOf(host.manager.GameModules().back().nId).empty());
+}
+
 TEST_F(TianYuanTest, AFailedLoadOfTheQuizFileRegistersNoFunction)
 {
     ASSERT_NE(LoadAndInit(&CreateTianYuan, "TianYuan"), nullptr);  // the loader has no such file

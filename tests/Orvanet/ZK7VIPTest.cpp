@@ -208,6 +208,19 @@ TEST_F(ZK7VIPTest, WithoutTable73EveryLevelValueIsZero)
     EXPECT_EQ(LevelDataField("szPayDay"), 0);
 }
 
+// Level and view records cut short are read as no table: the texts and
+// levels they would give are not there.
+TEST_F(ZK7VIPTest, TablesOfShorterRecordsAreTakenAsMissing)
+{
+    std::vector<uint8_t> levels(8 + 4 * 150 - 1, 1);
+    PutInt(levels.data(), 0, 3129);
+    host.resourceMgr.AddTable(73, levels.size()).AddRecord(levels);
+    host.resourceMgr.AddTable(100, 1 + 6 * 1024 - 1).AddRecord(std::vector<uint8_t>(6 * 1024, 'x'));
+    LoadVip();
+    EXPECT_EQ(CZK7VIP::GetSingletonPtr()->GetVipLevelInfo(CZK7VIP::kInfoProxySlots, 149), 0);
+    EXPECT_EQ(host.EvalLua("select('#', lua_GetVipViewData(5))").dNumber, 0);
+}
+
 TEST_F(ZK7VIPTest, NegativeHostValuesChangeNothingButEndTheWalk)
 {
     AddVipTable();

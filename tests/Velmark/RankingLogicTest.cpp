@@ -300,6 +300,20 @@ TEST_F(TextCommandTest, ANewFirstPlaceIsShownAndTakesTheSlot)
     EXPECT_EQ(host.recorder.tips[1].strText, "\xd5\xbd\xc1\xa6\xc5\xc5\xd0\xd0\xb0\xf1\xca\xd7\xd2\xd7\xd6\xf7\xa3\xba/C16Other");
 }
 
+// 2^32 + 3 is no list number 3, and a value past the int range is held at its end.
+TEST_F(TextCommandTest, NumbersBeyondTheIntRangeAreHeldAtItsEnd)
+{
+    TextCommand(24301, "Hero 4294967299 9 4242");
+    TextCommand(24302, "4294967299 Other");
+    EXPECT_TRUE(host.recorder.tips.empty());
+    EXPECT_EQ(Module().GetRankText(4242, 0), "");
+
+    TextCommand(24301, "Hero 3 4294967305 4242");
+    ASSERT_EQ(host.recorder.tips.size(), 1u);
+    EXPECT_EQ(host.recorder.tips[0].strText,
+              "/C16Hero/C27\xc8\xd9\xb5\xc7\xd5\xbd\xc1\xa6\xc5\xc5\xd0\xd0\xb0\xf1\xca\xd7\xa3\xa8" "2147483647\xa3\xa9");
+}
+
 TEST_F(TextCommandTest, ALongNameStaysInsideItsBufferAndAnUnterminatedTextEndsWithTheMessage)
 {
     const std::string strLong(200, 'N');

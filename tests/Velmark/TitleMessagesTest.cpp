@@ -97,6 +97,23 @@ TEST_F(TitleMessagesTest, AnIdleFrameAllocatesNothing)
     EXPECT_TRUE(host.recorder.sent.empty());
 }
 
+// A flood of new titles while the host holds popups keeps the newest 256.
+TEST_F(TitleMessagesTest, AFloodOfHeldNewTitlesKeepsTheNewestInABoundedQueue)
+{
+    constexpr int kFlood = 100000;
+    Load();
+    host.popupHold.bHolding = true;
+    for (int i = 0; i < kFlood; ++i) {
+        host.CallLua("lua_Title_AllowNewTitlePopup");
+        Gain(7, i, 0);
+    }
+    EXPECT_EQ(LogCount("GameLogic/Velmark/TitleMessages Line:84"), 1);
+    const auto& held = Tab().GetHeldMessages();
+    ASSERT_EQ(held.size(), 256u);
+    EXPECT_EQ(BodyReader(held.front().data(), held.front().size()).I32(10), kFlood - 256);
+    EXPECT_EQ(BodyReader(held.back().data(), held.back().size()).I32(10), kFlood - 1);
+}
+
 TEST_F(TitleMessagesTest, NewTitlesWaitWhileTheHostHoldsPopupsAndLeaveOnePerFrame)
 {
     for (int nId : {7, 8, 9})

@@ -123,6 +123,24 @@ TEST_F(TitleTabTest, TheCatalogueListsTheTablesListedTitlesByCategoryJudgedAtIni
     EXPECT_EQ(catalogue.FindCategory(15), 5);
 }
 
+// Title records cut before their display text, level records before their threshold.
+TEST_F(TitleTabTest, TablesOfShorterRecordsAreTakenAsMissing)
+{
+    std::vector<uint8_t> title = MakeRecord({.nId = 7, .nCategory = 2, .szName = "Seven", .szDisplay = "Brave"});
+    title.resize(1200);
+    host.recordLoader.AddRecord(kTitleTableName, title.size(), title);
+    std::vector<uint8_t> level = MakeLevel(1, 0x01010101);
+    level.resize(4);
+    host.recordLoader.AddRecord(kLevelTableName, level.size(), level);
+    Load();
+    FullList(0, {}, 0);
+
+    EXPECT_TRUE(Ids(Tab().Catalogue(), 2).empty());
+    EXPECT_STREQ(Module().GetTitleName(7), "");
+    EXPECT_STREQ(Module().GetTitleDesc(7), "");
+    EXPECT_EQ(Tab().Catalogue().GetCount(0), 0);  // no next-level goal
+}
+
 TEST_F(TitleTabTest, TitleOperationsAnswerFromTheTableAndTheOwnedLists)
 {
     AddTitle({.nId = 7, .nListed = 1, .nCategory = 2, .nPoints = 25, .szName = "\xd3\xc2\xca\xbf", .szDisplay = "Brave"});

@@ -124,6 +124,21 @@ TEST_F(VelmarkTest, NewTitlesWaitForTheScriptAndLeaveOnePerAllowanceInArrivalOrd
     EXPECT_EQ(Module().GetNewTitleQueue().size(), 1u);
 }
 
+// A flood of new titles the script never allows keeps the newest 256.
+TEST_F(VelmarkTest, AFloodOfNewTitlesKeepsTheNewestInABoundedQueue)
+{
+    constexpr int kFlood = 100000;
+    Load();
+    TitleMessage(3, 0xA0);  // shown at once
+    for (int i = 0; i < kFlood; ++i)
+        host.Message(108, BodyBuilder(15).I32(2, 3).I32(10, i).Bytes());
+    EXPECT_EQ(LogCount("GameLogic/Velmark/Velmark Line:216"), 1);
+    const auto& queue = Module().GetNewTitleQueue();
+    ASSERT_EQ(queue.size(), 256u);
+    EXPECT_EQ(BodyReader(queue.front().data(), queue.front().size()).I32(10), kFlood - 256);
+    EXPECT_EQ(BodyReader(queue.back().data(), queue.back().size()).I32(10), kFlood - 1);
+}
+
 TEST_F(VelmarkTest, OtherTitleMessagesAreNeverHeld)
 {
     LoadWithPopupTitle();
