@@ -128,7 +128,7 @@ TEST_F(VelmarkTest, NewTitlesWaitForTheScriptAndLeaveOnePerAllowanceInArrivalOrd
 TEST_F(VelmarkTest, AFloodOfNewTitlesKeepsTheNewestInABoundedQueue)
 {
     constexpr int kFlood = 100000;
-    Load();
+    LoadWithPopupTitle();
     TitleMessage(3, 0xA0);  // shown at once
     for (int i = 0; i < kFlood; ++i)
         host.Message(108, BodyBuilder(15).I32(2, 3).I32(10, i).Bytes());
