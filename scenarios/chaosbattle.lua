@@ -37,8 +37,7 @@ host.message(62, reply(7, pad(info, 3368)))
 host.message(62, reply(6, le(40, 2) .. le(100, 2)))
 
 -- The result (type 9, a 1704-byte block per team): red won with Player's
--- 40 points; both lists are
--- filled and the countdown stops.
+-- 40 points; both lists are filled (595) and the countdown stops (596).
 local red = "\1" .. le(0, 2) .. "\1" .. pad("Player", 32) .. le(40, 2)
 local blue = "\2" .. le(0, 2) .. "\0"
 host.message(62, reply(9, pad(red, 1704) .. pad(blue, 1704)))
