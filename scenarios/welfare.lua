@@ -1,6 +1,7 @@
--- The welfare boards of CreateOrvanet: the coloured balls (one lit a day
--- behind message box 54), the mutual-help board (tasks from table 92) and
--- the school activity's vibrancy board with its award clicks.
+-- The welfare boards of CreateOrvanet: the activity preview board (its
+-- table read at start-up), the coloured balls (one lit a day behind
+-- message box 54), the mutual-help board (tasks from table 92), the school
+-- activity's vibrancy board with its award clicks, and a received koi.
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do
@@ -9,6 +10,7 @@ local function le(nValue, nBytes)
     end
     return s
 end
+local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 local function ints(list)
     local s = ""
     for _, n in ipairs(list) do s = s .. le(n, 4) end
@@ -19,6 +21,13 @@ local function reply(nActivity, nOp, data) return "\4\0\0" .. le(nActivity, 2) .
 
 function setup()
     host.set("level", 40)
+    host.server_time(1342576800)  -- Wednesday 2012-07-18 10:00 in China
+    -- The preview board "ResBin\Pxm\zk7_preffle_desc.bin" (307-byte
+    -- records): types 3 and 7 on the board, daily from 21:00 to 22:00.
+    for _, nType in ipairs({3, 7}) do
+        host.add_record("ResBin\\Pxm\\zk7_preffle_desc.bin", 307,
+                        string.char(nType, 1, 1) .. pad("#21:00", 48) .. "#22:00")
+    end
     -- Table 92, the mutual-help tasks: row 30 their ids, 31 their gold,
     -- 32 their experience, 33 their award items (a 16-bit key, ten ints).
     host.add_table_record(92, 42, le(30, 2) .. ints({5, 7}))
@@ -33,6 +42,13 @@ function setup()
     for i = 0, 149 do factors = factors .. le(100 + i, 4) end
     host.add_table_record(73, 608, le(3242, 4) .. le(0, 4) .. factors)
 end
+
+-- The preview board: the script asks for the states of the noticed types
+-- (15 33 02 03 07); the reply (sub-command 51) sets type 3 running (580).
+lua_SendGetAllPreffleStateReq()
+host.message(15, "\51\0\0\1\3\1")
+local preview = lua_GetSpecificPreffleUIData(3)
+print("preview type 3: show " .. preview.nShowTime .. ", seconds " .. preview.nTimeInSec)
 
 -- Coloured balls (activity 122): three of seven lit, none today.
 host.message(112, reply(122, 1, "\3\0"))
@@ -55,3 +71,7 @@ host.message(112, reply(132, 1, le(75, 4) .. le(3600, 4) .. "\1\1\4" .. string.r
     .. "\0\0\0" .. "\1\0\2\0\0\0"))
 -- A click on the first award, which may be claimed, claims it (112 02 84 00 02 01).
 host.click(1943, 0)
+
+-- A koi shared by another player (activity 40) reaches the script with
+-- its text (625 '3/-7', ...).
+host.message(112, "\4\0\0" .. le(40, 2) .. le(3, 4) .. le(-7 % 2^32, 4) .. pad("A koi for luck!", 101))
