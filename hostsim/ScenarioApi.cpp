@@ -1,15 +1,119 @@
 #include "hostsim/ScenarioApi.h"
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <lua.hpp>
 #include "hostsim/SimHost.h"
 
 namespace {
 constexpr int kLevelAttr = 103;
 
+// The modules of a scenario run start late: the scenario's setup() gives the
+// host what the modules read at start-up before any of them exists.
+struct ScenarioStart
+{
+    enum State { kPending, kInSetup, kStarted };
+    const std::function<void()>& startModules;
+    State eState = kPending;
+};
+
+// The registry key of the running scenario's start; absent while none waits.
+const char kStartKey = 0;
+
+ScenarioStart* RunningStart(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kStartKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* pStart = static_cast<ScenarioStart*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return pStart;
+}
+
+void SetRunningStart(lua_State* L, ScenarioStart* pStart)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kStartKey));
+    if (pStart != nullptr)
+        lua_pushlightuserdata(L, pStart);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int StartOnUndefinedGlobal(lua_State* L);
+
+// While the modules wait, reading a global the scenario has not defined
+// starts them, since it may be one of their Lua functions.
+void WatchUndefinedGlobals(lua_State* L)
+{
+    if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 1);
+        return;  // the scenario's own metatable is left alone
+    }
+    lua_newtable(L);
+    lua_pushcfunction(L, StartOnUndefinedGlobal);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, LUA_GLOBALSINDEX);
+}
+
+void UnwatchUndefinedGlobals(lua_State* L)
+{
+    if (!lua_getmetatable(L, LUA_GLOBALSINDEX))
+        return;
+    lua_getfield(L, -1, "__index");
+    const bool bOurs = lua_tocfunction(L, -1) == StartOnUndefinedGlobal;
+    lua_pop(L, 2);
+    if (bOurs) {
+        lua_pushnil(L);
+        lua_setmetatable(L, LUA_GLOBALSINDEX);
+    }
+}
+
+// Runs the scenario's setup() and then creates and initialises the modules,
+// once; szCall names the host call that needs them, for the error raised
+// when setup() itself makes it.
+void StartModules(lua_State* L, const char* szCall)
+{
+    ScenarioStart* pStart = RunningStart(L);
+    if (pStart == nullptr || pStart->eState == ScenarioStart::kStarted)
+        return;
+    if (pStart->eState == ScenarioStart::kInSetup) {
+        luaL_error(L, "%s cannot run in setup(): the modules do not exist until setup() returns; "
+                      "setup() may call host.set, host.attr, host.add_record, host.add_table_record, host.add_table, "
+                      "host.image_size, host.server_time, host.tick, host.ui_state, host.reputation, host.item_name, host.item_count and host.player_name",
+                   szCall);
+        return;
+    }
+    pStart->eState = ScenarioStart::kInSetup;
+    UnwatchUndefinedGlobals(L);
+    lua_getglobal(L, "setup");
+    if (lua_isfunction(L, -1))
+        lua_call(L, 0, 0);
+    else
+        lua_pop(L, 1);
+    pStart->eState = ScenarioStart::kStarted;
+    pStart->startModules();
+}
+
+int StartOnUndefinedGlobal(lua_State* L)
+{
+    StartModules(L, "reading an undefined global");
+    lua_rawget(L, 1);
+    return 1;
+}
+
 SimHost& Host(lua_State* L)
 {
     return *static_cast<SimHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The host of a call that needs the modules: they are started first.
+SimHost& StartedHost(lua_State* L, const char* szCall)
+{
+    StartModules(L, szCall);
+    return Host(L);
 }
 
 intptr_t Arg(lua_State* L, int nIndex)
@@ -19,7 +123,7 @@ intptr_t Arg(lua_State* L, int nIndex)
 
 int host_event(lua_State* L)
 {
-    const int nResult = Host(L).Event(int(Arg(L, 1)), int(Arg(L, 2)), Arg(L, 3), Arg(L, 4), Arg(L, 5), Arg(L, 6));
+    const int nResult = StartedHost(L, "host.event").Event(int(Arg(L, 1)), int(Arg(L, 2)), Arg(L, 3), Arg(L, 4), Arg(L, 5), Arg(L, 6));
     lua_pushinteger(L, nResult);
     return 1;
 }
@@ -29,25 +133,25 @@ int host_message(lua_State* L)
 {
     size_t nLen = 0;
     const char* pBody = luaL_optlstring(L, 2, "", &nLen);
-    lua_pushinteger(L, Host(L).Message(int(Arg(L, 1)), pBody, nLen, Arg(L, 3)));
+    lua_pushinteger(L, StartedHost(L, "host.message").Message(int(Arg(L, 1)), pBody, nLen, Arg(L, 3)));
     return 1;
 }
 
 int host_frames(lua_State* L)
 {
-    Host(L).Frames(int(Arg(L, 1)), int(luaL_optnumber(L, 2, 16)));
+    StartedHost(L, "host.frames").Frames(int(Arg(L, 1)), int(luaL_optnumber(L, 2, 16)));
     return 0;
 }
 
 int host_enter_map(lua_State* L)
 {
-    Host(L).EnterMap(int(Arg(L, 1)));
+    StartedHost(L, "host.enter_map").EnterMap(int(Arg(L, 1)));
     return 0;
 }
 
 int host_leave_map(lua_State* L)
 {
-    Host(L).LeaveMap(int(Arg(L, 1)));
+    StartedHost(L, "host.leave_map").LeaveMap(int(Arg(L, 1)));
     return 0;
 }
 
@@ -89,7 +193,7 @@ int host_add_record(lua_State* L)
 // cell (whether or not it drew anything), else 0.
 int host_draw(lua_State* L)
 {
-    lua_pushinteger(L, Host(L).Draw(int(Arg(L, 1)), int(Arg(L, 2))));
+    lua_pushinteger(L, StartedHost(L, "host.draw").Draw(int(Arg(L, 1)), int(Arg(L, 2))));
     return 1;
 }
 
@@ -97,14 +201,14 @@ int host_draw(lua_State* L)
 // answered 1, else 0.
 int host_paint(lua_State* L)
 {
-    lua_pushinteger(L, Host(L).Paint(int(Arg(L, 1))));
+    lua_pushinteger(L, StartedHost(L, "host.paint").Paint(int(Arg(L, 1))));
     return 1;
 }
 
 // host.tip(widget, cell): the cell's tip text, "" when it has none.
 int host_tip(lua_State* L)
 {
-    const std::string strText = Host(L).Tip(int(Arg(L, 1)), int(Arg(L, 2)));
+    const std::string strText = StartedHost(L, "host.tip").Tip(int(Arg(L, 1)), int(Arg(L, 2)));
     lua_pushlstring(L, strText.data(), strText.size());
     return 1;
 }
@@ -119,6 +223,17 @@ int host_add_table_record(lua_State* L)
     luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
     const char* pBytes = luaL_checklstring(L, 3, &nLen);
     Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(pBytes, nLen);
+    return 0;
+}
+
+// host.add_table(table, record_size): a numbered data table with no records
+// (emptied when it exists), for modules that only need it to be there.
+int host_add_table(lua_State* L)
+{
+    const int nTableId = static_cast<int>(luaL_checknumber(L, 1));
+    const lua_Number dSize = luaL_checknumber(L, 2);
+    luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
+    Host(L).resourceMgr.AddTable(nTableId, static_cast<size_t>(dSize));
     return 0;
 }
 
@@ -148,9 +263,23 @@ const HostValueRow kHostValues[] = {
     {"family", [](SimHost& host, lua_Number d) { host.kept.family.nFamilyId = static_cast<int64_t>(d); }},
     {"message_first", [](SimHost& host, lua_Number d) { host.itemLogic.nMessageFirst = static_cast<int>(d); }},
     {"message_second", [](SimHost& host, lua_Number d) { host.itemLogic.nMessageSecond = static_cast<int>(d); }},
+    {"silver", [](SimHost& host, lua_Number d) { host.itemLogic.uSilverNotes = static_cast<uint32_t>(d); }},
+    {"money", [](SimHost& host, lua_Number d) { host.itemLogic.uMoney = static_cast<uint32_t>(d); }},
+    {"x", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nX = static_cast<int>(d); }},
+    {"y", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nY = static_cast<int>(d); }},
+    {"tile_x", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nTileX = static_cast<int>(d); }},
+    {"tile_y", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nTileY = static_cast<int>(d); }},
+    {"gender", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGender = static_cast<int>(d); }},
+    {"head", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nHeadId = static_cast<int>(d); }},
+    {"free_head_change", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nFreeHeadChange = static_cast<int>(d); }},
+    {"appearance_flag", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nAppearanceFlag = static_cast<int>(d); }},
+    {"camp", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nCamp = static_cast<int>(d); }},
+    {"group", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGroupNo = static_cast<int>(d); }},
+    {"class", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nActorClass = static_cast<int>(d); }},
 };
 
-// host.set(name, value): one of the values above; an unknown name is an error.
+// host.set(name, value): one of the values above; an unknown name is an
+// error that lists the known ones.
 int host_set(lua_State* L)
 {
     const char* szName = luaL_checkstring(L, 1);
@@ -160,7 +289,57 @@ int host_set(lua_State* L)
             row.pfnSet(Host(L), dValue);
             return 0;
         }
-    return luaL_argerror(L, 1, "no such host value");
+    luaL_Buffer names;
+    luaL_buffinit(L, &names);
+    for (const HostValueRow& row : kHostValues) {
+        luaL_addstring(&names, row.szName);
+        if (&row != &kHostValues[std::size(kHostValues) - 1])
+            luaL_addstring(&names, ", ");
+    }
+    luaL_pushresult(&names);
+    return luaL_error(L, "host.set: no host value named '%s'; the names are: %s", szName, lua_tostring(L, -1));
+}
+
+// host.reputation(id, value, category, record): one reputation of the
+// character-data module: the player's value of that id (0 to 99), the
+// category key its tab lists it under (default 0) and its reputation record
+// (default none). The player has every id given here, in the order first given.
+int host_reputation(lua_State* L)
+{
+    const int nRepuId = static_cast<int>(luaL_checknumber(L, 1));
+    const lua_Number dValue = luaL_checknumber(L, 2);
+    const int nCategory = static_cast<int>(luaL_optnumber(L, 3, 0));
+    size_t nLen = 0;
+    const char* pRecord = luaL_optlstring(L, 4, nullptr, &nLen);
+    Host(L).roleData.SetReputation(nRepuId, static_cast<int>(dValue), nCategory, pRecord, nLen);
+    return 0;
+}
+
+// host.item_name(item_id, name): the name the host gives the item, whichever
+// of its names a module asks for.
+int host_item_name(lua_State* L)
+{
+    const int nItemId = static_cast<int>(luaL_checknumber(L, 1));
+    Host(L).itemLogic.SetItemName(nItemId, luaL_checkstring(L, 2));
+    return 0;
+}
+
+// host.player_name(name): the name of the player's character.
+int host_player_name(lua_State* L)
+{
+    Host(L).actorMgr.mainActor.strName = luaL_checkstring(L, 1);
+    return 0;
+}
+
+// host.item_count(type_id, count): how many items of the type the bag holds
+// (0: none); a type held is found in the bag's slots in the order given.
+int host_item_count(lua_State* L)
+{
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
+    const int nCount = static_cast<int>(luaL_checknumber(L, 2));
+    luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
+    Host(L).itemLogic.SetBagCount(nTypeId, nCount);
+    return 0;
 }
 
 // host.attr(id, value): an attribute of the player's character (level is 103).
@@ -181,12 +360,17 @@ const luaL_Reg kHostFunctions[] = {
     {"ui_state", host_ui_state},
     {"add_record", host_add_record},
     {"add_table_record", host_add_table_record},
+    {"add_table", host_add_table},
     {"image_size", host_image_size},
     {"draw", host_draw},
     {"paint", host_paint},
     {"tip", host_tip},
     {"set", host_set},
     {"attr", host_attr},
+    {"reputation", host_reputation},
+    {"item_name", host_item_name},
+    {"player_name", host_player_name},
+    {"item_count", host_item_count},
     {nullptr, nullptr},
 };
 }  // namespace
@@ -203,13 +387,71 @@ void RegisterScenarioApi(SimHost& host)
     lua_setglobal(L, "host");
 }
 
-bool RunScenarioFile(SimHost& host, const char* szPath)
+namespace {
+// szShownName: the name the chunk's errors give the file (default its path).
+bool RunChunk(SimHost& host, const char* szPath, const char* szShownName)
 {
     lua_State* L = host.gameUI.Lua();
-    if (luaL_loadfile(L, szPath) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        host.gameUI.ReportLuaError(szPath, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+    int nLoaded = 0;
+    if (szShownName == nullptr) {
+        szShownName = szPath;
+        nLoaded = luaL_loadfile(L, szPath);
+    } else {
+        std::ifstream file(szPath, std::ios::binary);
+        const std::string strChunk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string strChunkName = std::string("@") + szShownName;
+        nLoaded = file ? luaL_loadbuffer(L, strChunk.data(), strChunk.size(), strChunkName.c_str())
+                       : (lua_pushfstring(L, "cannot open %s", szShownName), LUA_ERRFILE);
+    }
+    if (nLoaded != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        host.gameUI.ReportLuaError(szShownName, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
         lua_pop(L, 1);
         return false;
     }
     return true;
+}
+
+// The modules start when the chunk ends if nothing needed them before; a
+// setup() that failed is not run again.
+bool FinishStart(SimHost& host, ScenarioStart& start)
+{
+    lua_State* L = host.gameUI.Lua();
+    bool bOk = true;
+    if (start.eState == ScenarioStart::kPending) {
+        lua_pushcfunction(L, [](lua_State* L) {
+            StartModules(L, "the end of the scenario");
+            return 0;
+        });
+        if (lua_pcall(L, 0, 0, 0) != 0) {
+            host.gameUI.ReportLuaError("setup", lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+            lua_pop(L, 1);
+            bOk = false;
+        }
+    }
+    if (start.eState != ScenarioStart::kStarted) {
+        UnwatchUndefinedGlobals(L);
+        start.eState = ScenarioStart::kStarted;
+        start.startModules();
+        bOk = false;
+    }
+    return bOk;
+}
+}  // namespace
+
+bool RunScenarioFile(SimHost& host, const char* szPath)
+{
+    return RunChunk(host, szPath, nullptr);
+}
+
+bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void()>& startModules,
+                     const char* szShownName)
+{
+    lua_State* L = host.gameUI.Lua();
+    ScenarioStart start{startModules};
+    SetRunningStart(L, &start);
+    WatchUndefinedGlobals(L);
+    const bool bRan = RunChunk(host, szPath, szShownName);
+    const bool bStarted = FinishStart(host, start);
+    SetRunningStart(L, nullptr);
+    return bRan && bStarted;
 }

@@ -432,6 +432,30 @@ public:
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
+    // The one name of an item as a scenario gives it: its item, template and type name.
+    void SetItemName(int nItemId, const std::string& strName)
+    {
+        itemNames[nItemId] = strName;
+        templateNames[nItemId] = strName;
+        itemTypeNames[nItemId] = strName;
+    }
+    // The bag holds that many items of the type, a type newly held in the
+    // next slot; none (0) are found no more.
+    void SetBagCount(int nTypeId, int nCount)
+    {
+        if (nCount == 0) {
+            typeCounts.erase(nTypeId);
+            heldTypes.erase(nTypeId);
+            return;
+        }
+        typeCounts[nTypeId] = nCount;
+        if (heldTypes.count(nTypeId) == 0) {
+            int nSlot = 0;
+            for (const auto& [nType, nHeldSlot] : heldTypes)
+                nSlot = std::max(nSlot, nHeldSlot + 1);
+            heldTypes[nTypeId] = nSlot;
+        }
+    }
     std::map<int, std::string> itemNames;  // names by item template id; others have none
     std::map<int, std::string> templateNames;  // template names by item id; others have none
     std::map<int, std::string> itemTypeNames;  // type names by item type id; others have none

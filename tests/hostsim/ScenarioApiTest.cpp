@@ -45,8 +45,11 @@ TEST_F(ScenarioApiTest, TheValuesModulesReadAreSettableByName)
     ASSERT_TRUE(host.RunLua("host.set('gold', 5000) host.set('level', 75) host.set('gid', 4242) host.set('map', 40050001)"
                             " host.set('actor_flag', 3) host.set('busy', 1) host.set('normal_scene', 0) host.set('auto_fight', 1)"
                             " host.set('family', 99) host.set('message_first', 7) host.set('message_second', 8)"
-                            " host.attr(104, 12)"));
+                            " host.set('silver', 6000) host.set('money', 7000) host.attr(104, 12)"));
+    // gold, silver and money are three balances the modules read apart
     EXPECT_EQ(host.itemLogic.GetGold(), 5000u);
+    EXPECT_EQ(host.itemLogic.GetSilverNotes(), 6000u);
+    EXPECT_EQ(host.itemLogic.GetMoney(), 7000u);
     IActor* pActor = host.actorMgr.GetMainActor();
     EXPECT_EQ(pActor->GetAttr(103, 0), 75);
     EXPECT_EQ(pActor->GetAttr(104, 0), 12);
@@ -62,8 +65,93 @@ TEST_F(ScenarioApiTest, TheValuesModulesReadAreSettableByName)
     host.itemLogic.GetMessageValues(&nFirst, &nSecond);
     EXPECT_EQ(std::make_pair(nFirst, nSecond), std::make_pair(7, 8));
 
-    EXPECT_FALSE(host.RunLua("host.set('silver', 1)"));  // nothing reads it yet
+}
+
+TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNames)
+{
+    EXPECT_FALSE(host.RunLua("host.set('silvr', 1)"));
     EXPECT_EQ(host.gameUI.LuaErrors(), 1);
+    const std::string strError = host.recorder.lines.back();
+    EXPECT_NE(strError.find("no host value named 'silvr'"), std::string::npos) << strError;
+    for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
+                               "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
+                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group"})
+        EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
+    EXPECT_NE(strError.find(", class"), std::string::npos) << strError;
+}
+
+TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
+{
+    ASSERT_TRUE(host.RunLua("host.reputation(7, 1500, 2, 'ab')"
+                            " host.reputation(3, 40)"
+                            " host.reputation(7, 1600, 1, 'cd')"  // the same id again: changed, not added
+                            " host.reputation(120, 9, 10)"));     // outside the value block: no value
+    std::vector<int> ids;
+    host.roleData.GetRepuIds(ids);
+    EXPECT_EQ(ids, (std::vector<int>{7, 3, 120}));
+    EXPECT_EQ(host.roleData.GetRepuValues()[7], 1600);
+    EXPECT_EQ(host.roleData.GetRepuValues()[3], 40);
+    EXPECT_EQ(host.roleData.GetRepuCategory(7), 1);
+    EXPECT_EQ(host.roleData.GetRepuCategory(3), 0);
+    EXPECT_EQ(host.roleData.GetRepuCategory(120), 10);
+    const auto* pRecord = static_cast<const char*>(host.roleData.GetRepuRecord(7));
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(std::string(pRecord, 2), "cd");
+    EXPECT_EQ(host.roleData.records[7].size(), 1552u);  // padded: the module reads the whole record
+    EXPECT_EQ(host.roleData.GetRepuRecord(3), nullptr);
+}
+
+TEST_F(ScenarioApiTest, ThePlayersCharacterIsSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.set('x', 120) host.set('y', 340) host.set('tile_x', 12) host.set('tile_y', 34)"
+                            " host.set('gender', 2) host.set('head', 5) host.set('free_head_change', 1)"
+                            " host.set('appearance_flag', 3) host.set('camp', 4) host.set('group', 6) host.set('class', 7)"
+                            " host.player_name('Lin')"));
+    IActor* pActor = host.actorMgr.GetMainActor();
+    int nX = 0;
+    int nY = 0;
+    pActor->GetPosition(nX, nY);
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(120, 340));
+    pActor->GetTilePos(nX, nY);
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(12, 34));
+    EXPECT_EQ(pActor->GetGender(), 2);
+    EXPECT_EQ(pActor->GetHeadId(), 5);
+    EXPECT_EQ(pActor->GetFreeHeadChange(), 1);
+    EXPECT_EQ(pActor->GetAppearanceFlag(), 3);
+    EXPECT_EQ(pActor->GetCamp(), 4);
+    EXPECT_EQ(pActor->GetGroupNo(), 6);
+    EXPECT_EQ(pActor->GetActorClass(), 7);
+    EXPECT_STREQ(pActor->GetName(), "Lin");
+}
+
+TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwnSlot)
+{
+    ASSERT_TRUE(host.RunLua("host.item_count(601, 3) host.item_count(602, 1) host.item_count(601, 5) host.item_count(603, 0)"));
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 5);
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(602), 1);
+    int nSlot601 = -1;
+    int nSlot602 = -1;
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(601, 0, &nSlot601));
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(602, 0, &nSlot602));
+    EXPECT_NE(nSlot601, nSlot602);
+    EXPECT_FALSE(host.itemLogic.FindItemOfType(603, 0, nullptr));
+
+    ASSERT_TRUE(host.RunLua("host.item_count(601, 0)"));
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 0);
+    EXPECT_FALSE(host.itemLogic.FindItemOfType(601, 0, nullptr));
+    EXPECT_FALSE(host.RunLua("host.item_count(601, -1)"));
+}
+
+TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)
+{
+    ASSERT_TRUE(host.RunLua("host.item_name(50001, 'Jade')"));
+    EXPECT_STREQ(host.itemLogic.GetItemName(50001), "Jade");
+    int nFirst = 1;
+    int nSecond = 2;
+    EXPECT_STREQ(host.itemLogic.GetItemName(50001, &nFirst, &nSecond), "Jade");
+    EXPECT_STREQ(host.itemLogic.GetTemplateName(50001), "Jade");
+    EXPECT_STREQ(host.itemLogic.GetItemTypeName(50001), "Jade");
+    EXPECT_EQ(host.itemLogic.GetItemName(50002), nullptr);
 }
 
 TEST_F(ScenarioApiTest, AQuietHostServesTheModulesButKeepsAndFormatsNothing)
