@@ -205,6 +205,32 @@ int host_paint(lua_State* L)
     return 1;
 }
 
+// host.click(widget, cell): the player clicks the cell; what the
+// cell-click callbacks answered.
+int host_click(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.click").Click(int(Arg(L, 1)), int(Arg(L, 2))));
+    return 1;
+}
+
+// host.answer_msgbox(yes): the player answers the message box shown last, 1
+// confirming, 0 declining; what the callbacks answered, 0 when none was shown.
+int host_answer_msgbox(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.answer_msgbox").AnswerLastBox(Arg(L, 1) != 0));
+    return 1;
+}
+
+// host.answer_confirm(button): the player presses a button of the
+// confirmation shown last (1 its first, 0 the other); false when none was shown.
+int host_answer_confirm(lua_State* L)
+{
+    SimHost& host = StartedHost(L, "host.answer_confirm");
+    const size_t nShown = host.recorder.confirms.size();
+    lua_pushboolean(L, nShown > 0 && host.remind.AnswerConfirm(nShown - 1, static_cast<unsigned char>(Arg(L, 1))));
+    return 1;
+}
+
 // host.tip(widget, cell): the cell's tip text, "" when it has none.
 int host_tip(lua_State* L)
 {
@@ -365,6 +391,9 @@ const luaL_Reg kHostFunctions[] = {
     {"draw", host_draw},
     {"paint", host_paint},
     {"tip", host_tip},
+    {"click", host_click},
+    {"answer_msgbox", host_answer_msgbox},
+    {"answer_confirm", host_answer_confirm},
     {"set", host_set},
     {"attr", host_attr},
     {"reputation", host_reputation},

@@ -1,6 +1,16 @@
 -- The achievement points (CreateVelmark): the server's points block
 -- (message 61), the growth tip when the points rise, and the values the
 -- script reads through lua_Achieve_GetHonorData.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

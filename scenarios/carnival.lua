@@ -1,6 +1,16 @@
 -- The carnival dice duel (CCarnival, a member of CreateOrvanet): the points
 -- from the server, a duel picked by the script, the opponent, and the own
 -- throw that tumbles, lands after 3 seconds and asks for the dice again.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

@@ -1,6 +1,16 @@
 -- The chaos battlefield (a member of CreateOrvanet): the queue, entering
 -- the battlefield on map group 4010, the battle information asked for every
 -- five seconds, the scores, and the result.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

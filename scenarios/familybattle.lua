@@ -1,6 +1,16 @@
 -- The family battle (a member of CreateOrvanet): the member list with its
 -- sort orders, an invitation used to enter, and the rank list drawn row by
 -- row.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

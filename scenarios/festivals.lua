@@ -12,6 +12,12 @@ local function le(nValue, nBytes)
 end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     host.set("gid", 4294967303)
     host.set("level", 10)
     -- Table 73: record 3248 holds each spring state's base value (state 3:

@@ -20,6 +20,12 @@ local function activity(nId, szName)
 end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     host.add_record("resbin\\pxm\\zk7_act_list_desc.bin", 906, activity(1, "Boss hunt"))
     host.add_record("resbin\\pxm\\zk7_act_list_desc.bin", 906, activity(2, "Fishing"))
     host.set("level", 30)

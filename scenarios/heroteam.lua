@@ -3,6 +3,16 @@
 -- request, and the picture wheel that slows down and stops on the
 -- server's pick.
 -- A personal-world reply (message 43): result 0, the reply type and its payload.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function reply(nType, payload) return "\0\0" .. string.char(nType) .. (payload or "") end
 
 -- The lock state (type 28): with none of the seven locks taken the form

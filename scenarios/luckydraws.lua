@@ -12,6 +12,12 @@ end
 local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     -- Table 78, record 700607: the first-day prizes, items 501, 502 and 503.
     host.add_table_record(78, 165, le(700607, 4) .. "\0" .. le(501, 4) .. "\0" .. le(502, 4) .. "\0" .. le(503, 4))
 end

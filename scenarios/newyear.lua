@@ -12,6 +12,12 @@ end
 local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     -- Table 1: NPC 31415 (link id 7788), whom the die's landing tip names.
     host.add_table_record(1, 172, pad(le(31415, 4) .. le(0, 4) .. le(7788, 4), 66) .. "Old Tan")
     -- Table 78, record 705004: the prayer wheel's candidates, items 100 to 115.

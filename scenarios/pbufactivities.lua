@@ -12,6 +12,12 @@ end
 local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     -- Table 2, the item names the harvest report shows: item 501 is "Apple".
     host.add_table_record(2, 41, le(501, 4) .. "\0\0\0\0\0" .. "Apple")
 end

@@ -2,6 +2,16 @@
 -- challenge, entering a map of group 24 resets its progress, the server's
 -- progress replies fill the waves, and lua_PChallengeDemons_GetInfoTable gives
 -- them to the challenge panel.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

@@ -1,6 +1,16 @@
 -- The horse race (CreatePHorseRace): the script asks for the race, entering
 -- a map of group 18 starts it, the server's progress replies fill the waves,
 -- and lua_PHorseRace_GetInfoTable gives them to the race panel.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

@@ -1,6 +1,16 @@
 -- PVP five-against-five matching (a member of CreateOrvanet): the
 -- matching dialog driven by the server's replies on message 49, the enter
 -- countdown, entering the battle and cancelling.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

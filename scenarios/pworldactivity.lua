@@ -1,6 +1,16 @@
 -- The general activity object (CPWorldActivity, a member of CreateOrvanet):
 -- the experience of a stay counted per map group, the tower report when it
 -- arrives, and the Diyan run with its serial count.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

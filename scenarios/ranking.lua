@@ -1,6 +1,16 @@
 -- The ranking lists (CreateVelmark): a block of lists from the server
 -- (message 157), the list the script shows, its selected row, and the
 -- list control 1501 as the UI draws it.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do

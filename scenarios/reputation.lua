@@ -23,6 +23,12 @@ local function record(szName, szDesc, szReward)
 end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     -- Two reputations of category 1 with the player's values 150 and 40.
     host.reputation(1, 150, 1, record("Harbor guild", "Traders of the bay", "<S>Gold<L>100 gold||Reach Friend"))
     host.reputation(2, 40, 1, record("Forest wardens", "Keepers of the woods", "<S>Bow<L>A ranger's bow||Reach Ally"))

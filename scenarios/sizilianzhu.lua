@@ -1,6 +1,16 @@
 -- The four-dice gathering (CreateSiZiLianZhu): a stay on a map of group 997
 -- adds up the experience gained there; the points notice buys stay time;
 -- the end code shows the report.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 host.server_time(1700000000)
 
 -- Entering map 9970001 starts a stay: the gain dialog opens (233).

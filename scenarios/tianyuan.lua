@@ -23,6 +23,12 @@ local function question(nId, szText, answers)
 end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     -- The module registers its five Lua functions only when this file exists at start-up.
     host.add_record("ResBin\\Pxm\\zk7_mizong_questiondesc.bin", 4560,
                     question(1001, "Which river feeds the lake?", {"North", "East", "South"}))

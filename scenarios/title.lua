@@ -21,6 +21,12 @@ local function title(nId, nCategory, szName)
 end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     host.server_time(1342836000)  -- 2012-07-21 10:00 in China
     host.add_record("ResBin\\Title\\title_config.bin", 1234, title(3, 2, "Wanderer"))
     host.add_record("ResBin\\Title\\title_config.bin", 1234, title(5, 2, "Pathfinder"))

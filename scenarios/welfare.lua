@@ -20,6 +20,12 @@ end
 local function reply(nActivity, nOp, data) return "\4\0\0" .. le(nActivity, 2) .. string.char(nOp) .. (data or "") end
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     host.set("level", 40)
     host.server_time(1342576800)  -- Wednesday 2012-07-18 10:00 in China
     -- The preview board "ResBin\Pxm\zk7_preffle_desc.bin" (307-byte
@@ -55,7 +61,7 @@ host.message(112, reply(122, 1, "\3\0"))
 -- Lighting the fourth asks first (msgbox 54); the answer lights it
 -- (112 02 7a 00 02) with its effect, and the server confirms (tiptext).
 lua_Light(3)
-host.msgbox(54, 1)
+host.answer_msgbox(1)
 host.message(112, reply(122, 2, "\4\1"))
 
 -- Mutual help: the script builds the board and reads a row.

@@ -1,6 +1,6 @@
 -- The VIP panel (CreateZK7VIP): the VIP level from the host's vitality
--- events, the privilege shop with its list, a purchase, the free daily
--- refresh and a refresh paid in silver.
+-- events, the privilege shop: the free daily refresh, its list, a
+-- purchase, and a refresh paid in silver.
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do
@@ -12,6 +12,12 @@ end
 local now = 1700000000  -- 2023-11-15 06:13:20 in China
 
 function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
     host.server_time(now)
     -- Table 73, record 3128: the vitality each VIP level needs (100, 300, 600, ...).
     local thresholds = ""
@@ -35,8 +41,14 @@ host.event(2600, 1161, now + 10 * 86400)
 local level = lua_GetVipLevelData()
 print("vip level " .. level.nVipLevel .. " vitality " .. level.nVitality)
 
--- The server's shop list (message 162, group 3, list 2): bless value 77,
--- the wish time and four items with the times each was bought.
+-- The day's first refresh is free: it asks first (confirm 55323) and the
+-- answer sends it (162 03 02).
+lua_SpeedUpReset()
+host.answer_confirm(1)
+
+-- The refreshed shop list (message 162, group 3, list 2): bless value 77,
+-- the wish time and four items with the times each was bought (482 6 to 9).
+-- It marks the free refresh used.
 local function reply(nGroup, s) return "\0\0" .. string.char(nGroup) .. s end
 local list = le(77, 4) .. le(now, 4) .. "\4"
 for i, bought in ipairs({1, 2, 0, 3}) do list = list .. le(500 + i, 4) .. string.char(bought) end
@@ -46,17 +58,11 @@ print("shop item 1: " .. lua_GetPrivilegeShopData().ShopItem[0].Name)
 -- Buying the third item sends its index and type (162 03 01 02 ...).
 lua_BuyVipShopItem(2)
 
--- A refresh asks first (confirm 55323); the answer sends it (162 03 02).
--- The day's first is free; the list it brings marks it used.
-lua_SpeedUpReset()
-host.confirm(1)
-host.message(162, reply(3, "\2" .. list))
-
 -- Later refreshes cost 20000 silver: with 5000 the tip 55324 refuses, with
 -- 20000 the refresh is sent.
 host.set("silver", 5000)
 lua_SpeedUpReset()
-host.confirm(1)
+host.answer_confirm(1)
 host.set("silver", 20000)
 lua_SpeedUpReset()
-host.confirm(1)
+host.answer_confirm(1)
