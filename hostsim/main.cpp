@@ -2,6 +2,7 @@
 // runs a scenario in the UI's Lua state and prints every boundary crossing.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,9 @@ int Run(const Options& options, const PluginLoader& loader)
 
 int main(int argc, char** argv)
 {
+    // A reader that stops early (hostsim --list | head) must not keep the
+    // run from removing its working folder.
+    std::signal(SIGPIPE, SIG_IGN);
     Options options;
     options.strLibDir = ExecutableDir();
     if (!ParseOptions(argc, argv, options))

@@ -9,42 +9,9 @@
 #include <string>
 #include <vector>
 #include "HostTest.h"
+#include "ScenarioRun.h"
 
 namespace {
-
-struct RunResult
-{
-    int nExit = -1;
-    std::string strOut;
-};
-
-// strEnv: assignments put before the command.
-RunResult RunHostsim(const std::string& strScenario, const std::string& strEnv = "")
-{
-    {
-        std::ofstream file("scenario.lua");
-        file << strScenario;
-    }
-    const std::string strCommand = strEnv + " " + HOSTSIM_BIN + " --lib-dir " + HOSTSIM_LIB_DIR + " scenario.lua 2>/dev/null";
-    RunResult result;
-    FILE* pPipe = popen(strCommand.c_str(), "r");
-    if (pPipe == nullptr)
-        return result;
-    char szLine[4096];
-    while (fgets(szLine, sizeof(szLine), pPipe))
-        result.strOut += szLine;
-    result.nExit = WEXITSTATUS(pclose(pPipe));
-    return result;
-}
-
-std::vector<std::string> LinesOf(const std::string& strOut)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(strOut);
-    for (std::string strLine; std::getline(stream, strLine);)
-        lines.push_back(strLine);
-    return lines;
-}
 
 // Velmark first, then the core, ids from 1; every module is created before
 // any is initialised, the scenario runs next, and every module is released last.
@@ -146,7 +113,9 @@ TEST(HostsimProgramTest, AMailSettingLoadsNoMailLibrary)
 {
     ScopedWorkDir dir;
     std::ofstream("WIN.INI") << "[MAIL]\nMAPI=1\n";
-    const RunResult result = RunHostsim("host.frames(1)\n", std::string("LD_LIBRARY_PATH=") + DECOY_MAIL_DIR + " WIN_INI=WIN.INI");
+    // kept in this folder, where the library would leave its mark
+    const RunResult result =
+        RunHostsim("host.frames(1)\n", std::string("LD_LIBRARY_PATH=") + DECOY_MAIL_DIR + " WIN_INI=WIN.INI", "--work-dir .");
     EXPECT_EQ(result.nExit, 0) << result.strOut;
     EXPECT_FALSE(std::filesystem::exists("mail-library-loaded"));
 }
