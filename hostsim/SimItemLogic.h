@@ -441,9 +441,13 @@ public:
     }
     // The bag holds that many items of the type, a type newly held in the
     // next slot; none (0) are found no more.
+    static constexpr int kBag = 1;  // the container id of the player's bag
     void SetBagCount(int nTypeId, int nCount)
     {
         if (nCount == 0) {
+            auto it = heldTypes.find(nTypeId);
+            if (it != heldTypes.end())
+                held[kBag].erase(it->second);
             typeCounts.erase(nTypeId);
             heldTypes.erase(nTypeId);
             return;
@@ -455,6 +459,8 @@ public:
                 nSlot = std::max(nSlot, nHeldSlot + 1);
             heldTypes[nTypeId] = nSlot;
         }
+        // The slot holds an item of the type, so a module that takes it out of the bag finds it.
+        Hold(kBag, heldTypes[nTypeId], nTypeId, nCount);
     }
     std::map<int, std::string> itemNames;  // names by item template id; others have none
     std::map<int, std::string> templateNames;  // template names by item id; others have none

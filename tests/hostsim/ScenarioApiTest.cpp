@@ -136,10 +136,16 @@ TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwn
     EXPECT_TRUE(host.itemLogic.FindItemOfType(602, 0, &nSlot602));
     EXPECT_NE(nSlot601, nSlot602);
     EXPECT_FALSE(host.itemLogic.FindItemOfType(603, 0, nullptr));
+    // the slot found holds an item of the type, with the count
+    IItemObject* pItem = host.itemLogic.GetItem(1, nSlot601);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetTypeId(), 601);
+    EXPECT_EQ(pItem->GetProp(2), 5);
 
     ASSERT_TRUE(host.RunLua("host.item_count(601, 0)"));
     EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 0);
     EXPECT_FALSE(host.itemLogic.FindItemOfType(601, 0, nullptr));
+    EXPECT_EQ(host.itemLogic.GetItem(1, nSlot601), nullptr);
     EXPECT_FALSE(host.RunLua("host.item_count(601, -1)"));
 }
 
