@@ -1,6 +1,6 @@
--- The pulse training (CPulseTrain, a member of CreateOrvanet): the pages the server
--- sends, the attribute totals of the stars, training a pulse and the new
--- star's three-phase animation.
+-- The pulse training (CPulseTrain, a member of CreateOrvanet): the pages
+-- the server sends, training a pulse and the new star's three-phase
+-- animation.
 local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 -- A 38-byte page: page, points left, the pulses (id and stars of grades
 -- 0 to 2), then the hole's flag and value.
