@@ -1,4 +1,5 @@
--- The player sets an alarm three minutes ahead in the activity panel; it
+-- The activity panel (CreateMon4Act): the player sets an alarm three
+-- minutes ahead; it
 -- reminds three times, five minutes apart, and each reminder dialog is
 -- closed a frame after it opens.
 
