@@ -1,7 +1,7 @@
 -- The activity panel (CreateMon4Act): the player sets an alarm three
--- minutes ahead; it
--- reminds three times, five minutes apart, and each reminder dialog is
--- closed a frame after it opens.
+-- minutes ahead; it reminds three times, five minutes apart, and each
+-- reminder dialog is closed a frame after it opens. The alarms are kept in
+-- "Config/Original/Alarm.dat" of the run's working folder.
 
 function setup()
     -- The activity panel's NPC, period, question and alarm tables, which it
