@@ -82,7 +82,8 @@ void StartModules(lua_State* L, const char* szCall)
     if (pStart->eState == ScenarioStart::kInSetup) {
         luaL_error(L, "%s cannot run in setup(): the modules do not exist until setup() returns; "
                       "setup() may call host.set, host.attr, host.add_record, host.add_table_record, host.add_table, "
-                      "host.image_size, host.server_time, host.tick, host.ui_state, host.reputation, host.item_name, host.item_count and host.player_name",
+                      "host.image_size, host.server_time, host.wall_time, host.tick, host.ui_state, host.reputation, host.item_name, "
+                      "host.item_count and host.player_name",
                    szCall);
         return;
     }
@@ -160,6 +161,17 @@ int host_server_time(lua_State* L)
     if (lua_gettop(L) >= 1)
         Host(L).SetServerTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
     lua_pushnumber(L, static_cast<lua_Number>(Host(L).ServerTime()));
+    return 1;
+}
+
+// host.wall_time([seconds]): the machine's own clock, apart from the
+// server's (the world-cup panel's local date, the evaluation screen's day,
+// the prayer wheel's layout).
+int host_wall_time(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetWallTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, static_cast<lua_Number>(Host(L).WallTime()));
     return 1;
 }
 
@@ -382,6 +394,7 @@ const luaL_Reg kHostFunctions[] = {
     {"enter_map", host_enter_map},
     {"leave_map", host_leave_map},
     {"server_time", host_server_time},
+    {"wall_time", host_wall_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
     {"add_record", host_add_record},
