@@ -35,8 +35,8 @@ host.message(112, pad("\4\0\0" .. le(81, 2) .. le(100, 4) .. le(2, 2), 11))
 host.frames(4, 1500)
 
 -- A roll (message 117, sub-type 6): die 4 towards NPC 31415 on square 3.
--- The die bounces ten times, shows its landing tip (tiptext 55209 ...) for
--- five seconds, then its window closes.
+-- The die bounces ten times, shows its landing tip (tiplink 55209, naming
+-- the NPC) for five seconds, then its window closes.
 host.message(117, "\0\0\6\4" .. le(31415, 4) .. "\3")
 host.frames(100, 100)
 -- Stage 0 is outside the climb: it hides it (224 0) and stops the polling.
