@@ -40,7 +40,19 @@ public:
         ++nIconDraws;
         lastDrawArgs = {a, b, c, d, e, f, g};
     }
-    const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
+    // Given a tooltip context, the view writes its text there too, as the host's does.
+    const char* GetTipText(stSlotTipCtx* pTip, int, int) override
+    {
+        tipContexts.push_back(pTip);
+        if (!bHasTip)
+            return nullptr;
+        if (pTip != nullptr && bWritesTip) {
+            const size_t nCount = std::min(strTip.size(), stSlotTipCtx::kMaxTipChars);
+            std::memcpy(pTip->szTip, strTip.data(), nCount);
+            pTip->szTip[nCount] = '\0';
+        }
+        return strTip.c_str();
+    }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
     void DrawEx(const stCellDrawCtx* pCell) override { drawnAtX.push_back(pCell ? pCell->rect.x : 0); }
     // The item the host holds in the slot of the last Bind.
@@ -99,7 +111,9 @@ public:
     int nKind = 1;
     bool bHasIcon = true;
     bool bHasTip = true;
+    bool bWritesTip = true;  // whether a tooltip context given gets the text
     std::string strTip;
+    std::vector<const stSlotTipCtx*> tipContexts;  // the context of every GetTipText, null when none
     std::map<int, int> props;
     int nItemFlag = 0;  // what QueryItemFlag answers
     bool bFromTemplate = false;  // made by GetItemTemplate rather than CreateItemObject
