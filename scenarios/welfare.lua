@@ -68,6 +68,9 @@ host.message(112, reply(122, 2, "\4\1"))
 lua_RefreshTaskInfo()
 local task = lua_GetMutualHelpItemInfo(0)
 print("task " .. task.actname .. " gold " .. task.gold .. " xp " .. task.xp)
+-- The first task's award icon as the board draws it (widget 1583), and its tip.
+host.draw(1583, 0)
+host.tip(1583, 0)
 -- Issuing the second task goes out through the second sender (112 17 01 07 ...).
 lua_IssueTask(1)
 
