@@ -52,4 +52,3 @@ print("rebate " .. info.Tpye .. " period " .. info.times .. " " .. info.timeInte
 -- Another player's purchase (system tip 46197 of message 32) becomes a news
 -- line (549), kept in the file when the core is released.
 host.message(32, pad(le(27, 2), 47) .. le(46197, 4) .. "\0\0" .. "Alice 2 20747562" .. "\0")
-
