@@ -82,7 +82,7 @@ void StartModules(lua_State* L, const char* szCall)
     if (pStart->eState == ScenarioStart::kInSetup) {
         luaL_error(L, "%s cannot run in setup(): the modules do not exist until setup() returns; "
                       "setup() may call host.set, host.attr, host.add_record, host.add_table_record, host.add_table, "
-                      "host.image_size, host.server_time, host.tick, host.ui_state, host.reputation, host.item_name, host.item_count and host.player_name",
+                      "host.image_size, host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, host.reputation, host.item_name, host.item_count and host.player_name",
                    szCall);
         return;
     }
@@ -169,6 +169,31 @@ int host_tick(lua_State* L)
         Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
     lua_pushnumber(L, Host(L).Tick());
     return 1;
+}
+
+// host.wall_time([seconds]): the machine's wall clock (seconds since 1970),
+// set when given; its value.
+int host_wall_time(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetWallTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, static_cast<lua_Number>(Host(L).WallTime()));
+    return 1;
+}
+
+// host.cursor(x, y): where the mouse cursor is.
+int host_cursor(lua_State* L)
+{
+    Host(L).SetCursor(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)));
+    return 0;
+}
+
+// host.key(virtual_key, down): whether a key is held down (true or 1).
+int host_key(lua_State* L)
+{
+    const bool bDown = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
+    Host(L).SetKeyDown(static_cast<int>(luaL_checknumber(L, 1)), bDown);
+    return 0;
 }
 
 int host_ui_state(lua_State* L)
@@ -358,6 +383,9 @@ const luaL_Reg kHostFunctions[] = {
     {"server_time", host_server_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
+    {"wall_time", host_wall_time},
+    {"cursor", host_cursor},
+    {"key", host_key},
     {"add_record", host_add_record},
     {"add_table_record", host_add_table_record},
     {"add_table", host_add_table},

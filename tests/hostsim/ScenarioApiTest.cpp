@@ -142,6 +142,20 @@ TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwn
     EXPECT_FALSE(host.RunLua("host.item_count(601, -1)"));
 }
 
+TEST_F(ScenarioApiTest, TheWallClockTheCursorAndTheKeysAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("wall = host.wall_time(1715738400) host.cursor(30, 40) host.key(17, true) host.key(16, 1)"
+                            " host.key(16, 0)"));
+    EXPECT_EQ(host.EvalLua("wall").dNumber, 1715738400);
+    EXPECT_EQ(SimHost::HookWallTime(), 1715738400);
+    int nX = 0;
+    int nY = 0;
+    ASSERT_TRUE(SimHost::HookCursorPos(&nX, &nY));
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(30, 40));
+    EXPECT_NE(SimHost::HookKeyState(17), 0);
+    EXPECT_EQ(SimHost::HookKeyState(16), 0);
+}
+
 TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)
 {
     ASSERT_TRUE(host.RunLua("host.item_name(50001, 'Jade')"));

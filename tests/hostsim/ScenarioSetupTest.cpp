@@ -73,6 +73,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.add_record('ResBin\\\\Pxm\\\\q.bin', 8, 'question')\n"
                     "  host.add_table_record(97, 4, 'abcd') host.add_table(104, 161)\n"
                     "  host.image_size('a.gsa', 5, 6) host.server_time(1000) host.tick(2000) host.ui_state('login')\n"
+                    "  host.wall_time(3000) host.cursor(1, 2) host.key(17, true)\n"
                     "  host.reputation(3, 120, 1) host.item_name(50001, 'Jade')\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
@@ -82,6 +83,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     ASSERT_NE(host.resourceMgr.GetTable(104), nullptr);
     EXPECT_EQ(host.resourceMgr.GetRowCount(104), 0);
     EXPECT_EQ(host.ServerTime(), 1000);
+    EXPECT_EQ(host.WallTime(), 3000);
     EXPECT_EQ(host.roleData.GetRepuValues()[3], 120);
     EXPECT_STREQ(host.itemLogic.GetItemName(50001), "Jade");
 }
