@@ -82,7 +82,7 @@ void StartModules(lua_State* L, const char* szCall)
     if (pStart->eState == ScenarioStart::kInSetup) {
         luaL_error(L, "%s cannot run in setup(): the modules do not exist until setup() returns; "
                       "setup() may call host.set, host.attr, host.add_record, host.add_table_record, host.add_table, "
-                      "host.image_size, host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, host.reputation, host.item_name, host.item_count and host.player_name",
+                      "host.image_size, host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item and host.player_name",
                    szCall);
         return;
     }
@@ -356,14 +356,38 @@ int host_player_name(lua_State* L)
     return 0;
 }
 
-// host.item_count(type_id, count): how many items of the type the bag holds
-// (0: none); a type held is found in the bag's slots in the order given.
+// host.item_count(type_id, count): how many items of the type the bag
+// (container 1) holds, as one stack in a slot of its own (0: none).
 int host_item_count(lua_State* L)
 {
     const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
     const int nCount = static_cast<int>(luaL_checknumber(L, 2));
     luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
     Host(L).itemLogic.SetBagCount(nTypeId, nCount);
+    return 0;
+}
+
+// host.hold_item(container, slot, type_id, count): the container holds a
+// stack of the item type in that slot (count 0 empties the slot); what the
+// bag (container 1) holds is counted and found by type too.
+int host_hold_item(lua_State* L)
+{
+    const int nContainer = static_cast<int>(luaL_checknumber(L, 1));
+    const int nSlot = static_cast<int>(luaL_checknumber(L, 2));
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 3));
+    const int nCount = static_cast<int>(luaL_checknumber(L, 4));
+    luaL_argcheck(L, nCount >= 0, 4, "a count is 0 or more");
+    Host(L).itemLogic.PutStack(nContainer, nSlot, nTypeId, nCount);
+    return 0;
+}
+
+// host.item_template(type_id, sub_kind, value): the item type's template
+// record: its sub-kind (what the containers are counted and searched by) and
+// its value column; items held afterwards carry it.
+int host_item_template(lua_State* L)
+{
+    Host(L).itemLogic.SetTemplate(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
+                                  static_cast<int>(luaL_optnumber(L, 3, 0)));
     return 0;
 }
 
@@ -399,6 +423,8 @@ const luaL_Reg kHostFunctions[] = {
     {"item_name", host_item_name},
     {"player_name", host_player_name},
     {"item_count", host_item_count},
+    {"hold_item", host_hold_item},
+    {"item_template", host_item_template},
     {nullptr, nullptr},
 };
 }  // namespace

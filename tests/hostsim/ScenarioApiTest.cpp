@@ -124,7 +124,7 @@ TEST_F(ScenarioApiTest, ThePlayersCharacterIsSettable)
     EXPECT_STREQ(pActor->GetName(), "Lin");
 }
 
-TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwnSlot)
+TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagAsAStackInASlotOfItsOwn)
 {
     ASSERT_TRUE(host.RunLua("host.item_count(601, 3) host.item_count(602, 1) host.item_count(601, 5) host.item_count(603, 0)"));
     EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 5);
@@ -135,10 +135,16 @@ TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwn
     EXPECT_TRUE(host.itemLogic.FindItemOfType(602, 0, &nSlot602));
     EXPECT_NE(nSlot601, nSlot602);
     EXPECT_FALSE(host.itemLogic.FindItemOfType(603, 0, nullptr));
+    // the stack is in the bag's slot the type is found in
+    IItemObject* pStack = host.itemLogic.GetItem(1, nSlot601);
+    ASSERT_NE(pStack, nullptr);
+    EXPECT_EQ(pStack->GetTypeId(), 601);
+    EXPECT_EQ(pStack->GetProp(2), 5);
 
     ASSERT_TRUE(host.RunLua("host.item_count(601, 0)"));
     EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 0);
     EXPECT_FALSE(host.itemLogic.FindItemOfType(601, 0, nullptr));
+    EXPECT_EQ(host.itemLogic.GetItem(1, nSlot601), nullptr);
     EXPECT_FALSE(host.RunLua("host.item_count(601, -1)"));
 }
 
@@ -154,6 +160,26 @@ TEST_F(ScenarioApiTest, TheWallClockTheCursorAndTheKeysAreSettable)
     EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(30, 40));
     EXPECT_NE(SimHost::HookKeyState(17), 0);
     EXPECT_EQ(SimHost::HookKeyState(16), 0);
+}
+
+TEST_F(ScenarioApiTest, HeldItemsAreFoundInTheirSlotsAndCountedByTheirTemplatesSubKind)
+{
+    ASSERT_TRUE(host.RunLua("host.item_template(801, 33, 250) host.item_template(802, 34)"
+                            " host.hold_item(1, 4, 801, 2) host.hold_item(1, 9, 801, 3) host.hold_item(1, 6, 802, 7)"
+                            " host.hold_item(117, 0, 802, 1) host.hold_item(117, 0, 0, 0)"));
+    IItemObject* pItem = host.itemLogic.GetItem(1, 9);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetTypeId(), 801);
+    EXPECT_EQ(pItem->GetProp(2), 3);
+    EXPECT_EQ(host.itemLogic.CountItems(1, 0, 33, 0, 0), 5);
+    EXPECT_EQ(host.itemLogic.FindItem(1, 0, 34, 0), 6);
+    EXPECT_EQ(host.itemLogic.GetItem(117, 0), nullptr);  // emptied again
+    // what the bag holds is counted and found by type as well
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(801), 5);
+    int nSlot = -1;
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(801, 0, &nSlot));
+    EXPECT_EQ(nSlot, 4);
+    EXPECT_FALSE(host.RunLua("host.hold_item(1, 1, 801, -1)"));
 }
 
 TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)
