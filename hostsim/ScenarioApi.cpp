@@ -207,6 +207,7 @@ const HostValueRow kHostValues[] = {
     {"camp", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nCamp = static_cast<int>(d); }},
     {"group", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGroupNo = static_cast<int>(d); }},
     {"class", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nActorClass = static_cast<int>(d); }},
+    {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
 };
 
 // host.set(name, value): one of the values above; an unknown name is an
@@ -297,6 +298,28 @@ int host_item_template(lua_State* L)
     return 0;
 }
 
+// host.actor(id, gid, name, kind): a character in the scene, of the host's
+// actor kind (default 1); host.set("target", id) makes it the player's target.
+int host_actor(lua_State* L)
+{
+    SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
+    actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
+    actor.strName = luaL_optstring(L, 3, "");
+    actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
+    return 0;
+}
+
+// host.team_mate(gid, name, level, may_choose): the player is in a team with
+// this mate, listed in the order given; the first one given leads.
+int host_team_mate(lua_State* L)
+{
+    const int64_t nGid = static_cast<int64_t>(luaL_checknumber(L, 1));
+    const char* szName = luaL_checkstring(L, 2);
+    const int nLevel = static_cast<int>(luaL_optnumber(L, 3, 0));
+    Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0);
+    return 0;
+}
+
 // host.attr(id, value): an attribute of the player's character (level is 103).
 int host_attr(lua_State* L)
 {
@@ -331,6 +354,8 @@ const luaL_Reg kHostFunctions[] = {
     {"item_count", host_item_count},
     {"hold_item", host_hold_item},
     {"item_template", host_item_template},
+    {"actor", host_actor},
+    {"team_mate", host_team_mate},
     {nullptr, nullptr},
 };
 }  // namespace

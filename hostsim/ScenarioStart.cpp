@@ -85,8 +85,8 @@ void StartModules(lua_State* L, const char* szCall)
                    "%s cannot run in setup(): the modules do not exist until setup() returns; setup() may call "
                    "host.set, host.attr, host.add_record, host.add_table_record, host.add_table, host.image_size, "
                    "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, "
-                   "host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item and "
-                   "host.player_name",
+                   "host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item, "
+                   "host.player_name, host.actor and host.team_mate",
                    szCall);
         return;
     }

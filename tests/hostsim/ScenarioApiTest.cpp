@@ -75,9 +75,9 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
     EXPECT_NE(strError.find("no host value named 'silvr'"), std::string::npos) << strError;
     for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
-                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group"})
+                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
-    EXPECT_NE(strError.find(", class"), std::string::npos) << strError;
+    EXPECT_NE(strError.find(", target"), std::string::npos) << strError;
 }
 
 TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
@@ -180,6 +180,34 @@ TEST_F(ScenarioApiTest, HeldItemsAreFoundInTheirSlotsAndCountedByTheirTemplatesS
     EXPECT_TRUE(host.itemLogic.FindItemOfType(801, 0, &nSlot));
     EXPECT_EQ(nSlot, 4);
     EXPECT_FALSE(host.RunLua("host.hold_item(1, 1, 801, -1)"));
+}
+
+TEST_F(ScenarioApiTest, CharactersInTheSceneAndTheTargetAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mei') host.actor(43, 9002, 'Boar', 2) host.set('target', 42)"));
+    IActor* pTarget = host.actorMgr.GetActor(host.actorMgr.GetTargetActorId());
+    ASSERT_NE(pTarget, nullptr);
+    EXPECT_STREQ(pTarget->GetName(), "Mei");
+    EXPECT_EQ(pTarget->GetGid(), 9001);
+    EXPECT_EQ(pTarget->GetKind(), 1);
+    EXPECT_EQ(host.actorMgr.GetActorByGid(9002, 0)->GetKind(), 2);
+}
+
+TEST_F(ScenarioApiTest, TeamMatesPutThePlayerInAValidTeamListedInOrder)
+{
+    EXPECT_EQ(host.kept.teamLogic.GetTeam(), nullptr);
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin', 60, true) host.team_mate(7002, 'Mei', 55)"));
+    ITeam* pTeam = host.kept.teamLogic.GetTeam();
+    ASSERT_NE(pTeam, nullptr);
+    EXPECT_TRUE(pTeam->IsValid());
+    EXPECT_STREQ(pTeam->GetLeaderName(), "Lin");
+    ASSERT_EQ(pTeam->GetMemberCount(), 2);
+    EXPECT_STREQ(pTeam->GetMember(1)->GetName(), "Mei");
+    EXPECT_EQ(pTeam->GetMember(1)->GetLevel(), 55);
+    EXPECT_TRUE(pTeam->FindMember(7001)->MayChoose());
+    EXPECT_FALSE(pTeam->FindMember(7002)->MayChoose());
+    EXPECT_TRUE(pTeam->IsMemberGid(7002, 0));
+    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 2);
 }
 
 TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)
