@@ -4,7 +4,9 @@
 // The working folder of one hostsim run, where the modules write their state
 // files: a fresh temporary folder, removed when the run ends, or a folder
 // the caller names, created when missing and kept. The process works in it
-// while the object lives and goes back to the caller's folder after.
+// while the object lives and goes back to the caller's folder after. A
+// temporary folder is removed also when an interrupt, hang-up or termination
+// signal ends the run.
 class RunFolder
 {
 public:

@@ -1,109 +1,14 @@
 #include "hostsim/ScenarioApi.h"
 
 #include <cstring>
-#include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <lua.hpp>
+#include "hostsim/ScenarioStart.h"
 #include "hostsim/SimHost.h"
 
 namespace {
 constexpr int kLevelAttr = 103;
-
-// The modules of a scenario run start late: the scenario's setup() gives the
-// host what the modules read at start-up before any of them exists.
-struct ScenarioStart
-{
-    enum State { kPending, kInSetup, kStarted };
-    const std::function<void()>& startModules;
-    State eState = kPending;
-};
-
-// The registry key of the running scenario's start; absent while none waits.
-const char kStartKey = 0;
-
-ScenarioStart* RunningStart(lua_State* L)
-{
-    lua_pushlightuserdata(L, const_cast<char*>(&kStartKey));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    auto* pStart = static_cast<ScenarioStart*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return pStart;
-}
-
-void SetRunningStart(lua_State* L, ScenarioStart* pStart)
-{
-    lua_pushlightuserdata(L, const_cast<char*>(&kStartKey));
-    if (pStart != nullptr)
-        lua_pushlightuserdata(L, pStart);
-    else
-        lua_pushnil(L);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-}
-
-int StartOnUndefinedGlobal(lua_State* L);
-
-// While the modules wait, reading a global the scenario has not defined
-// starts them, since it may be one of their Lua functions.
-void WatchUndefinedGlobals(lua_State* L)
-{
-    if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
-        lua_pop(L, 1);
-        return;  // the scenario's own metatable is left alone
-    }
-    lua_newtable(L);
-    lua_pushcfunction(L, StartOnUndefinedGlobal);
-    lua_setfield(L, -2, "__index");
-    lua_setmetatable(L, LUA_GLOBALSINDEX);
-}
-
-void UnwatchUndefinedGlobals(lua_State* L)
-{
-    if (!lua_getmetatable(L, LUA_GLOBALSINDEX))
-        return;
-    lua_getfield(L, -1, "__index");
-    const bool bOurs = lua_tocfunction(L, -1) == StartOnUndefinedGlobal;
-    lua_pop(L, 2);
-    if (bOurs) {
-        lua_pushnil(L);
-        lua_setmetatable(L, LUA_GLOBALSINDEX);
-    }
-}
-
-// Runs the scenario's setup() and then creates and initialises the modules,
-// once; szCall names the host call that needs them, for the error raised
-// when setup() itself makes it.
-void StartModules(lua_State* L, const char* szCall)
-{
-    ScenarioStart* pStart = RunningStart(L);
-    if (pStart == nullptr || pStart->eState == ScenarioStart::kStarted)
-        return;
-    if (pStart->eState == ScenarioStart::kInSetup) {
-        luaL_error(L, "%s cannot run in setup(): the modules do not exist until setup() returns; "
-                      "setup() may call host.set, host.attr, host.add_record, host.add_table_record, host.add_table, "
-                      "host.image_size, host.server_time, host.wall_time, host.tick, host.ui_state, host.reputation, host.item_name, "
-                      "host.item_count and host.player_name",
-                   szCall);
-        return;
-    }
-    pStart->eState = ScenarioStart::kInSetup;
-    UnwatchUndefinedGlobals(L);
-    lua_getglobal(L, "setup");
-    if (lua_isfunction(L, -1))
-        lua_call(L, 0, 0);
-    else
-        lua_pop(L, 1);
-    pStart->eState = ScenarioStart::kStarted;
-    pStart->startModules();
-}
-
-int StartOnUndefinedGlobal(lua_State* L)
-{
-    StartModules(L, "reading an undefined global");
-    lua_rawget(L, 1);
-    return 1;
-}
 
 SimHost& Host(lua_State* L)
 {
@@ -164,9 +69,16 @@ int host_server_time(lua_State* L)
     return 1;
 }
 
-// host.wall_time([seconds]): the machine's own clock, apart from the
-// server's (the world-cup panel's local date, the evaluation screen's day,
-// the prayer wheel's layout).
+int host_tick(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, Host(L).Tick());
+    return 1;
+}
+
+// host.wall_time([seconds]): the machine's wall clock (seconds since 1970),
+// set when given; its value.
 int host_wall_time(lua_State* L)
 {
     if (lua_gettop(L) >= 1)
@@ -175,12 +87,19 @@ int host_wall_time(lua_State* L)
     return 1;
 }
 
-int host_tick(lua_State* L)
+// host.cursor(x, y): where the mouse cursor is.
+int host_cursor(lua_State* L)
 {
-    if (lua_gettop(L) >= 1)
-        Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
-    lua_pushnumber(L, Host(L).Tick());
-    return 1;
+    Host(L).SetCursor(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)));
+    return 0;
+}
+
+// host.key(virtual_key, down): whether a key is held down (true or 1).
+int host_key(lua_State* L)
+{
+    const bool bDown = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
+    Host(L).SetKeyDown(static_cast<int>(luaL_checknumber(L, 1)), bDown);
+    return 0;
 }
 
 int host_ui_state(lua_State* L)
@@ -314,6 +233,7 @@ const HostValueRow kHostValues[] = {
     {"camp", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nCamp = static_cast<int>(d); }},
     {"group", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGroupNo = static_cast<int>(d); }},
     {"class", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nActorClass = static_cast<int>(d); }},
+    {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
 };
 
 // host.set(name, value): one of the values above; an unknown name is an
@@ -369,14 +289,60 @@ int host_player_name(lua_State* L)
     return 0;
 }
 
-// host.item_count(type_id, count): how many items of the type the bag holds
-// (0: none); a type held is found in the bag's slots in the order given.
+// host.item_count(type_id, count): how many items of the type the bag
+// (container 1) holds, as one stack in a slot of its own (0: none).
 int host_item_count(lua_State* L)
 {
     const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
     const int nCount = static_cast<int>(luaL_checknumber(L, 2));
     luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
     Host(L).itemLogic.SetBagCount(nTypeId, nCount);
+    return 0;
+}
+
+// host.hold_item(container, slot, type_id, count): the container holds a
+// stack of the item type in that slot (count 0 empties the slot); what the
+// bag (container 1) holds is counted and found by type too.
+int host_hold_item(lua_State* L)
+{
+    const int nContainer = static_cast<int>(luaL_checknumber(L, 1));
+    const int nSlot = static_cast<int>(luaL_checknumber(L, 2));
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 3));
+    const int nCount = static_cast<int>(luaL_checknumber(L, 4));
+    luaL_argcheck(L, nCount >= 0, 4, "a count is 0 or more");
+    Host(L).itemLogic.PutStack(nContainer, nSlot, nTypeId, nCount);
+    return 0;
+}
+
+// host.item_template(type_id, sub_kind, value): the item type's template
+// record: its sub-kind (what the containers are counted and searched by) and
+// its value column; items held afterwards carry it.
+int host_item_template(lua_State* L)
+{
+    Host(L).itemLogic.SetTemplate(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
+                                  static_cast<int>(luaL_optnumber(L, 3, 0)));
+    return 0;
+}
+
+// host.actor(id, gid, name, kind): a character in the scene, of the host's
+// actor kind (default 1); host.set("target", id) makes it the player's target.
+int host_actor(lua_State* L)
+{
+    SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
+    actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
+    actor.strName = luaL_optstring(L, 3, "");
+    actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
+    return 0;
+}
+
+// host.team_mate(gid, name, level, may_choose): the player is in a team with
+// this mate, listed in the order given; the first one given leads.
+int host_team_mate(lua_State* L)
+{
+    const int64_t nGid = static_cast<int64_t>(luaL_checknumber(L, 1));
+    const char* szName = luaL_checkstring(L, 2);
+    const int nLevel = static_cast<int>(luaL_optnumber(L, 3, 0));
+    Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0);
     return 0;
 }
 
@@ -394,9 +360,11 @@ const luaL_Reg kHostFunctions[] = {
     {"enter_map", host_enter_map},
     {"leave_map", host_leave_map},
     {"server_time", host_server_time},
-    {"wall_time", host_wall_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
+    {"wall_time", host_wall_time},
+    {"cursor", host_cursor},
+    {"key", host_key},
     {"add_record", host_add_record},
     {"add_table_record", host_add_table_record},
     {"add_table", host_add_table},
@@ -413,6 +381,10 @@ const luaL_Reg kHostFunctions[] = {
     {"item_name", host_item_name},
     {"player_name", host_player_name},
     {"item_count", host_item_count},
+    {"hold_item", host_hold_item},
+    {"item_template", host_item_template},
+    {"actor", host_actor},
+    {"team_mate", host_team_mate},
     {nullptr, nullptr},
 };
 }  // namespace
@@ -427,73 +399,4 @@ void RegisterScenarioApi(SimHost& host)
         lua_setfield(L, -2, pRow->name);
     }
     lua_setglobal(L, "host");
-}
-
-namespace {
-// szShownName: the name the chunk's errors give the file (default its path).
-bool RunChunk(SimHost& host, const char* szPath, const char* szShownName)
-{
-    lua_State* L = host.gameUI.Lua();
-    int nLoaded = 0;
-    if (szShownName == nullptr) {
-        szShownName = szPath;
-        nLoaded = luaL_loadfile(L, szPath);
-    } else {
-        std::ifstream file(szPath, std::ios::binary);
-        const std::string strChunk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const std::string strChunkName = std::string("@") + szShownName;
-        nLoaded = file ? luaL_loadbuffer(L, strChunk.data(), strChunk.size(), strChunkName.c_str())
-                       : (lua_pushfstring(L, "cannot open %s", szShownName), LUA_ERRFILE);
-    }
-    if (nLoaded != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        host.gameUI.ReportLuaError(szShownName, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
-}
-
-// The modules start when the chunk ends if nothing needed them before; a
-// setup() that failed is not run again.
-bool FinishStart(SimHost& host, ScenarioStart& start)
-{
-    lua_State* L = host.gameUI.Lua();
-    bool bOk = true;
-    if (start.eState == ScenarioStart::kPending) {
-        lua_pushcfunction(L, [](lua_State* L) {
-            StartModules(L, "the end of the scenario");
-            return 0;
-        });
-        if (lua_pcall(L, 0, 0, 0) != 0) {
-            host.gameUI.ReportLuaError("setup", lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-            lua_pop(L, 1);
-            bOk = false;
-        }
-    }
-    if (start.eState != ScenarioStart::kStarted) {
-        UnwatchUndefinedGlobals(L);
-        start.eState = ScenarioStart::kStarted;
-        start.startModules();
-        bOk = false;
-    }
-    return bOk;
-}
-}  // namespace
-
-bool RunScenarioFile(SimHost& host, const char* szPath)
-{
-    return RunChunk(host, szPath, nullptr);
-}
-
-bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void()>& startModules,
-                     const char* szShownName)
-{
-    lua_State* L = host.gameUI.Lua();
-    ScenarioStart start{startModules};
-    SetRunningStart(L, &start);
-    WatchUndefinedGlobals(L);
-    const bool bRan = RunChunk(host, szPath, szShownName);
-    const bool bStarted = FinishStart(host, start);
-    SetRunningStart(L, nullptr);
-    return bRan && bStarted;
 }

@@ -453,28 +453,37 @@ public:
         templateNames[nItemId] = strName;
         itemTypeNames[nItemId] = strName;
     }
-    // The bag holds that many items of the type, a type newly held in the
-    // next slot; none (0) are found no more.
-    static constexpr int kBag = 1;  // the container id of the player's bag
+    static constexpr int kBag = 1;
+    // A stack of the type in a container slot as a scenario puts it (count 0
+    // empties the slot). In the bag, the types' counts and first slots follow.
+    void PutStack(int nContainer, int nSlot, int nTypeId, int nCount)
+    {
+        int nOldType = -1;
+        if (auto it = held[nContainer].find(nSlot); it != held[nContainer].end())
+            nOldType = it->second.GetTypeId();
+        if (nCount == 0)
+            held[nContainer].erase(nSlot);
+        else
+            Hold(nContainer, nSlot, nTypeId, nCount);
+        if (nContainer != kBag)
+            return;
+        RecountBagType(nOldType);
+        RecountBagType(nTypeId);
+    }
+    // The bag holds that many items of the type as one stack: in its slot when
+    // it has one, else in the first free slot; 0 takes it out.
     void SetBagCount(int nTypeId, int nCount)
     {
-        if (nCount == 0) {
-            auto it = heldTypes.find(nTypeId);
-            if (it != heldTypes.end())
-                held[kBag].erase(it->second);
-            typeCounts.erase(nTypeId);
-            heldTypes.erase(nTypeId);
+        auto it = heldTypes.find(nTypeId);
+        if (it == heldTypes.end() && nCount == 0)
             return;
-        }
-        typeCounts[nTypeId] = nCount;
-        if (heldTypes.count(nTypeId) == 0) {
-            int nSlot = 0;
-            for (const auto& [nType, nHeldSlot] : heldTypes)
-                nSlot = std::max(nSlot, nHeldSlot + 1);
-            heldTypes[nTypeId] = nSlot;
-        }
-        // The slot holds an item of the type, so a module that takes it out of the bag finds it.
-        Hold(kBag, heldTypes[nTypeId], nTypeId, nCount);
+        int nSlot = 0;
+        if (it != heldTypes.end())
+            nSlot = it->second;
+        else
+            while (held[kBag].count(nSlot) != 0)
+                ++nSlot;
+        PutStack(kBag, nSlot, nTypeId, nCount);
     }
     std::map<int, std::string> itemNames;  // names by item template id; others have none
     std::map<int, std::string> templateNames;  // template names by item id; others have none
@@ -515,6 +524,27 @@ public:
     std::map<int, std::string> attrNames;  // attribute names by kind; others have none
 
 private:
+    // What the bag holds of the type: its count and its first slot.
+    void RecountBagType(int nTypeId)
+    {
+        if (nTypeId < 0)
+            return;
+        int nCount = 0;
+        int nFirstSlot = -1;
+        for (auto& [nSlot, item] : held[kBag])
+            if (item.GetTypeId() == nTypeId) {
+                nCount += item.GetProp(2);
+                if (nFirstSlot < 0)
+                    nFirstSlot = nSlot;
+            }
+        if (nFirstSlot < 0) {
+            typeCounts.erase(nTypeId);
+            heldTypes.erase(nTypeId);
+            return;
+        }
+        typeCounts[nTypeId] = nCount;
+        heldTypes[nTypeId] = nFirstSlot;
+    }
     static int SubKindOf(SimItemObject& item)
     {
         const auto* pRecord = static_cast<const uint8_t*>(item.GetTemplateData());

@@ -45,6 +45,18 @@ TEST(HostsimFlagsTest, ARunWorksInAFreshFolderOfItsOwnRemovedAtExit)
     EXPECT_TRUE(fs::is_empty(strTmp));
 }
 
+TEST(HostsimFlagsTest, ARunEndedByASignalStillRemovesItsFolder)
+{
+    ScopedWorkDir dir;
+    fs::create_directory("tmp");
+    const std::string strTmp = fs::absolute("tmp").string();
+    // the shell's parent is hostsim: the run terminates itself half-way
+    const RunResult result = RunHostsim(std::string(kWritesAFile) + "os.execute('kill -TERM $PPID')\nprint('not reached')\n",
+                                        "TMPDIR=" + strTmp);
+    EXPECT_EQ(result.strOut.find("not reached"), std::string::npos) << result.strOut;
+    EXPECT_TRUE(fs::is_empty(strTmp));
+}
+
 TEST(HostsimFlagsTest, AWorkDirIsCreatedAndKeepsWhatTheModulesAndTheScenarioWrote)
 {
     ScopedWorkDir dir;

@@ -120,6 +120,28 @@ TEST(HostsimProgramTest, AMailSettingLoadsNoMailLibrary)
     EXPECT_FALSE(std::filesystem::exists("mail-library-loaded"));
 }
 
+// The reputation's id is its place in the value block; its category picks the tab.
+TEST(HostsimProgramTest, AScenariosReputationsReachTheReputationTabAsRows)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(
+        "local function text(s, w) return s .. string.rep('\\0', w - #s) end\n"
+        "local function i32(n) local s = '' for _ = 1, 4 do s = s .. string.char(n % 256) n = math.floor(n / 256) end"
+        " return s end\n"
+        "function setup()\n"
+        "  local record = i32(5) .. text('Harbor Guild', 32) .. i32(0) .. text('Traders', 256)\n"
+        "  record = record .. string.rep('\\0', 1372 - #record)\n"
+        "  for k = 1, 5 do record = record .. text('Stage' .. k, 32) .. i32(k * 1000) end\n"
+        "  host.reputation(5, 1500, 1, record)\n"
+        "end\n"
+        "host.message(3, '')\n"
+        "lua_Repu_SelectCategory(0)\n");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    EXPECT_NE(result.strOut.find("ui 303 OnSetRepuItemData 0,'Harbor Guild','Traders','','','','',500,1000,2,"),
+              std::string::npos)
+        << result.strOut;
+}
+
 TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)
 {
     ScopedWorkDir dir;

@@ -76,9 +76,9 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
     EXPECT_NE(strError.find("no host value named 'silvr'"), std::string::npos) << strError;
     for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
-                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group"})
+                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
-    EXPECT_NE(strError.find(", class"), std::string::npos) << strError;
+    EXPECT_NE(strError.find(", target"), std::string::npos) << strError;
 }
 
 TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
@@ -125,7 +125,7 @@ TEST_F(ScenarioApiTest, ThePlayersCharacterIsSettable)
     EXPECT_STREQ(pActor->GetName(), "Lin");
 }
 
-TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwnSlot)
+TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagAsAStackInASlotOfItsOwn)
 {
     ASSERT_TRUE(host.RunLua("host.item_count(601, 3) host.item_count(602, 1) host.item_count(601, 5) host.item_count(603, 0)"));
     EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 5);
@@ -136,17 +136,79 @@ TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagEachTypeInItsOwn
     EXPECT_TRUE(host.itemLogic.FindItemOfType(602, 0, &nSlot602));
     EXPECT_NE(nSlot601, nSlot602);
     EXPECT_FALSE(host.itemLogic.FindItemOfType(603, 0, nullptr));
-    // the slot found holds an item of the type, with the count
-    IItemObject* pItem = host.itemLogic.GetItem(1, nSlot601);
-    ASSERT_NE(pItem, nullptr);
-    EXPECT_EQ(pItem->GetTypeId(), 601);
-    EXPECT_EQ(pItem->GetProp(2), 5);
+    // the stack is in the bag's slot the type is found in
+    IItemObject* pStack = host.itemLogic.GetItem(1, nSlot601);
+    ASSERT_NE(pStack, nullptr);
+    EXPECT_EQ(pStack->GetTypeId(), 601);
+    EXPECT_EQ(pStack->GetProp(2), 5);
 
     ASSERT_TRUE(host.RunLua("host.item_count(601, 0)"));
     EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 0);
     EXPECT_FALSE(host.itemLogic.FindItemOfType(601, 0, nullptr));
     EXPECT_EQ(host.itemLogic.GetItem(1, nSlot601), nullptr);
     EXPECT_FALSE(host.RunLua("host.item_count(601, -1)"));
+}
+
+TEST_F(ScenarioApiTest, TheWallClockTheCursorAndTheKeysAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("wall = host.wall_time(1715738400) host.cursor(30, 40) host.key(17, true) host.key(16, 1)"
+                            " host.key(16, 0)"));
+    EXPECT_EQ(host.EvalLua("wall").dNumber, 1715738400);
+    EXPECT_EQ(SimHost::HookWallTime(), 1715738400);
+    int nX = 0;
+    int nY = 0;
+    ASSERT_TRUE(SimHost::HookCursorPos(&nX, &nY));
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(30, 40));
+    EXPECT_NE(SimHost::HookKeyState(17), 0);
+    EXPECT_EQ(SimHost::HookKeyState(16), 0);
+}
+
+TEST_F(ScenarioApiTest, HeldItemsAreFoundInTheirSlotsAndCountedByTheirTemplatesSubKind)
+{
+    ASSERT_TRUE(host.RunLua("host.item_template(801, 33, 250) host.item_template(802, 34)"
+                            " host.hold_item(1, 4, 801, 2) host.hold_item(1, 9, 801, 3) host.hold_item(1, 6, 802, 7)"
+                            " host.hold_item(117, 0, 802, 1) host.hold_item(117, 0, 0, 0)"));
+    IItemObject* pItem = host.itemLogic.GetItem(1, 9);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetTypeId(), 801);
+    EXPECT_EQ(pItem->GetProp(2), 3);
+    EXPECT_EQ(host.itemLogic.CountItems(1, 0, 33, 0, 0), 5);
+    EXPECT_EQ(host.itemLogic.FindItem(1, 0, 34, 0), 6);
+    EXPECT_EQ(host.itemLogic.GetItem(117, 0), nullptr);  // emptied again
+    // what the bag holds is counted and found by type as well
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(801), 5);
+    int nSlot = -1;
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(801, 0, &nSlot));
+    EXPECT_EQ(nSlot, 4);
+    EXPECT_FALSE(host.RunLua("host.hold_item(1, 1, 801, -1)"));
+}
+
+TEST_F(ScenarioApiTest, CharactersInTheSceneAndTheTargetAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mei') host.actor(43, 9002, 'Boar', 2) host.set('target', 42)"));
+    IActor* pTarget = host.actorMgr.GetActor(host.actorMgr.GetTargetActorId());
+    ASSERT_NE(pTarget, nullptr);
+    EXPECT_STREQ(pTarget->GetName(), "Mei");
+    EXPECT_EQ(pTarget->GetGid(), 9001);
+    EXPECT_EQ(pTarget->GetKind(), 1);
+    EXPECT_EQ(host.actorMgr.GetActorByGid(9002, 0)->GetKind(), 2);
+}
+
+TEST_F(ScenarioApiTest, TeamMatesPutThePlayerInAValidTeamListedInOrder)
+{
+    EXPECT_EQ(host.kept.teamLogic.GetTeam(), nullptr);
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin', 60, true) host.team_mate(7002, 'Mei', 55)"));
+    ITeam* pTeam = host.kept.teamLogic.GetTeam();
+    ASSERT_NE(pTeam, nullptr);
+    EXPECT_TRUE(pTeam->IsValid());
+    EXPECT_STREQ(pTeam->GetLeaderName(), "Lin");
+    ASSERT_EQ(pTeam->GetMemberCount(), 2);
+    EXPECT_STREQ(pTeam->GetMember(1)->GetName(), "Mei");
+    EXPECT_EQ(pTeam->GetMember(1)->GetLevel(), 55);
+    EXPECT_TRUE(pTeam->FindMember(7001)->MayChoose());
+    EXPECT_FALSE(pTeam->FindMember(7002)->MayChoose());
+    EXPECT_TRUE(pTeam->IsMemberGid(7002, 0));
+    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 2);
 }
 
 TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)

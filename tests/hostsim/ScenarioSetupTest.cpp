@@ -72,8 +72,8 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.set('silver', 5000) host.attr(104, 3)\n"
                     "  host.add_record('ResBin\\\\Pxm\\\\q.bin', 8, 'question')\n"
                     "  host.add_table_record(97, 4, 'abcd') host.add_table(104, 161)\n"
-                    "  host.image_size('a.gsa', 5, 6) host.server_time(1000) host.wall_time(3000) host.tick(2000)\n"
-                    "  host.ui_state('login')\n"
+                    "  host.image_size('a.gsa', 5, 6) host.server_time(1000) host.tick(2000) host.ui_state('login')\n"
+                    "  host.wall_time(3000) host.cursor(1, 2) host.key(17, true)\n"
                     "  host.reputation(3, 120, 1) host.item_name(50001, 'Jade')\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
