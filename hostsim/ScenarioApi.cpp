@@ -144,6 +144,14 @@ int host_click(lua_State* L)
     return 1;
 }
 
+// host.click_item(container, slot): the player clicks the item in the
+// slot; what the slot-click callbacks answered.
+int host_click_item(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.click_item").ClickItem(int(Arg(L, 1)), int(Arg(L, 2))));
+    return 1;
+}
+
 // host.answer_msgbox(yes): the player answers the message box shown last, 1
 // confirming, 0 declining; what the callbacks answered, 0 when none was shown.
 int host_answer_msgbox(lua_State* L)
@@ -373,6 +381,7 @@ const luaL_Reg kHostFunctions[] = {
     {"paint", host_paint},
     {"tip", host_tip},
     {"click", host_click},
+    {"click_item", host_click_item},
     {"answer_msgbox", host_answer_msgbox},
     {"answer_confirm", host_answer_confirm},
     {"set", host_set},

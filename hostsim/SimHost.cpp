@@ -297,6 +297,12 @@ int SimHost::Click(int nWidget, int nCell)
     return gameUI.InvokeCallback(13, nWidget, &click, &WidgetWindow(nWidget));
 }
 
+int SimHost::ClickItem(int nContainer, int nSlot)
+{
+    stItemClickCtx click{nContainer, nSlot};
+    return gameUI.InvokeCallback(15, nContainer, &click, nullptr);
+}
+
 int SimHost::EnterNumber(int nWidget, int nNumber, int nTag)
 {
     stNumberInputCtx input{nNumber, nWidget, 0, nWidget};

@@ -1,7 +1,7 @@
 -- The welfare boards of CreateOrvanet: the activity preview board (its
 -- table read at start-up), the coloured balls (one lit a day behind
 -- message box 54), the mutual-help board (tasks from table 92), the school
--- activity's vibrancy board with its award clicks, and a received koi.
+-- activity's vibrancy board with its award clicks, and the koi share.
 local function le(nValue, nBytes)
     local s = ""
     for _ = 1, nBytes do
@@ -80,6 +80,14 @@ host.message(112, reply(132, 1, le(75, 4) .. le(3600, 4) .. "\1\1\4" .. string.r
     .. "\0\0\0" .. "\1\0\2\0\0\0"))
 -- A click on the first award, which may be claimed, claims it (112 02 84 00 02 01).
 host.click(1943, 0)
+
+-- The koi share: with another player (actor 501) targeted, a click on a
+-- koi in the bag tells the script its kind (624 0, from the core's item
+-- callback and the koi share's own).
+host.actor(501, 4294967297, "Bob", 2)
+host.set("target", 501)
+host.hold_item(1, 3, 20747701, 1)
+host.click_item(1, 3)
 
 -- A koi shared by another player (activity 40) reaches the script with
 -- its text (625 '3/-7', ...).

@@ -266,6 +266,13 @@ int KeepClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
     return 1;
 }
 
+int KeepItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    const auto* pClick = static_cast<const stItemClickCtx*>(pContext);
+    g_answers.push_back("item " + std::to_string(pClick->nContainerId) + " " + std::to_string(pClick->nSlot));
+    return 1;
+}
+
 int KeepBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
     const auto* pAnswer = static_cast<const stMsgBoxAnswerCtx*>(pContext);
@@ -279,10 +286,11 @@ void KeepConfirmAnswer(void*, unsigned char cAnswer, int nStringId, int a, int, 
     g_answers.push_back("confirm " + std::to_string(nStringId) + " " + std::to_string(cAnswer) + " " + std::to_string(a));
 }
 
-TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndAnswersTheLastBoxAndConfirmationShown)
+TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndItemsAndAnswersTheLastBoxAndConfirmationShown)
 {
     g_answers.clear();
     host.gameUI.RegisterCallback(13, &KeepClick, 5, 1943, 0, 0, 0);
+    host.gameUI.RegisterCallback(15, &KeepItemClick, 5, 1, 0, 0, 0);
     host.gameUI.RegisterCallback(33, &KeepBoxAnswer, 5, 0, 0, 0, 0);
     ASSERT_TRUE(host.RunLua("unanswered = {host.answer_msgbox(1), host.answer_confirm(1)}"));
     EXPECT_EQ(host.EvalLua("tostring(unanswered[1]) .. ',' .. tostring(unanswered[2])").strText, "0,false");
@@ -291,8 +299,10 @@ TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndAnswersTheLastBoxAndConfirmatio
     host.gameUI.MessageBox("second", "", 0, 54, 0, 2, 0, 0, "");
     host.remind.ShowConfirm(12, 55322, nullptr, &KeepConfirmAnswer, 1, 0, 0, 0, nullptr);
     host.remind.ShowConfirm(12, 55323, nullptr, &KeepConfirmAnswer, 2, 0, 0, 0, nullptr);
-    ASSERT_TRUE(host.RunLua("host.click(1943, 4) host.answer_msgbox(1) host.answer_msgbox(0) host.answer_confirm(1)"));
-    EXPECT_EQ(g_answers, (std::vector<std::string>{"click 1943 4", "box 54 1 2", "box 54 0 2", "confirm 55323 1 2"}));
+    ASSERT_TRUE(host.RunLua("host.click(1943, 4) host.click_item(1, 9) host.answer_msgbox(1) host.answer_msgbox(0)"
+                            " host.answer_confirm(1)"));
+    EXPECT_EQ(g_answers, (std::vector<std::string>{"click 1943 4", "item 1 9", "box 54 1 2", "box 54 0 2",
+                                                   "confirm 55323 1 2"}));
 }
 
 }  // namespace
