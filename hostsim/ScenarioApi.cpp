@@ -69,21 +69,22 @@ int host_server_time(lua_State* L)
     return 1;
 }
 
-int host_tick(lua_State* L)
-{
-    if (lua_gettop(L) >= 1)
-        Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
-    lua_pushnumber(L, Host(L).Tick());
-    return 1;
-}
-
-// host.wall_time([seconds]): the machine's wall clock (seconds since 1970),
-// set when given; its value.
+// host.wall_time([seconds]): the machine's own clock, apart from the
+// server's (the world-cup panel's local date, the evaluation screen's day,
+// the prayer wheel's layout).
 int host_wall_time(lua_State* L)
 {
     if (lua_gettop(L) >= 1)
         Host(L).SetWallTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
     lua_pushnumber(L, static_cast<lua_Number>(Host(L).WallTime()));
+    return 1;
+}
+
+int host_tick(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, Host(L).Tick());
     return 1;
 }
 
@@ -133,6 +134,32 @@ int host_draw(lua_State* L)
 int host_paint(lua_State* L)
 {
     lua_pushinteger(L, StartedHost(L, "host.paint").Paint(int(Arg(L, 1))));
+    return 1;
+}
+
+// host.click(widget, cell): the player clicks the cell; what the
+// cell-click callbacks answered.
+int host_click(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.click").Click(int(Arg(L, 1)), int(Arg(L, 2))));
+    return 1;
+}
+
+// host.answer_msgbox(yes): the player answers the message box shown last, 1
+// confirming, 0 declining; what the callbacks answered, 0 when none was shown.
+int host_answer_msgbox(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.answer_msgbox").AnswerLastBox(Arg(L, 1) != 0));
+    return 1;
+}
+
+// host.answer_confirm(button): the player presses a button of the
+// confirmation shown last (1 its first, 0 the other); false when none was shown.
+int host_answer_confirm(lua_State* L)
+{
+    SimHost& host = StartedHost(L, "host.answer_confirm");
+    const size_t nShown = host.recorder.confirms.size();
+    lua_pushboolean(L, nShown > 0 && host.remind.AnswerConfirm(nShown - 1, static_cast<unsigned char>(Arg(L, 1))));
     return 1;
 }
 
@@ -334,9 +361,9 @@ const luaL_Reg kHostFunctions[] = {
     {"enter_map", host_enter_map},
     {"leave_map", host_leave_map},
     {"server_time", host_server_time},
+    {"wall_time", host_wall_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
-    {"wall_time", host_wall_time},
     {"cursor", host_cursor},
     {"key", host_key},
     {"add_record", host_add_record},
@@ -346,6 +373,9 @@ const luaL_Reg kHostFunctions[] = {
     {"draw", host_draw},
     {"paint", host_paint},
     {"tip", host_tip},
+    {"click", host_click},
+    {"answer_msgbox", host_answer_msgbox},
+    {"answer_confirm", host_answer_confirm},
     {"set", host_set},
     {"attr", host_attr},
     {"reputation", host_reputation},

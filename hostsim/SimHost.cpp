@@ -291,6 +291,12 @@ int SimHost::Paint(int nCtrlId)
     return gameUI.InvokeCallback(22, nCtrlId, &item, &WidgetWindow(nCtrlId));
 }
 
+int SimHost::Click(int nWidget, int nCell)
+{
+    stCellClickCtx click{nWidget, nCell};
+    return gameUI.InvokeCallback(13, nWidget, &click, &WidgetWindow(nWidget));
+}
+
 int SimHost::EnterNumber(int nWidget, int nNumber, int nTag)
 {
     stNumberInputCtx input{nNumber, nWidget, 0, nWidget};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameLogic/Shared/UIContexts.h"
 #include "HostFace.h"
 #include "HostTest.h"
 #include "hostsim/ScenarioApi.h"
@@ -249,6 +250,49 @@ TEST_F(ScenarioApiTest, AQuietHostServesTheModulesButKeepsAndFormatsNothing)
     EXPECT_TRUE(host.images.draws.empty());
     EXPECT_EQ(host.EvalLua("handled").eType, LuaValue::kNil);
     EXPECT_EQ(host.recorder.nQuietCrossings, 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the player's answers reached: "<kind> <values>" lines.
+std::vector<std::string> g_answers;
+
+int KeepClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    const auto* pClick = static_cast<const stCellClickCtx*>(pContext);
+    g_answers.push_back("click " + std::to_string(pClick->nWidgetId) + " " + std::to_string(pClick->nCellIndex));
+    return 1;
+}
+
+int KeepBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    const auto* pAnswer = static_cast<const stMsgBoxAnswerCtx*>(pContext);
+    g_answers.push_back("box " + std::to_string(pAnswer->nBoxId) + " " + std::to_string(pAnswer->IsConfirmed()) + " " +
+                        std::to_string(pAnswer->nValue1));
+    return 1;
+}
+
+void KeepConfirmAnswer(void*, unsigned char cAnswer, int nStringId, int a, int, int, int)
+{
+    g_answers.push_back("confirm " + std::to_string(nStringId) + " " + std::to_string(cAnswer) + " " + std::to_string(a));
+}
+
+TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndAnswersTheLastBoxAndConfirmationShown)
+{
+    g_answers.clear();
+    host.gameUI.RegisterCallback(13, &KeepClick, 5, 1943, 0, 0, 0);
+    host.gameUI.RegisterCallback(33, &KeepBoxAnswer, 5, 0, 0, 0, 0);
+    ASSERT_TRUE(host.RunLua("unanswered = {host.answer_msgbox(1), host.answer_confirm(1)}"));
+    EXPECT_EQ(host.EvalLua("tostring(unanswered[1]) .. ',' .. tostring(unanswered[2])").strText, "0,false");
+
+    host.gameUI.MessageBox("first", "", 0, 53, 0, 1, 0, 0, "");
+    host.gameUI.MessageBox("second", "", 0, 54, 0, 2, 0, 0, "");
+    host.remind.ShowConfirm(12, 55322, nullptr, &KeepConfirmAnswer, 1, 0, 0, 0, nullptr);
+    host.remind.ShowConfirm(12, 55323, nullptr, &KeepConfirmAnswer, 2, 0, 0, 0, nullptr);
+    ASSERT_TRUE(host.RunLua("host.click(1943, 4) host.answer_msgbox(1) host.answer_msgbox(0) host.answer_confirm(1)"));
+    EXPECT_EQ(g_answers, (std::vector<std::string>{"click 1943 4", "box 54 1 2", "box 54 0 2", "confirm 55323 1 2"}));
 }
 
 }  // namespace
