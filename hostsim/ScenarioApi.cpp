@@ -77,16 +77,6 @@ int host_tick(lua_State* L)
     return 1;
 }
 
-// host.wall_time([seconds]): the machine's wall clock (seconds since 1970),
-// set when given; its value.
-int host_wall_time(lua_State* L)
-{
-    if (lua_gettop(L) >= 1)
-        Host(L).SetWallTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
-    lua_pushnumber(L, static_cast<lua_Number>(Host(L).WallTime()));
-    return 1;
-}
-
 // host.cursor(x, y): where the mouse cursor is.
 int host_cursor(lua_State* L)
 {
@@ -370,7 +360,6 @@ const luaL_Reg kHostFunctions[] = {
     {"server_time", host_server_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
-    {"wall_time", host_wall_time},
     {"cursor", host_cursor},
     {"key", host_key},
     {"add_record", host_add_record},

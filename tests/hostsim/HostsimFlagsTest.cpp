@@ -90,6 +90,16 @@ TEST(HostsimFlagsTest, ARelativeScenarioPathIsTakenFromTheCallersFolder)
     EXPECT_NE(result.strOut.find("ran\n"), std::string::npos) << result.strOut;
 }
 
+TEST(HostsimFlagsTest, ARelativeLibDirIsTakenFromTheCallersFolder)
+{
+    ScopedWorkDir dir;
+    std::ofstream("mine.lua") << "host.frames(1, 16)\n";
+    // given last, it wins over the absolute one the helper passes
+    const RunResult result = RunHostsimWith("--lib-dir " + fs::relative(HOSTSIM_LIB_DIR).string() + " mine.lua");
+    EXPECT_EQ(result.nExit, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("module 1 Velmark created\n"), std::string::npos) << result.strOut << result.strErr;
+}
+
 TEST(HostsimFlagsTest, ListPrintsWhatEachModuleRegisteredWithoutAScenarioOrATranscript)
 {
     ScopedWorkDir dir;
