@@ -69,6 +69,17 @@ int host_server_time(lua_State* L)
     return 1;
 }
 
+// host.wall_time([seconds]): the machine's own clock, apart from the
+// server's (the world-cup panel's local date, the evaluation screen's day,
+// the prayer wheel's layout).
+int host_wall_time(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetWallTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, static_cast<lua_Number>(Host(L).WallTime()));
+    return 1;
+}
+
 int host_tick(lua_State* L)
 {
     if (lua_gettop(L) >= 1)
@@ -358,6 +369,7 @@ const luaL_Reg kHostFunctions[] = {
     {"enter_map", host_enter_map},
     {"leave_map", host_leave_map},
     {"server_time", host_server_time},
+    {"wall_time", host_wall_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
     {"cursor", host_cursor},
