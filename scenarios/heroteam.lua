@@ -11,13 +11,21 @@ function setup()
     host.add_table(97, 108)
     host.add_table(72, 56)
     host.add_table(104, 161)
+    -- The player's team: two mates.
+    host.team_mate(11, "Ayla", 60, true)
+    host.team_mate(12, "Bren", 58, false)
 end
 
 local function reply(nType, payload) return "\0\0" .. string.char(nType) .. (payload or "") end
 
+-- The script asks for the mates: each takes a slot with its locked
+-- picture, -1 while it has none (149 'Ayla', -1 , 'Bren', -1 , ...).
+lua_UpdateTeamMateInfo()
+
 -- The lock state (type 28): with none of the seven locks taken the form
 -- opens (148 3, 148 2, 148 1 ,...); the value after the 1 says whether the
--- player may choose: 0 here, as the stand-in host's player is in no team.
+-- player may choose the setting: 0 here, as the team lists only the mates
+-- among those who may.
 host.message(43, reply(28, "\0\0\0\0"))
 
 -- The script locks picture 3 (43 0d 03) and starts (43 0e).
