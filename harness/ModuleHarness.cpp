@@ -16,15 +16,17 @@ const PluginLoader& BuiltPlugins()
 
 void SetUpAllModules(SimHost& host, const PluginLoader& loader, ScenarioJournal* pJournal)
 {
-    loader.LoadAll(host);
-    host.InitAll();
     RegisterScenarioApi(host);
     // The scenario's own prints are for people reading a transcript, not for
     // the thousands of runs a fuzzer or benchmark makes.
     host.RunLua("print = function() end", "quiet");
     if (pJournal != nullptr)
         pJournal->Start(host);
-    RunScenarioFile(host, HARNESS_DEFAULT_SCENARIO);
+    // The modules start as in a hostsim run: after the scenario's setup().
+    RunScenarioFile(host, HARNESS_DEFAULT_SCENARIO, [&] {
+        loader.LoadAll(host);
+        host.InitAll();
+    });
     if (pJournal != nullptr)
         pJournal->Stop(host);
 }

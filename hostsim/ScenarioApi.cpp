@@ -1,7 +1,10 @@
 #include "hostsim/ScenarioApi.h"
 
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <lua.hpp>
+#include "hostsim/ScenarioStart.h"
 #include "hostsim/SimHost.h"
 
 namespace {
@@ -12,6 +15,13 @@ SimHost& Host(lua_State* L)
     return *static_cast<SimHost*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
+// The host of a call that needs the modules: they are started first.
+SimHost& StartedHost(lua_State* L, const char* szCall)
+{
+    StartModules(L, szCall);
+    return Host(L);
+}
+
 intptr_t Arg(lua_State* L, int nIndex)
 {
     return static_cast<intptr_t>(luaL_optnumber(L, nIndex, 0));
@@ -19,7 +29,7 @@ intptr_t Arg(lua_State* L, int nIndex)
 
 int host_event(lua_State* L)
 {
-    const int nResult = Host(L).Event(int(Arg(L, 1)), int(Arg(L, 2)), Arg(L, 3), Arg(L, 4), Arg(L, 5), Arg(L, 6));
+    const int nResult = StartedHost(L, "host.event").Event(int(Arg(L, 1)), int(Arg(L, 2)), Arg(L, 3), Arg(L, 4), Arg(L, 5), Arg(L, 6));
     lua_pushinteger(L, nResult);
     return 1;
 }
@@ -29,25 +39,25 @@ int host_message(lua_State* L)
 {
     size_t nLen = 0;
     const char* pBody = luaL_optlstring(L, 2, "", &nLen);
-    lua_pushinteger(L, Host(L).Message(int(Arg(L, 1)), pBody, nLen, Arg(L, 3)));
+    lua_pushinteger(L, StartedHost(L, "host.message").Message(int(Arg(L, 1)), pBody, nLen, Arg(L, 3)));
     return 1;
 }
 
 int host_frames(lua_State* L)
 {
-    Host(L).Frames(int(Arg(L, 1)), int(luaL_optnumber(L, 2, 16)));
+    StartedHost(L, "host.frames").Frames(int(Arg(L, 1)), int(luaL_optnumber(L, 2, 16)));
     return 0;
 }
 
 int host_enter_map(lua_State* L)
 {
-    Host(L).EnterMap(int(Arg(L, 1)));
+    StartedHost(L, "host.enter_map").EnterMap(int(Arg(L, 1)));
     return 0;
 }
 
 int host_leave_map(lua_State* L)
 {
-    Host(L).LeaveMap(int(Arg(L, 1)));
+    StartedHost(L, "host.leave_map").LeaveMap(int(Arg(L, 1)));
     return 0;
 }
 
@@ -59,12 +69,38 @@ int host_server_time(lua_State* L)
     return 1;
 }
 
+// host.wall_time([seconds]): the machine's own clock, apart from the
+// server's (the world-cup panel's local date, the evaluation screen's day,
+// the prayer wheel's layout).
+int host_wall_time(lua_State* L)
+{
+    if (lua_gettop(L) >= 1)
+        Host(L).SetWallTime(static_cast<int64_t>(luaL_checknumber(L, 1)));
+    lua_pushnumber(L, static_cast<lua_Number>(Host(L).WallTime()));
+    return 1;
+}
+
 int host_tick(lua_State* L)
 {
     if (lua_gettop(L) >= 1)
         Host(L).SetTick(static_cast<uint32_t>(luaL_checknumber(L, 1)));
     lua_pushnumber(L, Host(L).Tick());
     return 1;
+}
+
+// host.cursor(x, y): where the mouse cursor is.
+int host_cursor(lua_State* L)
+{
+    Host(L).SetCursor(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)));
+    return 0;
+}
+
+// host.key(virtual_key, down): whether a key is held down (true or 1).
+int host_key(lua_State* L)
+{
+    const bool bDown = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
+    Host(L).SetKeyDown(static_cast<int>(luaL_checknumber(L, 1)), bDown);
+    return 0;
 }
 
 int host_ui_state(lua_State* L)
@@ -89,7 +125,7 @@ int host_add_record(lua_State* L)
 // cell (whether or not it drew anything), else 0.
 int host_draw(lua_State* L)
 {
-    lua_pushinteger(L, Host(L).Draw(int(Arg(L, 1)), int(Arg(L, 2))));
+    lua_pushinteger(L, StartedHost(L, "host.draw").Draw(int(Arg(L, 1)), int(Arg(L, 2))));
     return 1;
 }
 
@@ -97,14 +133,48 @@ int host_draw(lua_State* L)
 // answered 1, else 0.
 int host_paint(lua_State* L)
 {
-    lua_pushinteger(L, Host(L).Paint(int(Arg(L, 1))));
+    lua_pushinteger(L, StartedHost(L, "host.paint").Paint(int(Arg(L, 1))));
+    return 1;
+}
+
+// host.click(widget, cell): the player clicks the cell; what the
+// cell-click callbacks answered.
+int host_click(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.click").Click(int(Arg(L, 1)), int(Arg(L, 2))));
+    return 1;
+}
+
+// host.click_item(container, slot): the player clicks the item in the
+// slot; what the slot-click callbacks answered.
+int host_click_item(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.click_item").ClickItem(int(Arg(L, 1)), int(Arg(L, 2))));
+    return 1;
+}
+
+// host.answer_msgbox(yes): the player answers the message box shown last, 1
+// confirming, 0 declining; what the callbacks answered, 0 when none was shown.
+int host_answer_msgbox(lua_State* L)
+{
+    lua_pushinteger(L, StartedHost(L, "host.answer_msgbox").AnswerLastBox(Arg(L, 1) != 0));
+    return 1;
+}
+
+// host.answer_confirm(button): the player presses a button of the
+// confirmation shown last (1 its first, 0 the other); false when none was shown.
+int host_answer_confirm(lua_State* L)
+{
+    SimHost& host = StartedHost(L, "host.answer_confirm");
+    const size_t nShown = host.recorder.confirms.size();
+    lua_pushboolean(L, nShown > 0 && host.remind.AnswerConfirm(nShown - 1, static_cast<unsigned char>(Arg(L, 1))));
     return 1;
 }
 
 // host.tip(widget, cell): the cell's tip text, "" when it has none.
 int host_tip(lua_State* L)
 {
-    const std::string strText = Host(L).Tip(int(Arg(L, 1)), int(Arg(L, 2)));
+    const std::string strText = StartedHost(L, "host.tip").Tip(int(Arg(L, 1)), int(Arg(L, 2)));
     lua_pushlstring(L, strText.data(), strText.size());
     return 1;
 }
@@ -119,6 +189,17 @@ int host_add_table_record(lua_State* L)
     luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
     const char* pBytes = luaL_checklstring(L, 3, &nLen);
     Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(pBytes, nLen);
+    return 0;
+}
+
+// host.add_table(table, record_size): a numbered data table with no records
+// (emptied when it exists), for modules that only need it to be there.
+int host_add_table(lua_State* L)
+{
+    const int nTableId = static_cast<int>(luaL_checknumber(L, 1));
+    const lua_Number dSize = luaL_checknumber(L, 2);
+    luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
+    Host(L).resourceMgr.AddTable(nTableId, static_cast<size_t>(dSize));
     return 0;
 }
 
@@ -148,9 +229,24 @@ const HostValueRow kHostValues[] = {
     {"family", [](SimHost& host, lua_Number d) { host.kept.family.nFamilyId = static_cast<int64_t>(d); }},
     {"message_first", [](SimHost& host, lua_Number d) { host.itemLogic.nMessageFirst = static_cast<int>(d); }},
     {"message_second", [](SimHost& host, lua_Number d) { host.itemLogic.nMessageSecond = static_cast<int>(d); }},
+    {"silver", [](SimHost& host, lua_Number d) { host.itemLogic.uSilverNotes = static_cast<uint32_t>(d); }},
+    {"money", [](SimHost& host, lua_Number d) { host.itemLogic.uMoney = static_cast<uint32_t>(d); }},
+    {"x", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nX = static_cast<int>(d); }},
+    {"y", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nY = static_cast<int>(d); }},
+    {"tile_x", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nTileX = static_cast<int>(d); }},
+    {"tile_y", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nTileY = static_cast<int>(d); }},
+    {"gender", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGender = static_cast<int>(d); }},
+    {"head", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nHeadId = static_cast<int>(d); }},
+    {"free_head_change", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nFreeHeadChange = static_cast<int>(d); }},
+    {"appearance_flag", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nAppearanceFlag = static_cast<int>(d); }},
+    {"camp", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nCamp = static_cast<int>(d); }},
+    {"group", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGroupNo = static_cast<int>(d); }},
+    {"class", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nActorClass = static_cast<int>(d); }},
+    {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
 };
 
-// host.set(name, value): one of the values above; an unknown name is an error.
+// host.set(name, value): one of the values above; an unknown name is an
+// error that lists the known ones.
 int host_set(lua_State* L)
 {
     const char* szName = luaL_checkstring(L, 1);
@@ -160,7 +256,103 @@ int host_set(lua_State* L)
             row.pfnSet(Host(L), dValue);
             return 0;
         }
-    return luaL_argerror(L, 1, "no such host value");
+    luaL_Buffer names;
+    luaL_buffinit(L, &names);
+    for (const HostValueRow& row : kHostValues) {
+        luaL_addstring(&names, row.szName);
+        if (&row != &kHostValues[std::size(kHostValues) - 1])
+            luaL_addstring(&names, ", ");
+    }
+    luaL_pushresult(&names);
+    return luaL_error(L, "host.set: no host value named '%s'; the names are: %s", szName, lua_tostring(L, -1));
+}
+
+// host.reputation(id, value, category, record): one reputation of the
+// character-data module: the player's value of that id (0 to 99), the
+// category key its tab lists it under (default 0) and its reputation record
+// (default none). The player has every id given here, in the order first given.
+int host_reputation(lua_State* L)
+{
+    const int nRepuId = static_cast<int>(luaL_checknumber(L, 1));
+    const lua_Number dValue = luaL_checknumber(L, 2);
+    const int nCategory = static_cast<int>(luaL_optnumber(L, 3, 0));
+    size_t nLen = 0;
+    const char* pRecord = luaL_optlstring(L, 4, nullptr, &nLen);
+    Host(L).roleData.SetReputation(nRepuId, static_cast<int>(dValue), nCategory, pRecord, nLen);
+    return 0;
+}
+
+// host.item_name(item_id, name): the name the host gives the item, whichever
+// of its names a module asks for.
+int host_item_name(lua_State* L)
+{
+    const int nItemId = static_cast<int>(luaL_checknumber(L, 1));
+    Host(L).itemLogic.SetItemName(nItemId, luaL_checkstring(L, 2));
+    return 0;
+}
+
+// host.player_name(name): the name of the player's character.
+int host_player_name(lua_State* L)
+{
+    Host(L).actorMgr.mainActor.strName = luaL_checkstring(L, 1);
+    return 0;
+}
+
+// host.item_count(type_id, count): how many items of the type the bag
+// (container 1) holds, as one stack in a slot of its own (0: none).
+int host_item_count(lua_State* L)
+{
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
+    const int nCount = static_cast<int>(luaL_checknumber(L, 2));
+    luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
+    Host(L).itemLogic.SetBagCount(nTypeId, nCount);
+    return 0;
+}
+
+// host.hold_item(container, slot, type_id, count): the container holds a
+// stack of the item type in that slot (count 0 empties the slot); what the
+// bag (container 1) holds is counted and found by type too.
+int host_hold_item(lua_State* L)
+{
+    const int nContainer = static_cast<int>(luaL_checknumber(L, 1));
+    const int nSlot = static_cast<int>(luaL_checknumber(L, 2));
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 3));
+    const int nCount = static_cast<int>(luaL_checknumber(L, 4));
+    luaL_argcheck(L, nCount >= 0, 4, "a count is 0 or more");
+    Host(L).itemLogic.PutStack(nContainer, nSlot, nTypeId, nCount);
+    return 0;
+}
+
+// host.item_template(type_id, sub_kind, value): the item type's template
+// record: its sub-kind (what the containers are counted and searched by) and
+// its value column; items held afterwards carry it.
+int host_item_template(lua_State* L)
+{
+    Host(L).itemLogic.SetTemplate(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
+                                  static_cast<int>(luaL_optnumber(L, 3, 0)));
+    return 0;
+}
+
+// host.actor(id, gid, name, kind): a character in the scene, of the host's
+// actor kind (default 1); host.set("target", id) makes it the player's target.
+int host_actor(lua_State* L)
+{
+    SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
+    actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
+    actor.strName = luaL_optstring(L, 3, "");
+    actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
+    return 0;
+}
+
+// host.team_mate(gid, name, level, may_choose): the player is in a team with
+// this mate, listed in the order given; the first one given leads.
+int host_team_mate(lua_State* L)
+{
+    const int64_t nGid = static_cast<int64_t>(luaL_checknumber(L, 1));
+    const char* szName = luaL_checkstring(L, 2);
+    const int nLevel = static_cast<int>(luaL_optnumber(L, 3, 0));
+    Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0);
+    return 0;
 }
 
 // host.attr(id, value): an attribute of the player's character (level is 103).
@@ -177,16 +369,32 @@ const luaL_Reg kHostFunctions[] = {
     {"enter_map", host_enter_map},
     {"leave_map", host_leave_map},
     {"server_time", host_server_time},
+    {"wall_time", host_wall_time},
     {"tick", host_tick},
     {"ui_state", host_ui_state},
+    {"cursor", host_cursor},
+    {"key", host_key},
     {"add_record", host_add_record},
     {"add_table_record", host_add_table_record},
+    {"add_table", host_add_table},
     {"image_size", host_image_size},
     {"draw", host_draw},
     {"paint", host_paint},
     {"tip", host_tip},
+    {"click", host_click},
+    {"click_item", host_click_item},
+    {"answer_msgbox", host_answer_msgbox},
+    {"answer_confirm", host_answer_confirm},
     {"set", host_set},
     {"attr", host_attr},
+    {"reputation", host_reputation},
+    {"item_name", host_item_name},
+    {"player_name", host_player_name},
+    {"item_count", host_item_count},
+    {"hold_item", host_hold_item},
+    {"item_template", host_item_template},
+    {"actor", host_actor},
+    {"team_mate", host_team_mate},
     {nullptr, nullptr},
 };
 }  // namespace
@@ -201,15 +409,4 @@ void RegisterScenarioApi(SimHost& host)
         lua_setfield(L, -2, pRow->name);
     }
     lua_setglobal(L, "host");
-}
-
-bool RunScenarioFile(SimHost& host, const char* szPath)
-{
-    lua_State* L = host.gameUI.Lua();
-    if (luaL_loadfile(L, szPath) != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        host.gameUI.ReportLuaError(szPath, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class SimHost;
 
@@ -8,3 +9,11 @@ void RegisterScenarioApi(SimHost& host);
 // Runs a scenario file in the UI's Lua state; false (and a recorded Lua
 // error) when it fails.
 bool RunScenarioFile(SimHost& host, const char* szPath);
+// Runs a scenario whose modules do not exist yet: startModules creates and
+// initialises them when the scenario first needs them (its first host call
+// other than a set-up call, its first read of a global it has not defined,
+// or its end), right after the scenario's global setup() when it has one.
+// False when the scenario or its setup() failed; the modules exist either way.
+// szShownName, when given, names the file in its Lua errors instead of szPath.
+bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void()>& startModules,
+                     const char* szShownName = nullptr);

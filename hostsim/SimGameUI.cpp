@@ -259,6 +259,15 @@ bool SimGameUI::HasCallback(int nKind, int nFilter) const
                        [&](const Callback& cb) { return cb.nKind == nKind && cb.nFilter == nFilter; });
 }
 
+std::vector<int> SimGameUI::RegisteredModuleIds() const
+{
+    std::vector<int> ids;
+    for (const Registration& reg : m_registrations)
+        if (std::find(ids.begin(), ids.end(), reg.nModuleId) == ids.end())
+            ids.push_back(reg.nModuleId);
+    return ids;
+}
+
 std::vector<std::string> SimGameUI::LuaNamesOf(int nModuleId) const
 {
     std::vector<std::string> names;

@@ -98,6 +98,8 @@ public:
     bool HasCallback(int nKind, int nFilter) const;
     // The Lua names registered under a module id, in registration order.
     std::vector<std::string> LuaNamesOf(int nModuleId) const;
+    // Every module id Lua functions are registered under.
+    std::vector<int> RegisteredModuleIds() const;
     // Every window the modules looked up, by path.
     SimWindow& Window(const std::string& strPath);
     // The host destroys a window; a later look-up finds a new one.

@@ -291,6 +291,18 @@ int SimHost::Paint(int nCtrlId)
     return gameUI.InvokeCallback(22, nCtrlId, &item, &WidgetWindow(nCtrlId));
 }
 
+int SimHost::Click(int nWidget, int nCell)
+{
+    stCellClickCtx click{nWidget, nCell};
+    return gameUI.InvokeCallback(13, nWidget, &click, &WidgetWindow(nWidget));
+}
+
+int SimHost::ClickItem(int nContainer, int nSlot)
+{
+    stItemClickCtx click{nContainer, nSlot};
+    return gameUI.InvokeCallback(15, nContainer, &click, nullptr);
+}
+
 int SimHost::EnterNumber(int nWidget, int nNumber, int nTag)
 {
     stNumberInputCtx input{nNumber, nWidget, 0, nWidget};

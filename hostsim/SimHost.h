@@ -114,6 +114,10 @@ public:
     int Paint(int nCtrlId);
     // Asks whether the cell has a tip and then for its text; "" when it has none.
     std::string Tip(int nWidget, int nCell);
+    // The player clicks a cell of the widget; the cell-click callbacks' answer.
+    int Click(int nWidget, int nCell);
+    // The player clicks the item in a container slot; the slot-click callbacks' answer.
+    int ClickItem(int nContainer, int nSlot);
     // The player enters a number in the number input the script opened for the
     // widget with that last value (caller values 0); the callbacks' answer.
     int EnterNumber(int nWidget, int nNumber, int nTag);

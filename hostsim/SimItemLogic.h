@@ -40,7 +40,19 @@ public:
         ++nIconDraws;
         lastDrawArgs = {a, b, c, d, e, f, g};
     }
-    const char* GetTipText(int, int, int) override { return bHasTip ? strTip.c_str() : nullptr; }
+    // Given a tooltip context, the view writes its text there too, as the host's does.
+    const char* GetTipText(stSlotTipCtx* pTip, int, int) override
+    {
+        tipContexts.push_back(pTip);
+        if (!bHasTip)
+            return nullptr;
+        if (pTip != nullptr && bWritesTip) {
+            const size_t nCount = std::min(strTip.size(), stSlotTipCtx::kMaxTipChars);
+            std::memcpy(pTip->szTip, strTip.data(), nCount);
+            pTip->szTip[nCount] = '\0';
+        }
+        return strTip.c_str();
+    }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
     void DrawEx(const stCellDrawCtx* pCell) override { drawnAtX.push_back(pCell ? pCell->rect.x : 0); }
     // The item the host holds in the slot of the last Bind.
@@ -99,7 +111,9 @@ public:
     int nKind = 1;
     bool bHasIcon = true;
     bool bHasTip = true;
+    bool bWritesTip = true;  // whether a tooltip context given gets the text
     std::string strTip;
+    std::vector<const stSlotTipCtx*> tipContexts;  // the context of every GetTipText, null when none
     std::map<int, int> props;
     int nItemFlag = 0;  // what QueryItemFlag answers
     bool bFromTemplate = false;  // made by GetItemTemplate rather than CreateItemObject
@@ -432,6 +446,45 @@ public:
     std::map<int, int> heldTypes;                 // item types the bag holds -> their slot
     std::vector<int> activityStates;              // every activity state set, in order
     std::vector<int> activityStatesEx;            // every second activity state set, in order
+    // The one name of an item as a scenario gives it: its item, template and type name.
+    void SetItemName(int nItemId, const std::string& strName)
+    {
+        itemNames[nItemId] = strName;
+        templateNames[nItemId] = strName;
+        itemTypeNames[nItemId] = strName;
+    }
+    static constexpr int kBag = 1;
+    // A stack of the type in a container slot as a scenario puts it (count 0
+    // empties the slot). In the bag, the types' counts and first slots follow.
+    void PutStack(int nContainer, int nSlot, int nTypeId, int nCount)
+    {
+        int nOldType = -1;
+        if (auto it = held[nContainer].find(nSlot); it != held[nContainer].end())
+            nOldType = it->second.GetTypeId();
+        if (nCount == 0)
+            held[nContainer].erase(nSlot);
+        else
+            Hold(nContainer, nSlot, nTypeId, nCount);
+        if (nContainer != kBag)
+            return;
+        RecountBagType(nOldType);
+        RecountBagType(nTypeId);
+    }
+    // The bag holds that many items of the type as one stack: in its slot when
+    // it has one, else in the first free slot; 0 takes it out.
+    void SetBagCount(int nTypeId, int nCount)
+    {
+        auto it = heldTypes.find(nTypeId);
+        if (it == heldTypes.end() && nCount == 0)
+            return;
+        int nSlot = 0;
+        if (it != heldTypes.end())
+            nSlot = it->second;
+        else
+            while (held[kBag].count(nSlot) != 0)
+                ++nSlot;
+        PutStack(kBag, nSlot, nTypeId, nCount);
+    }
     std::map<int, std::string> itemNames;  // names by item template id; others have none
     std::map<int, std::string> templateNames;  // template names by item id; others have none
     std::map<int, std::string> itemTypeNames;  // type names by item type id; others have none
@@ -471,6 +524,27 @@ public:
     std::map<int, std::string> attrNames;  // attribute names by kind; others have none
 
 private:
+    // What the bag holds of the type: its count and its first slot.
+    void RecountBagType(int nTypeId)
+    {
+        if (nTypeId < 0)
+            return;
+        int nCount = 0;
+        int nFirstSlot = -1;
+        for (auto& [nSlot, item] : held[kBag])
+            if (item.GetTypeId() == nTypeId) {
+                nCount += item.GetProp(2);
+                if (nFirstSlot < 0)
+                    nFirstSlot = nSlot;
+            }
+        if (nFirstSlot < 0) {
+            typeCounts.erase(nTypeId);
+            heldTypes.erase(nTypeId);
+            return;
+        }
+        typeCounts[nTypeId] = nCount;
+        heldTypes[nTypeId] = nFirstSlot;
+    }
     static int SubKindOf(SimItemObject& item)
     {
         const auto* pRecord = static_cast<const uint8_t*>(item.GetTemplateData());

@@ -152,6 +152,12 @@ int SimModuleManager::Deliver(const stEvent& event)
         if (std::find(listeners.begin(), listeners.end(), sub.pListener) == listeners.end())
             listeners.push_back(sub.pListener);
     }
+    if (onDeliver) {
+        std::vector<std::string> names;
+        for (const IEventListener* pListener : listeners)
+            names.push_back(NameOfListener(pListener));
+        onDeliver(event, names);
+    }
     int nResult = 0;
     for (IEventListener* pListener : listeners) {
         // a module released by an earlier handler is no longer subscribed
@@ -161,6 +167,17 @@ int SimModuleManager::Deliver(const stEvent& event)
             nResult = pListener->OnEvent(&event);
     }
     return nResult;
+}
+
+std::string SimModuleManager::NameOfListener(const IEventListener* pListener) const
+{
+    for (const GameModule& game : m_games)
+        if (ListenerOf(game.pModule) == pListener)
+            return game.strName;
+    for (const Subscription& sub : m_subscriptions)
+        if (sub.pListener == pListener)
+            return "module id " + std::to_string(sub.nModuleId);
+    return "?";
 }
 
 void SimModuleManager::DeliverPosted()

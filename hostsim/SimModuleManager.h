@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,10 +76,15 @@ public:
     const std::vector<std::string>& LookUps() const { return m_lookUps; }
     void ClearLookUps() { m_lookUps.clear(); }
     std::vector<std::pair<std::string, int>> unloads;
+    // Called before each delivery with the event and the names of the modules
+    // it is about to reach (none when nobody subscribes it).
+    std::function<void(const stEvent&, const std::vector<std::string>&)> onDeliver;
     // The figures made through CreateObject.
     SimFigures figures;
 
 private:
+    // The name of the game module a listener belongs to.
+    std::string NameOfListener(const IEventListener* pListener) const;
     void RecordRaised(bool bPosted, int nSenderId, int nCategory, int nEventId, const intptr_t (&params)[4]);
 
     Recorder& m_recorder;

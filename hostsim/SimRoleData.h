@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <vector>
 #include "IRoleData.h"
@@ -25,6 +28,26 @@ public:
         return it == records.end() ? nullptr : it->second.data();
     }
 
+    // A reputation as a scenario gives it: the value of an id within the
+    // value block, its category key and its record (cut or padded to the
+    // record size; none when empty). A new id joins the player's ids.
+    void SetReputation(int nRepuId, int nValue, int nCategory, const char* pRecord, size_t nLen)
+    {
+        if (nRepuId >= 0 && nRepuId < static_cast<int>(std::size(values)))
+            values[nRepuId] = nValue;
+        if (std::find(ids.begin(), ids.end(), nRepuId) == ids.end())
+            ids.push_back(nRepuId);
+        keys[nRepuId] = nCategory;
+        if (pRecord == nullptr || nLen == 0) {
+            records.erase(nRepuId);
+            return;
+        }
+        std::vector<uint8_t>& record = records[nRepuId];
+        record.assign(kRecordSize, 0);
+        std::memcpy(record.data(), pRecord, std::min(nLen, kRecordSize));
+    }
+
+    static constexpr size_t kRecordSize = 1552;
     int values[100] = {};
     std::vector<int> ids;
     std::map<int, int> keys;                       // an id without a key has key 0

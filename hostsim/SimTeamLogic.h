@@ -84,6 +84,23 @@ public:
     const void* GetTeamState() override { return bInTeam ? &team : nullptr; }
     int GetTeamMode() override { return nTeamMode; }
 
+    // A mate as a scenario gives it: the player is in a valid team with it,
+    // listed in the order given and found by its GID.
+    void AddMate(int64_t nGid, const std::string& strName, int nLevel, bool bMayChoose)
+    {
+        bInTeam = true;
+        team.bValid = true;
+        SimTeamMember& member = team.members[nGid];
+        member.nGid = nGid;
+        member.strName = strName;
+        member.nLevel = nLevel;
+        member.bMayChoose = bMayChoose;
+        team.memberGids.insert(nGid);
+        team.listed.push_back(member);
+        if (team.strLeader.empty())
+            team.strLeader = strName;
+    }
+
     SimTeam team;
     bool bInTeam = false;
     int nTeamSize = -1;

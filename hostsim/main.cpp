@@ -2,14 +2,32 @@
 // runs a scenario in the UI's Lua state and prints every boundary crossing.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include "hostsim/DeliveryLine.h"
 #include "hostsim/PluginLoader.h"
+#include "hostsim/RegistrationList.h"
+#include "hostsim/RunFolder.h"
 #include "hostsim/ScenarioApi.h"
 #include "hostsim/SimHost.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+struct Options
+{
+    std::string strLibDir;
+    std::string strWorkDir;
+    std::string strScenario;
+    std::string strGivenScenario;  // as the caller wrote it, for the messages
+    bool bList = false;
+    bool bVerbose = false;
+};
+
 std::string ExecutableDir()
 {
     char szPath[4096] = {};
@@ -22,41 +40,116 @@ std::string ExecutableDir()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] SCENARIO.lua\n");
+    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--list] [--verbose] SCENARIO.lua\n"
+                         "       (--list needs no scenario)\n");
     return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lib-dir") == 0 && i + 1 < argc)
+            options.strLibDir = argv[++i];
+        else if (std::strcmp(argv[i], "--work-dir") == 0 && i + 1 < argc)
+            options.strWorkDir = argv[++i];
+        else if (std::strcmp(argv[i], "--list") == 0)
+            options.bList = true;
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            options.bVerbose = true;
+        else if (options.strScenario.empty() && argv[i][0] != '-')
+            options.strScenario = argv[i];
+        else
+            return false;
+    }
+    return !options.strScenario.empty() || options.bList;
+}
+
+// Paths the caller gives are the caller's, though the run works elsewhere.
+void ResolveCallerPaths(Options& options)
+{
+    options.strLibDir = fs::absolute(options.strLibDir).string();
+    options.strGivenScenario = options.strScenario;
+    if (!options.strScenario.empty())
+        options.strScenario = fs::absolute(options.strScenario).string();
+    const char* szWinIni = std::getenv("WIN_INI");
+    if (szWinIni != nullptr && *szWinIni != '\0' && fs::path(szWinIni).is_relative())
+        setenv("WIN_INI", fs::absolute(szWinIni).c_str(), 1);
+}
+
+bool ScenarioExists(const Options& options)
+{
+    const std::string& strGiven = options.strGivenScenario;
+    const std::string& strResolved = options.strScenario;
+    std::error_code error;
+    if (fs::is_regular_file(strResolved, error))
+        return true;
+    std::fprintf(stderr, "hostsim: no scenario file %s", strResolved.c_str());
+    if (fs::path(strGiven).is_relative())
+        std::fprintf(stderr, " (%s taken from the folder %s)", strGiven.c_str(), fs::current_path(error).c_str());
+    std::fprintf(stderr, "\n");
+    return false;
+}
+
+void PrintLine(const std::string& strLine)
+{
+    std::printf("%s\n", strLine.c_str());
+}
+
+// Runs the scenario (none: the modules only start) and the listing; the Lua errors.
+int Run(const Options& options, const PluginLoader& loader)
+{
+    SimHost host;
+    const bool bTranscript = !(options.bList && options.strScenario.empty());
+    host.recorder.sink = [bTranscript](const std::string& strLine) {
+        if (bTranscript)
+            PrintLine(GbkToUtf8(strLine));
+    };
+    if (options.bVerbose)
+        host.manager.onDeliver = [](const stEvent& event, const std::vector<std::string>& reached) {
+            PrintLine(DeliveryLine(event, reached));
+        };
+    RegisterScenarioApi(host);
+    const auto startModules = [&] {
+        loader.LoadAll(host);
+        host.InitAll();
+    };
+    if (options.strScenario.empty())
+        startModules();
+    else
+        RunScenarioFile(host, options.strScenario.c_str(), startModules, options.strGivenScenario.c_str());
+    if (options.bList)
+        for (const std::string& strLine : RegistrationList(host))
+            PrintLine(strLine);
+    host.ReleaseAll();
+    return host.gameUI.LuaErrors();
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string strLibDir = ExecutableDir();
-    const char* szScenario = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--lib-dir") == 0 && i + 1 < argc)
-            strLibDir = argv[++i];
-        else if (szScenario == nullptr && argv[i][0] != '-')
-            szScenario = argv[i];
-        else
-            return Usage();
-    }
-    if (szScenario == nullptr)
+    // A reader that stops early (hostsim --list | head) must not keep the
+    // run from removing its working folder.
+    std::signal(SIGPIPE, SIG_IGN);
+    Options options;
+    options.strLibDir = ExecutableDir();
+    if (!ParseOptions(argc, argv, options))
         return Usage();
+    ResolveCallerPaths(options);
+    if (!options.strScenario.empty() && !ScenarioExists(options))
+        return 2;
 
     int nLuaErrors = 0;
-    PluginLoader loader(strLibDir);
-    for (const std::string& strError : loader.Errors())
-        std::fprintf(stderr, "hostsim: %s\n", strError.c_str());
     {
-        SimHost host;
-        host.recorder.sink = [](const std::string& strLine) { std::printf("%s\n", GbkToUtf8(strLine).c_str()); };
-        loader.LoadAll(host);
-        host.InitAll();
-        RegisterScenarioApi(host);
-
-        RunScenarioFile(host, szScenario);
-        host.ReleaseAll();
-        nLuaErrors = host.gameUI.LuaErrors();
+        RunFolder folder(options.strWorkDir);
+        if (!folder.Entered()) {
+            std::fprintf(stderr, "hostsim: %s\n", folder.Error().c_str());
+            return 2;
+        }
+        PluginLoader loader(options.strLibDir);
+        for (const std::string& strError : loader.Errors())
+            std::fprintf(stderr, "hostsim: %s\n", strError.c_str());
+        nLuaErrors = Run(options, loader);
+        std::fflush(stdout);
     }
-    std::fflush(stdout);
     return nLuaErrors == 0 ? 0 : 1;
 }

@@ -1,6 +1,17 @@
--- The player sets an alarm three minutes ahead in the activity panel; it
--- reminds three times, five minutes apart, and each reminder dialog is
--- closed a frame after it opens.
+-- The activity panel (CreateMon4Act): the player sets an alarm three
+-- minutes ahead; it reminds three times, five minutes apart, and each
+-- reminder dialog is closed a frame after it opens. The alarms are kept in
+-- "Config/Original/Alarm.dat" of the run's working folder.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
 local start = 1715738400  -- Wednesday 2024-05-15, 10:00 in China
 host.server_time(start)
 host.message(3, "")   -- role data: the alarm list and its file are made

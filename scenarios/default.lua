@@ -1,5 +1,15 @@
--- The default road through the stand-in host: the modules are created and
--- initialised before this runs and released after it.
+-- The default road through the stand-in host. setup() runs before any module
+-- exists; the modules are created and initialised at the first host call
+-- below it and released after the scenario.
+function setup()
+  -- The activity panel needs its NPC, period, question and alarm tables at
+  -- start-up; empty ones are enough for the road below.
+  host.add_table(1, 172)
+  host.add_table(97, 108)
+  host.add_table(72, 56)
+  host.add_table(104, 161)
+end
+
 host.server_time(1342665015)
 
 -- The core: entering an instance map asks for the personal world (43 08);

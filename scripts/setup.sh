@@ -1,8 +1,14 @@
 # Sourced by the other scripts: installs what the build needs on a fresh
-# Debian machine and configures a build folder.
+# Debian machine and configures a build folder. Progress goes to stderr, so
+# that what a script prints on stdout is the run's own output.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"  # JOBS=N limits the build
+
+# step TEXT: one line of progress.
+step() {
+    echo "==> $*" >&2
+}
 
 ensure_packages() {
     local missing=()
@@ -12,9 +18,9 @@ ensure_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    echo "installing: ${missing[*]}" >&2
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+    step "installing ${missing[*]} (apt-get; this takes a minute or two the first time)"
+    $sudo apt-get update -q >&2
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >&2
 }
 
 ensure_packages cmake g++ pkg-config liblua5.1-0-dev libgtest-dev
@@ -22,5 +28,13 @@ ensure_packages cmake g++ pkg-config liblua5.1-0-dev libgtest-dev
 # configure_build FOLDER [cmake options...]: a second run reuses the folder.
 configure_build() {
     local dir="$1"; shift
+    step "configuring ${dir#"$ROOT"/}/"
     cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+}
+
+# build FOLDER [cmake --build options...]: compiles with cmake's progress lines.
+build() {
+    local dir="$1"; shift
+    step "building in ${dir#"$ROOT"/}/ with $JOBS jobs (the first build takes a few minutes)"
+    cmake --build "$dir" -j"$JOBS" "$@" >&2
 }

@@ -53,7 +53,7 @@ int CAwardItemRow::GetTip(stSlotTipCtx& tip) const
     if (pItem == nullptr)
         return 0;
     IItemIcon* pIcon = pItem->GetIcon();
-    if (const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
+    if (const char* szTip = pIcon ? pIcon->GetTipText(nullptr, 0, 0) : nullptr)
         SetSlotTipText(tip, szTip, kTipTextLimit);
     return 1;
 }

@@ -260,7 +260,7 @@ int CBrickDig::GetSlotTip(stSlotTipCtx* pTip) const
     if (pTip->nWidgetId != kWidgetAwards || !HasAwardItem(pTip->nCellIndex))
         return 0;
     IItemIcon* pIcon = m_AwardItems[pTip->nCellIndex]->GetIcon();
-    if (const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
+    if (const char* szTip = pIcon ? pIcon->GetTipText(nullptr, 0, 0) : nullptr)
         SetSlotTipText(*pTip, szTip, kTipTextLimit);
     return 1;
 }

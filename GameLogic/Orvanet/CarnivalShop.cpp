@@ -114,7 +114,7 @@ int CCarnival::GetSlotTip(stSlotTipCtx* pTip)
     IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
     if (pIcon == nullptr)
         return 0;
-    SetSlotTipText(*pTip, pIcon->GetTipText(0, 0, 0));
+    pIcon->GetTipText(pTip, 0, 0);  // the view writes the tip into the context
     return 1;
 }
 

@@ -77,7 +77,7 @@ int CEstimation::GetSlotTip(stSlotTipCtx* pTip)
 void CEstimation::CopyChestItemTip(stSlotTipCtx& tip) const
 {
     IItemIcon* pTip = m_pChestItem ? m_pChestItem->GetIcon() : nullptr;
-    SetSlotTipText(tip, pTip ? pTip->GetTipText(0, 0, 0) : "");
+    SetSlotTipText(tip, pTip ? pTip->GetTipText(nullptr, 0, 0) : "");
 }
 
 // Cells 1 to 9 of each group of ten around a chest's cell show its items

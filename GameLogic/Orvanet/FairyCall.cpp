@@ -364,7 +364,7 @@ int CFairyCall::GetSlotTip(stSlotTipCtx* pTip)
         return 0;
     IItemObject* pItem = ListItem(pTip->nWidgetId, pTip->nCellIndex);
     IItemIcon* pView = pItem ? pItem->GetIcon() : nullptr;
-    if (const char* szText = pView ? pView->GetTipText(0, 0, 0) : nullptr)
+    if (const char* szText = pView ? pView->GetTipText(pTip, 0, 0) : nullptr)
         SetSlotTipText(*pTip, szText);
     return 1;
 }

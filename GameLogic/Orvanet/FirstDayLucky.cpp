@@ -294,6 +294,6 @@ int CFirstDayLucky::GetSlotTip(stSlotTipCtx* pTip) const
         return 0;
     IItemObject* pPrize = m_nPrizeId != -1 ? PrizeItem() : nullptr;
     if (IItemIcon* pView = pPrize ? pPrize->GetIcon() : nullptr)
-        SetSlotTipText(*pTip, pView->GetTipText(0, 0, 0), kMaxTextChars);
+        SetSlotTipText(*pTip, pView->GetTipText(nullptr, 0, 0), kMaxTextChars);
     return 1;
 }

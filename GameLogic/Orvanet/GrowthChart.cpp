@@ -180,7 +180,7 @@ int CGrowthHelper::GetSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
     if (pItem == nullptr)
         return 0;
     IItemIcon* pIcon = pItem->GetIcon();
-    if (const char* szText = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
+    if (const char* szText = pIcon ? pIcon->GetTipText(nullptr, 0, 0) : nullptr)
         SetSlotTipText(*pTip, szText, kItemTipChars);
     return 1;
 }

@@ -223,14 +223,13 @@ void CMutualHelp::OnDrawDialog(const stCellDrawCtx* pCell, IUIWindow*)
         pIcon->DrawIcon(pCell, 0, pCell->nItemDrawValue, kWidgetIcons, 1, 0, 0, 0);
 }
 
-// The item's own text is the tip; an item without one leaves the context as it is.
+// The item's view writes its text into the context itself.
 int CMutualHelp::GetSlotTip(stSlotTipCtx* pTip) const
 {
     const stMutualHelpTask* pTask = pTip ? TaskAt(pTip->nCellIndex) : nullptr;
     IItemIcon* pIcon = pTask && pTask->pItem ? pTask->pItem->GetIcon() : nullptr;
     if (pIcon == nullptr)
         return 0;
-    if (const char* szTip = pIcon->GetTipText(0, 0, 0))
-        SetSlotTipText(*pTip, szTip);
+    pIcon->GetTipText(pTip, 0, 0);
     return 1;
 }

@@ -474,6 +474,6 @@ int CNewYearPray::GetSlotTip(stSlotTipCtx* pTip)
     IItemObject* pItem = ItemOfCell(pTip->nCellIndex);
     IItemIcon* pView = pItem ? pItem->GetIcon() : nullptr;
     if (pView != nullptr)
-        SetSlotTipText(*pTip, pView->GetTipText(0, 0, 0), kTipChars);
+        SetSlotTipText(*pTip, pView->GetTipText(nullptr, 0, 0), kTipChars);
     return 1;
 }

@@ -73,6 +73,21 @@ struct LuaFunctionRow;
 
 // The personal-world core: keeps the host modules its activities share and
 // routes the host's events and server messages to them.
+//
+// A member component is wired into the core in these places:
+// - here: the member (the list at the end: constructed in that order,
+//   destroyed in reverse) and its getter, which the routes reach it through;
+// - Orvanet.cpp: InitMembers and ReleaseMembers, the init and release order;
+// - OrvanetUpdate.cpp: COrvanet::Update, for a member with per-frame work;
+// - OrvanetEvents.cpp: the event map's rows (host events and server
+//   messages) and the core handlers that pass them on;
+// - OrvanetMessages.cpp: the routes of shared messages, by activity id,
+//   activity category, counter, family-battle operation and system tip;
+// - OrvanetCallbacks.cpp: the draw, control, tip, has-tip, number-input and
+//   message-box routes, and kUICallbacks for a widget or control the core does
+//   not register yet;
+// - OrvanetLua.cpp: the core's Lua tables, or the member's own rows
+//   registered from its Init under the core's module id.
 class COrvanet : public TModuleHelper<IOrvanet>, public CSingleton<COrvanet>
 {
     DECLARE_EVENT_MAP(COrvanet)

@@ -515,7 +515,7 @@ int COrvanet::GetIconTip(stSlotTipCtx* pTip, IUIWindow* pWindow)
     IItemObject* pItem = GetIconItem(TruncateToInt(dItemId));
     IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
     if (pIcon != nullptr)
-        SetSlotTipText(*pTip, pIcon->GetTipText(0, 0, 0));
+        SetSlotTipText(*pTip, pIcon->GetTipText(nullptr, 0, 0));
     return 1;
 }
 

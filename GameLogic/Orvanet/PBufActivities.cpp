@@ -99,9 +99,9 @@ int GetReportItemTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
     CPBufActivities* pModule = ModuleOfReportCall(pCtx, pCtx ? pCtx->nWidgetId : 0);
     if (pModule == nullptr)
         return 0;
-    // The host's icon takes no context: its text comes back and is copied here.
+    // The view is handed the context, and its text is copied here as well.
     IItemIcon* pIcon = pModule->GetReportItemView(pCtx->nCellIndex);
-    if (const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
+    if (const char* szTip = pIcon ? pIcon->GetTipText(pCtx, 0, 0) : nullptr)
         SetSlotTipText(*pCtx, szTip);
     return 1;
 }

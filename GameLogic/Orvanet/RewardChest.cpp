@@ -100,7 +100,7 @@ const char* stRewardChest::GetItemTip(int n)
         return "";
     pItem->SetData(m_Records[nPosition], static_cast<int>(kRecordSize));
     IItemIcon* pTip = pItem->GetIcon();
-    return pTip ? pTip->GetTipText(0, 0, 0) : "";
+    return pTip ? pTip->GetTipText(nullptr, 0, 0) : "";
 }
 
 void stRewardChest::Reset()

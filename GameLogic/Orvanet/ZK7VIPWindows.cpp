@@ -71,7 +71,7 @@ int CZK7VIP::GetSlotTip(void* pContext, IUIWindow*, intptr_t, intptr_t)
     CZK7VIP* pVip = GetSingletonPtr();
     IItemObject* pItem = pVip ? pVip->GetWindowItem(ctx.nWidgetId, ctx.nCellIndex) : nullptr;
     IItemIcon* pIcon = pItem ? pItem->GetIcon() : nullptr;
-    if (const char* szTip = pIcon ? pIcon->GetTipText(0, 0, 0) : nullptr)
+    if (const char* szTip = pIcon ? pIcon->GetTipText(&ctx, 0, 0) : nullptr)
         SetSlotTipText(ctx, szTip);
     return 1;
 }

@@ -8,6 +8,7 @@ class IItemObject;
 class IItemSystem;
 class IImage;
 struct stCellDrawCtx;
+struct stSlotTipCtx;
 
 // The picture and the description of an item.
 class IItemIcon
@@ -15,8 +16,9 @@ class IItemIcon
 public:
     // Draw the item's icon into an owner-drawn cell.
     virtual void DrawIcon(const stCellDrawCtx* pCell, int a, int b, int c, int d, int e, int f, int g) = 0;
-    // The item's description text.
-    virtual const char* GetTipText(int a, int b, int c) = 0;
+    // The item's description text; given a tooltip context, the view also
+    // writes the text into the context's text field.
+    virtual const char* GetTipText(stSlotTipCtx* pTip, int b, int c) = 0;
     // Show the item held in that container slot (its count, its state).
     virtual void Bind(int nContainer, int nSlot) = 0;
     // Draw the item's picture into an owner-drawn cell as the cell's rectangle says.

@@ -388,6 +388,12 @@ TEST_F(FairyCallTest, TheDialogFillsItsPrizeListsOnce)
     EXPECT_EQ(host.images.draws[0].nY, 55);
     EXPECT_EQ(host.Tip(1861, 0), "item 7001");
     EXPECT_EQ(host.Tip(1862, 1), "");
+
+    // The view is handed the tooltip context, and its text is copied as well.
+    SimItemObject& item = host.itemLogic.objects[0];
+    item.bWritesTip = false;
+    EXPECT_EQ(host.Tip(1861, 0), "item 7001");
+    EXPECT_NE(item.tipContexts.back(), nullptr);
 }
 
 TEST_F(FairyCallTest, TheShownListScrollsOnceAFrameWithinItsView)

@@ -189,6 +189,23 @@ TEST_F(MutualHelpTest, WithoutASecondSenderATaskIsIssuedThroughTheNetworkModule)
     EXPECT_EQ(SentLines(), std::vector<std::string>{"112 17 01 05"});
 }
 
+// The view writes the tip into the tooltip context it is handed; the board
+// copies nothing of its own.
+TEST_F(MutualHelpTest, TheTipIsLeftToTheItemsViewWithTheTooltipContext)
+{
+    Refresh();
+    EXPECT_EQ(host.Tip(1583, 2), "item 7009");
+    SimItemObject* pItem = nullptr;
+    for (SimItemObject& item : host.itemLogic.objects)
+        if (!item.tipContexts.empty())
+            pItem = &item;
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_NE(pItem->tipContexts.back(), nullptr);
+
+    pItem->bWritesTip = false;
+    EXPECT_EQ(host.Tip(1583, 2), "");
+}
+
 TEST_F(MutualHelpTest, TheIconsAreDrawnAndTippedByRowAndGivenBackOnRelease)
 {
     Refresh();

@@ -29,4 +29,17 @@ TEST(AlarmScenarioTest, AnAlarmSetAheadRemindsOncePerRepeatWithTheHostEventTheUI
     EXPECT_NE(strOut.find("reminders 3\n"), std::string::npos) << strOut;
 }
 
+// Each run starts from no alarm file: what one run wrote does not carry over.
+TEST(AlarmScenarioTest, RunsInARowRemindAlike)
+{
+    ScopedWorkDir dir;
+    for (int nRun = 0; nRun < 3; ++nRun) {
+        SCOPED_TRACE(nRun);
+        int nExit = 0;
+        const std::string strOut = RunScenario("alarm.lua", nExit);
+        EXPECT_EQ(nExit, 0) << strOut;
+        EXPECT_NE(strOut.find("reminders 3\n"), std::string::npos) << strOut;
+    }
+}
+
 }  // namespace

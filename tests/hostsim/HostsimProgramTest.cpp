@@ -9,42 +9,9 @@
 #include <string>
 #include <vector>
 #include "HostTest.h"
+#include "ScenarioRun.h"
 
 namespace {
-
-struct RunResult
-{
-    int nExit = -1;
-    std::string strOut;
-};
-
-// strEnv: assignments put before the command.
-RunResult RunHostsim(const std::string& strScenario, const std::string& strEnv = "")
-{
-    {
-        std::ofstream file("scenario.lua");
-        file << strScenario;
-    }
-    const std::string strCommand = strEnv + " " + HOSTSIM_BIN + " --lib-dir " + HOSTSIM_LIB_DIR + " scenario.lua 2>/dev/null";
-    RunResult result;
-    FILE* pPipe = popen(strCommand.c_str(), "r");
-    if (pPipe == nullptr)
-        return result;
-    char szLine[4096];
-    while (fgets(szLine, sizeof(szLine), pPipe))
-        result.strOut += szLine;
-    result.nExit = WEXITSTATUS(pclose(pPipe));
-    return result;
-}
-
-std::vector<std::string> LinesOf(const std::string& strOut)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(strOut);
-    for (std::string strLine; std::getline(stream, strLine);)
-        lines.push_back(strLine);
-    return lines;
-}
 
 // Velmark first, then the core, ids from 1; every module is created before
 // any is initialised, the scenario runs next, and every module is released last.
@@ -146,9 +113,33 @@ TEST(HostsimProgramTest, AMailSettingLoadsNoMailLibrary)
 {
     ScopedWorkDir dir;
     std::ofstream("WIN.INI") << "[MAIL]\nMAPI=1\n";
-    const RunResult result = RunHostsim("host.frames(1)\n", std::string("LD_LIBRARY_PATH=") + DECOY_MAIL_DIR + " WIN_INI=WIN.INI");
+    // kept in this folder, where the library would leave its mark
+    const RunResult result =
+        RunHostsim("host.frames(1)\n", std::string("LD_LIBRARY_PATH=") + DECOY_MAIL_DIR + " WIN_INI=WIN.INI", "--work-dir .");
     EXPECT_EQ(result.nExit, 0) << result.strOut;
     EXPECT_FALSE(std::filesystem::exists("mail-library-loaded"));
+}
+
+// The reputation's id is its place in the value block; its category picks the tab.
+TEST(HostsimProgramTest, AScenariosReputationsReachTheReputationTabAsRows)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(
+        "local function text(s, w) return s .. string.rep('\\0', w - #s) end\n"
+        "local function i32(n) local s = '' for _ = 1, 4 do s = s .. string.char(n % 256) n = math.floor(n / 256) end"
+        " return s end\n"
+        "function setup()\n"
+        "  local record = i32(5) .. text('Harbor Guild', 32) .. i32(0) .. text('Traders', 256)\n"
+        "  record = record .. string.rep('\\0', 1372 - #record)\n"
+        "  for k = 1, 5 do record = record .. text('Stage' .. k, 32) .. i32(k * 1000) end\n"
+        "  host.reputation(5, 1500, 1, record)\n"
+        "end\n"
+        "host.message(3, '')\n"
+        "lua_Repu_SelectCategory(0)\n");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    EXPECT_NE(result.strOut.find("ui 303 OnSetRepuItemData 0,'Harbor Guild','Traders','','','','',500,1000,2,"),
+              std::string::npos)
+        << result.strOut;
 }
 
 TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameLogic/Shared/UIContexts.h"
 #include "HostFace.h"
 #include "HostTest.h"
 #include "hostsim/ScenarioApi.h"
@@ -45,8 +46,11 @@ TEST_F(ScenarioApiTest, TheValuesModulesReadAreSettableByName)
     ASSERT_TRUE(host.RunLua("host.set('gold', 5000) host.set('level', 75) host.set('gid', 4242) host.set('map', 40050001)"
                             " host.set('actor_flag', 3) host.set('busy', 1) host.set('normal_scene', 0) host.set('auto_fight', 1)"
                             " host.set('family', 99) host.set('message_first', 7) host.set('message_second', 8)"
-                            " host.attr(104, 12)"));
+                            " host.set('silver', 6000) host.set('money', 7000) host.attr(104, 12)"));
+    // gold, silver and money are three balances the modules read apart
     EXPECT_EQ(host.itemLogic.GetGold(), 5000u);
+    EXPECT_EQ(host.itemLogic.GetSilverNotes(), 6000u);
+    EXPECT_EQ(host.itemLogic.GetMoney(), 7000u);
     IActor* pActor = host.actorMgr.GetMainActor();
     EXPECT_EQ(pActor->GetAttr(103, 0), 75);
     EXPECT_EQ(pActor->GetAttr(104, 0), 12);
@@ -62,8 +66,161 @@ TEST_F(ScenarioApiTest, TheValuesModulesReadAreSettableByName)
     host.itemLogic.GetMessageValues(&nFirst, &nSecond);
     EXPECT_EQ(std::make_pair(nFirst, nSecond), std::make_pair(7, 8));
 
-    EXPECT_FALSE(host.RunLua("host.set('silver', 1)"));  // nothing reads it yet
+}
+
+TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNames)
+{
+    EXPECT_FALSE(host.RunLua("host.set('silvr', 1)"));
     EXPECT_EQ(host.gameUI.LuaErrors(), 1);
+    const std::string strError = host.recorder.lines.back();
+    EXPECT_NE(strError.find("no host value named 'silvr'"), std::string::npos) << strError;
+    for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
+                               "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
+                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class"})
+        EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
+    EXPECT_NE(strError.find(", target"), std::string::npos) << strError;
+}
+
+TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
+{
+    ASSERT_TRUE(host.RunLua("host.reputation(7, 1500, 2, 'ab')"
+                            " host.reputation(3, 40)"
+                            " host.reputation(7, 1600, 1, 'cd')"  // the same id again: changed, not added
+                            " host.reputation(120, 9, 10)"));     // outside the value block: no value
+    std::vector<int> ids;
+    host.roleData.GetRepuIds(ids);
+    EXPECT_EQ(ids, (std::vector<int>{7, 3, 120}));
+    EXPECT_EQ(host.roleData.GetRepuValues()[7], 1600);
+    EXPECT_EQ(host.roleData.GetRepuValues()[3], 40);
+    EXPECT_EQ(host.roleData.GetRepuCategory(7), 1);
+    EXPECT_EQ(host.roleData.GetRepuCategory(3), 0);
+    EXPECT_EQ(host.roleData.GetRepuCategory(120), 10);
+    const auto* pRecord = static_cast<const char*>(host.roleData.GetRepuRecord(7));
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(std::string(pRecord, 2), "cd");
+    EXPECT_EQ(host.roleData.records[7].size(), 1552u);  // padded: the module reads the whole record
+    EXPECT_EQ(host.roleData.GetRepuRecord(3), nullptr);
+}
+
+TEST_F(ScenarioApiTest, ThePlayersCharacterIsSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.set('x', 120) host.set('y', 340) host.set('tile_x', 12) host.set('tile_y', 34)"
+                            " host.set('gender', 2) host.set('head', 5) host.set('free_head_change', 1)"
+                            " host.set('appearance_flag', 3) host.set('camp', 4) host.set('group', 6) host.set('class', 7)"
+                            " host.player_name('Lin')"));
+    IActor* pActor = host.actorMgr.GetMainActor();
+    int nX = 0;
+    int nY = 0;
+    pActor->GetPosition(nX, nY);
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(120, 340));
+    pActor->GetTilePos(nX, nY);
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(12, 34));
+    EXPECT_EQ(pActor->GetGender(), 2);
+    EXPECT_EQ(pActor->GetHeadId(), 5);
+    EXPECT_EQ(pActor->GetFreeHeadChange(), 1);
+    EXPECT_EQ(pActor->GetAppearanceFlag(), 3);
+    EXPECT_EQ(pActor->GetCamp(), 4);
+    EXPECT_EQ(pActor->GetGroupNo(), 6);
+    EXPECT_EQ(pActor->GetActorClass(), 7);
+    EXPECT_STREQ(pActor->GetName(), "Lin");
+}
+
+TEST_F(ScenarioApiTest, AnItemCountPutsThatManyOfTheTypeInTheBagAsAStackInASlotOfItsOwn)
+{
+    ASSERT_TRUE(host.RunLua("host.item_count(601, 3) host.item_count(602, 1) host.item_count(601, 5) host.item_count(603, 0)"));
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 5);
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(602), 1);
+    int nSlot601 = -1;
+    int nSlot602 = -1;
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(601, 0, &nSlot601));
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(602, 0, &nSlot602));
+    EXPECT_NE(nSlot601, nSlot602);
+    EXPECT_FALSE(host.itemLogic.FindItemOfType(603, 0, nullptr));
+    // the stack is in the bag's slot the type is found in
+    IItemObject* pStack = host.itemLogic.GetItem(1, nSlot601);
+    ASSERT_NE(pStack, nullptr);
+    EXPECT_EQ(pStack->GetTypeId(), 601);
+    EXPECT_EQ(pStack->GetProp(2), 5);
+
+    ASSERT_TRUE(host.RunLua("host.item_count(601, 0)"));
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(601), 0);
+    EXPECT_FALSE(host.itemLogic.FindItemOfType(601, 0, nullptr));
+    EXPECT_EQ(host.itemLogic.GetItem(1, nSlot601), nullptr);
+    EXPECT_FALSE(host.RunLua("host.item_count(601, -1)"));
+}
+
+TEST_F(ScenarioApiTest, TheWallClockTheCursorAndTheKeysAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("wall = host.wall_time(1715738400) host.cursor(30, 40) host.key(17, true) host.key(16, 1)"
+                            " host.key(16, 0)"));
+    EXPECT_EQ(host.EvalLua("wall").dNumber, 1715738400);
+    EXPECT_EQ(SimHost::HookWallTime(), 1715738400);
+    int nX = 0;
+    int nY = 0;
+    ASSERT_TRUE(SimHost::HookCursorPos(&nX, &nY));
+    EXPECT_EQ(std::make_pair(nX, nY), std::make_pair(30, 40));
+    EXPECT_NE(SimHost::HookKeyState(17), 0);
+    EXPECT_EQ(SimHost::HookKeyState(16), 0);
+}
+
+TEST_F(ScenarioApiTest, HeldItemsAreFoundInTheirSlotsAndCountedByTheirTemplatesSubKind)
+{
+    ASSERT_TRUE(host.RunLua("host.item_template(801, 33, 250) host.item_template(802, 34)"
+                            " host.hold_item(1, 4, 801, 2) host.hold_item(1, 9, 801, 3) host.hold_item(1, 6, 802, 7)"
+                            " host.hold_item(117, 0, 802, 1) host.hold_item(117, 0, 0, 0)"));
+    IItemObject* pItem = host.itemLogic.GetItem(1, 9);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetTypeId(), 801);
+    EXPECT_EQ(pItem->GetProp(2), 3);
+    EXPECT_EQ(host.itemLogic.CountItems(1, 0, 33, 0, 0), 5);
+    EXPECT_EQ(host.itemLogic.FindItem(1, 0, 34, 0), 6);
+    EXPECT_EQ(host.itemLogic.GetItem(117, 0), nullptr);  // emptied again
+    // what the bag holds is counted and found by type as well
+    EXPECT_EQ(host.itemLogic.CountItemsOfType(801), 5);
+    int nSlot = -1;
+    EXPECT_TRUE(host.itemLogic.FindItemOfType(801, 0, &nSlot));
+    EXPECT_EQ(nSlot, 4);
+    EXPECT_FALSE(host.RunLua("host.hold_item(1, 1, 801, -1)"));
+}
+
+TEST_F(ScenarioApiTest, CharactersInTheSceneAndTheTargetAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mei') host.actor(43, 9002, 'Boar', 2) host.set('target', 42)"));
+    IActor* pTarget = host.actorMgr.GetActor(host.actorMgr.GetTargetActorId());
+    ASSERT_NE(pTarget, nullptr);
+    EXPECT_STREQ(pTarget->GetName(), "Mei");
+    EXPECT_EQ(pTarget->GetGid(), 9001);
+    EXPECT_EQ(pTarget->GetKind(), 1);
+    EXPECT_EQ(host.actorMgr.GetActorByGid(9002, 0)->GetKind(), 2);
+}
+
+TEST_F(ScenarioApiTest, TeamMatesPutThePlayerInAValidTeamListedInOrder)
+{
+    EXPECT_EQ(host.kept.teamLogic.GetTeam(), nullptr);
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin', 60, true) host.team_mate(7002, 'Mei', 55)"));
+    ITeam* pTeam = host.kept.teamLogic.GetTeam();
+    ASSERT_NE(pTeam, nullptr);
+    EXPECT_TRUE(pTeam->IsValid());
+    EXPECT_STREQ(pTeam->GetLeaderName(), "Lin");
+    ASSERT_EQ(pTeam->GetMemberCount(), 2);
+    EXPECT_STREQ(pTeam->GetMember(1)->GetName(), "Mei");
+    EXPECT_EQ(pTeam->GetMember(1)->GetLevel(), 55);
+    EXPECT_TRUE(pTeam->FindMember(7001)->MayChoose());
+    EXPECT_FALSE(pTeam->FindMember(7002)->MayChoose());
+    EXPECT_TRUE(pTeam->IsMemberGid(7002, 0));
+    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 2);
+}
+
+TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)
+{
+    ASSERT_TRUE(host.RunLua("host.item_name(50001, 'Jade')"));
+    EXPECT_STREQ(host.itemLogic.GetItemName(50001), "Jade");
+    int nFirst = 1;
+    int nSecond = 2;
+    EXPECT_STREQ(host.itemLogic.GetItemName(50001, &nFirst, &nSecond), "Jade");
+    EXPECT_STREQ(host.itemLogic.GetTemplateName(50001), "Jade");
+    EXPECT_STREQ(host.itemLogic.GetItemTypeName(50001), "Jade");
+    EXPECT_EQ(host.itemLogic.GetItemName(50002), nullptr);
 }
 
 TEST_F(ScenarioApiTest, AQuietHostServesTheModulesButKeepsAndFormatsNothing)
@@ -93,6 +250,59 @@ TEST_F(ScenarioApiTest, AQuietHostServesTheModulesButKeepsAndFormatsNothing)
     EXPECT_TRUE(host.images.draws.empty());
     EXPECT_EQ(host.EvalLua("handled").eType, LuaValue::kNil);
     EXPECT_EQ(host.recorder.nQuietCrossings, 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the player's answers reached: "<kind> <values>" lines.
+std::vector<std::string> g_answers;
+
+int KeepClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    const auto* pClick = static_cast<const stCellClickCtx*>(pContext);
+    g_answers.push_back("click " + std::to_string(pClick->nWidgetId) + " " + std::to_string(pClick->nCellIndex));
+    return 1;
+}
+
+int KeepItemClick(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    const auto* pClick = static_cast<const stItemClickCtx*>(pContext);
+    g_answers.push_back("item " + std::to_string(pClick->nContainerId) + " " + std::to_string(pClick->nSlot));
+    return 1;
+}
+
+int KeepBoxAnswer(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    const auto* pAnswer = static_cast<const stMsgBoxAnswerCtx*>(pContext);
+    g_answers.push_back("box " + std::to_string(pAnswer->nBoxId) + " " + std::to_string(pAnswer->IsConfirmed()) + " " +
+                        std::to_string(pAnswer->nValue1));
+    return 1;
+}
+
+void KeepConfirmAnswer(void*, unsigned char cAnswer, int nStringId, int a, int, int, int)
+{
+    g_answers.push_back("confirm " + std::to_string(nStringId) + " " + std::to_string(cAnswer) + " " + std::to_string(a));
+}
+
+TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndItemsAndAnswersTheLastBoxAndConfirmationShown)
+{
+    g_answers.clear();
+    host.gameUI.RegisterCallback(13, &KeepClick, 5, 1943, 0, 0, 0);
+    host.gameUI.RegisterCallback(15, &KeepItemClick, 5, 1, 0, 0, 0);
+    host.gameUI.RegisterCallback(33, &KeepBoxAnswer, 5, 0, 0, 0, 0);
+    ASSERT_TRUE(host.RunLua("unanswered = {host.answer_msgbox(1), host.answer_confirm(1)}"));
+    EXPECT_EQ(host.EvalLua("tostring(unanswered[1]) .. ',' .. tostring(unanswered[2])").strText, "0,false");
+
+    host.gameUI.MessageBox("first", "", 0, 53, 0, 1, 0, 0, "");
+    host.gameUI.MessageBox("second", "", 0, 54, 0, 2, 0, 0, "");
+    host.remind.ShowConfirm(12, 55322, nullptr, &KeepConfirmAnswer, 1, 0, 0, 0, nullptr);
+    host.remind.ShowConfirm(12, 55323, nullptr, &KeepConfirmAnswer, 2, 0, 0, 0, nullptr);
+    ASSERT_TRUE(host.RunLua("host.click(1943, 4) host.click_item(1, 9) host.answer_msgbox(1) host.answer_msgbox(0)"
+                            " host.answer_confirm(1)"));
+    EXPECT_EQ(g_answers, (std::vector<std::string>{"click 1943 4", "item 1 9", "box 54 1 2", "box 54 0 2",
+                                                   "confirm 55323 1 2"}));
 }
 
 }  // namespace

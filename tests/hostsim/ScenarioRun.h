@@ -2,7 +2,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // Runs the hostsim program on a scenario of scenarios/ and returns what it
 // printed; its exit status goes to nExit.
@@ -20,4 +24,46 @@ inline std::string RunScenario(const char* szScenario, int& nExit)
         strOut += szLine;
     nExit = WEXITSTATUS(pclose(pPipe));
     return strOut;
+}
+
+struct RunResult
+{
+    int nExit = -1;
+    std::string strOut;
+    std::string strErr;
+};
+
+// Runs hostsim with these arguments from the current folder; strEnv:
+// assignments put before the command.
+inline RunResult RunHostsimWith(const std::string& strArgs, const std::string& strEnv = "")
+{
+    const std::string strCommand =
+        strEnv + " " + HOSTSIM_BIN + " --lib-dir " + HOSTSIM_LIB_DIR + " " + strArgs + " 2>hostsim-stderr.txt";
+    RunResult result;
+    FILE* pPipe = popen(strCommand.c_str(), "r");
+    if (pPipe == nullptr)
+        return result;
+    char szLine[4096];
+    while (fgets(szLine, sizeof(szLine), pPipe))
+        result.strOut += szLine;
+    result.nExit = WEXITSTATUS(pclose(pPipe));
+    std::ifstream err("hostsim-stderr.txt");
+    result.strErr.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return result;
+}
+
+// Writes the scenario to scenario.lua and runs it.
+inline RunResult RunHostsim(const std::string& strScenario, const std::string& strEnv = "", const std::string& strFlags = "")
+{
+    std::ofstream("scenario.lua") << strScenario;
+    return RunHostsimWith(strFlags + " scenario.lua", strEnv);
+}
+
+inline std::vector<std::string> LinesOf(const std::string& strOut)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(strOut);
+    for (std::string strLine; std::getline(stream, strLine);)
+        lines.push_back(strLine);
+    return lines;
 }

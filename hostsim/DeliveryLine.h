@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "Event.h"
+
+// The line --verbose prints for an event or server message the host
+// delivers: what it was and the modules it reached ("nobody" when none).
+std::string DeliveryLine(const stEvent& event, const std::vector<std::string>& reached);

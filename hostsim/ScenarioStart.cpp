@@ -1,0 +1,171 @@
+#include "hostsim/ScenarioStart.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <lua.hpp>
+#include "hostsim/ScenarioApi.h"
+#include "hostsim/SimHost.h"
+
+namespace {
+// The modules of a scenario run start late: the scenario's setup() gives the
+// host what the modules read at start-up before any of them exists.
+struct ScenarioStart
+{
+    enum State { kPending, kInSetup, kStarted };
+    const std::function<void()>& startModules;
+    State eState = kPending;
+};
+
+// The registry key of the running scenario's start; absent while none waits.
+const char kStartKey = 0;
+
+ScenarioStart* RunningStart(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kStartKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* pStart = static_cast<ScenarioStart*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return pStart;
+}
+
+void SetRunningStart(lua_State* L, ScenarioStart* pStart)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kStartKey));
+    if (pStart != nullptr)
+        lua_pushlightuserdata(L, pStart);
+    else
+        lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+int StartOnUndefinedGlobal(lua_State* L)
+{
+    StartModules(L, "reading an undefined global");
+    lua_rawget(L, 1);
+    return 1;
+}
+
+// While the modules wait, reading a global the scenario has not defined
+// starts them, since it may be one of their Lua functions.
+void WatchUndefinedGlobals(lua_State* L)
+{
+    if (lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 1);
+        return;  // the scenario's own metatable is left alone
+    }
+    lua_newtable(L);
+    lua_pushcfunction(L, StartOnUndefinedGlobal);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, LUA_GLOBALSINDEX);
+}
+
+void UnwatchUndefinedGlobals(lua_State* L)
+{
+    if (!lua_getmetatable(L, LUA_GLOBALSINDEX))
+        return;
+    lua_getfield(L, -1, "__index");
+    const bool bOurs = lua_tocfunction(L, -1) == StartOnUndefinedGlobal;
+    lua_pop(L, 2);
+    if (bOurs) {
+        lua_pushnil(L);
+        lua_setmetatable(L, LUA_GLOBALSINDEX);
+    }
+}
+}  // namespace
+
+void StartModules(lua_State* L, const char* szCall)
+{
+    ScenarioStart* pStart = RunningStart(L);
+    if (pStart == nullptr || pStart->eState == ScenarioStart::kStarted)
+        return;
+    if (pStart->eState == ScenarioStart::kInSetup) {
+        luaL_error(L,
+                   "%s cannot run in setup(): the modules do not exist until setup() returns; setup() may call "
+                   "host.set, host.attr, host.add_record, host.add_table_record, host.add_table, host.image_size, "
+                   "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, "
+                   "host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item, "
+                   "host.player_name, host.actor and host.team_mate",
+                   szCall);
+        return;
+    }
+    pStart->eState = ScenarioStart::kInSetup;
+    UnwatchUndefinedGlobals(L);
+    lua_getglobal(L, "setup");
+    if (lua_isfunction(L, -1))
+        lua_call(L, 0, 0);
+    else
+        lua_pop(L, 1);
+    pStart->eState = ScenarioStart::kStarted;
+    pStart->startModules();
+}
+
+namespace {
+// szShownName: the name the chunk's errors give the file (default its path).
+bool RunChunk(SimHost& host, const char* szPath, const char* szShownName)
+{
+    lua_State* L = host.gameUI.Lua();
+    int nLoaded = 0;
+    if (szShownName == nullptr) {
+        szShownName = szPath;
+        nLoaded = luaL_loadfile(L, szPath);
+    } else {
+        std::ifstream file(szPath, std::ios::binary);
+        const std::string strChunk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string strChunkName = std::string("@") + szShownName;
+        nLoaded = file ? luaL_loadbuffer(L, strChunk.data(), strChunk.size(), strChunkName.c_str())
+                       : (lua_pushfstring(L, "cannot open %s", szShownName), LUA_ERRFILE);
+    }
+    if (nLoaded != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        host.gameUI.ReportLuaError(szShownName, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+// The modules start when the chunk ends if nothing needed them before; a
+// setup() that failed is not run again.
+bool FinishStart(SimHost& host, ScenarioStart& start)
+{
+    lua_State* L = host.gameUI.Lua();
+    bool bOk = true;
+    if (start.eState == ScenarioStart::kPending) {
+        lua_pushcfunction(L, [](lua_State* L) {
+            StartModules(L, "the end of the scenario");
+            return 0;
+        });
+        if (lua_pcall(L, 0, 0, 0) != 0) {
+            host.gameUI.ReportLuaError("setup", lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+            lua_pop(L, 1);
+            bOk = false;
+        }
+    }
+    if (start.eState != ScenarioStart::kStarted) {
+        UnwatchUndefinedGlobals(L);
+        start.eState = ScenarioStart::kStarted;
+        start.startModules();
+        bOk = false;
+    }
+    return bOk;
+}
+}  // namespace
+
+bool RunScenarioFile(SimHost& host, const char* szPath)
+{
+    return RunChunk(host, szPath, nullptr);
+}
+
+bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void()>& startModules,
+                     const char* szShownName)
+{
+    lua_State* L = host.gameUI.Lua();
+    ScenarioStart start{startModules};
+    SetRunningStart(L, &start);
+    WatchUndefinedGlobals(L);
+    const bool bRan = RunChunk(host, szPath, szShownName);
+    const bool bStarted = FinishStart(host, start);
+    SetRunningStart(L, nullptr);
+    return bRan && bStarted;
+}

@@ -1,0 +1,45 @@
+-- The demon challenge (CreatePChallengeDemons): the script asks for the
+-- challenge, entering a map of group 24 resets its progress, the server's
+-- progress replies fill the waves, and lua_PChallengeDemons_GetInfoTable gives
+-- them to the challenge panel.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
+local function le(nValue, nBytes)
+    local s = ""
+    for _ = 1, nBytes do
+        s = s .. string.char(nValue % 256)
+        nValue = math.floor(nValue / 256)
+    end
+    return s
+end
+-- A progress reply of activity 19: wave, experience, value (at wave 0 the
+-- number of waves, at wave 100 the deaths).
+local function progress(nWave, nExp, nValue)
+    return "\0\0\19" .. string.char(nWave) .. le(nExp, 4) .. le(nValue, 4)
+end
+
+-- The script's request for the challenge (send 43 02 18).
+lua_PChallengeDemons_SendActivityReq()
+
+-- Entering map 240001 opens the challenge panel (406 1).
+host.event(2200, 14, 240001)
+
+-- Wave 0 sets two waves; waves 1 and 2 refresh the panel (407 1, 407 2);
+-- wave 100 ends the challenge with the deaths (407 3).
+host.message(43, progress(0, 100, 2))
+host.message(43, progress(1, 200, 5))
+host.message(43, progress(2, 300, 6))
+host.message(43, progress(100, 0, 4))
+local info = lua_PChallengeDemons_GetInfoTable(1)
+print("demons wave " .. info.nCurWave .. " of " .. info.nMaxWave .. ", deaths " .. info.nCurDiedTimes)
+
+-- Leaving the map closes the panel (406 2).
+host.event(2200, 12, 240001)

@@ -1,0 +1,43 @@
+-- The horse race (CreatePHorseRace): the script asks for the race, entering
+-- a map of group 18 starts it, the server's progress replies fill the waves,
+-- and lua_PHorseRace_GetInfoTable gives them to the race panel.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
+local function le(nValue, nBytes)
+    local s = ""
+    for _ = 1, nBytes do
+        s = s .. string.char(nValue % 256)
+        nValue = math.floor(nValue / 256)
+    end
+    return s
+end
+-- A progress reply of activity 18: wave, then the number of waves (at wave 0)
+-- or the seconds to the next wave, then the experience.
+local function progress(nWave, nByte, nExp)
+    return "\0\0\18" .. string.char(nWave, nByte) .. le(nExp, 4)
+end
+
+-- The script's request for the race (send 43 02 ...).
+lua_PHorseRace_SendActivityReq()
+
+-- Entering map 180001: the race starts, its shortcut bar is shown and the
+-- race panel opens (369 1).
+host.event(2200, 14, 180001)
+
+-- Wave 0 announces 15 waves and the experience expected (370 1, 370 2);
+-- wave 1 brings 800 with the next wave due in 30 seconds.
+host.message(43, progress(0, 15, 500))
+host.message(43, progress(1, 30, 800))
+local info = lua_PHorseRace_GetInfoTable(2)
+print("race wave " .. info.nCurWave .. " of " .. info.nMaxWave .. ", experience " .. info.nNowXP)
+
+-- Leaving the map ends the race and closes the panel (369 2).
+host.event(2200, 12, 180001)

@@ -1,0 +1,43 @@
+-- The pulse training (CPulseTrain, a member of CreateOrvanet): the pages
+-- the server sends, training a pulse and the new star's three-phase
+-- animation.
+local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+-- A 38-byte page: page, points left, the pulses (id and stars of grades
+-- 0 to 2), then the hole's flag and value.
+local function page(nPage, nLeft, pulses)
+    local s = string.char(nPage, nLeft, #pulses)
+    for _, p in ipairs(pulses) do s = s .. string.char(p[1], p[2], p[3], p[4]) end
+    return pad(s, 35) .. "\1\0\0"
+end
+
+function setup()
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+    -- Table 121: pulses 1 to 3 with their names, attribute kinds (1 to 3)
+    -- and values per star grade.
+    for nPulse, szName in ipairs({"Heart", "Lung", "Spleen"}) do
+        local grades = ""
+        for g = 0, 2 do grades = grades .. string.char(10 * nPulse + g, 0, 0, 0) end
+        host.add_table_record(121, 47, pad(string.char(nPulse) .. szName, 33) .. string.char(nPulse, 0) .. grades)
+    end
+    -- Table 122: page 1.
+    host.add_table_record(122, 8, "\1\2\0\44\1\12\0\50")
+end
+
+-- At start-up the core asked for the pages (15 3a 01). The answer (message
+-- 15, channel 58, operation 1): page 1 with 8 points left, pulse 1 with two
+-- stars of grade 0 and one of grade 1.
+host.message(15, "\58\1\1" .. page(1, 8, {{1, 2, 1, 0}}))
+print("points left " .. lua_GetPulseLeftPoints(1))
+
+-- Training on page 1 (15 3a 02 ...); the answer (operation 2) gives pulse 2
+-- its first star, which shows (336), flies and lands over 1.5
+-- seconds (334, 333) before the page is stored.
+lua_TrainPulse(1)
+host.message(15, "\58\2" .. page(1, 7, {{1, 2, 1, 0}, {2, 1, 0, 0}}))
+host.frames(1, 500)
+host.frames(1, 1000)
+host.frames(1, 500)
+print("points left " .. lua_GetPulseLeftPoints(1))

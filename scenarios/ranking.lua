@@ -1,0 +1,48 @@
+-- The ranking lists (CreateVelmark): a block of lists from the server
+-- (message 157), the list the script shows, its selected row, and the
+-- list control 1501 as the UI draws it.
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+end
+
+local function le(nValue, nBytes)
+    local s = ""
+    for _ = 1, nBytes do
+        s = s .. string.char(nValue % 256)
+        nValue = math.floor(nValue / 256)
+    end
+    return s
+end
+local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+host.set("gid", 5001)
+
+-- List type 3 with three rows (58 bytes each: GID, name, value at 42);
+-- the player (GID 5001, "Bren") ranks 2nd, so the own row comes first.
+local rows = ""
+for r, name in ipairs({"Ayla", "Bren", "Cato"}) do
+    rows = rows .. pad(le(5000 + r - 1, 8) .. name, 42) .. le(100 - r, 4) .. string.rep("\0", 12)
+end
+local record = pad("\3" .. le(3, 2) .. rows, 1163) .. le(2, 2)
+
+-- The script shows type 3; the block (operation 1, one list) fills it and
+-- announces it (614 3, 414 1).
+lua_Ranking_SetCurListType(3)
+host.message(157, pad("\0\0" .. le(1, 4) .. "\1" .. record, 6 + 14921))
+local info = lua_Ranking_GetListInfo(3)
+print("list 3: " .. info.nCount .. " rows, own rank " .. info.nOwnRank)
+local sel = lua_GetRankSelNameAndGid(3, 0)
+print("first row " .. sel.strName .. " " .. sel.strGID)
+
+-- The list control as the UI draws it, row by row.
+host.draw(1501, 0)
+host.draw(1501, 1)
+
+-- The script asks for a refresh of the lists (157 01 ...).
+lua_Ranking_RequestRefresh(1)

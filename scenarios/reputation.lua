@@ -1,0 +1,46 @@
+-- The reputation tab (CreateVelmark): one row per reputation of the host's
+-- character-data module "ActorSystem.RoleData", with its stage, progress
+-- and reward lines, drawn in list 77 with a tip per reward cell.
+local function le(nValue, nBytes)
+    local s = ""
+    for _ = 1, nBytes do
+        s = s .. string.char(nValue % 256)
+        nValue = math.floor(nValue / 256)
+    end
+    return s
+end
+local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+-- A reputation record (1552 bytes): name at 4, description at 40, four
+-- reward lines ("<S>short<L>long||condition") at 296 + 256 k, five stages
+-- (a name and the value that ends it) from 1372.
+local function record(szName, szDesc, szReward)
+    local bytes = pad(pad(pad(le(0, 4) .. szName, 40) .. szDesc, 296) .. szReward, 1372)
+    for i, szStage in ipairs({"Stranger", "Friend", "Ally", "Hero", "Legend"}) do
+        bytes = bytes .. pad(szStage, 32) .. le(100 * i, 4)
+    end
+    return bytes
+end
+
+function setup()
+    -- The activity panel's NPC, period, question and alarm tables, which it
+    -- reads at start-up (empty ones do here).
+    host.add_table(1, 172)
+    host.add_table(97, 108)
+    host.add_table(72, 56)
+    host.add_table(104, 161)
+    -- Two reputations of category 1 with the player's values 150 and 40.
+    host.reputation(1, 150, 1, record("Harbor guild", "Traders of the bay", "<S>Gold<L>100 gold||Reach Friend"))
+    host.reputation(2, 40, 1, record("Forest wardens", "Keepers of the woods", "<S>Bow<L>A ranger's bow||Reach Ally"))
+end
+
+-- The role data is ready (2700, 3): the tab builds its rows, one UI event
+-- 303 each (index, name, description, reward shorts, progress, stage).
+host.event(2700, 3)
+
+-- The script picks the tab of category 1 and the rows are listed again.
+lua_Repu_SelectCategory(0)
+
+-- The list as the UI draws it, and the tip of the first row's reward cell.
+host.draw(77, 0)
+print("reward tip: " .. host.tip(77, 3))

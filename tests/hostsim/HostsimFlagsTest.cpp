@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "HostTest.h"
+#include "ScenarioRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& strLine)
+{
+    return std::find(lines.begin(), lines.end(), strLine) != lines.end();
+}
+
+// The lines under one module of a --list, up to the next module.
+std::vector<std::string> ListedFor(const std::vector<std::string>& lines, const std::string& strModule)
+{
+    auto it = std::find(lines.begin(), lines.end(), strModule);
+    std::vector<std::string> items;
+    if (it == lines.end())
+        return items;
+    for (++it; it != lines.end() && it->rfind("  ", 0) == 0; ++it)
+        items.push_back(*it);
+    return items;
+}
+
+// A scenario that writes a file of its own where it runs and reminds with an alarm.
+const char kWritesAFile[] = "io.open('mine.txt', 'w'):close()\nhost.message(3, '')\nhost.frames(1, 16)\n";
+
+TEST(HostsimFlagsTest, ARunWorksInAFreshFolderOfItsOwnRemovedAtExit)
+{
+    ScopedWorkDir dir;
+    fs::create_directory("tmp");
+    const std::string strTmp = fs::absolute("tmp").string();
+    const RunResult result = RunHostsim(kWritesAFile, "TMPDIR=" + strTmp);
+    EXPECT_EQ(result.nExit, 0) << result.strOut << result.strErr;
+    // the modules wrote their state files, and the scenario its file, elsewhere
+    EXPECT_FALSE(fs::exists("Config"));
+    EXPECT_FALSE(fs::exists("mine.txt"));
+    EXPECT_TRUE(fs::is_empty(strTmp));
+}
+
+TEST(HostsimFlagsTest, ARunEndedByASignalStillRemovesItsFolder)
+{
+    ScopedWorkDir dir;
+    fs::create_directory("tmp");
+    const std::string strTmp = fs::absolute("tmp").string();
+    // the shell's parent is hostsim: the run terminates itself half-way
+    const RunResult result = RunHostsim(std::string(kWritesAFile) + "os.execute('kill -TERM $PPID')\nprint('not reached')\n",
+                                        "TMPDIR=" + strTmp);
+    EXPECT_EQ(result.strOut.find("not reached"), std::string::npos) << result.strOut;
+    EXPECT_TRUE(fs::is_empty(strTmp));
+}
+
+TEST(HostsimFlagsTest, AWorkDirIsCreatedAndKeepsWhatTheModulesAndTheScenarioWrote)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(kWritesAFile, "", "--work-dir kept/run");
+    EXPECT_EQ(result.nExit, 0) << result.strOut << result.strErr;
+    EXPECT_TRUE(fs::exists("kept/run/mine.txt"));
+    EXPECT_TRUE(fs::exists("kept/run/Config/Original/Alarm.dat"));
+    EXPECT_FALSE(fs::exists("Config"));
+}
+
+TEST(HostsimFlagsTest, AMissingScenarioIsReportedOnStderrWithTheFolderItWasLookedForInBeforeAnythingStarts)
+{
+    ScopedWorkDir dir;
+    const std::string strHere = fs::current_path().string();
+    const RunResult result = RunHostsimWith("--work-dir made nope.lua");
+    EXPECT_NE(result.nExit, 0);
+    EXPECT_EQ(result.strOut, "");
+    EXPECT_NE(result.strErr.find(strHere + "/nope.lua"), std::string::npos) << result.strErr;
+    EXPECT_NE(result.strErr.find("taken from the folder " + strHere), std::string::npos) << result.strErr;
+    EXPECT_FALSE(fs::exists("made"));
+}
+
+// A scenario path is the caller's, though the run works in another folder.
+TEST(HostsimFlagsTest, ARelativeScenarioPathIsTakenFromTheCallersFolder)
+{
+    ScopedWorkDir dir;
+    fs::create_directory("scenarios");
+    std::ofstream("scenarios/mine.lua") << "print('ran')\n";
+    const RunResult result = RunHostsimWith("scenarios/mine.lua");
+    EXPECT_EQ(result.nExit, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("ran\n"), std::string::npos) << result.strOut;
+}
+
+TEST(HostsimFlagsTest, ARelativeLibDirIsTakenFromTheCallersFolder)
+{
+    ScopedWorkDir dir;
+    std::ofstream("mine.lua") << "host.frames(1, 16)\n";
+    // given last, it wins over the absolute one the helper passes
+    const RunResult result = RunHostsimWith("--lib-dir " + fs::relative(HOSTSIM_LIB_DIR).string() + " mine.lua");
+    EXPECT_EQ(result.nExit, 0) << result.strErr;
+    EXPECT_NE(result.strOut.find("module 1 Velmark created\n"), std::string::npos) << result.strOut << result.strErr;
+}
+
+TEST(HostsimFlagsTest, ListPrintsWhatEachModuleRegisteredWithoutAScenarioOrATranscript)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsimWith("--list");
+    EXPECT_EQ(result.nExit, 0) << result.strErr;
+    const std::vector<std::string> lines = LinesOf(result.strOut);
+    EXPECT_FALSE(HasLine(lines, "module 1 Velmark created"));
+    const std::vector<std::string> velmark = ListedFor(lines, "module 1 Velmark");
+    for (const char* szItem : {"  event 2 1", "  message 61", "  message 163", "  lua lua_Achieve_GetHonorData",
+                               "  callback 17 (draw) for 1500", "  callback 22 (paint) for 109"}) {
+        SCOPED_TRACE(szItem);
+        EXPECT_TRUE(HasLine(velmark, szItem)) << result.strOut;
+    }
+    EXPECT_TRUE(HasLine(lines, "module 13 ZK7VIP")) << result.strOut;
+}
+
+// Read from the live registrations: the partner quiz registers its functions
+// only when its question file is there at start-up, which a scenario's setup() gives.
+TEST(HostsimFlagsTest, ListShowsTheRegistrationsAsTheScenarioLeftThem)
+{
+    ScopedWorkDir dir;
+    const char* const kQuiz[] = {"  lua lua_TianYuan_GetCurGainText", "  lua lua_TianYuan_SendActivityReq",
+                                 "  lua lua_TianYuan_GetCurMiZongQuizForMeInfo",
+                                 "  lua lua_TianYuan_SelTianYuanMiZongQuizOption",
+                                 "  lua lua_TianYuan_TestTianYuanMiZongQuizOption"};
+    const RunResult without = RunHostsimWith("--list");
+    const std::vector<std::string> bare = ListedFor(LinesOf(without.strOut), "module 3 TianYuan");
+    for (const char* szItem : kQuiz)
+        EXPECT_FALSE(HasLine(bare, szItem)) << szItem;
+
+    const RunResult with = RunHostsim("function setup()\n"
+                                      "  host.add_record('ResBin\\\\Pxm\\\\zk7_mizong_questiondesc.bin', 64, 'q')\n"
+                                      "end\n"
+                                      "print(type(lua_TianYuan_GetCurGainText))\n",
+                                      "", "--list");
+    EXPECT_EQ(with.nExit, 0) << with.strOut;
+    const std::vector<std::string> lines = LinesOf(with.strOut);
+    EXPECT_TRUE(HasLine(lines, "function")) << with.strOut;
+    EXPECT_TRUE(HasLine(lines, "module 3 TianYuan created"));  // the transcript of the scenario comes first
+    const std::vector<std::string> quiz = ListedFor(lines, "module 3 TianYuan");
+    for (const char* szItem : kQuiz)
+        EXPECT_TRUE(HasLine(quiz, szItem)) << szItem << with.strOut;
+}
+
+TEST(HostsimFlagsTest, VerbosePrintsEachDeliveryWithTheModulesItReachedOrNobody)
+{
+    ScopedWorkDir dir;
+    const char kScenario[] = "host.message(999, 'abc')\nhost.message(61, '')\nhost.event(2200, 14, 7)\n";
+    const RunResult quiet = RunHostsim(kScenario);
+    EXPECT_EQ(quiet.strOut.find("deliver "), std::string::npos) << quiet.strOut;
+
+    const RunResult result = RunHostsim(kScenario, "", "--verbose");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    const std::vector<std::string> lines = LinesOf(result.strOut);
+    EXPECT_TRUE(HasLine(lines, "deliver message 999 (3 bytes) to nobody")) << result.strOut;
+    EXPECT_TRUE(HasLine(lines, "deliver message 61 (0 bytes) to Velmark")) << result.strOut;
+    const auto it = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& s) { return s.rfind("deliver event 2200 14 7 0 0 0 to ", 0) == 0; });
+    ASSERT_NE(it, lines.end()) << result.strOut;
+    EXPECT_NE(it->find("Orvanet"), std::string::npos) << *it;
+}
+
+TEST(HostsimFlagsTest, ThePlainDefaultScenarioPrintsNoAssertion)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsimWith(std::string(SCENARIO_DIR) + "/default.lua");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    EXPECT_EQ(result.strOut.find("log Assert"), std::string::npos) << result.strOut;
+}
+
+}  // namespace

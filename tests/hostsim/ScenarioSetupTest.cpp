@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+#include "HostTest.h"
+#include "hostsim/ScenarioApi.h"
+
+namespace {
+
+// A scenario run whose "modules" are a line in the run's log, so that when
+// they start, and how often, can be read next to what the scenario did.
+class ScenarioSetupTest : public HostTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterScenarioApi(host);
+        ASSERT_TRUE(host.RunLua("steps = {} function step(s) steps[#steps + 1] = s end"));
+    }
+
+    bool Run(const std::string& strScenario)
+    {
+        std::ofstream("scenario.lua") << strScenario;
+        return RunScenarioFile(host, "scenario.lua", [this] {
+            ++nStarts;
+            host.RunLua("step('start')");
+            // what a module registers at init is there for the scenario
+            host.RunLua("function lua_Module_Ready() return 7 end");
+        });
+    }
+
+    std::string Steps()
+    {
+        return host.EvalLua("table.concat(steps, ' ')").strText;
+    }
+
+    int nStarts = 0;
+};
+
+TEST_F(ScenarioSetupTest, SetupRunsFirstAndTheModulesStartAtTheFirstCallThatNeedsThem)
+{
+    const struct
+    {
+        const char* szPlay;
+        const char* szSteps;
+    } kCases[] = {
+        {"step('a') host.set('silver', 1) host.tick(5) step('b') host.event(2200, 14)", "a b setup start"},
+        {"host.message(3, '')", "setup start"},
+        {"host.frames(1, 16)", "setup start"},
+        {"host.enter_map(1)", "setup start"},
+        {"host.leave_map(1)", "setup start"},
+        {"host.draw(1, 0)", "setup start"},
+        {"host.paint(1)", "setup start"},
+        {"host.tip(1, 0)", "setup start"},
+        {"step('a') step(tostring(lua_Module_Ready()))", "a setup start 7"},  // a module's function
+        {"step('a')", "a setup start"},                                         // the end of the chunk
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szPlay);
+        host.RunLua("steps = {} lua_Module_Ready = nil");
+        nStarts = 0;
+        EXPECT_TRUE(Run(std::string("function setup() step('setup') end\n") + c.szPlay + "\nhost.frames(1, 16)\n"));
+        EXPECT_EQ(Steps(), c.szSteps);
+        EXPECT_EQ(nStarts, 1);
+    }
+}
+
+TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyExist)
+{
+    ASSERT_TRUE(Run("function setup()\n"
+                    "  host.set('silver', 5000) host.attr(104, 3)\n"
+                    "  host.add_record('ResBin\\\\Pxm\\\\q.bin', 8, 'question')\n"
+                    "  host.add_table_record(97, 4, 'abcd') host.add_table(104, 161)\n"
+                    "  host.image_size('a.gsa', 5, 6) host.server_time(1000) host.tick(2000) host.ui_state('login')\n"
+                    "  host.wall_time(3000) host.cursor(1, 2) host.key(17, true)\n"
+                    "  host.reputation(3, 120, 1) host.item_name(50001, 'Jade')\n"
+                    "end\n"));
+    EXPECT_EQ(Steps(), "start");
+    EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
+    EXPECT_NE(host.recordLoader.LoadTable("ResBin\\Pxm\\q.bin"), nullptr);
+    EXPECT_EQ(host.resourceMgr.GetRowCount(97), 1);
+    ASSERT_NE(host.resourceMgr.GetTable(104), nullptr);
+    EXPECT_EQ(host.resourceMgr.GetRowCount(104), 0);
+    EXPECT_EQ(host.ServerTime(), 1000);
+    EXPECT_EQ(host.WallTime(), 3000);
+    EXPECT_EQ(host.roleData.GetRepuValues()[3], 120);
+    EXPECT_STREQ(host.itemLogic.GetItemName(50001), "Jade");
+}
+
+TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
+{
+    EXPECT_FALSE(Run("function setup() step('setup') host.event(2200, 14) step('not reached') end\n"
+                     "step('play')\n"));
+    EXPECT_EQ(Steps(), "play setup start");
+    EXPECT_EQ(nStarts, 1);
+    ASSERT_EQ(host.gameUI.LuaErrors(), 1);
+    const std::string strTranscript = host.recorder.lines.back();
+    EXPECT_NE(strTranscript.find("host.event cannot run in setup()"), std::string::npos) << strTranscript;
+}
+
+// The modules exist after a failed scenario too, so that they are released as usual.
+TEST_F(ScenarioSetupTest, AScenarioThatFailsBeforeTheModulesStartStillStartsThemOnce)
+{
+    EXPECT_FALSE(Run("function setup() step('setup') end\nstep('a') error('boom')\n"));
+    EXPECT_EQ(Steps(), "a setup start");
+    EXPECT_EQ(nStarts, 1);
+}
+
+TEST_F(ScenarioSetupTest, AScenarioWithoutSetupReadsUndefinedGlobalsAsNilOnceTheModulesExist)
+{
+    EXPECT_TRUE(Run("host.frames(1, 16)\nstep(tostring(no_such_global))\n"));
+    EXPECT_EQ(Steps(), "start nil");
+    EXPECT_EQ(nStarts, 1);
+    // the globals are plain again after the run
+    EXPECT_EQ(host.EvalLua("getmetatable(_G)").eType, LuaValue::kNil);
+}
+
+}  // namespace
