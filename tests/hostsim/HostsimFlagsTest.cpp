@@ -131,7 +131,7 @@ TEST(HostsimFlagsTest, ListShowsTheRegistrationsAsTheScenarioLeftThem)
         EXPECT_FALSE(HasLine(bare, szItem)) << szItem;
 
     const RunResult with = RunHostsim("function setup()\n"
-                                      "  host.add_record('ResBin\\\\Pxm\\\\zk7_mizong_questiondesc.bin', 64, 'q')\n"
+                                      "  host.add_record('ResBin\\\\Pxm\\\\zk7_mizong_questiondesc.bin', 4560, 'q')\n"
                                       "end\n"
                                       "print(type(lua_TianYuan_GetCurGainText))\n",
                                       "", "--list");
