@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
@@ -71,10 +72,8 @@ int lua_EnterXosBattle(lua_State* L)
     CChaosBattle* pBattle = CChaosBattle::GetSingletonPtr();
     if (pBattle == nullptr || lua_gettop(L) != 1)
         return 0;
-    unsigned long long uMapId = 0;
-    if (std::sscanf(LuaArgText(L, 1), "%llu", &uMapId) != 1)
-        uMapId = 0;
-    pBattle->SendEnterBattle(uMapId);
+    // strtoull holds a number past the range at its end, where sscanf may not
+    pBattle->SendEnterBattle(std::strtoull(LuaArgText(L, 1), nullptr, 10));
     return 0;
 }
 

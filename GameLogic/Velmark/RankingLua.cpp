@@ -1,10 +1,10 @@
 // The script functions of the ranking screens.
 #include <cinttypes>
-#include <cstdio>
 #include <lua.hpp>
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/ScriptTable.h"
 #include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Velmark/RankingLogic.h"
 #include "GameLogic/Velmark/Velmark.h"
 #include "IActorMgr.h"
@@ -16,10 +16,7 @@ constexpr int kFamilyCategory = 3;
 // A family id the script passes as decimal text; 0 when the text does not start with a number.
 int64_t IdArg(lua_State* L, int nIndex)
 {
-    long long nId = 0;
-    if (std::sscanf(LuaArgText(L, nIndex), "%lld", &nId) != 1)
-        return 0;
-    return nId;
+    return TextToInt64(LuaArgText(L, nIndex));
 }
 
 CRankingLogic* Ranking()
