@@ -2,10 +2,40 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "harness/HostTables.h"
 #include "hostsim/SimHost.h"
 
 namespace {
 constexpr size_t kIdBytes = 2;
+constexpr int kShortTableBit = 0x8000;
+constexpr size_t kShortTableBytes = 2;
+
+int RawId(const uint8_t* pData, size_t nSize)
+{
+    return (nSize > 0 ? pData[0] : 0) | (nSize > 1 ? pData[1] << 8 : 0);
+}
+
+bool IsSubscribed(const std::vector<int>& ids, int nId)
+{
+    return std::binary_search(ids.begin(), ids.end(), nId);
+}
+
+bool ShortensATable(const std::vector<int>& ids, const uint8_t* pData, size_t nSize)
+{
+    const int nRaw = RawId(pData, nSize);
+    return (nRaw & kShortTableBit) != 0 && !IsSubscribed(ids, nRaw);
+}
+
+// pData holds the table's pick and its cut, zeros where the input ends.
+void ShortenPickedTable(SimHost& host, const uint8_t* pData, size_t nSize)
+{
+    const std::vector<HostTable> tables = HostTables(host);
+    if (tables.empty())
+        return;
+    const HostTable& table = tables[(nSize > 0 ? pData[0] : 0) % tables.size()];
+    const size_t nCut = nSize > 1 ? pData[1] : 0;
+    ShortenHostTable(host, table, table.nRecordSize * nCut / 256);
+}
 }  // namespace
 
 std::vector<int> SubscribedMessageIds(const SimHost& host)
@@ -23,8 +53,11 @@ int PickMessageId(const std::vector<int>& ids, const uint8_t* pData, size_t nSiz
 {
     if (ids.empty())
         return 0;
-    const int nRaw = (nSize > 0 ? pData[0] : 0) | (nSize > 1 ? pData[1] << 8 : 0);
-    if (std::binary_search(ids.begin(), ids.end(), nRaw))
+    int nRaw = RawId(pData, nSize);
+    if (IsSubscribed(ids, nRaw))
+        return nRaw;
+    nRaw &= ~kShortTableBit;
+    if (IsSubscribed(ids, nRaw))
         return nRaw;
     return ids[static_cast<size_t>(nRaw) % ids.size()];
 }
@@ -34,9 +67,14 @@ bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize, int nFi
     const std::vector<int> ids = SubscribedMessageIds(host);
     if (ids.empty())
         return false;
-    const bool bHasBody = nSize > kIdBytes;
     const int nMsgId = nFixedId != 0 ? nFixedId : PickMessageId(ids, pData, nSize);
-    host.Message(nMsgId, bHasBody ? pData + kIdBytes : nullptr, bHasBody ? nSize - kIdBytes : 0);
+    size_t nHead = std::min(nSize, kIdBytes);
+    if (ShortensATable(ids, pData, nSize)) {
+        ShortenPickedTable(host, pData + nHead, std::min(nSize - nHead, kShortTableBytes));
+        nHead = std::min(nSize, kIdBytes + kShortTableBytes);
+    }
+    const bool bHasBody = nSize > nHead;
+    host.Message(nMsgId, bHasBody ? pData + nHead : nullptr, nSize - nHead);
     host.Frames(1, 16);
     return true;
 }
@@ -51,7 +89,8 @@ size_t StampFuzzMessage(int nMsgId, uint8_t* pData, size_t nSize, size_t nMaxSiz
 {
     if (nMsgId == 0 || nMaxSize < kIdBytes)
         return nSize;
+    const bool bKeepShortTable = nMsgId < kShortTableBit && nSize >= kIdBytes && (pData[1] & 0x80) != 0;
     pData[0] = static_cast<uint8_t>(nMsgId);
-    pData[1] = static_cast<uint8_t>(nMsgId >> 8);
+    pData[1] = static_cast<uint8_t>(nMsgId >> 8) | (bKeepShortTable ? 0x80 : 0);
     return std::max(nSize, kIdBytes);
 }

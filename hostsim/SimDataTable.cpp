@@ -28,3 +28,15 @@ uint8_t* SimDataTable::AddRecord(const void* pBytes, size_t nLen)
     m_records.push_back(std::move(record));
     return m_records.back().data();
 }
+
+void SimDataTable::Shorten(size_t nRecordSize)
+{
+    if (nRecordSize >= m_nRecordSize)
+        return;
+    m_nRecordSize = nRecordSize;
+    for (std::vector<uint8_t>& record : m_records) {
+        std::vector<uint8_t> cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(nRecordSize));
+        m_replaced.push_back(std::move(record));
+        record = std::move(cut);
+    }
+}

@@ -17,6 +17,7 @@ public:
     const void* GetByIndex(int nIndex) override;
     int GetCount() override { return static_cast<int>(m_records.size()); }
     int GetRecordSize() override { return static_cast<int>(m_nRecordSize); }
+    size_t RecordSize() const { return m_nRecordSize; }
 
     // Appends a record, zero-padded or cut to the record size; its address.
     uint8_t* AddRecord(const void* pBytes, size_t nLen);
@@ -24,9 +25,15 @@ public:
     // A text that lives as long as the table, for records that point at their texts
     // (a table-72 question holds five 8-byte text pointers from offset 16).
     const char* KeepText(const std::string& strText) { return m_texts.emplace_back(strText).c_str(); }
+    // Cuts every record to nRecordSize bytes when that is shorter, as a data
+    // file whose records are shorter than the modules expect; each cut record
+    // is again its own allocation of exactly that size. The records it
+    // replaces stay alive: a module may still point into them.
+    void Shorten(size_t nRecordSize);
 
 private:
     size_t m_nRecordSize;
     std::vector<std::vector<uint8_t>> m_records;
+    std::vector<std::vector<uint8_t>> m_replaced;
     std::deque<std::string> m_texts;
 };

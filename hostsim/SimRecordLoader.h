@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IRecordLoader.h"
 #include "hostsim/SimDataTable.h"
@@ -28,6 +29,11 @@ public:
         AddRecord(strPath, nRecordSize, bytes.data(), bytes.size());
     }
     bool IsLoaded(const std::string& strPath) const { return m_loaded.count(strPath) != 0; }
+    // Every file's path and record size, by path.
+    std::vector<std::pair<std::string, size_t>> Files() const;
+    // Cuts the records of the file, and of its loaded table, to nRecordSize
+    // when that is shorter (SimDataTable::Shorten).
+    void Shorten(const std::string& strPath, size_t nRecordSize);
 
     // Every load and unload in order: "load <path>" / "unload <path>".
     std::vector<std::string> calls;

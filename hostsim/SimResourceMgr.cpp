@@ -18,6 +18,14 @@ SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
     return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
 }
 
+std::vector<int> SimResourceMgr::TableIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [nTableId, table] : m_tables)
+        ids.push_back(nTableId);
+    return ids;
+}
+
 const void* SimResourceMgr::GetMapRecord(int nMapId)
 {
     auto it = mapRecords.find(nMapId);

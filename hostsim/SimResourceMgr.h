@@ -22,6 +22,8 @@ public:
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);
     // The table under that number, made empty with that record size when there is none.
     SimDataTable& Table(int nTableId, size_t nRecordSize);
+    // The numbers of every table, ascending.
+    std::vector<int> TableIds() const;
 
     // Actor template records by template id.
     std::map<int, std::vector<uint8_t>> actorTemplates;

@@ -72,6 +72,8 @@ TEST_F(MessageFuzzTest, AFixedMessageTakesEveryInputAndIsStampedIntoIt)
         {{}, 8, 112, {0x70, 0x00}},
         {{9}, 1, 112, {9}},          // no room for the id
         {{1, 2, 3}, 8, 0, {1, 2, 3}},  // no fixed message: as it was
+        {{0x01, 0x80, 4}, 8, 112, {0x70, 0x80, 4}},  // still shortens a table
+        {{0x01, 0x80, 4}, 8, 60002, {0x62, 0xEA, 4}},  // an id that needs the top bit itself
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.nMsgId);
@@ -79,6 +81,49 @@ TEST_F(MessageFuzzTest, AFixedMessageTakesEveryInputAndIsStampedIntoIt)
         data.resize(c.nMaxSize);
         data.resize(StampFuzzMessage(c.nMsgId, data.data(), c.input.size(), c.nMaxSize));
         EXPECT_EQ(data, c.stamped);
+    }
+}
+
+// An input can hand the modules data tables with records shorter than they
+// expect; inputs whose id lacks the top bit, as every one written before,
+// leave the tables whole.
+TEST(MessageFuzzTablesTest, AnIdWithTheTopBitFirstShortensTheTableItPicks)
+{
+    struct BodyListener : IEventListener
+    {
+        int RegisterEvents(IModuleManager*) override { return 0; }
+        int UnregisterEvents(IModuleManager*) override { return 0; }
+        int OnEvent(const stEvent* pEvent) override
+        {
+            bodies.push_back({pEvent->nEventId, static_cast<int>(pEvent->nBodyLen)});
+            return 0;
+        }
+        std::vector<std::pair<int, int>> bodies;
+    };
+    const struct { std::vector<uint8_t> input; int nMsgId; int nBodyLen; size_t nTable89, nTable90, nFile; } kCases[] = {
+        {{0x61, 0xEA, 0, 128, 7}, 60001, 3, 66, 8, 20},        // a subscribed id: no cut
+        {{0x70, 0x00, 0, 128, 7}, 60001, 3, 66, 8, 20},        // below the top bit: no cut
+        {{0x00, 0x80, 0, 128, 7}, 60001, 1, 33, 8, 20},        // the first table, half
+        {{0x01, 0x80, 1, 0}, 60002, 0, 66, 0, 20},             // the second, to nothing
+        {{0x00, 0x80, 5, 255, 1, 2}, 60001, 2, 66, 8, 19},     // the record file (5 % 3)
+        {{0x00, 0x80, 0}, 60001, 0, 0, 8, 20},                 // no cut given: to nothing
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(HexBytes(c.input.data(), c.input.size()));
+        ScopedWorkDir dir;
+        SimHost fresh;
+        SetUpAllModules(fresh, ProbePlugin());
+        fresh.resourceMgr.AddTable(90, 8).AddRecord({1, 2, 3, 4, 5, 6, 7, 8});
+        fresh.resourceMgr.AddTable(89, 66).AddRecord({3, 7});
+        fresh.recordLoader.AddRecord("ResBin\\probe.bin", 20, {9});
+        BodyListener listener;
+        fresh.manager.Subscribe(2700, 0, 99, &listener);
+        ASSERT_TRUE(DeliverFuzzInput(fresh, c.input.data(), c.input.size()));
+        fresh.manager.Unsubscribe(2700, 0, 99);
+        EXPECT_EQ(listener.bodies, (std::vector<std::pair<int, int>>{{c.nMsgId, c.nBodyLen}}));
+        EXPECT_EQ(fresh.resourceMgr.Table(89, 0).RecordSize(), c.nTable89);
+        EXPECT_EQ(fresh.resourceMgr.Table(90, 0).RecordSize(), c.nTable90);
+        EXPECT_EQ(fresh.recordLoader.Files().front().second, c.nFile);
     }
 }
 

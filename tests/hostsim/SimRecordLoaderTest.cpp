@@ -45,4 +45,28 @@ TEST_F(SimRecordLoaderTest, UnloadingATableTwiceIsHarmless)
     EXPECT_EQ(pAgain->GetCount(), 1);
 }
 
+// A shortened file hands out records of the new size, to a module that loads
+// it afterwards and to one that had loaded it; records handed out before stay
+// readable, and nothing is lengthened.
+TEST_F(SimRecordLoaderTest, AShortenedFileHandsOutShorterRecordsAndKeepsTheOldOnesAlive)
+{
+    host.recordLoader.AddRecord("s.bin", 6, std::vector<uint8_t>{1, 2, 3, 4, 5, 6});
+    IDataTable* pLoaded = Loader()->LoadTable("s.bin");
+    const auto* pBefore = static_cast<const uint8_t*>(pLoaded->GetByIndex(0));
+    host.recordLoader.Shorten("s.bin", 9);
+    EXPECT_EQ(pLoaded->GetRecordSize(), 6);
+    host.recordLoader.Shorten("s.bin", 3);
+    host.recordLoader.Shorten("missing.bin", 1);
+    EXPECT_EQ(host.recordLoader.Files(), (std::vector<std::pair<std::string, size_t>>{{"s.bin", 3}}));
+    EXPECT_EQ(pLoaded->GetRecordSize(), 3);
+    const auto* pCut = static_cast<const uint8_t*>(pLoaded->GetByIndex(0));
+    EXPECT_EQ(std::vector<uint8_t>(pCut, pCut + 3), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::vector<uint8_t>(pBefore, pBefore + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    uint8_t key[4] = {1, 2, 3, 4};
+    EXPECT_EQ(pLoaded->Find(key, 4), nullptr);  // a key longer than the record
+    EXPECT_EQ(pLoaded->Find(key, 3), pCut);
+    Loader()->UnloadTable("s.bin");
+    EXPECT_EQ(Loader()->LoadTable("s.bin")->GetRecordSize(), 3);
+}
+
 }  // namespace

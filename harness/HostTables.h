@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class SimHost;
+
+// A data table the host gives the modules: a numbered table, or a record
+// file (nTableId 0) by path.
+struct HostTable
+{
+    int nTableId = 0;
+    std::string strPath;
+    size_t nRecordSize = 0;
+};
+
+// The host's numbered tables by number, then its record files by path.
+std::vector<HostTable> HostTables(SimHost& host);
+// Cuts the records of the table to nRecordSize bytes when that is shorter: a
+// host whose data files are older or newer than the modules.
+void ShortenHostTable(SimHost& host, const HostTable& table, size_t nRecordSize);
