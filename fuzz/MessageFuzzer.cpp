@@ -23,7 +23,7 @@
 // The blocks an input leaves alive are freed with free() whichever of new,
 // new[] or malloc made them; the sanitizer's allocator takes them back alike
 // once it stops checking that the two match. Its leak check at exit stays.
-extern "C" const char* __asan_default_options()
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
 {
     return "alloc_dealloc_mismatch=0";
 }
