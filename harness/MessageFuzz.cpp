@@ -8,6 +8,8 @@
 namespace {
 constexpr size_t kIdBytes = 2;
 constexpr int kShortTableBit = 0x8000;
+constexpr int kFirstParamBit = 0x4000;
+constexpr int kFlagBits = kShortTableBit | kFirstParamBit;
 constexpr size_t kShortTableBytes = 2;
 
 int RawId(const uint8_t* pData, size_t nSize)
@@ -20,10 +22,11 @@ bool IsSubscribed(const std::vector<int>& ids, int nId)
     return std::binary_search(ids.begin(), ids.end(), nId);
 }
 
-bool ShortensATable(const std::vector<int>& ids, const uint8_t* pData, size_t nSize)
+// The flag bits of the input's id: none when the id itself is subscribed.
+int FlagsOf(const std::vector<int>& ids, const uint8_t* pData, size_t nSize)
 {
     const int nRaw = RawId(pData, nSize);
-    return (nRaw & kShortTableBit) != 0 && !IsSubscribed(ids, nRaw);
+    return IsSubscribed(ids, nRaw) ? 0 : nRaw & kFlagBits;
 }
 
 // pData holds the table's pick and its cut, zeros where the input ends.
@@ -56,7 +59,7 @@ int PickMessageId(const std::vector<int>& ids, const uint8_t* pData, size_t nSiz
     int nRaw = RawId(pData, nSize);
     if (IsSubscribed(ids, nRaw))
         return nRaw;
-    nRaw &= ~kShortTableBit;
+    nRaw &= ~kFlagBits;
     if (IsSubscribed(ids, nRaw))
         return nRaw;
     return ids[static_cast<size_t>(nRaw) % ids.size()];
@@ -68,13 +71,14 @@ bool DeliverFuzzInput(SimHost& host, const uint8_t* pData, size_t nSize, int nFi
     if (ids.empty())
         return false;
     const int nMsgId = nFixedId != 0 ? nFixedId : PickMessageId(ids, pData, nSize);
+    const int nFlags = FlagsOf(ids, pData, nSize);
     size_t nHead = std::min(nSize, kIdBytes);
-    if (ShortensATable(ids, pData, nSize)) {
+    if ((nFlags & kShortTableBit) != 0) {
         ShortenPickedTable(host, pData + nHead, std::min(nSize - nHead, kShortTableBytes));
         nHead = std::min(nSize, kIdBytes + kShortTableBytes);
     }
     const bool bHasBody = nSize > nHead;
-    host.Message(nMsgId, bHasBody ? pData + nHead : nullptr, nSize - nHead);
+    host.Message(nMsgId, bHasBody ? pData + nHead : nullptr, nSize - nHead, (nFlags & kFirstParamBit) != 0 ? 1 : 0);
     host.Frames(1, 16);
     return true;
 }
@@ -89,8 +93,8 @@ size_t StampFuzzMessage(int nMsgId, uint8_t* pData, size_t nSize, size_t nMaxSiz
 {
     if (nMsgId == 0 || nMaxSize < kIdBytes)
         return nSize;
-    const bool bKeepShortTable = nMsgId < kShortTableBit && nSize >= kIdBytes && (pData[1] & 0x80) != 0;
+    const int nKeptFlags = (nMsgId & kFlagBits) == 0 && nSize >= kIdBytes ? (pData[1] << 8) & kFlagBits : 0;
     pData[0] = static_cast<uint8_t>(nMsgId);
-    pData[1] = static_cast<uint8_t>(nMsgId >> 8) | (bKeepShortTable ? 0x80 : 0);
+    pData[1] = static_cast<uint8_t>((nMsgId | nKeptFlags) >> 8);
     return std::max(nSize, kIdBytes);
 }
