@@ -84,7 +84,10 @@ TEST(EveryShortTableTest, EveryMessageAndLuaFunctionSurvivesATableWithShortRecor
     ASSERT_FALSE(tables.empty());
     for (const HostTable& table : tables) {
         for (size_t nSize : {size_t{0}, size_t{1}, table.nRecordSize / 2, table.nRecordSize - 1}) {
-            std::printf("table %d%s cut to %zu\n", table.nTableId, table.strPath.c_str(), nSize);
+            if (table.nTableId != 0)
+                std::printf("table %d cut to %zu\n", table.nTableId, nSize);
+            else
+                std::printf("file %s cut to %zu\n", table.strPath.c_str(), nSize);
             std::fflush(stdout);
             ScopedWorkDir dir;
             SimHost host;
