@@ -15,7 +15,7 @@ std::vector<HostTable> HostTables(SimHost& host)
 void ShortenHostTable(SimHost& host, const HostTable& table, size_t nRecordSize)
 {
     if (table.nTableId != 0)
-        host.resourceMgr.Table(table.nTableId, 0).Shorten(nRecordSize);
+        host.resourceMgr.Shorten(table.nTableId, nRecordSize);
     else
         host.recordLoader.Shorten(table.strPath, nRecordSize);
 }

@@ -16,6 +16,7 @@ struct HostTable
 
 // The host's numbered tables by number, then its record files by path.
 std::vector<HostTable> HostTables(SimHost& host);
-// Cuts the records of the table to nRecordSize bytes when that is shorter: a
-// host whose data files are older or newer than the modules.
+// From now on the host hands out the table with its records cut to
+// nRecordSize bytes when that is shorter: a host that loaded a data file
+// older or newer than the modules. A table a module kept stays as it was.
 void ShortenHostTable(SimHost& host, const HostTable& table, size_t nRecordSize);

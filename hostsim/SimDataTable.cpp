@@ -29,14 +29,10 @@ uint8_t* SimDataTable::AddRecord(const void* pBytes, size_t nLen)
     return m_records.back().data();
 }
 
-void SimDataTable::Shorten(size_t nRecordSize)
+SimDataTable SimDataTable::CutTo(size_t nRecordSize) const
 {
-    if (nRecordSize >= m_nRecordSize)
-        return;
-    m_nRecordSize = nRecordSize;
-    for (std::vector<uint8_t>& record : m_records) {
-        std::vector<uint8_t> cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(nRecordSize));
-        m_replaced.push_back(std::move(record));
-        record = std::move(cut);
-    }
+    SimDataTable cut(std::min(nRecordSize, m_nRecordSize));
+    for (const std::vector<uint8_t>& record : m_records)
+        cut.m_records.emplace_back(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(cut.m_nRecordSize));
+    return cut;
 }

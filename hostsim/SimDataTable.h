@@ -25,15 +25,13 @@ public:
     // A text that lives as long as the table, for records that point at their texts
     // (a table-72 question holds five 8-byte text pointers from offset 16).
     const char* KeepText(const std::string& strText) { return m_texts.emplace_back(strText).c_str(); }
-    // Cuts every record to nRecordSize bytes when that is shorter, as a data
-    // file whose records are shorter than the modules expect; each cut record
-    // is again its own allocation of exactly that size. The records it
-    // replaces stay alive: a module may still point into them.
-    void Shorten(size_t nRecordSize);
+    // A copy whose records are cut to nRecordSize bytes when that is shorter
+    // (a data file of shorter records than the modules expect), each again
+    // its own allocation of exactly that size; kept texts stay with this table.
+    SimDataTable CutTo(size_t nRecordSize) const;
 
 private:
     size_t m_nRecordSize;
     std::vector<std::vector<uint8_t>> m_records;
-    std::vector<std::vector<uint8_t>> m_replaced;
     std::deque<std::string> m_texts;
 };

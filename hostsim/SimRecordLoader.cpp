@@ -38,9 +38,15 @@ std::vector<std::pair<std::string, size_t>> SimRecordLoader::Files() const
 void SimRecordLoader::Shorten(const std::string& strPath, size_t nRecordSize)
 {
     auto itFile = m_files.find(strPath);
-    if (itFile != m_files.end())
-        itFile->second.Shorten(nRecordSize);
+    if (itFile == m_files.end() || nRecordSize >= itFile->second.RecordSize())
+        return;
+    // the cut records may point at texts the file's table keeps
+    SimDataTable cut = itFile->second.CutTo(nRecordSize);
+    m_earlier.push_back(std::make_unique<SimDataTable>(std::move(itFile->second)));
+    itFile->second = std::move(cut);
     auto itLoaded = m_loaded.find(strPath);
-    if (itLoaded != m_loaded.end())
-        itLoaded->second->Shorten(nRecordSize);
+    if (itLoaded != m_loaded.end()) {
+        m_earlier.push_back(std::move(itLoaded->second));
+        itLoaded->second = std::make_unique<SimDataTable>(itFile->second);
+    }
 }

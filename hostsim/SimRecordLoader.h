@@ -31,8 +31,9 @@ public:
     bool IsLoaded(const std::string& strPath) const { return m_loaded.count(strPath) != 0; }
     // Every file's path and record size, by path.
     std::vector<std::pair<std::string, size_t>> Files() const;
-    // Cuts the records of the file, and of its loaded table, to nRecordSize
-    // when that is shorter (SimDataTable::Shorten).
+    // From now on loads the file, and hands out its loaded table, with the
+    // records cut to nRecordSize when that is shorter (SimDataTable::CutTo);
+    // a module that kept the table it had loaded still reads that.
     void Shorten(const std::string& strPath, size_t nRecordSize);
 
     // Every load and unload in order: "load <path>" / "unload <path>".
@@ -41,4 +42,6 @@ public:
 private:
     std::map<std::string, SimDataTable> m_files;
     std::map<std::string, std::unique_ptr<SimDataTable>> m_loaded;
+    // Tables handed out before their file was shortened.
+    std::vector<std::unique_ptr<SimDataTable>> m_earlier;
 };

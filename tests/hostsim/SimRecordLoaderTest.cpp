@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "HostFace.h"
 #include "HostTest.h"
 #include "IRecordLoader.h"
@@ -45,28 +47,56 @@ TEST_F(SimRecordLoaderTest, UnloadingATableTwiceIsHarmless)
     EXPECT_EQ(pAgain->GetCount(), 1);
 }
 
-// A shortened file hands out records of the new size, to a module that loads
-// it afterwards and to one that had loaded it; records handed out before stay
-// readable, and nothing is lengthened.
-TEST_F(SimRecordLoaderTest, AShortenedFileHandsOutShorterRecordsAndKeepsTheOldOnesAlive)
+// A shortened file is as a data file of shorter records loaded anew: the
+// table handed out from then on has records of the new size, each its own
+// allocation; a table a module kept is left as it was; nothing is lengthened.
+TEST_F(SimRecordLoaderTest, AShortenedFileHandsOutShorterRecordsAndLeavesKeptTablesAlone)
 {
     host.recordLoader.AddRecord("s.bin", 6, std::vector<uint8_t>{1, 2, 3, 4, 5, 6});
-    IDataTable* pLoaded = Loader()->LoadTable("s.bin");
-    const auto* pBefore = static_cast<const uint8_t*>(pLoaded->GetByIndex(0));
+    IDataTable* pKept = Loader()->LoadTable("s.bin");
     host.recordLoader.Shorten("s.bin", 9);
-    EXPECT_EQ(pLoaded->GetRecordSize(), 6);
-    host.recordLoader.Shorten("s.bin", 3);
     host.recordLoader.Shorten("missing.bin", 1);
+    EXPECT_EQ(Loader()->LoadTable("s.bin"), pKept);
+    host.recordLoader.Shorten("s.bin", 3);
     EXPECT_EQ(host.recordLoader.Files(), (std::vector<std::pair<std::string, size_t>>{{"s.bin", 3}}));
-    EXPECT_EQ(pLoaded->GetRecordSize(), 3);
-    const auto* pCut = static_cast<const uint8_t*>(pLoaded->GetByIndex(0));
-    EXPECT_EQ(std::vector<uint8_t>(pCut, pCut + 3), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(std::vector<uint8_t>(pBefore, pBefore + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    IDataTable* pCut = Loader()->LoadTable("s.bin");
+    ASSERT_NE(pCut, pKept);
+    EXPECT_EQ(pCut->GetRecordSize(), 3);
+    const auto* pRecord = static_cast<const uint8_t*>(pCut->GetByIndex(0));
+    EXPECT_EQ(std::vector<uint8_t>(pRecord, pRecord + 3), (std::vector<uint8_t>{1, 2, 3}));
     uint8_t key[4] = {1, 2, 3, 4};
-    EXPECT_EQ(pLoaded->Find(key, 4), nullptr);  // a key longer than the record
-    EXPECT_EQ(pLoaded->Find(key, 3), pCut);
+    EXPECT_EQ(pCut->Find(key, 4), nullptr);  // a key longer than the record
+    EXPECT_EQ(pCut->Find(key, 3), pRecord);
+    EXPECT_EQ(pKept->GetRecordSize(), 6);
+    const auto* pKeptRecord = static_cast<const uint8_t*>(pKept->GetByIndex(0));
+    EXPECT_EQ(std::vector<uint8_t>(pKeptRecord, pKeptRecord + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
     Loader()->UnloadTable("s.bin");
     EXPECT_EQ(Loader()->LoadTable("s.bin")->GetRecordSize(), 3);
+}
+
+// The numbered tables alike: a new look-up finds the cut table, with its
+// records' text pointers still good; a table a module kept is left alone.
+TEST_F(SimRecordLoaderTest, AShortenedNumberedTableIsFoundCutAndAKeptOneStaysWhole)
+{
+    SimDataTable& table = host.resourceMgr.AddTable(72, 24);
+    std::vector<uint8_t> record = {7, 0, 0, 0, 0, 0, 0, 0};
+    const char* szText = table.KeepText("question");
+    record.resize(16);
+    std::memcpy(record.data() + 8, &szText, sizeof(szText));
+    table.AddRecord(record);
+    IDataTable* pKept = host.resourceMgr.GetTable(72);
+    host.resourceMgr.Shorten(72, 16);
+    host.resourceMgr.Shorten(73, 1);
+    EXPECT_EQ(host.resourceMgr.TableIds(), std::vector<int>{72});
+    IDataTable* pCut = host.resourceMgr.GetTable(72);
+    ASSERT_NE(pCut, pKept);
+    EXPECT_EQ(pCut->GetRecordSize(), 16);
+    EXPECT_EQ(pKept->GetRecordSize(), 24);
+    const char* szCutText = nullptr;
+    std::memcpy(&szCutText, static_cast<const uint8_t*>(pCut->GetByIndex(0)) + 8, sizeof(szCutText));
+    EXPECT_STREQ(szCutText, "question");
+    int nKey = 7;
+    EXPECT_EQ(host.resourceMgr.GetTableEx(72, nKey, 1), pCut->GetByIndex(0));
 }
 
 }  // namespace
