@@ -5,19 +5,28 @@
 // The host and the modules are set up once (the default scenario) and a
 // snapshot of them is taken; after each input the snapshot puts back what
 // the input changed (harness/WorldSnapshot.h). Carried from one input to
-// the next, and harmless: blocks an input allocated and left alive, which
-// nothing restored points at (kept only for the leak check at exit), and
-// what lies outside the heap and the plug-ins (the run-times, the Lua
-// library's globals, the program's statics), where no game state lives. An
+// the next, and harmless: what lies outside the heap and the plug-ins (the
+// run-times, the Lua library's globals, the program's statics), where no
+// game state lives. What an input allocated and left alive is freed after
+// the restore: nothing restored points at it. An
 // input that freed a block of the snapshot cannot be put back: the host is
 // set up anew before the next one, as it is before every input in a build
 // without the address sanitizer.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include "harness/MessageFuzz.h"
 #include "harness/ModuleHarness.h"
 #include "harness/WorldSnapshot.h"
+
+// The blocks an input leaves alive are freed with free() whichever of new,
+// new[] or malloc made them; the sanitizer's allocator takes them back alike
+// once it stops checking that the two match. Its leak check at exit stays.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
 
 namespace {
 // Modules may write their state files: keep them out of the caller's folder.
@@ -40,7 +49,7 @@ void EnterScratchFolder()
 // Made before the plug-ins open and so gone after they close.
 WorldSnapshot& Snapshot()
 {
-    static WorldSnapshot s_snapshot(BuiltPluginFolder());
+    static WorldSnapshot s_snapshot(BuiltPluginFolder(), WorldSnapshot::FreeLeftBlocks::kYes);
     return s_snapshot;
 }
 
@@ -75,6 +84,17 @@ void SetUpWorld(FuzzWorld& world)
         },
         folder);
 }
+
+// NIMBRA_FUZZ_LIST_MESSAGES set: the messages the modules subscribe to, one
+// a line (scripts/fuzz --each).
+void ListMessages()
+{
+    SimHost host;
+    host.recorder.quiet = true;
+    SetUpAllModules(host, BuiltPlugins());
+    for (int nMsgId : SubscribedMessageIds(host))
+        std::printf("%d\n", nMsgId);
+}
 }  // namespace
 
 // The plug-ins open before the first input, watched by the snapshot so that
@@ -82,6 +102,10 @@ void SetUpWorld(FuzzWorld& world)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     EnterScratchFolder();
+    if (std::getenv("NIMBRA_FUZZ_LIST_MESSAGES") != nullptr) {
+        ListMessages();
+        std::exit(0);
+    }
     Snapshot().Watch([] { BuiltPlugins(); });
     World().nFixedMessage = FixedFuzzMessage();
     return 0;

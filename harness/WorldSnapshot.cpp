@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,8 +26,8 @@ thread_local bool t_bWatched = false;
 // The snapshot's own bookkeeping allocates inside a hook: not the world's.
 thread_local bool t_bInHook = false;
 
-// What inputs allocated and left behind: never freed, and reachable from
-// here until the leak check at exit, which runs after the destructors.
+// What inputs allocated and left behind where they cannot be freed: reachable
+// from here until the leak check at exit, which runs after the destructors.
 std::vector<const void*>& Unused()
 {
     static auto* s_pUnused = new std::vector<const void*>;
@@ -101,7 +102,8 @@ void PutBack(uint8_t* pLive, const uint8_t* pSaved, size_t nSize)
 
 }  // namespace
 
-WorldSnapshot::WorldSnapshot(std::string strLibDir) : m_strLibDir(std::move(strLibDir))
+WorldSnapshot::WorldSnapshot(std::string strLibDir, FreeLeftBlocks eFree)
+    : m_strLibDir(std::move(strLibDir)), m_eFree(eFree)
 {
     if (!SanitizerPresent())
         return;
@@ -214,14 +216,26 @@ bool WorldSnapshot::RunAndRestore(const std::function<void()>& input)
             m_live[p] = __sanitizer_get_allocated_size(p);
         return false;
     }
-    Unused().insert(Unused().end(), m_fresh.begin(), m_fresh.end());
     for (const Range& range : m_blocks)
         PutBack(range.p, m_saved.data() + range.nOffset, range.nSize);
     for (const Range& range : m_globals)
         PutBack(range.p, m_saved.data() + range.nOffset, range.nSize);
+    DropLeftBlocks();
     if (FilesChanged())
         PutFilesBack();
     return true;
+}
+
+// Nothing put back points at what the input left alive.
+void WorldSnapshot::DropLeftBlocks()
+{
+    if (m_eFree == FreeLeftBlocks::kNo) {
+        Unused().insert(Unused().end(), m_fresh.begin(), m_fresh.end());
+        return;
+    }
+    for (const void* p : m_fresh)
+        std::free(const_cast<void*>(p));
+    m_fresh.clear();
 }
 
 void WorldSnapshot::SaveFiles()

@@ -17,17 +17,22 @@
 // It needs the address sanitizer's allocation hooks (what a block is, and
 // whether an input freed one) and its shadow (which global bytes are real);
 // without them Works() is false. Blocks an input allocated and left alive
-// are kept, unused, until the end of the process: the restored state no
-// longer points at them, and whether new or new[] made them is not known,
-// so they cannot be freed. A block of the snapshot freed by an input cannot
-// be put back: the restore then says so and the caller sets up anew. Only
-// the thread that made the snapshot is watched.
+// are no longer pointed at once the world is put back. Whether new, new[] or
+// malloc made one is not known, so they are freed only where the program has
+// turned the sanitizer's alloc-dealloc-mismatch check off (FreeLeftBlocks);
+// otherwise they are kept, unused, until the end of the process. A block of
+// the snapshot freed by an input cannot be put back: the restore then says
+// so and the caller sets up anew. Only the thread that made the snapshot is
+// watched.
 class WorldSnapshot
 {
 public:
     // Watches the allocations of this thread; the plug-ins of strLibDir
-    // have their globals in the snapshot.
-    explicit WorldSnapshot(std::string strLibDir);
+    // have their globals in the snapshot. With FreeLeftBlocks::kYes (only in a
+    // program whose sanitizer runs with alloc_dealloc_mismatch=0) what an
+    // input leaves alive is freed after the restore.
+    enum class FreeLeftBlocks { kNo, kYes };
+    explicit WorldSnapshot(std::string strLibDir, FreeLeftBlocks eFree = FreeLeftBlocks::kNo);
     ~WorldSnapshot();
     WorldSnapshot(const WorldSnapshot&) = delete;
     WorldSnapshot& operator=(const WorldSnapshot&) = delete;
@@ -74,8 +79,10 @@ private:
     void PutFilesBack();
     bool IsSnapshotBlock(const void* p) const;
     void Save(std::vector<Range>& ranges, const void* p, size_t nSize);
+    void DropLeftBlocks();
 
     std::string m_strLibDir;
+    FreeLeftBlocks m_eFree;
     Mode m_eMode = Mode::kIdle;
     // Every block the set-ups left alive, by address.
     std::unordered_map<const void*, size_t> m_live;

@@ -29,3 +29,11 @@ uint8_t* SimDataTable::AddRecord(const void* pBytes, size_t nLen)
     m_records.push_back(std::move(record));
     return m_records.back().data();
 }
+
+SimDataTable SimDataTable::CutTo(size_t nRecordSize) const
+{
+    SimDataTable cut(std::min(nRecordSize, m_nRecordSize));
+    for (const std::vector<uint8_t>& record : m_records)
+        cut.m_records.emplace_back(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(cut.m_nRecordSize));
+    return cut;
+}

@@ -17,6 +17,7 @@ public:
     const void* GetByIndex(int nIndex) override;
     int GetCount() override { return static_cast<int>(m_records.size()); }
     int GetRecordSize() override { return static_cast<int>(m_nRecordSize); }
+    size_t RecordSize() const { return m_nRecordSize; }
 
     // Appends a record, zero-padded or cut to the record size; its address.
     uint8_t* AddRecord(const void* pBytes, size_t nLen);
@@ -24,6 +25,10 @@ public:
     // A text that lives as long as the table, for records that point at their texts
     // (a table-72 question holds five 8-byte text pointers from offset 16).
     const char* KeepText(const std::string& strText) { return m_texts.emplace_back(strText).c_str(); }
+    // A copy whose records are cut to nRecordSize bytes when that is shorter
+    // (a data file of shorter records than the modules expect), each again
+    // its own allocation of exactly that size; kept texts stay with this table.
+    SimDataTable CutTo(size_t nRecordSize) const;
 
 private:
     size_t m_nRecordSize;

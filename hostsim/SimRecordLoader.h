@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "IRecordLoader.h"
 #include "hostsim/SimDataTable.h"
@@ -28,6 +29,12 @@ public:
         AddRecord(strPath, nRecordSize, bytes.data(), bytes.size());
     }
     bool IsLoaded(const std::string& strPath) const { return m_loaded.count(strPath) != 0; }
+    // Every file's path and record size, by path.
+    std::vector<std::pair<std::string, size_t>> Files() const;
+    // From now on loads the file, and hands out its loaded table, with the
+    // records cut to nRecordSize when that is shorter (SimDataTable::CutTo);
+    // a module that kept the table it had loaded still reads that.
+    void Shorten(const std::string& strPath, size_t nRecordSize);
 
     // Every load and unload in order: "load <path>" / "unload <path>".
     std::vector<std::string> calls;
@@ -35,4 +42,6 @@ public:
 private:
     std::map<std::string, SimDataTable> m_files;
     std::map<std::string, std::unique_ptr<SimDataTable>> m_loaded;
+    // Tables handed out before their file was shortened.
+    std::vector<std::unique_ptr<SimDataTable>> m_earlier;
 };

@@ -3,19 +3,38 @@
 IDataTable* SimResourceMgr::GetTable(int nTableId)
 {
     auto it = m_tables.find(nTableId);
-    return it != m_tables.end() ? &it->second : nullptr;
+    return it != m_tables.end() ? it->second.get() : nullptr;
 }
 
 SimDataTable& SimResourceMgr::Table(int nTableId, size_t nRecordSize)
 {
     auto it = m_tables.find(nTableId);
-    return it != m_tables.end() ? it->second : AddTable(nTableId, nRecordSize);
+    return it != m_tables.end() ? *it->second : AddTable(nTableId, nRecordSize);
 }
 
 SimDataTable& SimResourceMgr::AddTable(int nTableId, size_t nRecordSize)
 {
-    m_tables.erase(nTableId);
-    return m_tables.emplace(nTableId, SimDataTable(nRecordSize)).first->second;
+    std::unique_ptr<SimDataTable>& pTable = m_tables[nTableId];
+    pTable = std::make_unique<SimDataTable>(nRecordSize);
+    return *pTable;
+}
+
+std::vector<int> SimResourceMgr::TableIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [nTableId, pTable] : m_tables)
+        ids.push_back(nTableId);
+    return ids;
+}
+
+void SimResourceMgr::Shorten(int nTableId, size_t nRecordSize)
+{
+    auto it = m_tables.find(nTableId);
+    if (it == m_tables.end() || nRecordSize >= it->second->RecordSize())
+        return;
+    auto pCut = std::make_unique<SimDataTable>(it->second->CutTo(nRecordSize));
+    m_earlier.push_back(std::move(it->second));
+    it->second = std::move(pCut);
 }
 
 const void* SimResourceMgr::GetMapRecord(int nMapId)

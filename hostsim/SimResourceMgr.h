@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 #include "IResourceMgr.h"
 #include "hostsim/SimDataTable.h"
@@ -22,6 +23,12 @@ public:
     SimDataTable& AddTable(int nTableId, size_t nRecordSize);
     // The table under that number, made empty with that record size when there is none.
     SimDataTable& Table(int nTableId, size_t nRecordSize);
+    // The numbers of every table, ascending.
+    std::vector<int> TableIds() const;
+    // From now on hands out table nTableId with its records cut to
+    // nRecordSize when that is shorter, as a host that loaded a data file of
+    // shorter records; a module that kept the table it had still reads that.
+    void Shorten(int nTableId, size_t nRecordSize);
 
     // Actor template records by template id.
     std::map<int, std::vector<uint8_t>> actorTemplates;
@@ -29,5 +36,7 @@ public:
     std::map<int, std::vector<uint8_t>> mapRecords;
 
 private:
-    std::map<int, SimDataTable> m_tables;
+    std::map<int, std::unique_ptr<SimDataTable>> m_tables;
+    // Tables handed out before they were shortened (their texts too).
+    std::vector<std::unique_ptr<SimDataTable>> m_earlier;
 };

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include "HostTest.h"
+#include "harness/HostTables.h"
 #include "harness/LuaSweep.h"
 #include "harness/MessageFuzz.h"
 #include "harness/ModuleHarness.h"
 #include "harness/StateFileCheck.h"
 #include "harness/WorldSnapshot.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -40,7 +45,9 @@ TEST_F(EveryModuleTest, EveryLuaFunctionSurvivesHostileArgumentsInEveryPosition)
     }
 }
 
-TEST_F(EveryModuleTest, EverySubscribedMessageSurvivesEmptyShortAndFilledBodies)
+// Every subscribed message with an empty body, and with each first byte
+// alone and before 63 bytes of 0xFF; one frame after each message.
+void SweepMessages(SimHost& host)
 {
     for (int nMsgId : SubscribedMessageIds(host)) {
         std::printf("message %d\n", nMsgId);
@@ -54,6 +61,42 @@ TEST_F(EveryModuleTest, EverySubscribedMessageSurvivesEmptyShortAndFilledBodies)
         }
         host.Frames(1, 16);
         host.recorder.Clear();
+    }
+}
+
+TEST_F(EveryModuleTest, EverySubscribedMessageSurvivesEmptyShortAndFilledBodies)
+{
+    SweepMessages(host);
+}
+
+// A host's data files may have shorter records than the modules expect: each
+// table the scenario gave them, cut to nothing, one byte, half and one byte
+// short, then every message and the Lua functions without arguments.
+TEST(EveryShortTableTest, EveryMessageAndLuaFunctionSurvivesATableWithShortRecords)
+{
+    std::vector<HostTable> tables;
+    {
+        ScopedWorkDir dir;
+        SimHost host;
+        SetUpAllModules(host, BuiltPlugins());
+        tables = HostTables(host);
+    }
+    ASSERT_FALSE(tables.empty());
+    for (const HostTable& table : tables) {
+        for (size_t nSize : {size_t{0}, size_t{1}, table.nRecordSize / 2, table.nRecordSize - 1}) {
+            if (table.nTableId != 0)
+                std::printf("table %d cut to %zu\n", table.nTableId, nSize);
+            else
+                std::printf("file %s cut to %zu\n", table.strPath.c_str(), nSize);
+            std::fflush(stdout);
+            ScopedWorkDir dir;
+            SimHost host;
+            SetUpAllModules(host, BuiltPlugins());
+            ShortenHostTable(host, table, nSize);
+            for (const std::string& strName : RegisteredLuaFunctions(host))
+                host.CallLua(strName.c_str());
+            SweepMessages(host);
+        }
     }
 }
 
@@ -160,6 +203,27 @@ TEST(EveryModuleRestoreTest, AnInputThatFreesABlockOfTheSnapshotIsNotRestored)
     EXPECT_EQ((*pValues)[0], 7);
     EXPECT_FALSE(snapshot.RunAndRestore([&] { pValues->assign(100, 1); }));
     EXPECT_FALSE(snapshot.RunAndRestore([] {}));
+}
+
+// A long campaign's memory stays flat: what an input left alive is freed once
+// the world is put back, and what it freed itself is not freed again.
+TEST(EveryModuleRestoreTest, BlocksAnInputLeftAliveAreFreedAfterTheRestore)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ScopedWorkDir dir;
+    WorldSnapshot snapshot(BuiltPluginFolder(), WorldSnapshot::FreeLeftBlocks::kYes);
+    snapshot.Take([] {}, dir.Path());
+    void* apLeft[2] = {};
+    EXPECT_TRUE(snapshot.RunAndRestore([&] {
+        apLeft[0] = std::malloc(100);
+        apLeft[1] = std::malloc(5000);
+        std::free(std::malloc(64));
+    }));
+    for (void* p : apLeft)
+        EXPECT_TRUE(__asan_address_is_poisoned(p));
+#else
+    GTEST_SKIP() << "the snapshot needs the address sanitizer";
+#endif
 }
 
 TEST_F(EveryModuleTest, ANullEventReachesNoHandler)

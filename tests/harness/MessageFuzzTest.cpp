@@ -72,6 +72,9 @@ TEST_F(MessageFuzzTest, AFixedMessageTakesEveryInputAndIsStampedIntoIt)
         {{}, 8, 112, {0x70, 0x00}},
         {{9}, 1, 112, {9}},          // no room for the id
         {{1, 2, 3}, 8, 0, {1, 2, 3}},  // no fixed message: as it was
+        {{0x01, 0x80, 4}, 8, 112, {0x70, 0x80, 4}},  // still shortens a table
+        {{0x01, 0x40, 4}, 8, 112, {0x70, 0x40, 4}},  // still sets the first parameter
+        {{0x01, 0x80, 4}, 8, 60002, {0x62, 0xEA, 4}},  // an id that needs the top bit itself
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.nMsgId);
@@ -79,6 +82,59 @@ TEST_F(MessageFuzzTest, AFixedMessageTakesEveryInputAndIsStampedIntoIt)
         data.resize(c.nMaxSize);
         data.resize(StampFuzzMessage(c.nMsgId, data.data(), c.input.size(), c.nMaxSize));
         EXPECT_EQ(data, c.stamped);
+    }
+}
+
+// An input can hand the modules data tables with records shorter than they
+// expect, and give the message a first parameter; inputs whose id lacks the
+// flag bits, as every one written before, leave the tables whole and the
+// parameter 0.
+TEST(MessageFuzzFlagsTest, AnIdsFlagBitsShortenATableAndSetTheFirstParameter)
+{
+    struct Delivered
+    {
+        int nMsgId;
+        int nBodyLen;
+        intptr_t nParam1;
+        bool operator==(const Delivered&) const = default;
+    };
+    struct BodyListener : IEventListener
+    {
+        int RegisterEvents(IModuleManager*) override { return 0; }
+        int UnregisterEvents(IModuleManager*) override { return 0; }
+        int OnEvent(const stEvent* pEvent) override
+        {
+            delivered.push_back({pEvent->nEventId, static_cast<int>(pEvent->nBodyLen), pEvent->nParam1});
+            return 0;
+        }
+        std::vector<Delivered> delivered;
+    };
+    const struct { std::vector<uint8_t> input; Delivered delivered; size_t nTable89, nTable90, nFile; } kCases[] = {
+        {{0x61, 0xEA, 0, 128, 7}, {60001, 3, 0}, 66, 8, 20},     // a subscribed id: no flag
+        {{0x70, 0x00, 0, 128, 7}, {60001, 3, 0}, 66, 8, 20},     // below the flag bits
+        {{0x00, 0x80, 0, 128, 7}, {60001, 1, 0}, 33, 8, 20},     // the first table, half
+        {{0x01, 0x80, 1, 0}, {60002, 0, 0}, 66, 0, 20},          // the second, to nothing
+        {{0x00, 0x80, 5, 255, 1, 2}, {60001, 2, 0}, 66, 8, 19},  // the record file (5 % 3)
+        {{0x00, 0x80, 0}, {60001, 0, 0}, 0, 8, 20},              // no cut given: to nothing
+        {{0x01, 0x40, 0, 128, 7}, {60002, 3, 1}, 66, 8, 20},     // the first parameter alone
+        {{0x00, 0xC0, 1, 128, 7}, {60001, 1, 1}, 66, 4, 20},     // both
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(HexBytes(c.input.data(), c.input.size()));
+        ScopedWorkDir dir;
+        SimHost host;
+        SetUpAllModules(host, ProbePlugin());
+        host.resourceMgr.AddTable(90, 8).AddRecord({1, 2, 3, 4, 5, 6, 7, 8});
+        host.resourceMgr.AddTable(89, 66).AddRecord({3, 7});
+        host.recordLoader.AddRecord("ResBin\\probe.bin", 20, {9});
+        BodyListener listener;
+        host.manager.Subscribe(2700, 0, 99, &listener);
+        ASSERT_TRUE(DeliverFuzzInput(host, c.input.data(), c.input.size()));
+        host.manager.Unsubscribe(2700, 0, 99);
+        EXPECT_EQ(listener.delivered, std::vector<Delivered>{c.delivered});
+        EXPECT_EQ(host.resourceMgr.Table(89, 0).RecordSize(), c.nTable89);
+        EXPECT_EQ(host.resourceMgr.Table(90, 0).RecordSize(), c.nTable90);
+        EXPECT_EQ(host.recordLoader.Files().front().second, c.nFile);
     }
 }
 
