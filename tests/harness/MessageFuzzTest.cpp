@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "ProbeHarness.h"
+#include "harness/HostTables.h"
 #include "harness/MessageFuzz.h"
 #include "harness/ModuleHarness.h"
 
@@ -109,27 +111,37 @@ TEST(MessageFuzzFlagsTest, AnIdsFlagBitsShortenATableAndSetTheFirstParameter)
         }
         std::vector<Delivered> delivered;
     };
-    const struct { std::vector<uint8_t> input; Delivered delivered; size_t nTable89, nTable90, nFile; } kCases[] = {
-        {{0x61, 0xEA, 0, 128, 7}, {60001, 3, 0}, 66, 8, 20},     // a subscribed id: no flag
-        {{0x70, 0x00, 0, 128, 7}, {60001, 3, 0}, 66, 8, 20},     // below the flag bits
-        {{0x00, 0x80, 0, 128, 7}, {60001, 1, 0}, 33, 8, 20},     // the first table, half
-        {{0x01, 0x80, 1, 0}, {60002, 0, 0}, 66, 0, 20},          // the second, to nothing
-        {{0x00, 0x80, 5, 255, 1, 2}, {60001, 2, 0}, 66, 8, 19},  // the record file (5 % 3)
-        {{0x00, 0x80, 0}, {60001, 0, 0}, 0, 8, 20},              // no cut given: to nothing
-        {{0x01, 0x40, 0, 128, 7}, {60002, 3, 1}, 66, 8, 20},     // the first parameter alone
-        {{0x00, 0xC0, 1, 128, 7}, {60001, 1, 1}, 66, 4, 20},     // both
+    // The table an input picks is its byte 2 modulo the host's tables; kPick
+    // names it and the test writes its place there, whatever else the world holds.
+    constexpr int kNoPick = -1, kFile = 0;
+    const struct { std::vector<uint8_t> input; int nPick; Delivered delivered; size_t nTable89, nTable90, nFile; } kCases[] = {
+        {{0x61, 0xEA, 0, 128, 7}, kNoPick, {60001, 3, 0}, 66, 8, 20},  // a subscribed id: no flag
+        {{0x70, 0x00, 0, 128, 7}, kNoPick, {60001, 3, 0}, 66, 8, 20},  // below the flag bits
+        {{0x00, 0x80, 0, 128, 7}, 89, {60001, 1, 0}, 33, 8, 20},       // a table, half
+        {{0x01, 0x80, 0, 0}, 90, {60002, 0, 0}, 66, 0, 20},            // another, to nothing
+        {{0x00, 0x80, 0, 255, 1, 2}, kFile, {60001, 2, 0}, 66, 8, 19}, // a record file
+        {{0x00, 0x80, 0}, 89, {60001, 0, 0}, 0, 8, 20},                // no cut given: to nothing
+        {{0x01, 0x40, 0, 128, 7}, kNoPick, {60002, 3, 1}, 66, 8, 20},  // the first parameter alone
+        {{0x00, 0xC0, 0, 128, 7}, 90, {60001, 1, 1}, 66, 4, 20},       // both
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(HexBytes(c.input.data(), c.input.size()));
         ScopedWorkDir dir;
         SimHost host;
         SetUpAllModules(host, ProbePlugin());
         host.resourceMgr.AddTable(90, 8).AddRecord({1, 2, 3, 4, 5, 6, 7, 8});
         host.resourceMgr.AddTable(89, 66).AddRecord({3, 7});
         host.recordLoader.AddRecord("ResBin\\probe.bin", 20, {9});
+        std::vector<uint8_t> input = c.input;
+        if (c.nPick != kNoPick) {
+            const std::vector<HostTable> tables = HostTables(host);
+            const auto it = std::find_if(tables.begin(), tables.end(), [&](const HostTable& t) { return t.nTableId == c.nPick; });
+            ASSERT_NE(it, tables.end());
+            input[2] = static_cast<uint8_t>(it - tables.begin());
+        }
+        SCOPED_TRACE(HexBytes(input.data(), input.size()));
         BodyListener listener;
         host.manager.Subscribe(2700, 0, 99, &listener);
-        ASSERT_TRUE(DeliverFuzzInput(host, c.input.data(), c.input.size()));
+        ASSERT_TRUE(DeliverFuzzInput(host, input.data(), input.size()));
         host.manager.Unsubscribe(2700, 0, 99);
         EXPECT_EQ(listener.delivered, std::vector<Delivered>{c.delivered});
         EXPECT_EQ(host.resourceMgr.Table(89, 0).RecordSize(), c.nTable89);
