@@ -99,6 +99,16 @@ protected:
         return nCount;
     }
 
+    // The last item object asked for a tip text with a tooltip context; null when none was.
+    SimItemObject* LastItemGivenATipContext()
+    {
+        SimItemObject* pItem = nullptr;
+        for (SimItemObject& item : host.itemLogic.objects)
+            if (!item.tipContexts.empty() && item.tipContexts.back() != nullptr)
+                pItem = &item;
+        return pItem;
+    }
+
     ScopedWorkDir workDir;
     SimHost host;
 };

@@ -62,12 +62,8 @@ TEST_F(CarnivalShopTest, WithoutTheRecordTheDefaultsAreSoldAndTheirIconsDrawn)
     EXPECT_EQ(host.Tip(CCarnival::kWidgetShop, 0), "item 20747625");
     EXPECT_EQ(host.Tip(CCarnival::kWidgetShop, 2), "");
     // the view writes the tip into the tooltip context it is handed; the shop copies nothing
-    SimItemObject* pItem = nullptr;
-    for (SimItemObject& item : host.itemLogic.objects)
-        if (!item.tipContexts.empty())
-            pItem = &item;
+    SimItemObject* pItem = LastItemGivenATipContext();
     ASSERT_NE(pItem, nullptr);
-    EXPECT_NE(pItem->tipContexts.back(), nullptr);
     pItem->bWritesTip = false;
     EXPECT_EQ(host.Tip(CCarnival::kWidgetShop, 0), "");
 

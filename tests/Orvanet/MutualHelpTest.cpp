@@ -195,12 +195,8 @@ TEST_F(MutualHelpTest, TheTipIsLeftToTheItemsViewWithTheTooltipContext)
 {
     Refresh();
     EXPECT_EQ(host.Tip(1583, 2), "item 7009");
-    SimItemObject* pItem = nullptr;
-    for (SimItemObject& item : host.itemLogic.objects)
-        if (!item.tipContexts.empty())
-            pItem = &item;
+    SimItemObject* pItem = LastItemGivenATipContext();
     ASSERT_NE(pItem, nullptr);
-    EXPECT_NE(pItem->tipContexts.back(), nullptr);
 
     pItem->bWritesTip = false;
     EXPECT_EQ(host.Tip(1583, 2), "");

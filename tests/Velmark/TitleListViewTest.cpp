@@ -17,6 +17,20 @@ const char kUnownedOpened[] = "res/uires/achieveui/title/title_itemextendgray.gs
 class TitleListViewTest : public TitleHostTest
 {
 protected:
+    // Shows category 2 with an item script that fails: each of its three items
+    // logs the failure, the list goes on and the Lua stack is left as it was.
+    void ExpectEachItemFailureLogged(const char* szError)
+    {
+        lua_State* L = host.gameUI.Lua();
+        const int nTop = lua_gettop(L);
+        host.recorder.Clear();
+        host.CallLua("lua_Title_SelectCategory", {2});
+        EXPECT_EQ(lua_gettop(L), nTop);
+        ASSERT_EQ(host.recorder.logs.size(), 3u);
+        EXPECT_NE(host.recorder.logs[0].strText.find(szError), std::string::npos);
+        EXPECT_EQ(Fired(248).size(), 3u);
+        EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+    }
     // Category 2 lists 3, 5, 7 and 8; 8's window has passed.
     void AddCategoryTwo()
     {
@@ -123,18 +137,11 @@ TEST_F(TitleListViewTest, AFailingItemScriptIsLoggedAndTheListGoesOn)
     Load();
     FullList(7, {{3, 100}, {7, 50}});
     host.RunLua("UI.children.gameui.OnSetTitleItemData = function(id) error('bad item ' .. id) end");
-    lua_State* L = host.gameUI.Lua();
-    const int nTop = lua_gettop(L);
-    host.recorder.Clear();
-
-    host.CallLua("lua_Title_SelectCategory", {2});
-    EXPECT_EQ(lua_gettop(L), nTop);
-    ASSERT_EQ(host.recorder.logs.size(), 3u);
-    EXPECT_NE(host.recorder.logs[0].strText.find("bad item 7"), std::string::npos);
-    EXPECT_EQ(Fired(248).size(), 3u);
-    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+    ExpectEachItemFailureLogged("bad item 7");
 
     host.RunLua("UI.children.gameui = 5");  // no table on the path: nothing is called
+    lua_State* L = host.gameUI.Lua();
+    const int nTop = lua_gettop(L);
     host.CallLua("lua_Title_SelectCategory", {2});
     EXPECT_EQ(lua_gettop(L), nTop);
     EXPECT_EQ(host.recorder.logs.size(), 3u);
@@ -153,15 +160,7 @@ TEST_F(TitleListViewTest, TheItemFunctionIsFoundThroughTheScriptsIndexMetamethod
 
     // a metamethod that fails is logged as a failing item function is, and the list goes on
     host.RunLua("UI = setmetatable({}, {__index = function() error('no children') end})");
-    lua_State* L = host.gameUI.Lua();
-    const int nTop = lua_gettop(L);
-    host.recorder.Clear();
-    host.CallLua("lua_Title_SelectCategory", {2});
-    EXPECT_EQ(lua_gettop(L), nTop);
-    ASSERT_EQ(host.recorder.logs.size(), 3u);
-    EXPECT_NE(host.recorder.logs[0].strText.find("no children"), std::string::npos);
-    EXPECT_EQ(Fired(248).size(), 3u);
-    EXPECT_EQ(host.gameUI.LuaErrors(), 0);
+    ExpectEachItemFailureLogged("no children");
 }
 
 TEST_F(TitleListViewTest, SelectingAnItemTwiceOpensAndClosesItAndMovesTheSelection)
