@@ -1,7 +1,9 @@
 #pragma once
-// Counts every allocation of the test program, so that a test can show that a
-// per-frame call makes none. Include it in exactly one source of a test
-// program: it replaces the global operator new and delete.
+// Counts every allocation of the program, so that a test or the benchmark can
+// show that a per-frame call makes none. Include it in exactly one source of a
+// program: it replaces the global operator new and delete. None of them is
+// inlined: GCC would see free() take what operator new returned and warn of
+// a mismatch.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,7 +12,7 @@ namespace {
 std::atomic<long> g_nAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t nSize)
+__attribute__((noinline)) void* operator new(std::size_t nSize)
 {
     ++g_nAllocations;
     if (void* p = std::malloc(nSize ? nSize : 1))
@@ -18,18 +20,18 @@ void* operator new(std::size_t nSize)
     throw std::bad_alloc();
 }
 
-void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
+__attribute__((noinline)) void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
 {
     ++g_nAllocations;
     return std::malloc(nSize ? nSize : 1);
 }
 
-void operator delete(void* p) noexcept
+__attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
