@@ -1,38 +1,39 @@
 // What the modules the plug-ins offer cost, in the state the default scenario
 // leaves, each figure beside the floor it is held against:
-// - one idle frame of every module, against an empty virtual OnEvent per module;
+// - one idle frame of every module, against an empty Update per module;
 // - one routed reply of message 112 that sends, against clearing the send buffer;
 // - one Lua getter called from Lua, against a C function that returns one integer;
-// - drawing the cells the scenario drew, against an empty virtual call per cell.
+// - drawing the cells the scenario drew, against an empty draw callback per cell.
+// The empty Updates and draw callbacks live in two libraries of their own
+// (IdleFloor.cpp), so their calls cost what a call into a module costs.
 // The host records nothing meanwhile, so the figures are what the modules spend.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <lua.hpp>
 #include <map>
-#include <new>
 #include <string>
 #include "GameLogic/Shared/UIContexts.h"
+#include "bench/FloorLibraries.h"
 #include "harness/ModuleHarness.h"
 #include "harness/ScenarioJournal.h"
+#include "tests/AllocationCount.h"  // every allocation of the program and the plug-ins passes it
 
 namespace {
-// Every allocation of the program and the plug-ins passes here.
-std::atomic<size_t> g_nAllocations{0};
 SimHost* g_pHost = nullptr;
 ScenarioJournal* g_pJournal = nullptr;
+FloorLibraries* g_pFloors = nullptr;
 constexpr int kFrameMs = 16;
 constexpr int kDrawKind = 17;
 constexpr size_t kSendBufferBytes = kSendBufferSize;
 
 size_t Allocations()
 {
-    return g_nAllocations.load(std::memory_order_relaxed);
+    return static_cast<size_t>(g_nAllocations.load(std::memory_order_relaxed));
 }
 
 void CountAllocations(benchmark::State& state, const char* szName, size_t nBefore)
@@ -96,36 +97,17 @@ void BM_IdleUpdateOf(benchmark::State& state, size_t nIndex)
     RunIdleFrames(state, {UpdateFaces().at(nIndex)});
 }
 
-// A listener that does nothing, reached through its table as the host reaches a module.
-class CIdleListener : public IEventListener
+// The same frame with the modules' Updates replaced by empty ones.
+void BM_FloorEmptyUpdatePerModule(benchmark::State& state)
 {
-public:
-    int RegisterEvents(IModuleManager*) override { return 0; }
-    int UnregisterEvents(IModuleManager*) override { return 0; }
-    int OnEvent(const stEvent*) override { return 0; }
-};
-
-// Calls an empty OnEvent on each of nCount listeners, every iteration.
-void RunEmptyCalls(benchmark::State& state, size_t nCount)
-{
-    std::vector<CIdleListener> idle(nCount);
-    std::vector<IEventListener*> listeners;
-    for (CIdleListener& listener : idle)
-        listeners.push_back(&listener);
-    const stEvent event = MakeEvent(kEvtCatLifeCycle, 0);
-    for (auto _ : state) {
-        for (IEventListener* pListener : listeners) {
-            benchmark::DoNotOptimize(pListener);
-            benchmark::DoNotOptimize(pListener->OnEvent(&event));
-        }
+    const std::vector<IUpdateAble*> idle = g_pFloors->IdleUpdates(ModuleCount());
+    if (idle.size() != ModuleCount()) {
+        state.SkipWithError(("no idle modules: " + g_pFloors->Error()).c_str());
+        return;
     }
+    RunIdleFrames(state, idle);
 }
-
-void BM_FloorEmptyOnEventPerModule(benchmark::State& state)
-{
-    RunEmptyCalls(state, ModuleCount());
-}
-BENCHMARK(BM_FloorEmptyOnEventPerModule)->Apply(InBatches);
+BENCHMARK(BM_FloorEmptyUpdatePerModule)->Apply(InBatches);
 
 // ---- The routed reply ----
 
@@ -250,9 +232,8 @@ struct DrawnCell
     stCellDrawCtx cell;
 };
 
-// The cells the default scenario drew, drawn again as the host draws them
-// (without the host's own copy of its callback list).
-void BM_DrawOpenDialogs(benchmark::State& state)
+// The cells the default scenario drew, with their windows.
+std::vector<DrawnCell> DrawnCells()
 {
     std::vector<DrawnCell> cells;
     for (const auto& [nWidget, nCell] : g_pJournal->DrawnCells()) {
@@ -262,6 +243,14 @@ void BM_DrawOpenDialogs(benchmark::State& state)
         drawn.cell.nCellIndex = nCell;
         cells.push_back(drawn);
     }
+    return cells;
+}
+
+// The cells the default scenario drew, drawn again as the host draws them
+// (without the host's own copy of its callback list).
+void BM_DrawOpenDialogs(benchmark::State& state)
+{
+    std::vector<DrawnCell> cells = DrawnCells();
     if (cells.empty()) {
         state.SkipWithError("the default scenario draws nothing");
         return;
@@ -285,11 +274,20 @@ void BM_DrawOpenDialogs(benchmark::State& state)
 }
 BENCHMARK(BM_DrawOpenDialogs)->Apply(InBatches);
 
-void BM_FloorEmptyCallPerDrawnCell(benchmark::State& state)
+// One empty draw callback per drawn cell, called as the host calls a module's.
+void BM_FloorEmptyDrawPerDrawnCell(benchmark::State& state)
 {
-    RunEmptyCalls(state, g_pJournal->DrawnCells().size());
+    std::vector<DrawnCell> cells = DrawnCells();
+    const std::vector<UICallback> callbacks = g_pFloors->EmptyDrawCallbacks(cells.size());
+    if (callbacks.size() != cells.size()) {
+        state.SkipWithError(("no empty draw callbacks: " + g_pFloors->Error()).c_str());
+        return;
+    }
+    for (auto _ : state)
+        for (size_t i = 0; i < cells.size(); ++i)
+            benchmark::DoNotOptimize(callbacks[i](&cells[i].cell, cells[i].pWindow, 0, 0));
 }
-BENCHMARK(BM_FloorEmptyCallPerDrawnCell)->Apply(InBatches);
+BENCHMARK(BM_FloorEmptyDrawPerDrawnCell)->Apply(InBatches);
 
 // ---- The summary ----
 
@@ -332,10 +330,10 @@ struct SummaryRow
     const char* szZeroCounter;
 };
 const SummaryRow kSummary[] = {
-    {"BM_FrameUpdate", "BM_FloorEmptyOnEventPerModule", 5, "allocs_per_idle_frame"},
+    {"BM_FrameUpdate", "BM_FloorEmptyUpdatePerModule", 5, "allocs_per_idle_frame"},
     {"BM_RoutedReply112", "BM_FloorClearSendBuffer", 3, nullptr},
     {"BM_LuaGetterFromLua", "BM_FloorLuaCallOfCFunction", 3, nullptr},
-    {"BM_DrawOpenDialogs", "BM_FloorEmptyCallPerDrawnCell", 0, "allocs_per_draw"},
+    {"BM_DrawOpenDialogs", "BM_FloorEmptyDrawPerDrawnCell", 0, "allocs_per_draw"},
 };
 
 // One line per figure; false when a goal is missed.
@@ -374,26 +372,6 @@ bool PrintSummary(const CSummaryReporter& reporter)
 }
 }  // namespace
 
-// None of the three is inlined: the compiler would see free() and delete
-// take pointers from the other kind of allocation.
-__attribute__((noinline)) void* operator new(size_t nSize)
-{
-    g_nAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-__attribute__((noinline)) void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -402,10 +380,12 @@ int main(int argc, char** argv)
     char szTemplate[] = "/tmp/nimbra-bench-XXXXXX";
     if (const char* szPath = mkdtemp(szTemplate))
         std::filesystem::current_path(szPath);
+    FloorLibraries floors(BENCH_FLOOR_DIR);
     SimHost host;
     ScenarioJournal journal;
     g_pHost = &host;
     g_pJournal = &journal;
+    g_pFloors = &floors;
     host.recorder.quiet = true;
     SetUpAllModules(host, BuiltPlugins(), &journal);
     for (size_t i = 0; i < ModuleCount(); ++i)
@@ -417,5 +397,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     g_pHost = nullptr;
     g_pJournal = nullptr;
+    g_pFloors = nullptr;
     return bAllMet ? 0 : 1;
 }

@@ -65,7 +65,7 @@ void SimModuleManager::RecordRaised(bool bPosted, int nSenderId, int nCategory, 
     m_recorder.raised.push_back(raised);
     std::string strLine = bPosted ? "post" : "event";
     for (intptr_t v : {intptr_t(nCategory), intptr_t(nEventId), params[0], params[1], params[2], params[3]})
-        strLine += " " + std::to_string(v);
+        strLine.append(1, ' ').append(std::to_string(v));
     m_recorder.Line(strLine);
 }
 

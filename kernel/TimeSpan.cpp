@@ -20,9 +20,10 @@ int ClampPrecision(int nPrecision)
 // A number after an earlier unit gets a leading zero ("05"); the first does not.
 std::string UnitValueText(int nValue, bool bFirst)
 {
-    if (nValue >= 10 || bFirst)
-        return std::to_string(nValue);
-    return "0" + std::to_string(nValue);
+    std::string strValue = std::to_string(nValue);
+    if (nValue < 10 && !bFirst)
+        strValue.insert(strValue.begin(), '0');
+    return strValue;
 }
 }  // namespace
 

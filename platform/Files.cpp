@@ -40,16 +40,18 @@ bool IsDotEntry(const char* szName)
     return std::strcmp(szName, ".") == 0 || std::strcmp(szName, "..") == 0;
 }
 
-void SplitPattern(const std::string& strPattern, std::string* pDir, std::string* pWild)
+struct SplitPath
+{
+    std::string strDir;
+    std::string strWild;
+};
+
+SplitPath SplitPattern(const std::string& strPattern)
 {
     const size_t nSlash = strPattern.rfind('/');
-    if (nSlash == std::string::npos) {
-        *pDir = ".";
-        *pWild = strPattern;
-        return;
-    }
-    *pDir = nSlash == 0 ? "/" : strPattern.substr(0, nSlash);
-    *pWild = strPattern.substr(nSlash + 1);
+    if (nSlash == std::string::npos)
+        return {".", strPattern};
+    return {nSlash == 0 ? "/" : strPattern.substr(0, nSlash), strPattern.substr(nSlash + 1)};
 }
 }  // namespace
 
@@ -86,9 +88,7 @@ bool FindFirstFile(const char* szPattern, std::string* pName)
 {
     if (szPattern == nullptr)
         return false;
-    std::string strDir;
-    std::string strWild;
-    SplitPattern(szPattern, &strDir, &strWild);
+    auto [strDir, strWild] = SplitPattern(szPattern);
     if (strWild.empty())
         return false;
     if (strWild == "*.*")

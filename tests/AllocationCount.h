@@ -1,7 +1,9 @@
 #pragma once
-// Counts every allocation of the test program, so that a test can show that a
-// per-frame call makes none. Include it in exactly one source of a test
-// program: it replaces the global operator new and delete.
+// Counts every allocation of the program, so that a test or the benchmark can
+// show that a per-frame call makes none. Include it in exactly one source of a
+// program: it replaces the global operator new and delete. None of them is
+// inlined: GCC would see free() take what operator new returned and warn of
+// a mismatch.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,7 +15,7 @@ std::atomic<long> g_nAllocations{0};
 
 std::atomic<std::size_t> g_nFailingNothrowSize{0};
 
-void* operator new(std::size_t nSize)
+__attribute__((noinline)) void* operator new(std::size_t nSize)
 {
     ++g_nAllocations;
     if (void* p = std::malloc(nSize ? nSize : 1))
@@ -21,7 +23,7 @@ void* operator new(std::size_t nSize)
     throw std::bad_alloc();
 }
 
-void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
+__attribute__((noinline)) void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
 {
     ++g_nAllocations;
     if (nSize != 0 && nSize == g_nFailingNothrowSize)
@@ -29,12 +31,12 @@ void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
     return std::malloc(nSize ? nSize : 1);
 }
 
-void operator delete(void* p) noexcept
+__attribute__((noinline)) void operator delete(void* p) noexcept
 {
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }

@@ -1,8 +1,20 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+// A body of its head bytes then the rest. Copied into a body of its final
+// size: GCC 12 takes an insert after a list-built vector for an overrun.
+inline std::vector<uint8_t> WithHead(std::initializer_list<uint8_t> head, const std::vector<uint8_t>& rest)
+{
+    std::vector<uint8_t> body(head.size() + rest.size());
+    std::copy(head.begin(), head.end(), body.begin());
+    std::copy(rest.begin(), rest.end(), body.begin() + static_cast<std::ptrdiff_t>(head.size()));
+    return body;
+}
 
 // A little-endian server body written field by field.
 struct BodyBytes

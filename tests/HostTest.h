@@ -30,6 +30,13 @@ private:
     std::filesystem::path m_path;
 };
 
+// A text followed by a number ("P7"); appending keeps GCC 12 from a false
+// overlap warning that the prefix-first operator+ raises in optimised builds.
+inline std::string Numbered(const char* szPrefix, long long nNumber)
+{
+    return std::string(szPrefix).append(std::to_string(nNumber));
+}
+
 // Drives modules the way the host does, in a fresh working folder.
 class HostTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -17,7 +18,7 @@ struct stConversion
     int nWidth = -1;  // -1: none
     bool bPrecisionStar = false;
     int nPrecision = -1;  // -1: none
-    std::string strLength;
+    std::string_view strLength;  // one of the static length texts
     char cConv = '\0';
 };
 
@@ -95,7 +96,7 @@ const char* ParseConversion(const char* p, stConversion& conv)
 
 bool IsSupported(const stConversion& conv)
 {
-    const std::string& strLen = conv.strLength;
+    const std::string_view strLen = conv.strLength;
     switch (conv.cConv) {
     case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
         return strLen != "L";
@@ -132,8 +133,9 @@ std::string SpecOf(const stConversion& conv)
     if (conv.nWidth >= 0)
         strSpec += std::to_string(conv.nWidth);
     if (conv.nPrecision >= 0)
-        strSpec += "." + std::to_string(conv.nPrecision);
-    return strSpec + conv.strLength + conv.cConv;
+        strSpec.append(1, '.').append(std::to_string(conv.nPrecision));
+    strSpec.append(conv.strLength).append(1, conv.cConv);
+    return strSpec;
 }
 
 template <class T>
@@ -155,7 +157,7 @@ void AppendFormatted(std::string& strOut, const std::string& strSpec, T value)
 void AppendSigned(std::string& strOut, const stConversion& conv, va_list* pArgs)
 {
     const std::string strSpec = SpecOf(conv);
-    const std::string& strLen = conv.strLength;
+    const std::string_view strLen = conv.strLength;
     if (strLen == "l")
         AppendFormatted(strOut, strSpec, va_arg(*pArgs, long));
     else if (strLen == "ll")
@@ -173,7 +175,7 @@ void AppendSigned(std::string& strOut, const stConversion& conv, va_list* pArgs)
 void AppendUnsigned(std::string& strOut, const stConversion& conv, va_list* pArgs)
 {
     const std::string strSpec = SpecOf(conv);
-    const std::string& strLen = conv.strLength;
+    const std::string_view strLen = conv.strLength;
     if (strLen == "l")
         AppendFormatted(strOut, strSpec, va_arg(*pArgs, unsigned long));
     else if (strLen == "ll")

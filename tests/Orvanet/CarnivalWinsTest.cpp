@@ -156,7 +156,7 @@ TEST_F(CarnivalWinsTest, ALongWinnerIsStoredCutButRecognisedWhole)
 TEST_F(CarnivalWinsTest, ThirtyWinsAreKeptTheOldestLeavingFirst)
 {
     for (int i = 0; i < 31; ++i)
-        SystemTip(31644, "P" + std::to_string(i) + " Bob 1");
+        SystemTip(31644, Numbered("P", i) + " Bob 1");
     const Lines winners = TickerWinners();
     ASSERT_EQ(winners.size(), 30u);
     EXPECT_EQ(winners.front(), "P1");
@@ -213,7 +213,7 @@ TEST_F(CarnivalWinsTest, TheFileMergesByKeyAndKeepsTheThirtyHighest)
 {
     std::vector<FileWin> old;
     for (int i = 0; i < 29; ++i)
-        old.push_back({"F" + std::to_string(i), "x", i, 100000 + static_cast<uint64_t>(i)});
+        old.push_back({Numbered("F", i), "x", i, 100000 + static_cast<uint64_t>(i)});
     WriteFile(kWinsPath, WinsFile(old));
     host.SetServerTime(50);  // keys "50000..." sort after "1000.."
     SystemTip(31644, "Mine x 1");

@@ -55,9 +55,7 @@ struct BattleInfo
     // The same spirit entries as a spirit update (reply type 10).
     std::vector<uint8_t> SpiritUpdate() const
     {
-        std::vector<uint8_t> body{static_cast<uint8_t>(spirits.size() / 41)};
-        body.insert(body.end(), spirits.begin(), spirits.end());
-        return body;
+        return WithHead({static_cast<uint8_t>(spirits.size() / 41)}, spirits);
     }
 };
 
@@ -124,9 +122,7 @@ protected:
     }
     void Reply(int nType, const std::vector<uint8_t>& payload)
     {
-        std::vector<uint8_t> body{0, 0, static_cast<uint8_t>(nType)};
-        body.insert(body.end(), payload.begin(), payload.end());
-        host.Message(62, body);
+        host.Message(62, WithHead({0, 0, static_cast<uint8_t>(nType)}, payload));
     }
 
     // The markers as "name x,y" and their kinds, through the entries other modules see.

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "BodyBytes.h"
 #include "CoreTest.h"
 #include "GameLogic/Orvanet/Estimation.h"
 
@@ -34,9 +35,7 @@ protected:
     // A message 43 of that type with its data from byte 3 on.
     static std::vector<uint8_t> PWorldBody(int nType, std::vector<uint8_t> data = {})
     {
-        std::vector<uint8_t> body{0, 0, static_cast<uint8_t>(nType)};
-        body.insert(body.end(), data.begin(), data.end());
-        return body;
+        return WithHead({0, 0, static_cast<uint8_t>(nType)}, data);
     }
     // A final evaluation (type 1): completion state, level and option bits;
     // record byte n is body byte n + 3.

@@ -306,12 +306,12 @@ TEST_F(FairyCallTest, TablesOfShorterRecordsAreTakenAsMissing)
 TEST_F(FairyCallTest, TheListKeepsFiftyOneLinesAndTheBarTheNewestFifty)
 {
     for (int i = 0; i < 52; ++i)
-        Broadcast("P" + std::to_string(i));
+        Broadcast(Numbered("P", i));
     SetLayout(kBar, 2, 10);
     host.Frames(1, 1000);  // past the empty content: starts again
     std::string strBar;
     for (int i = 51; i >= 2; --i)
-        strBar += Line("P" + std::to_string(i));
+        strBar += Line(Numbered("P", i));
     EXPECT_EQ(Fired(611).back(), "6, '" + strBar + "'");
 
     host.Release(COrvanet::GetSingletonPtr());

@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "BodyBytes.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
@@ -43,9 +44,7 @@ protected:
     // A message-50 reply of the family battle with the payload after its type byte.
     int Reply(int nType, const std::vector<uint8_t>& payload = {})
     {
-        std::vector<uint8_t> body{0, 0, 28, static_cast<uint8_t>(nType)};
-        body.insert(body.end(), payload.begin(), payload.end());
-        return host.Message(50, body);
+        return host.Message(50, WithHead({0, 0, 28, static_cast<uint8_t>(nType)}, payload));
     }
 
     static std::vector<uint8_t> RoleList(const std::vector<RoleRow>& rows, int nCount = -1)

@@ -45,15 +45,11 @@ protected:
     }
     void PWorldReply(int nType, const std::vector<uint8_t>& payload)
     {
-        std::vector<uint8_t> body{0, 0, static_cast<uint8_t>(nType)};
-        body.insert(body.end(), payload.begin(), payload.end());
-        host.Message(43, body);
+        host.Message(43, WithHead({0, 0, static_cast<uint8_t>(nType)}, payload));
     }
     void TeamMessage(int nType, const std::vector<uint8_t>& rest = {}, int nResult = 0)
     {
-        std::vector<uint8_t> body{static_cast<uint8_t>(nResult), 0, 0, static_cast<uint8_t>(nType)};
-        body.insert(body.end(), rest.begin(), rest.end());
-        host.Message(27, body);
+        host.Message(27, WithHead({static_cast<uint8_t>(nResult), 0, 0, static_cast<uint8_t>(nType)}, rest));
     }
     std::string LastMates() const
     {

@@ -254,7 +254,7 @@ std::vector<uint8_t> VoteRank(int nCount)
     BodyBytes body;
     body.U8(13).U8(0).U8(0).U8(nCount).U16(-2).I32(77);
     for (int i = 0; i < 100; ++i)
-        body.Text("p" + std::to_string(i), 32).I32(i * 10);
+        body.Text(Numbered("p", i), 32).I32(i * 10);
     return body.bytes;
 }
 

@@ -145,7 +145,11 @@ protected:
     }
 
     // Bytes written as the file's own building blocks, independent of the module's writer.
-    static void Bytes(std::vector<uint8_t>& out, const std::string& strText) { out.insert(out.end(), strText.begin(), strText.end()); }
+    static void Bytes(std::vector<uint8_t>& out, const std::string& strText)
+    {
+        out.reserve(out.size() + strText.size());  // GCC 12 takes an insert into an empty vector for an overrun
+        out.insert(out.end(), strText.begin(), strText.end());
+    }
     static void Int(std::vector<uint8_t>& out, int32_t nValue)
     {
         for (int i = 0; i < 4; ++i)

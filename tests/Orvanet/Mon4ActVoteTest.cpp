@@ -121,7 +121,7 @@ TEST_F(Mon4ActVoteTest, AVoteSendsTheFirstItemAndTheMaskOfItsFiveNumbers)
         ClearSends();
         std::string strCall = "lua_Mon4Act_SubmitVote(";
         for (size_t i = 0; i < c.args.size(); ++i)
-            strCall += (i ? "," : "") + std::to_string(static_cast<int>(c.args[i]));
+            strCall.append(i ? "," : "").append(std::to_string(static_cast<int>(c.args[i])));
         host.RunLua(strCall + ")");
         EXPECT_EQ(SentLines(), c.szSent ? std::vector<std::string>{c.szSent} : std::vector<std::string>{});
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include "BodyBytes.h"
 #include "CoreTest.h"
 #include "RecordBytes.h"
 
@@ -14,10 +15,7 @@ constexpr size_t kRankBlockSize = 10219;
 // A message-49 reply: the result, the subtype and the data.
 std::vector<uint8_t> Reply(int nSubtype, int nResult, std::vector<uint8_t> data = {})
 {
-    std::vector<uint8_t> body = {static_cast<uint8_t>(nResult), static_cast<uint8_t>(nResult >> 8),
-                                 static_cast<uint8_t>(nSubtype)};
-    body.insert(body.end(), data.begin(), data.end());
-    return body;
+    return WithHead({static_cast<uint8_t>(nResult), static_cast<uint8_t>(nResult >> 8), static_cast<uint8_t>(nSubtype)}, data);
 }
 
 std::vector<uint8_t> Le(int64_t nValue, int nBytes)

@@ -27,8 +27,8 @@ protected:
         body.Int(3, nSub, 1).Int(4, nRed, 1).Int(757, 30, 2).Int(761, 2, 1);
         body.Int(767, nBlue, 1).Int(1520, 40, 2).Int(1524, 1, 1);
         for (int k = 0; k < 14; ++k) {
-            body.Text(13 + 50 * k, "R" + std::to_string(k + 1)).Int(13 + 50 * k + 32, 10 + k, 2);
-            body.Text(776 + 50 * k, "B" + std::to_string(k + 1)).Int(776 + 50 * k + 32, 20 + k, 2);
+            body.Text(13 + 50 * k, Numbered("R", k + 1)).Int(13 + 50 * k + 32, 10 + k, 2);
+            body.Text(776 + 50 * k, Numbered("B", k + 1)).Int(776 + 50 * k + 32, 20 + k, 2);
         }
         return body.Bytes();
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "BodyBytes.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "HostTest.h"
 
@@ -37,9 +38,7 @@ struct PageRecord
 
 inline std::vector<uint8_t> PulseReply(int nOp, const std::vector<uint8_t>& rest)
 {
-    std::vector<uint8_t> body = {58, static_cast<uint8_t>(nOp)};
-    body.insert(body.end(), rest.begin(), rest.end());
-    return body;
+    return WithHead({58, static_cast<uint8_t>(nOp)}, rest);
 }
 
 inline std::vector<uint8_t> QueryReply(const std::vector<PageRecord>& pages)

@@ -28,7 +28,7 @@ protected:
     void NameItems()
     {
         for (int i = 0; i < 4; ++i)
-            host.itemLogic.itemNames[501 + i] = "n" + std::to_string(i);
+            host.itemLogic.itemNames[501 + i] = Numbered("n", i);
     }
 
     bool ConfirmReset(unsigned char cAnswer = 1)

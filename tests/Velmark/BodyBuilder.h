@@ -1,6 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     BodyBuilder& Text(size_t nAt, const std::string& strText)
     {
         Grow(nAt + strText.size());
-        std::memcpy(m_bytes.data() + nAt, strText.data(), strText.size());
+        std::copy(strText.begin(), strText.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(nAt));
         return *this;
     }
 

@@ -224,7 +224,7 @@ TEST_F(RankingLogicTest, RankTextsReplaceTheWholeTable)
     BodyBuilder second(6 + 11 * 801);
     second.I32(2, 2).U8(6 + 801 * 10, 25);  // the last block claims 25 entries: 20 are read
     for (int e = 0; e < 25; ++e)
-        second.I64(6 + 801 * 10 + 1 + 40 * e, e).Text(6 + 801 * 10 + 9 + 40 * e, "t" + std::to_string(e));
+        second.I64(6 + 801 * 10 + 1 + 40 * e, e).Text(6 + 801 * 10 + 9 + 40 * e, Numbered("t", e));
     host.Message(157, second.Bytes());
     EXPECT_EQ(Ranking().GetRankTexts().size(), 20u);
     EXPECT_EQ(Ranking().GetRankTexts().count(77), 0u);

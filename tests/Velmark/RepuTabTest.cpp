@@ -33,7 +33,7 @@ struct RepuRecord
     RepuRecord& Stages()
     {
         for (int i = 0; i < 5; ++i)
-            Stage(i, "S" + std::to_string(i), 100 * (i + 1));
+            Stage(i, Numbered("S", i), 100 * (i + 1));
         return *this;
     }
 };

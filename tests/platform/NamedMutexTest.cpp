@@ -171,7 +171,7 @@ protected:
         EXPECT_FALSE(other.TookItAtOnce()) << "another process took " << strName << " while we held it";
     }
 
-    std::string m_strTag = "t" + std::to_string(getpid());
+    std::string m_strTag = std::string("t").append(std::to_string(getpid()));
 };
 
 TEST_F(NamedMutexTest, AnotherProcessWaitsUntilTheHolderReleases)
