@@ -1,5 +1,6 @@
 #include "hostsim/ScenarioStart.h"
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -152,8 +153,31 @@ bool FinishStart(SimHost& host, ScenarioStart& start)
 }
 }  // namespace
 
+namespace {
+// A scenario may require the Lua files that stand next to it, wherever the
+// run works; they come before any other of the same name.
+void PutScenarioFolderFirstOnPackagePath(lua_State* L, const char* szPath)
+{
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(szPath, error);
+    if (error)
+        return;
+    lua_getglobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_getfield(L, -1, "path");
+    const char* szPackagePath = lua_tostring(L, -1);
+    lua_pushfstring(L, "%s/?.lua;%s", file.parent_path().c_str(), szPackagePath != nullptr ? szPackagePath : "");
+    lua_setfield(L, -3, "path");
+    lua_pop(L, 2);
+}
+}  // namespace
+
 bool RunScenarioFile(SimHost& host, const char* szPath)
 {
+    PutScenarioFolderFirstOnPackagePath(host.gameUI.Lua(), szPath);
     return RunChunk(host, szPath, nullptr);
 }
 
@@ -161,6 +185,7 @@ bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void
                      const char* szShownName)
 {
     lua_State* L = host.gameUI.Lua();
+    PutScenarioFolderFirstOnPackagePath(L, szPath);
     ScenarioStart start{startModules};
     SetRunningStart(L, &start);
     WatchUndefinedGlobals(L);

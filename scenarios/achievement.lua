@@ -2,23 +2,13 @@
 -- (message 61), the growth tip when the points rise, and the values the
 -- script reads through lua_Achieve_GetHonorData.
 
+local world = require("lib.world")
+local le = world.le
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
 -- The 84-byte block: 21 counters, the points A at 0 and B at 8.
 local function block(nA, nB)
     local s = le(nA, 4) .. le(2, 4) .. le(nB, 4)

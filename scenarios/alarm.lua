@@ -3,13 +3,10 @@
 -- reminder dialog is closed a frame after it opens. The alarms are kept in
 -- "Config/Original/Alarm.dat" of the run's working folder.
 
+local world = require("lib.world")
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
 local start = 1715738400  -- Wednesday 2024-05-15, 10:00 in China

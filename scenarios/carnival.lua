@@ -2,26 +2,15 @@
 -- from the server, a duel picked by the script, the opponent, and the own
 -- throw that tumbles, lands after 3 seconds and asks for the dice again.
 
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 -- A reply of activity 123 (message 112): operation, then its payload.
-local function reply(nOp, payload) return "\4\0\0" .. le(123, 2) .. string.char(nOp) .. payload end
+local function reply(nOp, payload) return world.activity_reply(123, nOp, payload) end
 
 host.set("gid", 77)
 
@@ -33,11 +22,11 @@ lua_ChosePKType(2, "0")
 
 -- The server names the opponent Bob (operation 10): the duel dialog opens
 -- (157) and the points are asked for (112 02 7b 00 06).
-host.message(112, reply(10, pad(le(4294967301, 8) .. "Bob", 40) .. "\3"))
+host.message(112, reply(10, text(le(4294967301, 8) .. "Bob", 40) .. "\3"))
 
 -- The own throw of round 1 (operation 3): the dice tumble (153, 162), land
 -- after 3 seconds with their total 21 (158, 162), and 10 seconds later the
 -- dice are asked for again (112 02 7b 00 03 02).
-host.message(112, reply(3, pad("\1\0" .. le(77, 8) .. "\1\2\3\4\5\6", 49)))
+host.message(112, reply(3, text("\1\0" .. le(77, 8) .. "\1\2\3\4\5\6", 49)))
 host.frames(30, 100)
 host.frames(101, 100)

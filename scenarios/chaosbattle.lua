@@ -2,26 +2,15 @@
 -- the battlefield on map group 4010, the battle information asked for every
 -- five seconds, the scores, and the result.
 
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 -- A battlefield reply (message 62): result 0, the reply type and its payload.
-local function reply(nType, payload) return "\0\0" .. string.char(nType) .. (payload or "") end
+local reply = world.reply
 
 host.server_time(1700000000)
 host.attr(109, 4)  -- the player's camp: the red team
@@ -40,17 +29,17 @@ host.frames(60, 100)
 
 -- The battle information (type 7): one red player at (120, 80), team
 -- scores 100 to 120 and the own side's score row; the scores (type 6).
-local info = pad("\1" .. pad("Player", 32) .. le(120, 4) .. le(80, 4), 2001) .. le(100, 2)
-    .. "\1" .. pad("Player", 32) .. le(40, 2)
-info = pad(info, 2684) .. le(120, 2)
-host.message(62, reply(7, pad(info, 3368)))
+local info = text("\1" .. text("Player", 32) .. le(120, 4) .. le(80, 4), 2001) .. le(100, 2)
+    .. "\1" .. text("Player", 32) .. le(40, 2)
+info = text(info, 2684) .. le(120, 2)
+host.message(62, reply(7, text(info, 3368)))
 host.message(62, reply(6, le(40, 2) .. le(100, 2)))
 
 -- The result (type 9, a 1704-byte block per team): red won with Player's
 -- 40 points; both lists are filled (595) and the countdown stops (596).
-local red = "\1" .. le(0, 2) .. "\1" .. pad("Player", 32) .. le(40, 2)
+local red = "\1" .. le(0, 2) .. "\1" .. text("Player", 32) .. le(40, 2)
 local blue = "\2" .. le(0, 2) .. "\0"
-host.message(62, reply(9, pad(red, 1704) .. pad(blue, 1704)))
+host.message(62, reply(9, text(red, 1704) .. text(blue, 1704)))
 
 -- Leaving the battlefield stops the refresh (598).
 host.leave_map(40100001)

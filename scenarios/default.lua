@@ -1,13 +1,12 @@
 -- The default road through the stand-in host. setup() runs before any module
 -- exists; the modules are created and initialised at the first host call
 -- below it and released after the scenario.
+
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 function setup()
-  -- The activity panel needs its NPC, period, question and alarm tables at
-  -- start-up; empty ones are enough for the road below.
-  host.add_table(1, 172)
-  host.add_table(97, 108)
-  host.add_table(72, 56)
-  host.add_table(104, 161)
+  world.panel_tables()
 end
 
 host.server_time(1342665015)
@@ -31,21 +30,12 @@ lua_PWorld_ReSetPWorldTimer()
 -- info reply arrives, the script chooses the silver hammer and digs, the
 -- reply comes back to the script's OnBrickDig, and the last dig clears the
 -- wall, whose animation plays over the next frames.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function text(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 local function mask(bricks)
     local n = 0
     for _, b in ipairs(bricks) do n = n + 2 ^ b end
     return n
 end
-local function reply(op) return "\4" .. le(0, 2) .. le(136, 2) .. string.char(op) end
+local function reply(op) return world.activity_reply(136, op) end
 
 host.image_size("Res\\UIRes\\Activities\\BrickDig\\brick.gsa", 50, 50)  -- cells of 65 x 50
 host.add_table_record(89, 66, "\3\7" .. text("Eastern Reaches", 32) .. text("Harbor of Lights", 32))

@@ -5,22 +5,11 @@
 -- a free roll in row 1 shakes its cell (control 60), waits, spins on the
 -- box's wheels (dialog 1038), sends its stop and ends in 202.
 
-function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
-end
+local world = require("lib.world")
+local le = world.le
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
+function setup()
+    world.panel_tables()
 end
 
 host.enter_map(40050001)

@@ -1,31 +1,23 @@
 -- The fairy call (CFairyCall, a member of CreateOrvanet): refining a run
 -- of materials one a second with the server's answers, and the prize
 -- broadcasts on the scrolling bar, kept in "Config/Original/Fairy.db".
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 -- A system tip (message 32, kind 27): the tip id at 47, its text from 53.
 local function systemTip(nTipId, szText)
-    return pad(le(27, 2), 47) .. le(nTipId, 4) .. "\0\0" .. szText .. "\0"
+    return text(le(27, 2), 47) .. le(nTipId, 4) .. "\0\0" .. szText .. "\0"
 end
 
 function setup()
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Table 92, record 21: the materials (5004, 5002, 5005, 5003, 5001)
     -- and the two prize lists of table 78 (801, 802).
     host.add_table_record(92, 42, le(21, 2) .. le(5004, 4) .. le(5002, 4) .. le(5005, 4) .. le(5003, 4)
         .. le(5001, 4) .. le(801, 4) .. le(802, 4))
     -- Table 89: world 1, zone 2, named in the broadcasts.
-    host.add_table_record(89, 66, "\1\2" .. pad("Jade", 32) .. "East")
+    host.add_table_record(89, 66, "\1\2" .. text("Jade", 32) .. "East")
     host.item_name(20747625, "Sword")
     host.item_count(5001, 10)  -- ten of the first material in the bag
 end

@@ -2,29 +2,18 @@
 -- sort orders, an invitation used to enter, and the rank list drawn row by
 -- row.
 
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 -- A reply of the family battle (message 50, channel 28): type, then its payload.
 local function reply(nType, payload) return "\0\0\28" .. string.char(nType) .. (payload or "") end
 -- A 142-byte member row: id, state 1 (listed), map group, name, value, kind, number.
 local function member(nId, nMapGroup, szName, nValue, nKind, nNumber)
-    return pad(pad(pad(le(nId, 8) .. "\0\1", 13) .. le(nMapGroup, 4), 35) .. szName, 71)
+    return text(text(text(le(nId, 8) .. "\0\1", 13) .. le(nMapGroup, 4), 35) .. szName, 71)
         .. le(nValue, 2) .. string.char(nKind) .. "\0" .. le(nNumber, 4) .. string.rep("\0", 63)
 end
 
@@ -41,13 +30,13 @@ lua_SortInviteList(1)
 
 -- An invitation of "Iron Hall" (type 4) is shown (276) and used by the next
 -- enter request (50 1c 00 05 ...).
-host.message(50, reply(4, pad(le(4822678189205112, 8) .. "Iron Hall", 40) .. le(7, 4) .. "\3"))
+host.message(50, reply(4, text(le(4822678189205112, 8) .. "Iron Hall", 40) .. le(7, 4) .. "\3"))
 lua_EnterFamilyBattle()
 
 -- The rank list (type 8): two families with their scores (274), the own
 -- family marked; the list control draws each row.
 lua_AskForRankList()
-host.message(50, reply(8, le(2, 2) .. pad(le(9, 8) .. "Nine", 40) .. le(9, 4) .. "\0\0\0\0"
-    .. pad(le(7, 8) .. "Seven", 40) .. le(7, 4) .. "\0\0\0\0"))
+host.message(50, reply(8, le(2, 2) .. text(le(9, 8) .. "Nine", 40) .. le(9, 4) .. "\0\0\0\0"
+    .. text(le(7, 8) .. "Seven", 40) .. le(7, 4) .. "\0\0\0\0"))
 host.draw(1053, 0)
 host.draw(1053, 1)

@@ -2,22 +2,12 @@
 -- milky-way dating evening on map 3, the anniversary colour game's awards
 -- and rounds, and the spring activity on the maps of group 4013 with its
 -- totals kept in "Config/Original/SpringAct.dat".
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
+
+local world = require("lib.world")
+local le = world.le
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     host.set("gid", 4294967303)
     host.set("level", 10)
     -- Table 73: record 3248 holds each spring state's base value (state 3:

@@ -1,15 +1,10 @@
 -- The finance plan (CFinancePlan, a member of CreateOrvanet): its page
 -- windows from the script's globals, a plan bought and its rebate periods,
 -- and the purchase news kept in "Config/Original/FinancePlan.db".
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 -- A counter reply of activity 109 (message 112, category 19): (id, value) pairs.
 local function counters(pairs_)
     local s = "\19\0\0\2" .. le(109, 2) .. string.char(#pairs_)
@@ -18,10 +13,7 @@ local function counters(pairs_)
 end
 
 function setup()
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- The page windows the script gives as YYMMDDhhmm numbers: purchase from
     -- 2012-12-01, rebates from 12-10 to 12-24 in seven periods of two days.
     gFPBuyPageStartTime = 1212010000
@@ -51,4 +43,4 @@ print("rebate " .. info.Tpye .. " period " .. info.times .. " " .. info.timeInte
 
 -- Another player's purchase (system tip 46197 of message 32) becomes a news
 -- line (549), kept in the file when the core is released.
-host.message(32, pad(le(27, 2), 47) .. le(46197, 4) .. "\0\0" .. "Alice 2 20747562" .. "\0")
+host.message(32, text(le(27, 2), 47) .. le(46197, 4) .. "\0\0" .. "Alice 2 20747562" .. "\0")

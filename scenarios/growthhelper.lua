@@ -1,31 +1,20 @@
 -- The growth guide (CreateGrowthHelper): the battle-power chart of the last
 -- ten days (widget 1940) and the activity list, read from the activity
 -- file at start-up and ordered for the player's level.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 -- One activity of the file "resbin\pxm\zk7_act_list_desc.bin" (906-byte
 -- records): every weekday from 19:00 to 21:00, levels 1 to 100.
 local function activity(nId, szName)
-    local record = pad(le(nId, 2), 98) .. pad("0123456", 48) .. le(1900, 2) .. le(2100, 2) .. le(1, 2) .. le(100, 2)
+    local record = text(le(nId, 2), 98) .. text("0123456", 48) .. le(1900, 2) .. le(2100, 2) .. le(1, 2) .. le(100, 2)
         .. "\0" .. le(0, 4) .. "\255"
-    return pad(pad(record, 356) .. szName, 906)
+    return text(text(record, 356) .. szName, 906)
 end
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     host.add_record("resbin\\pxm\\zk7_act_list_desc.bin", 906, activity(1, "Boss hunt"))
     host.add_record("resbin\\pxm\\zk7_act_list_desc.bin", 906, activity(2, "Fishing"))
     host.set("level", 30)
@@ -39,7 +28,7 @@ lua_HelperCommAction(0)
 -- The battle-power reply (type 21): ten days of values; the chart draws them.
 local values = ""
 for day = 1, 10 do values = values .. le(day * 100, 2) end
-host.message(112, pad("\21\0\0" .. values, 97))
+host.message(112, text("\21\0\0" .. values, 97))
 host.draw(1940, 0)
 
 -- The progress reply (type 22): activity 1 done 3 times. Action 1 rebuilds

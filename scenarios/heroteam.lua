@@ -4,19 +4,16 @@
 -- server's pick.
 -- A personal-world reply (message 43): result 0, the reply type and its payload.
 
+local world = require("lib.world")
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- The player's team: two mates.
     host.team_mate(11, "Ayla", 60, true)
     host.team_mate(12, "Bren", 58, false)
 end
 
-local function reply(nType, payload) return "\0\0" .. string.char(nType) .. (payload or "") end
+local reply = world.reply
 
 -- The script asks for the mates: each takes a slot with its locked
 -- picture, -1 while it has none (149 'Ayla', -1 , 'Bren', -1 , ...).

@@ -1,23 +1,12 @@
 -- The lucky draws of CreateOrvanet: the first-day draw with its scrolling
 -- prize strip (widget 1671) and the recharge lucky draw with its history
 -- list (widget 1682) and wheel.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Table 78, record 700607: the first-day prizes, items 501, 502 and 503.
     host.add_table_record(78, 165, le(700607, 4) .. "\0" .. le(501, 4) .. "\0" .. le(502, 4) .. "\0" .. le(503, 4))
 end
@@ -36,11 +25,11 @@ print("first-day prize: " .. host.tip(1671, 0))
 -- (message 15, channel 47, type 1) lists two draws (542, 543, tip 24903).
 lua_StartRechargeLuckyDrawClickBtn(1)
 local history = "\2" .. le(1700000000, 4) .. le(1000, 4) .. "\15" .. le(1700003600, 4) .. le(1005, 4) .. "\15"
-host.message(15, pad("\47\0\0\1" .. pad(history, 46) .. le(77, 4) .. "\1", 10253))
+host.message(15, text("\47\0\0\1" .. text(history, 46) .. le(77, 4) .. "\1", 10253))
 -- The history list as the UI draws it, newest first.
 host.draw(1682, 0)
 host.draw(1682, 1)
 
 -- A draw request (15 2f 02) and its result (type 2): 300 gold won (543 ...).
 lua_StartRechargeLuckyDrawClickBtn(2)
-host.message(15, pad("\47\0\0\2" .. le(300, 4) .. le(5, 4) .. "\3", 10253))
+host.message(15, text("\47\0\0\2" .. le(300, 4) .. le(5, 4) .. "\3", 10253))

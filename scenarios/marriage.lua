@@ -1,29 +1,21 @@
 -- The marriage (CMarriage, a member of CreateOrvanet): the registration
 -- request and the partner's proposal, the marriage record and what the
 -- script reads of it, the ceremony, and the divorce.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 -- The 166-byte marriage record: married, partner GID and name, divorce and
 -- wedding times, love value and message, wedding map and fashion.
 local function record(nMarried, szPartner, nWeddingTime, nLove, szMessage)
-    return string.char(nMarried) .. le(4294967298, 8) .. pad(szPartner, 32) .. le(0, 4) .. le(nWeddingTime, 4)
-        .. "\0" .. le(nLove, 4) .. pad(szMessage, 101) .. le(4007, 2) .. le(0, 4) .. string.rep("\0", 5)
+    return string.char(nMarried) .. le(4294967298, 8) .. text(szPartner, 32) .. le(0, 4) .. le(nWeddingTime, 4)
+        .. "\0" .. le(nLove, 4) .. text(szMessage, 101) .. le(4007, 2) .. le(0, 4) .. string.rep("\0", 5)
 end
 -- A marriage reply (message 124): result 0, its type, then its payload.
-local function reply(nType, payload) return "\0\0" .. string.char(nType) .. payload end
+local reply = world.reply
 
 function setup()
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     host.player_name("Alice")
     host.set("gid", 21474836481)
     host.set("gender", 1)
@@ -45,7 +37,7 @@ print("married " .. info.year .. "-" .. info.month .. "-" .. info.day .. ": " ..
     .. info.wifename .. ", love " .. info.LoveValue)
 
 -- The ceremony (type 11) names the partner (300 9, 1, 'Bob', ...).
-host.message(124, reply(11, "\1" .. pad("Alice", 32) .. pad("Bob", 32)))
+host.message(124, reply(11, "\1" .. text("Alice", 32) .. text("Bob", 32)))
 
 -- A divorce request (31 ... 7c 03 ...); the server's answer (type 3)
 -- clears the record and tips 55127.

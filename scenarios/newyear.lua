@@ -1,25 +1,14 @@
 -- The New-Year members of CreateOrvanet: the climb (stages 40 to 59) with
 -- its polling and the bouncing die, and the prayer tree's 16-cell wheel
 -- laid out around the server's prize from the candidates of table 78.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Table 1: NPC 31415 (link id 7788), whom the die's landing tip names.
-    host.add_table_record(1, 172, pad(le(31415, 4) .. le(0, 4) .. le(7788, 4), 66) .. "Old Tan")
+    host.add_table_record(1, 172, text(le(31415, 4) .. le(0, 4) .. le(7788, 4), 66) .. "Old Tan")
     -- Table 78, record 705004: the prayer wheel's candidates, items 100 to 115.
     local candidates = ""
     for i = 0, 15 do candidates = candidates .. le(100 + i, 4) .. "\1" end
@@ -31,7 +20,7 @@ end
 -- count up (225 6, ...), asked for again every five seconds.
 host.event(3500, 101, 0, 45)
 host.frames(1, 1500)
-host.message(112, pad("\4\0\0" .. le(81, 2) .. le(100, 4) .. le(2, 2), 11))
+host.message(112, text("\4\0\0" .. le(81, 2) .. le(100, 4) .. le(2, 2), 11))
 host.frames(4, 1500)
 
 -- A roll (message 117, sub-type 6): die 4 towards NPC 31415 on square 3.

@@ -1,23 +1,12 @@
 -- The harvest and world-cup panel (CreatePBufActivities): the experience
 -- tally of map group 25 against the server's target, a harvest report with
 -- its reward items drawn in widget 1402, and the group-38 countdown.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Table 2, the item names the harvest report shows: item 501 is "Apple".
     host.add_table_record(2, 41, le(501, 4) .. "\0\0\0\0\0" .. "Apple")
 end
@@ -29,13 +18,13 @@ host.event(2600, 1144, 500)
 
 -- The server's notice (message 155, type 4) announces the target 1000 and
 -- adds 200 done elsewhere: the panel shows 700 of 1000 (399 4, ...).
-host.message(155, pad("\4\1" .. le(1000, 4), 22) .. "\1" .. le(200, 4) .. "\0\0\0\0")
+host.message(155, text("\4\1" .. le(1000, 4), 22) .. "\1" .. le(200, 4) .. "\0\0\0\0")
 host.leave_map(250001)
 
 -- A harvest report (message 43, kind 22): three apples worth 10, and five of
 -- reward item 7001, made as an item object for widget 1402.
-local report = pad("\1" .. le(501, 4) .. "\3" .. le(10, 4), 82) .. "\1" .. le(7001, 4) .. "\5"
-host.message(43, "\0\0\22" .. pad(report, 119))
+local report = text("\1" .. le(501, 4) .. "\3" .. le(10, 4), 82) .. "\1" .. le(7001, 4) .. "\5"
+host.message(43, "\0\0\22" .. text(report, 119))
 local harvest = lua_HaverstGetReport()
 print("harvest " .. harvest.szItem0 .. " total " .. harvest.nTotal)
 

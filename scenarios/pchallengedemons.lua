@@ -3,23 +3,13 @@
 -- progress replies fill the waves, and lua_PChallengeDemons_GetInfoTable gives
 -- them to the challenge panel.
 
+local world = require("lib.world")
+local le = world.le
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
 -- A progress reply of activity 19: wave, experience, value (at wave 0 the
 -- number of waves, at wave 100 the deaths).
 local function progress(nWave, nExp, nValue)

@@ -2,23 +2,13 @@
 -- a map of group 18 starts it, the server's progress replies fill the waves,
 -- and lua_PHorseRace_GetInfoTable gives them to the race panel.
 
+local world = require("lib.world")
+local le = world.le
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
 -- A progress reply of activity 18: wave, then the number of waves (at wave 0)
 -- or the seconds to the next wave, then the experience.
 local function progress(nWave, nByte, nExp)

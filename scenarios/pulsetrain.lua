@@ -1,26 +1,26 @@
 -- The pulse training (CPulseTrain, a member of CreateOrvanet): the pages
 -- the server sends, training a pulse and the new star's three-phase
 -- animation.
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local text = world.text
+
 -- A 38-byte page: page, points left, the pulses (id and stars of grades
 -- 0 to 2), then the hole's flag and value.
 local function page(nPage, nLeft, pulses)
     local s = string.char(nPage, nLeft, #pulses)
     for _, p in ipairs(pulses) do s = s .. string.char(p[1], p[2], p[3], p[4]) end
-    return pad(s, 35) .. "\1\0\0"
+    return text(s, 35) .. "\1\0\0"
 end
 
 function setup()
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Table 121: pulses 1 to 3 with their names, attribute kinds (1 to 3)
     -- and values per star grade.
     for nPulse, szName in ipairs({"Heart", "Lung", "Spleen"}) do
         local grades = ""
         for g = 0, 2 do grades = grades .. string.char(10 * nPulse + g, 0, 0, 0) end
-        host.add_table_record(121, 47, pad(string.char(nPulse) .. szName, 33) .. string.char(nPulse, 0) .. grades)
+        host.add_table_record(121, 47, text(string.char(nPulse) .. szName, 33) .. string.char(nPulse, 0) .. grades)
     end
     -- Table 122: page 1.
     host.add_table_record(122, 8, "\1\2\0\44\1\12\0\50")

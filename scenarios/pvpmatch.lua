@@ -2,25 +2,15 @@
 -- matching dialog driven by the server's replies on message 49, the enter
 -- countdown, entering the battle and cancelling.
 
+local world = require("lib.world")
+local le = world.le
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
 -- A reply of message 49: result 0, the subtype, then its data.
-local function reply(nSubtype, data) return "\0\0" .. string.char(nSubtype) .. (data or "") end
+local reply = world.reply
 
 -- Matching has started (subtype 6): the dialog shows it (560 true).
 host.message(49, reply(6))

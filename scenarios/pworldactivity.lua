@@ -2,25 +2,15 @@
 -- the experience of a stay counted per map group, the tower report when it
 -- arrives, and the Diyan run with its serial count.
 
+local world = require("lib.world")
+local le = world.le
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
 -- A personal-world message (message 43): result 0, type, then its data.
-local function pworld(nType, data) return "\0\0" .. string.char(nType) .. data end
+local pworld = world.reply
 
 host.server_time(1000000)
 

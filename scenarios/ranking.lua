@@ -2,24 +2,12 @@
 -- (message 157), the list the script shows, its selected row, and the
 -- list control 1501 as the UI draws it.
 
-function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
-end
+local world = require("lib.world")
+local le, text = world.le, world.text
 
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
+function setup()
+    world.panel_tables()
 end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
 
 host.set("gid", 5001)
 
@@ -27,14 +15,14 @@ host.set("gid", 5001)
 -- the player (GID 5001, "Bren") ranks 2nd, so the own row comes first.
 local rows = ""
 for r, name in ipairs({"Ayla", "Bren", "Cato"}) do
-    rows = rows .. pad(le(5000 + r - 1, 8) .. name, 42) .. le(100 - r, 4) .. string.rep("\0", 12)
+    rows = rows .. text(le(5000 + r - 1, 8) .. name, 42) .. le(100 - r, 4) .. string.rep("\0", 12)
 end
-local record = pad("\3" .. le(3, 2) .. rows, 1163) .. le(2, 2)
+local record = text("\3" .. le(3, 2) .. rows, 1163) .. le(2, 2)
 
 -- The script shows type 3; the block (operation 1, one list) fills it and
 -- announces it (614 3, 414 1).
 lua_Ranking_SetCurListType(3)
-host.message(157, pad("\0\0" .. le(1, 4) .. "\1" .. record, 6 + 14921))
+host.message(157, text("\0\0" .. le(1, 4) .. "\1" .. record, 6 + 14921))
 local info = lua_Ranking_GetListInfo(3)
 print("list 3: " .. info.nCount .. " rows, own rank " .. info.nOwnRank)
 local sel = lua_GetRankSelNameAndGid(3, 0)

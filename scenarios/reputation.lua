@@ -1,34 +1,23 @@
 -- The reputation tab (CreateVelmark): one row per reputation of the host's
 -- character-data module "ActorSystem.RoleData", with its stage, progress
 -- and reward lines, drawn in list 77 with a tip per reward cell.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 -- A reputation record (1552 bytes): name at 4, description at 40, four
 -- reward lines ("<S>short<L>long||condition") at 296 + 256 k, five stages
 -- (a name and the value that ends it) from 1372.
 local function record(szName, szDesc, szReward)
-    local bytes = pad(pad(pad(le(0, 4) .. szName, 40) .. szDesc, 296) .. szReward, 1372)
+    local bytes = text(text(text(le(0, 4) .. szName, 40) .. szDesc, 296) .. szReward, 1372)
     for i, szStage in ipairs({"Stranger", "Friend", "Ally", "Hero", "Legend"}) do
-        bytes = bytes .. pad(szStage, 32) .. le(100 * i, 4)
+        bytes = bytes .. text(szStage, 32) .. le(100 * i, 4)
     end
     return bytes
 end
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Two reputations of category 1 with the player's values 150 and 40.
     host.reputation(1, 150, 1, record("Harbor guild", "Traders of the bay", "<S>Gold<L>100 gold||Reach Friend"))
     host.reputation(2, 40, 1, record("Forest wardens", "Keepers of the woods", "<S>Bow<L>A ranger's bow||Reach Ally"))

@@ -1,13 +1,10 @@
 -- The master-and-apprentice gathering (CreateShiTuTongLe): a stay on a map
 -- of group 29 adds up the experience gained there until the end code.
 
+local world = require("lib.world")
+
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
 end
 
 host.server_time(1700000000)

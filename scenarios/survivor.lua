@@ -1,22 +1,12 @@
 -- The survival map (CreateSurvivor): entering a survival map, the countdown
 -- that starts the mode, the counts and statistics of the run, and leaving
 -- through the confirmation tip.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
+
+local world = require("lib.world")
+local le = world.le
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- Table 36, the stage bars: key 1 reached at status value 10, shortcut
     -- 201, level 1 from 100 points. The module makes a shortcut per bar at start-up.
     host.add_table_record(36, 59, "\1" .. le(10, 2) .. le(201, 2) .. le(0, 2) .. le(1, 2) .. le(111, 4)

@@ -1,34 +1,23 @@
 -- The partner quiz (CreateTianYuan): the question file given in setup(),
 -- the first stage's experience tally, a question from the server, the
 -- player's answer and the server's verdict.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 -- One question of "ResBin\Pxm\zk7_mizong_questiondesc.bin" (4560-byte
 -- records): id, question, three answers at 1068 + 101 n, their
 -- explanations at 1674 + 481 n.
 local function question(nId, szText, answers)
-    local record = pad(le(nId, 4) .. szText, 1068)
-    for _, szAnswer in ipairs(answers) do record = record .. pad(szAnswer, 101) end
-    record = pad(record, 1674)
-    for _, szAnswer in ipairs(answers) do record = record .. pad("because " .. szAnswer, 481) end
-    return pad(record, 4560)
+    local record = text(le(nId, 4) .. szText, 1068)
+    for _, szAnswer in ipairs(answers) do record = record .. text(szAnswer, 101) end
+    record = text(record, 1674)
+    for _, szAnswer in ipairs(answers) do record = record .. text("because " .. szAnswer, 481) end
+    return text(record, 4560)
 end
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     -- The module registers its five Lua functions only when this file exists at start-up.
     host.add_record("ResBin\\Pxm\\zk7_mizong_questiondesc.bin", 4560,
                     question(1001, "Which river feeds the lake?", {"North", "East", "South"}))

@@ -1,32 +1,21 @@
 -- The title tab (CreateVelmark): the title table read at start-up, the
 -- server's list of owned titles, a category listed for the script, wearing
 -- a title and gaining a new one.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
 
 -- A record of "ResBin\Title\title_config.bin" (1234 bytes): id, listed,
 -- available, category at 109, name at 114, the opened text at 146 and the
 -- points at 1194.
 local function title(nId, nCategory, szName)
-    local record = pad(le(nId, 2) .. "\1\1", 109) .. string.char(nCategory) .. le(0, 4)
-    record = pad(pad(record .. szName, 146) .. szName .. " of the realm", 1194) .. le(10, 2)
-    return pad(record, 1234)
+    local record = text(le(nId, 2) .. "\1\1", 109) .. string.char(nCategory) .. le(0, 4)
+    record = text(text(record .. szName, 146) .. szName .. " of the realm", 1194) .. le(10, 2)
+    return text(record, 1234)
 end
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     host.server_time(1342836000)  -- 2012-07-21 10:00 in China
     host.add_record("ResBin\\Title\\title_config.bin", 1234, title(3, 2, "Wanderer"))
     host.add_record("ResBin\\Title\\title_config.bin", 1234, title(5, 2, "Pathfinder"))
@@ -40,7 +29,7 @@ end
 
 -- The server's full list (message 108, operation 1): title 7 worn, titles
 -- 3 and 7 owned.
-host.message(108, pad("\0\0" .. le(1, 4) .. le(7, 2), 12) .. le(2, 4)
+host.message(108, text("\0\0" .. le(1, 4) .. le(7, 2), 12) .. le(2, 4)
     .. le(3, 2) .. le(1342700000, 4) .. le(7, 2) .. le(1342600000, 4) .. string.rep("\0", 3051 - 28))
 
 -- The script opens category 2: the worn title, then the owned, then the others.

@@ -2,37 +2,27 @@
 -- table read at start-up), the coloured balls (one lit a day behind
 -- message box 54), the mutual-help board (tasks from table 92), the school
 -- activity's vibrancy board with its award clicks, and the koi share.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
-local function pad(s, nWidth) return s .. string.rep("\0", nWidth - #s) end
+
+local world = require("lib.world")
+local le, text = world.le, world.text
+
 local function ints(list)
     local s = ""
     for _, n in ipairs(list) do s = s .. le(n, 4) end
     return s
 end
 -- A reply of an activity (message 112): category 4, result 0, activity, operation.
-local function reply(nActivity, nOp, data) return "\4\0\0" .. le(nActivity, 2) .. string.char(nOp) .. (data or "") end
+local reply = world.activity_reply
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     host.set("level", 40)
     host.server_time(1342576800)  -- Wednesday 2012-07-18 10:00 in China
     -- The preview board "ResBin\Pxm\zk7_preffle_desc.bin" (307-byte
     -- records): types 3 and 7 on the board, daily from 21:00 to 22:00.
     for _, nType in ipairs({3, 7}) do
         host.add_record("ResBin\\Pxm\\zk7_preffle_desc.bin", 307,
-                        string.char(nType, 1, 1) .. pad("#21:00", 48) .. "#22:00")
+                        string.char(nType, 1, 1) .. text("#21:00", 48) .. "#22:00")
     end
     -- Table 92, the mutual-help tasks: row 30 their ids, 31 their gold,
     -- 32 their experience, 33 their award items (a 16-bit key, ten ints).
@@ -91,4 +81,4 @@ host.click_item(1, 3)
 
 -- A koi shared by another player (activity 40) reaches the script with
 -- its text (625 '3/-7', ...).
-host.message(112, "\4\0\0" .. le(40, 2) .. le(3, 4) .. le(-7 % 2^32, 4) .. pad("A koi for luck!", 101))
+host.message(112, "\4\0\0" .. le(40, 2) .. le(3, 4) .. le(-7 % 2^32, 4) .. text("A koi for luck!", 101))

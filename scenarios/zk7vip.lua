@@ -1,23 +1,14 @@
 -- The VIP panel (CreateZK7VIP): the VIP level from the host's vitality
 -- events, the privilege shop: the free daily refresh, its list, a
 -- purchase, and a refresh paid in silver.
-local function le(nValue, nBytes)
-    local s = ""
-    for _ = 1, nBytes do
-        s = s .. string.char(nValue % 256)
-        nValue = math.floor(nValue / 256)
-    end
-    return s
-end
+
+local world = require("lib.world")
+local le = world.le
+
 local now = 1700000000  -- 2023-11-15 06:13:20 in China
 
 function setup()
-    -- The activity panel's NPC, period, question and alarm tables, which it
-    -- reads at start-up (empty ones do here).
-    host.add_table(1, 172)
-    host.add_table(97, 108)
-    host.add_table(72, 56)
-    host.add_table(104, 161)
+    world.panel_tables()
     host.server_time(now)
     -- Table 73, record 3128: the vitality each VIP level needs (100, 300, 600, ...).
     local thresholds = ""
@@ -49,7 +40,7 @@ host.answer_confirm(1)
 -- The refreshed shop list (message 162, group 3, list 2): bless value 77,
 -- the wish time and four items with the times each was bought (482 6 to 9).
 -- It marks the free refresh used.
-local function reply(nGroup, s) return "\0\0" .. string.char(nGroup) .. s end
+local reply = world.reply
 local list = le(77, 4) .. le(now, 4) .. "\4"
 for i, bought in ipairs({1, 2, 0, 3}) do list = list .. le(500 + i, 4) .. string.char(bought) end
 host.message(162, reply(3, "\2" .. list))

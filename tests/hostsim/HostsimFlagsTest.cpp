@@ -90,6 +90,21 @@ TEST(HostsimFlagsTest, ARelativeScenarioPathIsTakenFromTheCallersFolder)
     EXPECT_NE(result.strOut.find("ran\n"), std::string::npos) << result.strOut;
 }
 
+// The run works in a folder of its own, yet the scenario's neighbours are
+// found, before a file of the same name elsewhere on Lua's path.
+TEST(HostsimFlagsTest, AScenarioRequiresTheLuaFilesBesideIt)
+{
+    ScopedWorkDir dir;
+    fs::create_directories("scenes/lib");
+    fs::create_directories("lib");
+    std::ofstream("scenes/lib/beside.lua") << "return {word = 'beside'}\n";
+    std::ofstream("lib/beside.lua") << "return {word = 'from LUA_PATH'}\n";
+    std::ofstream("scenes/mine.lua") << "print(require('lib.beside').word)\n";
+    const RunResult result = RunHostsimWith("scenes/mine.lua", "LUA_PATH='" + fs::current_path().string() + "/?.lua;;'");
+    EXPECT_EQ(result.nExit, 0) << result.strErr;
+    EXPECT_TRUE(HasLine(LinesOf(result.strOut), "beside")) << result.strOut;
+}
+
 TEST(HostsimFlagsTest, ARelativeLibDirIsTakenFromTheCallersFolder)
 {
     ScopedWorkDir dir;

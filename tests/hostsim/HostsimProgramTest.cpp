@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <algorithm>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -58,10 +57,7 @@ TEST(HostsimProgramTest, PrintsTheLifeCycleOfEveryModuleAroundTheScenario)
 TEST(HostsimProgramTest, TheDefaultScenarioDigsTheWallFromTheScriptToTheServerAndBack)
 {
     ScopedWorkDir dir;
-    std::ifstream file(std::string(SCENARIO_DIR) + "/default.lua");
-    const std::string strScenario((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(strScenario.empty());
-    const RunResult result = RunHostsim(strScenario);
+    const RunResult result = RunHostsimWith(std::string(SCENARIO_DIR) + "/default.lua");
     EXPECT_EQ(result.nExit, 0) << result.strOut;
     const char* const kInOrder[] = {
         "effect play TX62_16800.eff as 1\n",          // the prayer tree's highlight, from the init on
