@@ -2,13 +2,16 @@
 
 std::string DeliveryLine(const stEvent& event, const std::vector<std::string>& reached)
 {
+    // appended piece by piece: GCC 12 takes "x" + std::to_string(n) for an overlapping copy
     std::string strLine = "deliver ";
     if (event.nCategory == kEvtCatServerMsg) {
-        strLine += "message " + std::to_string(event.nEventId) + " (" + std::to_string(event.nBodyLen) + " bytes)";
+        strLine.append("message ").append(std::to_string(event.nEventId));
+        strLine.append(" (").append(std::to_string(event.nBodyLen)).append(" bytes)");
     } else {
-        strLine += "event " + std::to_string(event.nCategory) + " " + std::to_string(event.nEventId);
+        strLine.append("event ").append(std::to_string(event.nCategory));
+        strLine.append(" ").append(std::to_string(event.nEventId));
         for (intptr_t v : {event.nParam1, event.nParam2, event.nParam3, event.nParam4})
-            strLine += " " + std::to_string(v);
+            strLine.append(" ").append(std::to_string(v));
     }
     strLine += " to ";
     if (reached.empty())
