@@ -362,6 +362,79 @@ int host_attr(lua_State* L)
     return 0;
 }
 
+// The four numbers from nFirst on: a rectangle's x, y, width and height.
+stUIRect RectArgs(lua_State* L, int nFirst)
+{
+    stUIRect rect;
+    rect.x = static_cast<int>(luaL_checknumber(L, nFirst));
+    rect.y = static_cast<int>(luaL_checknumber(L, nFirst + 1));
+    rect.w = static_cast<int>(luaL_checknumber(L, nFirst + 2));
+    rect.h = static_cast<int>(luaL_checknumber(L, nFirst + 3));
+    return rect;
+}
+
+// host.window_var(path, var_id, value, index): a property of the window at
+// that path, as a module sets it: a number its number, a string its text;
+// index (default 0) is the property's index (property 34's layout slot).
+int host_window_var(lua_State* L)
+{
+    SimWindow& window = Host(L).gameUI.Window(luaL_checkstring(L, 1));
+    stUIVar var;
+    var.nVarId = static_cast<int>(luaL_checknumber(L, 2));
+    var.nValue = static_cast<int>(luaL_optnumber(L, 4, 0));
+    if (lua_type(L, 3) == LUA_TSTRING)
+        var.strValue = lua_tostring(L, 3);
+    else
+        var.dValue = luaL_checknumber(L, 3);
+    window.SetVar(var);
+    return 0;
+}
+
+// host.window_rect(path, x, y, width, height): the window's rectangle, what
+// GetRect and GetArea answer.
+int host_window_rect(lua_State* L)
+{
+    Host(L).gameUI.Window(luaL_checkstring(L, 1)).rect = RectArgs(L, 2);
+    return 0;
+}
+
+// host.window_bounds(path, x, y, width, height): what the window's GetBounds
+// answers, apart from its rectangle.
+int host_window_bounds(lua_State* L)
+{
+    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bounds = RectArgs(L, 2);
+    return 0;
+}
+
+// host.focus_window(name): the window with the input focus has that name;
+// nil or no name: no window has the focus.
+int host_focus_window(lua_State* L)
+{
+    SimGameUI& gameUI = Host(L).gameUI;
+    gameUI.bHasFocusWindow = !lua_isnoneornil(L, 1);
+    if (gameUI.bHasFocusWindow)
+        gameUI.focusWindow.strName = luaL_checkstring(L, 1);
+    return 0;
+}
+
+// host.status(status_id, value, remain_ms, actor_id): the character carries
+// the status with that value and remaining time; actor_id (a host.actor id)
+// left out: the player's character.
+int host_status(lua_State* L)
+{
+    SimHost& host = Host(L);
+    SimActor* pActor = &host.actorMgr.mainActor;
+    if (!lua_isnoneornil(L, 4)) {
+        auto it = host.actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, 4)));
+        luaL_argcheck(L, it != host.actorMgr.actors.end(), 4, "no host.actor with that id");
+        pActor = it->second.get();
+    }
+    SimStatus& status = pActor->statusList.statuses[static_cast<int>(luaL_checknumber(L, 1))];
+    status.nValue = static_cast<int>(luaL_optnumber(L, 2, 0));
+    status.nRemainMs = static_cast<int>(luaL_optnumber(L, 3, 0));
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -395,6 +468,11 @@ const luaL_Reg kHostFunctions[] = {
     {"item_template", host_item_template},
     {"actor", host_actor},
     {"team_mate", host_team_mate},
+    {"window_var", host_window_var},
+    {"window_rect", host_window_rect},
+    {"window_bounds", host_window_bounds},
+    {"focus_window", host_focus_window},
+    {"status", host_status},
     {nullptr, nullptr},
 };
 }  // namespace

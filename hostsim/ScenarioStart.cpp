@@ -87,7 +87,8 @@ void StartModules(lua_State* L, const char* szCall)
                    "host.set, host.attr, host.add_record, host.add_table_record, host.add_table, host.image_size, "
                    "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, "
                    "host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item, "
-                   "host.player_name, host.actor and host.team_mate",
+                   "host.player_name, host.actor, host.team_mate, host.window_var, host.window_rect, host.window_bounds, "
+                   "host.focus_window and host.status",
                    szCall);
         return;
     }

@@ -305,4 +305,72 @@ TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndItemsAndAnswersTheLastBoxAndCon
                                                    "confirm 55323 1 2"}));
 }
 
+TEST_F(ScenarioApiTest, AWindowsPropertiesRectangleAndBoundsAreSettableApart)
+{
+    ASSERT_TRUE(host.RunLua("host.window_var('Root.Panel', 10, 2.5) host.window_var('Root.Panel', 12, 'Lin')"
+                            " host.window_var('Root.Panel', 34, 140, 2)"
+                            " host.window_rect('Root.Panel', 10, 20, 300, 400)"
+                            " host.window_bounds('Root.Panel', 1, 2, 3, 4)"));
+    IUIWindow* pWindow = host.gameUI.FindWindow("Root.Panel");
+    ASSERT_NE(pWindow, nullptr);
+    stUIVar number;
+    number.nVarId = 10;
+    pWindow->GetVar(number);
+    EXPECT_EQ(number.dValue, 2.5);
+    stUIVar text;
+    text.nVarId = 12;
+    pWindow->GetVar(text);
+    EXPECT_EQ(text.strValue, "Lin");
+    stUIVar width;
+    width.nVarId = 34;
+    width.nValue = 2;
+    pWindow->GetVar(width);
+    EXPECT_EQ(width.dValue, 140);
+    // the rectangle answers GetRect and GetArea, the bounds GetBounds alone
+    stUIRect rect;
+    pWindow->GetRect(rect);
+    EXPECT_EQ(std::vector<int>({rect.x, rect.y, rect.w, rect.h}), (std::vector<int>{10, 20, 300, 400}));
+    int nLeft = 0;
+    int nTop = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
+    EXPECT_EQ(std::vector<int>({nLeft, nTop, nWidth, nHeight}), (std::vector<int>{10, 20, 300, 400}));
+    stUIRect bounds;
+    pWindow->GetBounds(bounds);
+    EXPECT_EQ(std::vector<int>({bounds.x, bounds.y, bounds.w, bounds.h}), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(host.RunLua("host.window_rect('Root.Panel', 1, 2, 3)"));
+}
+
+TEST_F(ScenarioApiTest, TheFocusWindowIsSettableByNameOrAbsent)
+{
+    ASSERT_TRUE(host.RunLua("host.focus_window('Root.Chat.Input')"));
+    ASSERT_NE(host.gameUI.GetFocusWindow(), nullptr);
+    EXPECT_STREQ(host.gameUI.GetFocusWindow()->GetName(), "Root.Chat.Input");
+    ASSERT_TRUE(host.RunLua("host.focus_window(nil)"));
+    EXPECT_EQ(host.gameUI.GetFocusWindow(), nullptr);
+    ASSERT_TRUE(host.RunLua("host.focus_window('Root.Mail')"));
+    ASSERT_NE(host.gameUI.GetFocusWindow(), nullptr);
+    EXPECT_STREQ(host.gameUI.GetFocusWindow()->GetName(), "Root.Mail");
+}
+
+TEST_F(ScenarioApiTest, AStatusIsCarriedByThePlayerOrByACharacterInTheScene)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mei') host.status(310, 7, 60000) host.status(311, 2, 500, 42)"));
+    IStatusList* pPlayers = host.actorMgr.GetMainActor()->GetStatusList();
+    ASSERT_NE(pPlayers, nullptr);
+    EXPECT_TRUE(pPlayers->TestStatus(310));
+    EXPECT_FALSE(pPlayers->TestStatus(311));
+    IStatus* pStatus = pPlayers->FindStatus(310);
+    ASSERT_NE(pStatus, nullptr);
+    EXPECT_EQ(pStatus->GetValue(), 7);
+    EXPECT_EQ(pStatus->GetRemainTime(), 60000);
+    IStatusList* pMeis = host.actorMgr.GetActor(42)->GetStatusList();
+    EXPECT_FALSE(pMeis->TestStatus(310));
+    ASSERT_NE(pMeis->FindStatus(311), nullptr);
+    EXPECT_EQ(pMeis->FindStatus(311)->GetValue(), 2);
+    EXPECT_EQ(pMeis->FindStatus(311)->GetRemainTime(), 500);
+    EXPECT_FALSE(host.RunLua("host.status(312, 1, 0, 77)"));  // no character 77 in the scene
+}
+
 }  // namespace

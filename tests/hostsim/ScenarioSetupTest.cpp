@@ -75,6 +75,8 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.image_size('a.gsa', 5, 6) host.server_time(1000) host.tick(2000) host.ui_state('login')\n"
                     "  host.wall_time(3000) host.cursor(1, 2) host.key(17, true)\n"
                     "  host.reputation(3, 120, 1) host.item_name(50001, 'Jade')\n"
+                    "  host.window_var('Root.Bag', 10, 4) host.window_rect('Root.Bag', 1, 2, 3, 4)\n"
+                    "  host.window_bounds('Root.Bag', 5, 6, 7, 8) host.focus_window('Root.Bag') host.status(310, 9)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -86,6 +88,12 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(host.WallTime(), 3000);
     EXPECT_EQ(host.roleData.GetRepuValues()[3], 120);
     EXPECT_STREQ(host.itemLogic.GetItemName(50001), "Jade");
+    SimWindow& bag = host.gameUI.Window("Root.Bag");
+    EXPECT_EQ(bag.vars[10].dValue, 4);
+    EXPECT_EQ(bag.rect.w, 3);
+    EXPECT_EQ(bag.bounds.w, 7);
+    EXPECT_EQ(host.gameUI.focusWindow.strName, "Root.Bag");
+    EXPECT_EQ(host.actorMgr.mainActor.statusList.statuses[310].nValue, 9);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
