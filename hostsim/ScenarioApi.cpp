@@ -435,6 +435,71 @@ int host_status(lua_State* L)
     return 0;
 }
 
+// host.family_record(bytes): the record of the player's family, from its
+// first byte (the rest zero).
+int host_family_record(lua_State* L)
+{
+    size_t nLen = 0;
+    const char* pBytes = luaL_checklstring(L, 1, &nLen);
+    Host(L).kept.family.SetFamilyRecord(pBytes, nLen);
+    return 0;
+}
+
+// host.family_self(bytes): the player's own entry in the family, from its
+// first byte (the rest zero).
+int host_family_self(lua_State* L)
+{
+    size_t nLen = 0;
+    const char* pBytes = luaL_checklstring(L, 1, &nLen);
+    Host(L).kept.family.SetSelfRecord(pBytes, nLen);
+    return 0;
+}
+
+// host.participant_text(map_group, text): the participant information's text
+// of a map group.
+int host_participant_text(lua_State* L)
+{
+    Host(L).kept.participant.mapGroupTexts[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
+    return 0;
+}
+
+// host.attr_name(kind, name): the name the item logic gives an attribute kind.
+int host_attr_name(lua_State* L)
+{
+    Host(L).itemLogic.attrNames[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
+    return 0;
+}
+
+// host.item_record(type_id, bytes): the record the items of the type made
+// afterwards copy out.
+int host_item_record(lua_State* L)
+{
+    size_t nLen = 0;
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
+    const char* pBytes = luaL_checklstring(L, 2, &nLen);
+    Host(L).itemLogic.itemRecords[nTypeId].assign(pBytes, pBytes + nLen);
+    return 0;
+}
+
+// host.locate_item(type_id, found, slot): what a search for the item type
+// answers: how many were found and in which slot.
+int host_locate_item(lua_State* L)
+{
+    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
+    Host(L).itemLogic.located[nTypeId] = {static_cast<int>(luaL_checknumber(L, 2)), static_cast<int>(luaL_checknumber(L, 3))};
+    return 0;
+}
+
+// host.found_item(kind, code, position, count): one more bag item a search
+// by kind and function code finds, in the order given.
+int host_found_item(lua_State* L)
+{
+    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
+    Host(L).itemLogic.bagItems[key].push_back(
+        {static_cast<int>(luaL_checknumber(L, 3)), static_cast<int>(luaL_checknumber(L, 4))});
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -473,6 +538,13 @@ const luaL_Reg kHostFunctions[] = {
     {"window_bounds", host_window_bounds},
     {"focus_window", host_focus_window},
     {"status", host_status},
+    {"family_record", host_family_record},
+    {"family_self", host_family_self},
+    {"participant_text", host_participant_text},
+    {"attr_name", host_attr_name},
+    {"item_record", host_item_record},
+    {"locate_item", host_locate_item},
+    {"found_item", host_found_item},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -88,7 +88,8 @@ void StartModules(lua_State* L, const char* szCall)
                    "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, "
                    "host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item, "
                    "host.player_name, host.actor, host.team_mate, host.window_var, host.window_rect, host.window_bounds, "
-                   "host.focus_window and host.status",
+                   "host.focus_window, host.status, host.family_record, host.family_self, host.participant_text, "
+                   "host.attr_name, host.item_record, host.locate_item and host.found_item",
                    szCall);
         return;
     }

@@ -373,4 +373,52 @@ TEST_F(ScenarioApiTest, AStatusIsCarriedByThePlayerOrByACharacterInTheScene)
     EXPECT_FALSE(host.RunLua("host.status(312, 1, 0, 77)"));  // no character 77 in the scene
 }
 
+TEST_F(ScenarioApiTest, TheFamilysRecordThePlayersEntryAndTheParticipantTextsAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.family_record('Jade') host.family_self('Lin') host.participant_text(3, 'West gate')"));
+    IFamilyData* pData = host.kept.family.GetFamilyData();
+    ASSERT_NE(pData, nullptr);
+    const auto* pFamily = static_cast<const char*>(pData->GetFamilyRecord());
+    EXPECT_EQ(std::string(pFamily, 4), "Jade");
+    // the rest of the record is zero, and as long as the modules read it
+    EXPECT_EQ(host.kept.family.familyRecord.size(), SimFamily::kFamilyValueOffset + 4);
+    EXPECT_EQ(pFamily[SimFamily::kFamilyValueOffset], 0);
+    const auto* pSelf = static_cast<const char*>(pData->GetSelf()->GetRecord());
+    EXPECT_EQ(std::string(pSelf, 4), std::string("Lin\0", 4));
+    EXPECT_EQ(host.kept.family.selfRecord.size(), SimFamily::kSelfValueOffset + 4);
+    EXPECT_STREQ(host.kept.participant.GetMapGroupText(3), "West gate");
+    EXPECT_EQ(host.kept.participant.GetMapGroupText(4), nullptr);
+    // a record longer than the modules read is kept whole
+    ASSERT_TRUE(host.RunLua("host.family_self(string.rep('x', 100))"));
+    EXPECT_EQ(host.kept.family.selfRecord.size(), 100u);
+}
+
+TEST_F(ScenarioApiTest, ItemRecordsLookupsAndAttributeNamesAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.attr_name(4, 'Strength') host.item_record(20747564, 'rec')"
+                            " host.locate_item(20747699, 2, 9)"
+                            " host.found_item(58, 245, 7, 3) host.found_item(58, 245, 9, 1) host.found_item(58, 247, 2, 5)"));
+    EXPECT_STREQ(host.itemLogic.GetAttrName(4), "Strength");
+    EXPECT_EQ(host.itemLogic.GetAttrName(5), nullptr);
+
+    IItemObject* pItem = host.itemLogic.CreateItemObject(20747564);
+    ASSERT_NE(pItem, nullptr);
+    char record[4] = {'-', '-', '-', '-'};
+    pItem->GetRecord(record, sizeof(record));
+    EXPECT_EQ(std::string(record, 4), "rec-");
+
+    int nFound = 0;
+    int nSlot = 0;
+    EXPECT_TRUE(host.itemLogic.LocateItem(20747699, 1, &nFound, &nSlot));
+    EXPECT_EQ(std::make_pair(nFound, nSlot), std::make_pair(2, 9));
+    EXPECT_FALSE(host.itemLogic.LocateItem(20747700, 1, &nFound, &nSlot));
+
+    std::vector<int> positions;
+    std::vector<int> counts;
+    EXPECT_EQ(host.itemLogic.FindItems(58, 245, positions, counts, 1, 2, 1), 2);
+    EXPECT_EQ(positions, (std::vector<int>{7, 9}));
+    EXPECT_EQ(counts, (std::vector<int>{3, 1}));
+    EXPECT_EQ(host.itemLogic.FindItems(58, 246, positions, counts, 1, 2, 1), -1);
+}
+
 }  // namespace

@@ -77,6 +77,9 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.reputation(3, 120, 1) host.item_name(50001, 'Jade')\n"
                     "  host.window_var('Root.Bag', 10, 4) host.window_rect('Root.Bag', 1, 2, 3, 4)\n"
                     "  host.window_bounds('Root.Bag', 5, 6, 7, 8) host.focus_window('Root.Bag') host.status(310, 9)\n"
+                    "  host.family_record('F') host.family_self('S') host.participant_text(3, 'gate')\n"
+                    "  host.attr_name(4, 'Str') host.item_record(601, 'r') host.locate_item(602, 1, 2)\n"
+                    "  host.found_item(58, 245, 7, 3)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -94,6 +97,13 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(bag.bounds.w, 7);
     EXPECT_EQ(host.gameUI.focusWindow.strName, "Root.Bag");
     EXPECT_EQ(host.actorMgr.mainActor.statusList.statuses[310].nValue, 9);
+    EXPECT_EQ(host.kept.family.familyRecord[0], 'F');
+    EXPECT_EQ(host.kept.family.selfRecord[0], 'S');
+    EXPECT_EQ(host.kept.participant.mapGroupTexts[3], "gate");
+    EXPECT_EQ(host.itemLogic.attrNames[4], "Str");
+    EXPECT_EQ(host.itemLogic.itemRecords[601].size(), 1u);
+    EXPECT_EQ(host.itemLogic.located[602].nSlot, 2);
+    EXPECT_EQ(host.itemLogic.bagItems[std::make_pair(58, 245)].size(), 1u);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
