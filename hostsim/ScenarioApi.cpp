@@ -243,6 +243,7 @@ const HostValueRow kHostValues[] = {
     {"group", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nGroupNo = static_cast<int>(d); }},
     {"class", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nActorClass = static_cast<int>(d); }},
     {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
+    {"report_ready", [](SimHost& host, lua_Number d) { host.activity.reportGate.panel.bReady = d != 0; }},
 };
 
 // host.set(name, value): one of the values above; an unknown name is an
@@ -333,14 +334,16 @@ int host_item_template(lua_State* L)
     return 0;
 }
 
-// host.actor(id, gid, name, kind): a character in the scene, of the host's
-// actor kind (default 1); host.set("target", id) makes it the player's target.
+// host.actor(id, gid, name, kind, template_id): a character in the scene, of
+// the host's actor kind (default 1) and actor template (default 0);
+// host.set("target", id) makes it the player's target.
 int host_actor(lua_State* L)
 {
     SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
     actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
     actor.strName = luaL_optstring(L, 3, "");
     actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
+    actor.nTemplateId = static_cast<int>(luaL_optnumber(L, 5, 0));
     return 0;
 }
 
@@ -500,6 +503,66 @@ int host_found_item(lua_State* L)
     return 0;
 }
 
+// host.actor_template(template_id, bytes): the actor template record, from
+// its first byte (the rest zero); host.actor gives a character its template.
+int host_actor_template(lua_State* L)
+{
+    size_t nLen = 0;
+    const int nTemplateId = static_cast<int>(luaL_checknumber(L, 1));
+    const char* pBytes = luaL_checklstring(L, 2, &nLen);
+    Host(L).resourceMgr.SetActorTemplate(nTemplateId, pBytes, nLen);
+    return 0;
+}
+
+// host.map_record(map_id, bytes): the map's record, from its first byte (the
+// rest zero); the modules ask by the map id below 10000.
+int host_map_record(lua_State* L)
+{
+    size_t nLen = 0;
+    const int nMapId = static_cast<int>(luaL_checknumber(L, 1));
+    const char* pBytes = luaL_checklstring(L, 2, &nLen);
+    Host(L).resourceMgr.SetMapRecord(nMapId, pBytes, nLen);
+    return 0;
+}
+
+int64_t RoleIdArg(lua_State* L, int nIndex)
+{
+    return static_cast<int64_t>(luaL_checknumber(L, nIndex));
+}
+
+// host.role_text(role_id, text): the info system's text of a role.
+int host_role_text(lua_State* L)
+{
+    Host(L).infoSystem.roleTexts[RoleIdArg(L, 1)] = luaL_checkstring(L, 2);
+    return 0;
+}
+
+// host.role_by_name(name, role_id): the role the info system finds by that name.
+int host_role_by_name(lua_State* L)
+{
+    Host(L).infoSystem.roleIdsByName[luaL_checkstring(L, 1)] = RoleIdArg(L, 2);
+    return 0;
+}
+
+// host.role_by_pair(first, second, role_id): the role the info system finds
+// by that pair of values.
+int host_role_by_pair(lua_State* L)
+{
+    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
+    Host(L).infoSystem.roleIdsByPair[key] = RoleIdArg(L, 3);
+    return 0;
+}
+
+// host.pet(id): the player's pet out has that id; nil or no id: no pet is out.
+int host_pet(lua_State* L)
+{
+    SimPetSystemLogic& petLogic = Host(L).activity.petLogic;
+    petLogic.bHasPet = !lua_isnoneornil(L, 1);
+    if (petLogic.bHasPet)
+        petLogic.pet.nId = static_cast<int>(luaL_checknumber(L, 1));
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -545,6 +608,12 @@ const luaL_Reg kHostFunctions[] = {
     {"item_record", host_item_record},
     {"locate_item", host_locate_item},
     {"found_item", host_found_item},
+    {"actor_template", host_actor_template},
+    {"map_record", host_map_record},
+    {"role_text", host_role_text},
+    {"role_by_name", host_role_by_name},
+    {"role_by_pair", host_role_by_pair},
+    {"pet", host_pet},
     {nullptr, nullptr},
 };
 }  // namespace

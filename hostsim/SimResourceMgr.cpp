@@ -1,5 +1,7 @@
 #include "hostsim/SimResourceMgr.h"
 
+#include <algorithm>
+
 IDataTable* SimResourceMgr::GetTable(int nTableId)
 {
     auto it = m_tables.find(nTableId);
@@ -35,6 +37,24 @@ void SimResourceMgr::Shorten(int nTableId, size_t nRecordSize)
     auto pCut = std::make_unique<SimDataTable>(it->second->CutTo(nRecordSize));
     m_earlier.push_back(std::move(it->second));
     it->second = std::move(pCut);
+}
+
+namespace {
+void FillRecord(std::vector<uint8_t>& record, const void* pBytes, size_t nLen)
+{
+    record.assign(std::max(SimResourceMgr::kScenarioRecordSize, nLen), 0);
+    std::copy_n(static_cast<const uint8_t*>(pBytes), nLen, record.begin());
+}
+}  // namespace
+
+void SimResourceMgr::SetActorTemplate(int nTemplateId, const void* pBytes, size_t nLen)
+{
+    FillRecord(actorTemplates[nTemplateId], pBytes, nLen);
+}
+
+void SimResourceMgr::SetMapRecord(int nMapId, const void* pBytes, size_t nLen)
+{
+    FillRecord(mapRecords[nMapId], pBytes, nLen);
 }
 
 const void* SimResourceMgr::GetMapRecord(int nMapId)

@@ -30,6 +30,14 @@ public:
     // shorter records; a module that kept the table it had still reads that.
     void Shorten(int nTableId, size_t nRecordSize);
 
+    // The least size of a template or map record a scenario gives: the
+    // modules read single bytes at fixed places well inside it.
+    static constexpr size_t kScenarioRecordSize = 256;
+    // The record from the bytes given, the rest zero.
+    void SetActorTemplate(int nTemplateId, const void* pBytes, size_t nLen);
+    // nMapId below 10000, as the modules ask.
+    void SetMapRecord(int nMapId, const void* pBytes, size_t nLen);
+
     // Actor template records by template id.
     std::map<int, std::vector<uint8_t>> actorTemplates;
     // Map records by map id (below 10000).

@@ -76,9 +76,10 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
     EXPECT_NE(strError.find("no host value named 'silvr'"), std::string::npos) << strError;
     for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
-                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class"})
+                               "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
+                               "target"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
-    EXPECT_NE(strError.find(", target"), std::string::npos) << strError;
+    EXPECT_NE(strError.find(", report_ready"), std::string::npos) << strError;
 }
 
 TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
@@ -419,6 +420,45 @@ TEST_F(ScenarioApiTest, ItemRecordsLookupsAndAttributeNamesAreSettable)
     EXPECT_EQ(positions, (std::vector<int>{7, 9}));
     EXPECT_EQ(counts, (std::vector<int>{3, 1}));
     EXPECT_EQ(host.itemLogic.FindItems(58, 246, positions, counts, 1, 2, 1), -1);
+}
+
+TEST_F(ScenarioApiTest, ActorTemplatesAndMapRecordsAreSettableAndACharacterCarriesItsTemplate)
+{
+    ASSERT_TRUE(host.RunLua("host.actor_template(79, 'tpl') host.map_record(5, 'map')"
+                            " host.actor(42, 9001, 'Boar', 2, 79) host.actor(43, 9002, 'Mei')"));
+    IActor* pBoar = host.actorMgr.GetActor(42);
+    ASSERT_NE(pBoar, nullptr);
+    EXPECT_EQ(pBoar->GetTemplateId(), 79);
+    EXPECT_EQ(host.actorMgr.GetActor(43)->GetTemplateId(), 0);
+    const auto* pTemplate = static_cast<const char*>(host.resourceMgr.GetActorTemplate(79));
+    ASSERT_NE(pTemplate, nullptr);
+    EXPECT_EQ(std::string(pTemplate, 4), std::string("tpl\0", 4));
+    const auto* pMap = static_cast<const char*>(host.resourceMgr.GetMapRecord(5));
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(std::string(pMap, 3), "map");
+    EXPECT_EQ(host.resourceMgr.GetMapRecord(6), nullptr);
+    // the modules read single bytes well inside: the rest is there, zero
+    EXPECT_EQ(host.resourceMgr.actorTemplates[79].size(), SimResourceMgr::kScenarioRecordSize);
+    EXPECT_EQ(host.resourceMgr.mapRecords[5][35], 0);
+}
+
+TEST_F(ScenarioApiTest, TheInfoSystemsRolesArePetsAndTheReportPanelAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.role_text(900000000001, 'Lin of the West') host.role_by_name('Lin', 900000000001)"
+                            " host.role_by_pair(3, 4, 900000000002) host.pet(12) host.set('report_ready', 1)"));
+    EXPECT_STREQ(host.infoSystem.GetRoleText(900000000001), "Lin of the West");
+    EXPECT_EQ(host.infoSystem.GetRoleText(900000000002), nullptr);
+    bool bFlag = true;
+    EXPECT_EQ(host.infoSystem.GetRoleIdByName("Lin", &bFlag, 0), 900000000001);
+    EXPECT_EQ(host.infoSystem.GetRoleIdByPair(3, 4, &bFlag), 900000000002);
+    EXPECT_EQ(host.infoSystem.GetRoleIdByPair(4, 3, &bFlag), 0);
+    ASSERT_NE(host.activity.petLogic.GetCurPet(), nullptr);
+    EXPECT_EQ(host.activity.petLogic.GetCurPet()->GetId(), 12);
+    ASSERT_NE(host.activity.reportGate.GetReportPanel(), nullptr);
+    EXPECT_TRUE(host.activity.reportGate.GetReportPanel()->IsReportReady());
+    ASSERT_TRUE(host.RunLua("host.pet(nil) host.set('report_ready', 0)"));
+    EXPECT_EQ(host.activity.petLogic.GetCurPet(), nullptr);
+    EXPECT_FALSE(host.activity.reportGate.GetReportPanel()->IsReportReady());
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.window_bounds('Root.Bag', 5, 6, 7, 8) host.focus_window('Root.Bag') host.status(310, 9)\n"
                     "  host.family_record('F') host.family_self('S') host.participant_text(3, 'gate')\n"
                     "  host.attr_name(4, 'Str') host.item_record(601, 'r') host.locate_item(602, 1, 2)\n"
-                    "  host.found_item(58, 245, 7, 3)\n"
+                    "  host.found_item(58, 245, 7, 3) host.actor_template(79, 't') host.map_record(5, 'm')\n"
+                    "  host.role_text(7, 'Lin') host.role_by_name('Lin', 7) host.role_by_pair(1, 2, 7) host.pet(12)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -104,6 +105,12 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(host.itemLogic.itemRecords[601].size(), 1u);
     EXPECT_EQ(host.itemLogic.located[602].nSlot, 2);
     EXPECT_EQ(host.itemLogic.bagItems[std::make_pair(58, 245)].size(), 1u);
+    EXPECT_EQ(host.resourceMgr.actorTemplates[79][0], 't');
+    EXPECT_EQ(host.resourceMgr.mapRecords[5][0], 'm');
+    EXPECT_EQ(host.infoSystem.roleTexts[7], "Lin");
+    EXPECT_EQ(host.infoSystem.roleIdsByName["Lin"], 7);
+    EXPECT_EQ(host.infoSystem.roleIdsByPair[std::make_pair(1, 2)], 7);
+    EXPECT_TRUE(host.activity.petLogic.bHasPet);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
