@@ -563,6 +563,16 @@ int host_pet(lua_State* L)
     return 0;
 }
 
+// host.picture(id, path): the picture the item logic gives for that id
+// (whatever the kind asked): an image of that file, the host's own.
+int host_picture(lua_State* L)
+{
+    SimHost& host = Host(L);
+    const int nPictureId = static_cast<int>(luaL_checknumber(L, 1));
+    host.itemLogic.pictures[nPictureId] = host.images.CreateHostImage(&host.display, luaL_checkstring(L, 2));
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -614,6 +624,7 @@ const luaL_Reg kHostFunctions[] = {
     {"role_by_name", host_role_by_name},
     {"role_by_pair", host_role_by_pair},
     {"pet", host_pet},
+    {"picture", host_picture},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -90,7 +90,7 @@ void StartModules(lua_State* L, const char* szCall)
                    "host.player_name, host.actor, host.team_mate, host.window_var, host.window_rect, host.window_bounds, "
                    "host.focus_window, host.status, host.family_record, host.family_self, host.participant_text, "
                    "host.attr_name, host.item_record, host.locate_item, host.found_item, host.actor_template, "
-                   "host.map_record, host.role_text, host.role_by_name, host.role_by_pair and host.pet",
+                   "host.map_record, host.role_text, host.role_by_name, host.role_by_pair, host.pet and host.picture",
                    szCall);
         return;
     }

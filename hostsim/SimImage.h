@@ -99,6 +99,9 @@ public:
     explicit SimImageLibrary(Recorder& recorder) : m_recorder(recorder) {}
 
     IImage* Create(IDisplay* pDisplay, const char* szPath);
+    // An image the host itself holds (a picture a scenario gives): made as
+    // the others, but no module made it, so the transcript does not show it.
+    IImage* CreateHostImage(IDisplay* pDisplay, const char* szPath) { return Make(pDisplay, szPath); }
     // A grey image of the file at the grey level.
     IImage* CreateGray(IDisplay* pDisplay, const char* szPath, int nLevel);
     const std::vector<std::unique_ptr<SimImage>>& Images() const { return m_images; }

@@ -461,4 +461,22 @@ TEST_F(ScenarioApiTest, TheInfoSystemsRolesArePetsAndTheReportPanelAreSettable)
     EXPECT_FALSE(host.activity.reportGate.GetReportPanel()->IsReportReady());
 }
 
+TEST_F(ScenarioApiTest, APictureIsAnImageOfItsFileThatTheHostHoldsWhateverKindIsAsked)
+{
+    host.images.missing.insert("lost.gsa");
+    ASSERT_TRUE(host.RunLua("host.image_size('head42.gsa', 48, 40) host.picture(42, 'head42.gsa') host.picture(43, 'lost.gsa')"));
+    for (int nKind : {1, 6}) {
+        SCOPED_TRACE(nKind);
+        auto* pPicture = static_cast<SimImage*>(host.itemLogic.GetPicture(nKind, 42, nKind == 1));
+        ASSERT_NE(pPicture, nullptr);
+        EXPECT_EQ(pPicture->strPath, "head42.gsa");
+        EXPECT_EQ(std::make_pair(pPicture->nWidth, pPicture->nHeight), std::make_pair(48, 40));
+    }
+    EXPECT_EQ(host.itemLogic.GetPicture(1, 43, true), nullptr);  // its file cannot be loaded
+    EXPECT_EQ(host.itemLogic.GetPicture(1, 44, true), nullptr);
+    // no module made it: the transcript shows none
+    for (const std::string& strLine : host.recorder.lines)
+        EXPECT_EQ(strLine.find("image"), std::string::npos) << strLine;
+}
+
 }  // namespace
