@@ -244,6 +244,7 @@ const HostValueRow kHostValues[] = {
     {"class", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nActorClass = static_cast<int>(d); }},
     {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
     {"report_ready", [](SimHost& host, lua_Number d) { host.activity.reportGate.panel.bReady = d != 0; }},
+    {"state_ok", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.bStateOk = d != 0; }},
 };
 
 // host.set(name, value): one of the values above; an unknown name is an
@@ -420,21 +421,61 @@ int host_focus_window(lua_State* L)
     return 0;
 }
 
+// The statuses of the character whose host.actor id is at nIndex; left out,
+// the player's character's.
+SimStatusList& StatusListArg(lua_State* L, int nIndex)
+{
+    SimActorMgr& actorMgr = Host(L).actorMgr;
+    if (lua_isnoneornil(L, nIndex))
+        return actorMgr.mainActor.statusList;
+    auto it = actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, nIndex)));
+    luaL_argcheck(L, it != actorMgr.actors.end(), nIndex, "no host.actor with that id");
+    return it->second->statusList;
+}
+
 // host.status(status_id, value, remain_ms, actor_id): the character carries
 // the status with that value and remaining time; actor_id (a host.actor id)
 // left out: the player's character.
 int host_status(lua_State* L)
 {
-    SimHost& host = Host(L);
-    SimActor* pActor = &host.actorMgr.mainActor;
-    if (!lua_isnoneornil(L, 4)) {
-        auto it = host.actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, 4)));
-        luaL_argcheck(L, it != host.actorMgr.actors.end(), 4, "no host.actor with that id");
-        pActor = it->second.get();
-    }
-    SimStatus& status = pActor->statusList.statuses[static_cast<int>(luaL_checknumber(L, 1))];
+    SimStatusList& statuses = StatusListArg(L, 4);
+    SimStatus& status = statuses.statuses[static_cast<int>(luaL_checknumber(L, 1))];
     status.nValue = static_cast<int>(luaL_optnumber(L, 2, 0));
     status.nRemainMs = static_cast<int>(luaL_optnumber(L, 3, 0));
+    return 0;
+}
+
+// host.status_param(status_id, index, value, actor_id): a parameter of a
+// status the character carries (host.status gives it first).
+int host_status_param(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 4);
+    auto it = statuses.statuses.find(static_cast<int>(luaL_checknumber(L, 1)));
+    luaL_argcheck(L, it != statuses.statuses.end(), 1, "the character carries no such status (host.status)");
+    it->second.params[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
+    return 0;
+}
+
+// host.state(state, on, actor_id): whether the character is in the state
+// (true or 1).
+int host_state(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 3);
+    const int nState = static_cast<int>(luaL_checknumber(L, 1));
+    const bool bOn = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
+    if (bOn)
+        statuses.states.insert(nState);
+    else
+        statuses.states.erase(nState);
+    return 0;
+}
+
+// host.state_test(state, answer, actor_id): what a state test of the
+// character answers for that state (1 unless given).
+int host_state_test(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 3);
+    statuses.stateAnswers[static_cast<int>(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
     return 0;
 }
 
@@ -611,6 +652,9 @@ const luaL_Reg kHostFunctions[] = {
     {"window_bounds", host_window_bounds},
     {"focus_window", host_focus_window},
     {"status", host_status},
+    {"status_param", host_status_param},
+    {"state", host_state},
+    {"state_test", host_state_test},
     {"family_record", host_family_record},
     {"family_self", host_family_self},
     {"participant_text", host_participant_text},

@@ -77,9 +77,9 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
     for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
                                "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
-                               "target"})
+                               "target", "report_ready"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
-    EXPECT_NE(strError.find(", report_ready"), std::string::npos) << strError;
+    EXPECT_NE(strError.find(", state_ok"), std::string::npos) << strError;
 }
 
 TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
@@ -477,6 +477,39 @@ TEST_F(ScenarioApiTest, APictureIsAnImageOfItsFileThatTheHostHoldsWhateverKindIs
     // no module made it: the transcript shows none
     for (const std::string& strLine : host.recorder.lines)
         EXPECT_EQ(strLine.find("image"), std::string::npos) << strLine;
+}
+
+TEST_F(ScenarioApiTest, StatusParametersStatesAndStateTestsAreSettableForThePlayerOrACharacter)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mei') host.status(310, 1) host.status_param(310, 2, 77)"
+                            " host.status(311, 1, 0, 42) host.status_param(311, 0, 5, 42)"
+                            " host.state(7, true) host.state(10, 1, 42) host.state(8, 1) host.state(8, false)"
+                            " host.state_test(4, 0) host.state_test(4, 2, 42) host.set('state_ok', 0)"));
+    IActor* pPlayer = host.actorMgr.GetMainActor();
+    IActor* pMei = host.actorMgr.GetActor(42);
+    IStatusList* pPlayers = pPlayer->GetStatusList();
+    IStatusList* pMeis = pMei->GetStatusList();
+    EXPECT_EQ(pPlayers->FindStatus(310)->GetParam(2), 77);
+    EXPECT_EQ(pPlayers->FindStatus(310)->GetParam(0), 0);
+    EXPECT_EQ(pMeis->FindStatus(311)->GetParam(0), 5);
+    const struct
+    {
+        IStatusList* pList;
+        int nState;
+        bool bIn;
+        int nTestAnswer;
+    } kCases[] = {
+        {pPlayers, 7, true, 1},  {pPlayers, 10, false, 1}, {pPlayers, 8, false, 1}, {pPlayers, 4, false, 0},
+        {pMeis, 7, false, 1},    {pMeis, 10, true, 1},     {pMeis, 4, false, 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.pList == pPlayers ? "player" : "Mei") + " state " + std::to_string(c.nState));
+        EXPECT_EQ(c.pList->HasState(c.nState), c.bIn);
+        EXPECT_EQ(c.pList->TestState(c.nState, 0, 0, 0, 0), c.nTestAnswer);
+    }
+    EXPECT_FALSE(pPlayer->CheckState());
+    EXPECT_TRUE(pMei->CheckState());
+    EXPECT_FALSE(host.RunLua("host.status_param(399, 0, 1)"));  // a status the player does not carry
 }
 
 }  // namespace

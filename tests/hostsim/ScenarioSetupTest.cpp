@@ -81,7 +81,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.attr_name(4, 'Str') host.item_record(601, 'r') host.locate_item(602, 1, 2)\n"
                     "  host.found_item(58, 245, 7, 3) host.actor_template(79, 't') host.map_record(5, 'm')\n"
                     "  host.role_text(7, 'Lin') host.role_by_name('Lin', 7) host.role_by_pair(1, 2, 7) host.pet(12)\n"
-                    "  host.picture(42, 'head42.gsa')\n"
+                    "  host.picture(42, 'head42.gsa') host.status_param(310, 1, 4) host.state(7, 1) host.state_test(4, 0)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -113,6 +113,9 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(host.infoSystem.roleIdsByPair[std::make_pair(1, 2)], 7);
     EXPECT_TRUE(host.activity.petLogic.bHasPet);
     EXPECT_NE(host.itemLogic.pictures[42], nullptr);
+    EXPECT_EQ(host.actorMgr.mainActor.statusList.statuses[310].params[1], 4);
+    EXPECT_EQ(host.actorMgr.mainActor.statusList.states.count(7), 1u);
+    EXPECT_EQ(host.actorMgr.mainActor.statusList.stateAnswers[4], 0);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
