@@ -245,6 +245,7 @@ const HostValueRow kHostValues[] = {
     {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
     {"report_ready", [](SimHost& host, lua_Number d) { host.activity.reportGate.panel.bReady = d != 0; }},
     {"state_ok", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.bStateOk = d != 0; }},
+    {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
 };
 
 // host.set(name, value): one of the values above; an unknown name is an
@@ -407,6 +408,22 @@ int host_window_rect(lua_State* L)
 int host_window_bounds(lua_State* L)
 {
     Host(L).gameUI.Window(luaL_checkstring(L, 1)).bounds = RectArgs(L, 2);
+    return 0;
+}
+
+// host.window_flags(path, flags): the flag bits the window answers.
+int host_window_flags(lua_State* L)
+{
+    Host(L).gameUI.Window(luaL_checkstring(L, 1)).uFlags = static_cast<uint32_t>(luaL_checknumber(L, 2));
+    return 0;
+}
+
+// host.window_checked(path, checked): whether the window (a check box) is
+// checked (true or 1).
+int host_window_checked(lua_State* L)
+{
+    const bool bChecked = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
+    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bChecked = bChecked;
     return 0;
 }
 
@@ -650,6 +667,8 @@ const luaL_Reg kHostFunctions[] = {
     {"window_var", host_window_var},
     {"window_rect", host_window_rect},
     {"window_bounds", host_window_bounds},
+    {"window_flags", host_window_flags},
+    {"window_checked", host_window_checked},
     {"focus_window", host_focus_window},
     {"status", host_status},
     {"status_param", host_status_param},

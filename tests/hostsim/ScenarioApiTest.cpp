@@ -77,9 +77,9 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
     for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
                                "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
-                               "target", "report_ready"})
+                               "target", "report_ready", "state_ok"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
-    EXPECT_NE(strError.find(", state_ok"), std::string::npos) << strError;
+    EXPECT_NE(strError.find(", player_actor"), std::string::npos) << strError;
 }
 
 TEST_F(ScenarioApiTest, AReputationGivesTheCharacterDataItsValueCategoryAndRecord)
@@ -510,6 +510,23 @@ TEST_F(ScenarioApiTest, StatusParametersStatesAndStateTestsAreSettableForThePlay
     EXPECT_FALSE(pPlayer->CheckState());
     EXPECT_TRUE(pMei->CheckState());
     EXPECT_FALSE(host.RunLua("host.status_param(399, 0, 1)"));  // a status the player does not carry
+}
+
+TEST_F(ScenarioApiTest, AWindowsFlagsAndCheckedStateAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.window_flags('Root.Slot', 0x24) host.window_checked('Root.Vote.1', true)"
+                            " host.window_checked('Root.Vote.2', 1) host.window_checked('Root.Vote.2', 0)"));
+    EXPECT_EQ(host.gameUI.FindWindow("Root.Slot")->GetFlags(), 0x24u);
+    EXPECT_TRUE(host.gameUI.FindWindow("Root.Vote.1")->IsChecked());
+    EXPECT_FALSE(host.gameUI.FindWindow("Root.Vote.2")->IsChecked());
+}
+
+TEST_F(ScenarioApiTest, TheActorIdOfThePlayerIsSettable)
+{
+    EXPECT_EQ(host.actorMgr.GetActor(5), nullptr);
+    ASSERT_TRUE(host.RunLua("host.set('player_actor', 5)"));
+    EXPECT_EQ(host.actorMgr.GetActor(5), host.actorMgr.GetMainActor());
+    EXPECT_EQ(host.actorMgr.GetMainActor()->GetId(), 5);
 }
 
 }  // namespace
