@@ -245,6 +245,14 @@ const HostValueRow kHostValues[] = {
     {"target", [](SimHost& host, lua_Number d) { host.actorMgr.nTargetActorId = static_cast<int>(d); }},
     {"report_ready", [](SimHost& host, lua_Number d) { host.activity.reportGate.panel.bReady = d != 0; }},
     {"state_ok", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.bStateOk = d != 0; }},
+    {"screen_width", [](SimHost& host, lua_Number d) { host.screen.nWidth = static_cast<int>(d); }},
+    {"screen_height", [](SimHost& host, lua_Number d) { host.screen.nHeight = static_cast<int>(d); }},
+    {"client_width", [](SimHost& host, lua_Number d) { host.kept.gameLogic.nClientWidth = static_cast<int>(d); }},
+    {"client_height", [](SimHost& host, lua_Number d) { host.kept.gameLogic.nClientHeight = static_cast<int>(d); }},
+    {"elapsed_time", [](SimHost& host, lua_Number d) { host.kept.gameLogic.nElapsedTime = static_cast<int>(d); }},
+    {"map_width", [](SimHost& host, lua_Number d) { host.kept.gameMap.info.nWidth = static_cast<int>(d); }},
+    {"map_height", [](SimHost& host, lua_Number d) { host.kept.gameMap.info.nHeight = static_cast<int>(d); }},
+    {"popup_hold", [](SimHost& host, lua_Number d) { host.popupHold.bHolding = d != 0; }},
     {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
 };
 
@@ -424,6 +432,14 @@ int host_window_checked(lua_State* L)
 {
     const bool bChecked = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
     Host(L).gameUI.Window(luaL_checkstring(L, 1)).bChecked = bChecked;
+    return 0;
+}
+
+// host.screen_rect(x, y, width, height): the screen rectangle the screen
+// information gives, apart from the screen's size and the client size.
+int host_screen_rect(lua_State* L)
+{
+    Host(L).kept.screenInfo.rect = RectArgs(L, 1);
     return 0;
 }
 
@@ -670,6 +686,7 @@ const luaL_Reg kHostFunctions[] = {
     {"window_flags", host_window_flags},
     {"window_checked", host_window_checked},
     {"focus_window", host_focus_window},
+    {"screen_rect", host_screen_rect},
     {"status", host_status},
     {"status_param", host_status_param},
     {"state", host_state},

@@ -77,7 +77,8 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
     for (const char* szName : {"gold", "level", "gid", "map", "actor_flag", "busy", "normal_scene", "auto_fight", "family",
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
                                "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
-                               "target", "report_ready", "state_ok"})
+                               "target", "report_ready", "state_ok", "screen_width", "screen_height", "client_width",
+                               "client_height", "elapsed_time", "map_width", "map_height", "popup_hold"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
     EXPECT_NE(strError.find(", player_actor"), std::string::npos) << strError;
 }
@@ -527,6 +528,40 @@ TEST_F(ScenarioApiTest, TheActorIdOfThePlayerIsSettable)
     ASSERT_TRUE(host.RunLua("host.set('player_actor', 5)"));
     EXPECT_EQ(host.actorMgr.GetActor(5), host.actorMgr.GetMainActor());
     EXPECT_EQ(host.actorMgr.GetMainActor()->GetId(), 5);
+}
+
+TEST_F(ScenarioApiTest, TheScreenClientAndMapSizesTheElapsedTimeAndThePopupHoldAreSettableApart)
+{
+    ASSERT_TRUE(host.RunLua("host.set('screen_width', 1600) host.set('screen_height', 900)"
+                            " host.set('client_width', 1280) host.set('client_height', 720)"
+                            " host.set('map_width', 2048) host.set('map_height', 512) host.set('elapsed_time', 33)"
+                            " host.set('popup_hold', 1) host.screen_rect(10, 20, 800, 600)"));
+    int nScreenWidth = 0;
+    int nScreenHeight = 0;
+    host.screen.GetScreenSize(&nScreenWidth, &nScreenHeight);
+    int nClientWidth = 0;
+    int nClientHeight = 0;
+    host.kept.gameLogic.GetClientSize(nClientWidth, nClientHeight);
+    const stMapInfo* pMap = host.kept.gameMap.GetMapInfo();
+    ASSERT_NE(pMap, nullptr);
+    const stUIRect* pRect = host.kept.screenInfo.GetScreenRect();
+    const struct
+    {
+        const char* szWhat;
+        std::vector<int> read;
+        std::vector<int> set;
+    } kCases[] = {
+        {"screen size", {nScreenWidth, nScreenHeight}, {1600, 900}},
+        {"client size", {nClientWidth, nClientHeight}, {1280, 720}},
+        {"map size", {pMap->nWidth, pMap->nHeight}, {2048, 512}},
+        {"screen rectangle", {pRect->x, pRect->y, pRect->w, pRect->h}, {10, 20, 800, 600}},
+        {"elapsed time", {host.kept.gameLogic.GetElapsedTime()}, {33}},
+        {"popup hold", {host.popupHold.IsHolding() ? 1 : 0}, {1}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(c.read, c.set);
+    }
 }
 
 }  // namespace

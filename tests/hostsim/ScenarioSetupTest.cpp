@@ -83,6 +83,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.role_text(7, 'Lin') host.role_by_name('Lin', 7) host.role_by_pair(1, 2, 7) host.pet(12)\n"
                     "  host.picture(42, 'head42.gsa') host.status_param(310, 1, 4) host.state(7, 1) host.state_test(4, 0)\n"
                     "  host.window_flags('Root.Bag', 2) host.window_checked('Root.Bag', 1)\n"
+                    "  host.screen_rect(1, 2, 3, 4)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -119,6 +120,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(host.actorMgr.mainActor.statusList.stateAnswers[4], 0);
     EXPECT_EQ(bag.uFlags, 2u);
     EXPECT_TRUE(bag.bChecked);
+    EXPECT_EQ(host.kept.screenInfo.rect.w, 3);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
