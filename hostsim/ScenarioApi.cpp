@@ -253,6 +253,10 @@ const HostValueRow kHostValues[] = {
     {"map_width", [](SimHost& host, lua_Number d) { host.kept.gameMap.info.nWidth = static_cast<int>(d); }},
     {"map_height", [](SimHost& host, lua_Number d) { host.kept.gameMap.info.nHeight = static_cast<int>(d); }},
     {"popup_hold", [](SimHost& host, lua_Number d) { host.popupHold.bHolding = d != 0; }},
+    {"npc", [](SimHost& host, lua_Number d) { host.kept.npcSystem.nCurNpcId = static_cast<int>(d); }},
+    {"enter_id", [](SimHost& host, lua_Number d) { host.kept.estimation.nEnterId = static_cast<int>(d); }},
+    {"buddy_first", [](SimHost& host, lua_Number d) { host.kept.bosomBuddy.nFirstCount = static_cast<int>(d); }},
+    {"buddy_second", [](SimHost& host, lua_Number d) { host.kept.bosomBuddy.nSecondCount = static_cast<int>(d); }},
     {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
 };
 
@@ -647,6 +651,48 @@ int host_picture(lua_State* L)
     return 0;
 }
 
+// host.map_position(x, y, answer): what the position query answers for that
+// map position (0 elsewhere).
+int host_map_position(lua_State* L)
+{
+    const std::pair<int, int> position{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
+    Host(L).positionQuery.answers[position] = static_cast<int>(luaL_checknumber(L, 3));
+    return 0;
+}
+
+// One of the login module's name lists: the text of a number.
+void SetLoginName(lua_State* L, std::map<int, std::string> SimLoginMgr::*pNames)
+{
+    (Host(L).loginMgr.*pNames)[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
+}
+
+// host.kind_name(kind, text), host.zone_name(zone_code, text),
+// host.server_name(zone_id, text): the login module's names, kept apart.
+int host_kind_name(lua_State* L)
+{
+    SetLoginName(L, &SimLoginMgr::kindNames);
+    return 0;
+}
+
+int host_zone_name(lua_State* L)
+{
+    SetLoginName(L, &SimLoginMgr::zoneNames);
+    return 0;
+}
+
+int host_server_name(lua_State* L)
+{
+    SetLoginName(L, &SimLoginMgr::serverNames);
+    return 0;
+}
+
+// host.item_model(item_id, model): the model the login module gives the item.
+int host_item_model(lua_State* L)
+{
+    Host(L).loginMgr.itemModels[static_cast<int>(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
+    return 0;
+}
+
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -705,6 +751,11 @@ const luaL_Reg kHostFunctions[] = {
     {"role_by_pair", host_role_by_pair},
     {"pet", host_pet},
     {"picture", host_picture},
+    {"map_position", host_map_position},
+    {"kind_name", host_kind_name},
+    {"zone_name", host_zone_name},
+    {"server_name", host_server_name},
+    {"item_model", host_item_model},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
                                "message_first", "message_second", "silver", "money", "x", "y", "tile_x", "tile_y",
                                "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
                                "target", "report_ready", "state_ok", "screen_width", "screen_height", "client_width",
-                               "client_height", "elapsed_time", "map_width", "map_height", "popup_hold"})
+                               "client_height", "elapsed_time", "map_width", "map_height", "popup_hold", "npc",
+                               "enter_id", "buddy_first", "buddy_second"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
     EXPECT_NE(strError.find(", player_actor"), std::string::npos) << strError;
 }
@@ -562,6 +563,24 @@ TEST_F(ScenarioApiTest, TheScreenClientAndMapSizesTheElapsedTimeAndThePopupHoldA
         SCOPED_TRACE(c.szWhat);
         EXPECT_EQ(c.read, c.set);
     }
+}
+
+TEST_F(ScenarioApiTest, TheLoginModulesNamesAndModelsThePositionQueryAndTheServicesValuesAreSettableApart)
+{
+    ASSERT_TRUE(host.RunLua("host.kind_name(3, 'K') host.zone_name(3, 'Z') host.server_name(3, 'S') host.item_model(50001, 12)"
+                            " host.map_position(40, 50, 18) host.set('npc', 77) host.set('enter_id', 88)"
+                            " host.set('buddy_first', 2) host.set('buddy_second', 5)"));
+    // one number, three names: each list answers its own
+    EXPECT_STREQ(host.loginMgr.GetKindName(3), "K");
+    EXPECT_STREQ(host.loginMgr.GetZoneName(3), "Z");
+    EXPECT_STREQ(host.loginMgr.GetServerName(3), "S");
+    EXPECT_EQ(host.loginMgr.GetItemModel(50001), 12);
+    EXPECT_EQ(host.loginMgr.GetItemModel(50002), 0);
+    EXPECT_EQ(host.positionQuery.Query(40, 50), 18);
+    EXPECT_EQ(host.positionQuery.Query(50, 40), 0);
+    EXPECT_EQ(host.kept.npcSystem.GetCurNpcId(), 77);
+    EXPECT_EQ(host.kept.estimation.GetEnterId(), 88);
+    EXPECT_EQ(std::make_pair(host.kept.bosomBuddy.GetFirstCount(), host.kept.bosomBuddy.GetSecondCount()), std::make_pair(2, 5));
 }
 
 }  // namespace

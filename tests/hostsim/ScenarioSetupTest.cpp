@@ -83,7 +83,8 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.role_text(7, 'Lin') host.role_by_name('Lin', 7) host.role_by_pair(1, 2, 7) host.pet(12)\n"
                     "  host.picture(42, 'head42.gsa') host.status_param(310, 1, 4) host.state(7, 1) host.state_test(4, 0)\n"
                     "  host.window_flags('Root.Bag', 2) host.window_checked('Root.Bag', 1)\n"
-                    "  host.screen_rect(1, 2, 3, 4)\n"
+                    "  host.screen_rect(1, 2, 3, 4) host.map_position(4, 5, 18) host.kind_name(3, 'K')\n"
+                    "  host.zone_name(3, 'Z') host.server_name(3, 'S') host.item_model(50001, 12)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -121,6 +122,11 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(bag.uFlags, 2u);
     EXPECT_TRUE(bag.bChecked);
     EXPECT_EQ(host.kept.screenInfo.rect.w, 3);
+    EXPECT_EQ(host.positionQuery.answers[std::make_pair(4, 5)], 18);
+    EXPECT_EQ(host.loginMgr.kindNames[3], "K");
+    EXPECT_EQ(host.loginMgr.zoneNames[3], "Z");
+    EXPECT_EQ(host.loginMgr.serverNames[3], "S");
+    EXPECT_EQ(host.loginMgr.itemModels[50001], 12);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
