@@ -211,6 +211,23 @@ int host_image_size(lua_State* L)
     return 0;
 }
 
+// host.image_frames(path, count): the frame count of the images made from that file.
+int host_image_frames(lua_State* L)
+{
+    const char* szPath = luaL_checkstring(L, 1);
+    const lua_Number dCount = luaL_checknumber(L, 2);
+    luaL_argcheck(L, dCount >= 1, 2, "an image has 1 frame or more");
+    Host(L).images.frameCounts[szPath] = static_cast<int>(dCount);
+    return 0;
+}
+
+// host.missing_image(path): the image library cannot load that file.
+int host_missing_image(lua_State* L)
+{
+    Host(L).images.missing.insert(luaL_checkstring(L, 1));
+    return 0;
+}
+
 // The values the modules read from the host, settable by name.
 struct HostValueRow
 {
@@ -257,6 +274,8 @@ const HostValueRow kHostValues[] = {
     {"enter_id", [](SimHost& host, lua_Number d) { host.kept.estimation.nEnterId = static_cast<int>(d); }},
     {"buddy_first", [](SimHost& host, lua_Number d) { host.kept.bosomBuddy.nFirstCount = static_cast<int>(d); }},
     {"buddy_second", [](SimHost& host, lua_Number d) { host.kept.bosomBuddy.nSecondCount = static_cast<int>(d); }},
+    {"team_mode", [](SimHost& host, lua_Number d) { host.kept.teamLogic.nTeamMode = static_cast<int>(d); }},
+    {"team_size", [](SimHost& host, lua_Number d) { host.kept.teamLogic.nTeamSize = static_cast<int>(d); }},
     {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
 };
 
@@ -369,6 +388,14 @@ int host_team_mate(lua_State* L)
     const char* szName = luaL_checkstring(L, 2);
     const int nLevel = static_cast<int>(luaL_optnumber(L, 3, 0));
     Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0);
+    return 0;
+}
+
+// host.gender_lock_text(text): the text the player's character gives for its
+// gender lock.
+int host_gender_lock_text(lua_State* L)
+{
+    Host(L).actorMgr.mainActor.strGenderLockText = luaL_checkstring(L, 1);
     return 0;
 }
 
@@ -709,6 +736,8 @@ const luaL_Reg kHostFunctions[] = {
     {"add_table_record", host_add_table_record},
     {"add_table", host_add_table},
     {"image_size", host_image_size},
+    {"image_frames", host_image_frames},
+    {"missing_image", host_missing_image},
     {"draw", host_draw},
     {"paint", host_paint},
     {"tip", host_tip},
@@ -721,6 +750,7 @@ const luaL_Reg kHostFunctions[] = {
     {"reputation", host_reputation},
     {"item_name", host_item_name},
     {"player_name", host_player_name},
+    {"gender_lock_text", host_gender_lock_text},
     {"item_count", host_item_count},
     {"hold_item", host_hold_item},
     {"item_template", host_item_template},

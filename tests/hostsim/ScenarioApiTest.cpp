@@ -79,7 +79,7 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
                                "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
                                "target", "report_ready", "state_ok", "screen_width", "screen_height", "client_width",
                                "client_height", "elapsed_time", "map_width", "map_height", "popup_hold", "npc",
-                               "enter_id", "buddy_first", "buddy_second"})
+                               "enter_id", "buddy_first", "buddy_second", "team_mode", "team_size"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
     EXPECT_NE(strError.find(", player_actor"), std::string::npos) << strError;
 }
@@ -581,6 +581,27 @@ TEST_F(ScenarioApiTest, TheLoginModulesNamesAndModelsThePositionQueryAndTheServi
     EXPECT_EQ(host.kept.npcSystem.GetCurNpcId(), 77);
     EXPECT_EQ(host.kept.estimation.GetEnterId(), 88);
     EXPECT_EQ(std::make_pair(host.kept.bosomBuddy.GetFirstCount(), host.kept.bosomBuddy.GetSecondCount()), std::make_pair(2, 5));
+}
+
+TEST_F(ScenarioApiTest, ImageFrameCountsAndFilesThatCannotBeLoadedAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.image_frames('spark.gsa', 6) host.missing_image('lost.gsa')"));
+    IImage* pSpark = host.images.Create(&host.display, "spark.gsa");
+    ASSERT_NE(pSpark, nullptr);
+    EXPECT_EQ(pSpark->GetFrameCount(), 6);
+    EXPECT_EQ(host.images.Create(&host.display, "plain.gsa")->GetFrameCount(), 1);
+    EXPECT_EQ(host.images.Create(&host.display, "lost.gsa"), nullptr);
+    EXPECT_FALSE(host.RunLua("host.image_frames('spark.gsa', 0)"));
+}
+
+TEST_F(ScenarioApiTest, TheTeamsModeAndSizeAndTheGenderLockTextAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin') host.team_mate(7002, 'Mei')"));
+    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 2);  // the mates' number until one is set
+    ASSERT_TRUE(host.RunLua("host.set('team_mode', 3) host.set('team_size', 5) host.gender_lock_text('locked')"));
+    EXPECT_EQ(host.kept.teamLogic.GetTeamMode(), 3);
+    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 5);
+    EXPECT_STREQ(host.actorMgr.GetMainActor()->GetGenderLockText(), "locked");
 }
 
 }  // namespace

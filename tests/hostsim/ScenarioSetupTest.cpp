@@ -85,6 +85,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.window_flags('Root.Bag', 2) host.window_checked('Root.Bag', 1)\n"
                     "  host.screen_rect(1, 2, 3, 4) host.map_position(4, 5, 18) host.kind_name(3, 'K')\n"
                     "  host.zone_name(3, 'Z') host.server_name(3, 'S') host.item_model(50001, 12)\n"
+                    "  host.image_frames('a.gsa', 3) host.missing_image('b.gsa') host.gender_lock_text('locked')\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -127,6 +128,9 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(host.loginMgr.zoneNames[3], "Z");
     EXPECT_EQ(host.loginMgr.serverNames[3], "S");
     EXPECT_EQ(host.loginMgr.itemModels[50001], 12);
+    EXPECT_EQ(host.images.frameCounts["a.gsa"], 3);
+    EXPECT_EQ(host.images.missing.count("b.gsa"), 1u);
+    EXPECT_EQ(host.actorMgr.mainActor.strGenderLockText, "locked");
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
