@@ -276,6 +276,8 @@ const HostValueRow kHostValues[] = {
     {"buddy_second", [](SimHost& host, lua_Number d) { host.kept.bosomBuddy.nSecondCount = static_cast<int>(d); }},
     {"team_mode", [](SimHost& host, lua_Number d) { host.kept.teamLogic.nTeamMode = static_cast<int>(d); }},
     {"team_size", [](SimHost& host, lua_Number d) { host.kept.teamLogic.nTeamSize = static_cast<int>(d); }},
+    {"status_add_result", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.statusList.nAddResult = static_cast<int>(d); }},
+    {"status_remove_result", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.statusList.nRemoveResult = static_cast<int>(d); }},
     {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
 };
 
@@ -377,6 +379,58 @@ int host_actor(lua_State* L)
     actor.strName = luaL_optstring(L, 3, "");
     actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
     actor.nTemplateId = static_cast<int>(luaL_optnumber(L, 5, 0));
+    return 0;
+}
+
+// The scene character whose host.actor id is at nIndex; an id not given is an error.
+SimActor& SceneActorArg(lua_State* L, int nIndex)
+{
+    SimActorMgr& actorMgr = Host(L).actorMgr;
+    auto it = actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, nIndex)));
+    luaL_argcheck(L, it != actorMgr.actors.end(), nIndex, "no host.actor with that id");
+    return *it->second;
+}
+
+// The values of a scene character settable by name.
+struct ActorValueRow
+{
+    const char* szName;
+    void (*pfnSet)(SimActor& actor, lua_Number dValue);
+};
+const ActorValueRow kActorValues[] = {
+    {"x", [](SimActor& actor, lua_Number d) { actor.nX = static_cast<int>(d); }},
+    {"y", [](SimActor& actor, lua_Number d) { actor.nY = static_cast<int>(d); }},
+    {"tile_x", [](SimActor& actor, lua_Number d) { actor.nTileX = static_cast<int>(d); }},
+    {"tile_y", [](SimActor& actor, lua_Number d) { actor.nTileY = static_cast<int>(d); }},
+    {"visible", [](SimActor& actor, lua_Number d) { actor.bVisible = d != 0; }},
+    {"busy", [](SimActor& actor, lua_Number d) { actor.bBusy = d != 0; }},
+    {"state_ok", [](SimActor& actor, lua_Number d) { actor.bStateOk = d != 0; }},
+    {"map", [](SimActor& actor, lua_Number d) { actor.nMapId = static_cast<int>(d); }},
+    {"camp", [](SimActor& actor, lua_Number d) { actor.nCamp = static_cast<int>(d); }},
+    {"group", [](SimActor& actor, lua_Number d) { actor.nGroupNo = static_cast<int>(d); }},
+    {"class", [](SimActor& actor, lua_Number d) { actor.nActorClass = static_cast<int>(d); }},
+    {"gender", [](SimActor& actor, lua_Number d) { actor.nGender = static_cast<int>(d); }},
+};
+
+// host.actor_set(id, name, value): a value of a scene character (host.actor)
+// by one of the names above; an unknown name is an error that names it.
+int host_actor_set(lua_State* L)
+{
+    SimActor& actor = SceneActorArg(L, 1);
+    const char* szName = luaL_checkstring(L, 2);
+    const lua_Number dValue = luaL_checknumber(L, 3);
+    for (const ActorValueRow& row : kActorValues)
+        if (std::strcmp(row.szName, szName) == 0) {
+            row.pfnSet(actor, dValue);
+            return 0;
+        }
+    return luaL_error(L, "host.actor_set: no character value named '%s'", szName);
+}
+
+// host.actor_attr(id, attr, value): an attribute of a scene character (host.actor).
+int host_actor_attr(lua_State* L)
+{
+    SceneActorArg(L, 1).attrs[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
     return 0;
 }
 
@@ -489,12 +543,7 @@ int host_focus_window(lua_State* L)
 // the player's character's.
 SimStatusList& StatusListArg(lua_State* L, int nIndex)
 {
-    SimActorMgr& actorMgr = Host(L).actorMgr;
-    if (lua_isnoneornil(L, nIndex))
-        return actorMgr.mainActor.statusList;
-    auto it = actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, nIndex)));
-    luaL_argcheck(L, it != actorMgr.actors.end(), nIndex, "no host.actor with that id");
-    return it->second->statusList;
+    return lua_isnoneornil(L, nIndex) ? Host(L).actorMgr.mainActor.statusList : SceneActorArg(L, nIndex).statusList;
 }
 
 // host.status(status_id, value, remain_ms, actor_id): the character carries
@@ -755,6 +804,8 @@ const luaL_Reg kHostFunctions[] = {
     {"hold_item", host_hold_item},
     {"item_template", host_item_template},
     {"actor", host_actor},
+    {"actor_set", host_actor_set},
+    {"actor_attr", host_actor_attr},
     {"team_mate", host_team_mate},
     {"window_var", host_window_var},
     {"window_rect", host_window_rect},

@@ -79,7 +79,8 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
                                "gender", "head", "free_head_change", "appearance_flag", "camp", "group", "class",
                                "target", "report_ready", "state_ok", "screen_width", "screen_height", "client_width",
                                "client_height", "elapsed_time", "map_width", "map_height", "popup_hold", "npc",
-                               "enter_id", "buddy_first", "buddy_second", "team_mode", "team_size"})
+                               "enter_id", "buddy_first", "buddy_second", "team_mode", "team_size",
+                               "status_add_result", "status_remove_result"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
     EXPECT_NE(strError.find(", player_actor"), std::string::npos) << strError;
 }
@@ -602,6 +603,44 @@ TEST_F(ScenarioApiTest, TheTeamsModeAndSizeAndTheGenderLockTextAreSettable)
     EXPECT_EQ(host.kept.teamLogic.GetTeamMode(), 3);
     EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 5);
     EXPECT_STREQ(host.actorMgr.GetMainActor()->GetGenderLockText(), "locked");
+}
+
+TEST_F(ScenarioApiTest, ASceneCharactersValuesAndAttributesAreSettableByName)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mei')"
+                            " host.actor_set(42, 'x', 120) host.actor_set(42, 'y', 340) host.actor_set(42, 'tile_x', 12)"
+                            " host.actor_set(42, 'tile_y', 34) host.actor_set(42, 'visible', 0) host.actor_set(42, 'busy', 1)"
+                            " host.actor_set(42, 'state_ok', 0) host.actor_set(42, 'map', 7) host.actor_set(42, 'camp', 2)"
+                            " host.actor_set(42, 'group', 3) host.actor_set(42, 'class', 4) host.actor_set(42, 'gender', 2)"
+                            " host.actor_attr(42, 103, 61)"));
+    IActor* pMei = host.actorMgr.GetActor(42);
+    int nX = 0;
+    int nY = 0;
+    pMei->GetPosition(nX, nY);
+    int nTileX = 0;
+    int nTileY = 0;
+    pMei->GetTilePos(nTileX, nTileY);
+    EXPECT_EQ((std::vector<int>{nX, nY, nTileX, nTileY}), (std::vector<int>{120, 340, 12, 34}));
+    EXPECT_FALSE(pMei->IsVisible());
+    EXPECT_TRUE(pMei->IsBusy());
+    EXPECT_FALSE(pMei->CheckState());
+    EXPECT_EQ((std::vector<int>{pMei->GetMapId(), pMei->GetCamp(), pMei->GetGroupNo(), pMei->GetActorClass(), pMei->GetGender()}),
+              (std::vector<int>{7, 2, 3, 4, 2}));
+    EXPECT_EQ(pMei->GetAttr(103, 0), 61);
+    // the player's character keeps its own
+    EXPECT_TRUE(host.actorMgr.GetMainActor()->IsVisible());
+    EXPECT_NE(host.actorMgr.GetMainActor()->GetAttr(103, 0), 61);
+    EXPECT_FALSE(host.RunLua("host.actor_set(42, 'hp', 1)"));
+    EXPECT_NE(host.recorder.lines.back().find("no character value named 'hp'"), std::string::npos);
+    EXPECT_FALSE(host.RunLua("host.actor_attr(43, 103, 1)"));  // no character 43
+}
+
+TEST_F(ScenarioApiTest, WhatAddingOrRemovingAStatusAnswersIsSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.set('status_add_result', 0) host.set('status_remove_result', -1)"));
+    IStatusList* pStatuses = host.actorMgr.GetMainActor()->GetStatusList();
+    EXPECT_EQ(pStatuses->AddStatus(53, 0, 0, 0, 0), 0);
+    EXPECT_EQ(pStatuses->RemoveStatus(53), -1);
 }
 
 }  // namespace

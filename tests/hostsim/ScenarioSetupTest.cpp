@@ -86,6 +86,7 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
                     "  host.screen_rect(1, 2, 3, 4) host.map_position(4, 5, 18) host.kind_name(3, 'K')\n"
                     "  host.zone_name(3, 'Z') host.server_name(3, 'S') host.item_model(50001, 12)\n"
                     "  host.image_frames('a.gsa', 3) host.missing_image('b.gsa') host.gender_lock_text('locked')\n"
+                    "  host.actor(42, 9001, 'Mei') host.actor_set(42, 'x', 5) host.actor_attr(42, 103, 61)\n"
                     "end\n"));
     EXPECT_EQ(Steps(), "start");
     EXPECT_EQ(host.itemLogic.GetSilverNotes(), 5000u);
@@ -131,6 +132,8 @@ TEST_F(ScenarioSetupTest, TheSetUpCallsGiveTheHostWhatTheModulesReadBeforeTheyEx
     EXPECT_EQ(host.images.frameCounts["a.gsa"], 3);
     EXPECT_EQ(host.images.missing.count("b.gsa"), 1u);
     EXPECT_EQ(host.actorMgr.mainActor.strGenderLockText, "locked");
+    EXPECT_EQ(host.actorMgr.actors.at(42)->nX, 5);
+    EXPECT_EQ(host.actorMgr.actors.at(42)->attrs[103], 61);
 }
 
 TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo)
