@@ -221,6 +221,13 @@ int host_image_frames(lua_State* L)
     return 0;
 }
 
+// host.full_size_image(path): the display keeps that image file at its own size.
+int host_full_size_image(lua_State* L)
+{
+    Host(L).display.fullSizeImages.insert(luaL_checkstring(L, 1));
+    return 0;
+}
+
 // host.missing_image(path): the image library cannot load that file.
 int host_missing_image(lua_State* L)
 {
@@ -278,6 +285,7 @@ const HostValueRow kHostValues[] = {
     {"team_size", [](SimHost& host, lua_Number d) { host.kept.teamLogic.nTeamSize = static_cast<int>(d); }},
     {"status_add_result", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.statusList.nAddResult = static_cast<int>(d); }},
     {"status_remove_result", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.statusList.nRemoveResult = static_cast<int>(d); }},
+    {"disk_space", [](SimHost& host, lua_Number d) { host.fileSystem.SetDiskSpace(static_cast<int64_t>(d)); }},
     {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
 };
 
@@ -787,6 +795,7 @@ const luaL_Reg kHostFunctions[] = {
     {"image_size", host_image_size},
     {"image_frames", host_image_frames},
     {"missing_image", host_missing_image},
+    {"full_size_image", host_full_size_image},
     {"draw", host_draw},
     {"paint", host_paint},
     {"tip", host_tip},

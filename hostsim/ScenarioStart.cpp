@@ -93,7 +93,7 @@ void StartModules(lua_State* L, const char* szCall)
                    "host.attr_name, host.item_record, host.locate_item, host.found_item, host.actor_template, "
                    "host.map_record, host.role_text, host.role_by_name, host.role_by_pair, host.pet, host.picture, "
                    "host.map_position, host.kind_name, host.zone_name, host.server_name, host.item_model, host.image_frames, "
-                   "host.missing_image and host.gender_lock_text",
+                   "host.missing_image, host.full_size_image and host.gender_lock_text",
                    szCall);
         return;
     }

@@ -80,7 +80,7 @@ TEST_F(ScenarioApiTest, AnUnknownHostValueIsAnErrorNamingItAndListingTheValidNam
                                "target", "report_ready", "state_ok", "screen_width", "screen_height", "client_width",
                                "client_height", "elapsed_time", "map_width", "map_height", "popup_hold", "npc",
                                "enter_id", "buddy_first", "buddy_second", "team_mode", "team_size",
-                               "status_add_result", "status_remove_result"})
+                               "status_add_result", "status_remove_result", "disk_space"})
         EXPECT_NE(strError.find(std::string(" ") + szName + ","), std::string::npos) << szName << ": " << strError;
     EXPECT_NE(strError.find(", player_actor"), std::string::npos) << strError;
 }
@@ -641,6 +641,17 @@ TEST_F(ScenarioApiTest, WhatAddingOrRemovingAStatusAnswersIsSettable)
     IStatusList* pStatuses = host.actorMgr.GetMainActor()->GetStatusList();
     EXPECT_EQ(pStatuses->AddStatus(53, 0, 0, 0, 0), 0);
     EXPECT_EQ(pStatuses->RemoveStatus(53), -1);
+}
+
+TEST_F(ScenarioApiTest, TheDiskSpaceAndTheImagesTheDisplayKeepsAtTheirOwnSizeAreSettable)
+{
+    ASSERT_TRUE(host.RunLua("host.set('disk_space', 4) host.full_size_image('map.gsa')"));
+    EXPECT_TRUE(host.display.IsFullSizeImage("map.gsa"));
+    EXPECT_FALSE(host.display.IsFullSizeImage("icon.gsa"));
+    IFileStream* pStream = host.fileSystem.Open("disk_space_probe.bin", 2);
+    ASSERT_NE(pStream, nullptr);
+    EXPECT_EQ(pStream->Write("abcdef", 6), 4);  // the disk takes 4 bytes more
+    pStream->Close();
 }
 
 }  // namespace
