@@ -85,15 +85,16 @@ void StartModules(lua_State* L, const char* szCall)
         luaL_error(L,
                    "%s cannot run in setup(): the modules do not exist until setup() returns; setup() may call "
                    "host.set, host.attr, host.add_record, host.add_table_record, host.add_table, host.image_size, "
-                   "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, "
-                   "host.reputation, host.item_name, host.item_count, host.item_template, host.hold_item, "
-                   "host.player_name, host.actor, host.actor_set, host.actor_attr, host.team_mate, host.window_var, host.window_rect, host.window_bounds, "
-                   "host.window_flags, host.window_checked, host.focus_window, host.screen_rect, host.status, host.status_param, host.state, host.state_test, "
-                   "host.family_record, host.family_self, host.participant_text, "
-                   "host.attr_name, host.item_record, host.locate_item, host.found_item, host.actor_template, "
-                   "host.map_record, host.role_text, host.role_by_name, host.role_by_pair, host.pet, host.picture, "
-                   "host.map_position, host.kind_name, host.zone_name, host.server_name, host.item_model, host.image_frames, "
-                   "host.missing_image, host.full_size_image and host.gender_lock_text",
+                   "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, host.reputation, "
+                   "host.item_name, host.item_count, host.item_template, host.hold_item, host.player_name, host.actor, "
+                   "host.actor_set, host.actor_attr, host.team_mate, host.window_var, host.window_rect, "
+                   "host.window_bounds, host.window_flags, host.window_checked, host.focus_window, host.screen_rect, "
+                   "host.status, host.status_param, host.state, host.state_test, host.family_record, host.family_self, "
+                   "host.participant_text, host.attr_name, host.item_record, host.locate_item, host.found_item, "
+                   "host.actor_template, host.map_record, host.role_text, host.role_by_name, host.role_by_pair, "
+                   "host.pet, host.picture, host.map_position, host.kind_name, host.zone_name, host.server_name, "
+                   "host.item_model, host.image_frames, host.missing_image, host.full_size_image and "
+                   "host.gender_lock_text",
                    szCall);
         return;
     }
