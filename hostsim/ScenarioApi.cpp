@@ -4,27 +4,21 @@
 #include <iterator>
 #include <string>
 #include <lua.hpp>
+#include "hostsim/ScenarioCalls.h"
 #include "hostsim/ScenarioStart.h"
 #include "hostsim/SimHost.h"
 
 namespace {
-constexpr int kLevelAttr = 103;
+using scenario::Arg;
+using scenario::Host;
 
-SimHost& Host(lua_State* L)
-{
-    return *static_cast<SimHost*>(lua_touserdata(L, lua_upvalueindex(1)));
-}
+constexpr int kLevelAttr = 103;
 
 // The host of a call that needs the modules: they are started first.
 SimHost& StartedHost(lua_State* L, const char* szCall)
 {
     StartModules(L, szCall);
     return Host(L);
-}
-
-intptr_t Arg(lua_State* L, int nIndex)
-{
-    return static_cast<intptr_t>(luaL_optnumber(L, nIndex, 0));
 }
 
 int host_event(lua_State* L)
@@ -377,406 +371,6 @@ int host_item_template(lua_State* L)
     return 0;
 }
 
-// host.actor(id, gid, name, kind, template_id): a character in the scene, of
-// the host's actor kind (default 1) and actor template (default 0);
-// host.set("target", id) makes it the player's target.
-int host_actor(lua_State* L)
-{
-    SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
-    actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
-    actor.strName = luaL_optstring(L, 3, "");
-    actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
-    actor.nTemplateId = static_cast<int>(luaL_optnumber(L, 5, 0));
-    return 0;
-}
-
-// The scene character whose host.actor id is at nIndex; an id not given is an error.
-SimActor& SceneActorArg(lua_State* L, int nIndex)
-{
-    SimActorMgr& actorMgr = Host(L).actorMgr;
-    auto it = actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, nIndex)));
-    luaL_argcheck(L, it != actorMgr.actors.end(), nIndex, "no host.actor with that id");
-    return *it->second;
-}
-
-// The values of a scene character settable by name.
-struct ActorValueRow
-{
-    const char* szName;
-    void (*pfnSet)(SimActor& actor, lua_Number dValue);
-};
-const ActorValueRow kActorValues[] = {
-    {"x", [](SimActor& actor, lua_Number d) { actor.nX = static_cast<int>(d); }},
-    {"y", [](SimActor& actor, lua_Number d) { actor.nY = static_cast<int>(d); }},
-    {"tile_x", [](SimActor& actor, lua_Number d) { actor.nTileX = static_cast<int>(d); }},
-    {"tile_y", [](SimActor& actor, lua_Number d) { actor.nTileY = static_cast<int>(d); }},
-    {"visible", [](SimActor& actor, lua_Number d) { actor.bVisible = d != 0; }},
-    {"busy", [](SimActor& actor, lua_Number d) { actor.bBusy = d != 0; }},
-    {"state_ok", [](SimActor& actor, lua_Number d) { actor.bStateOk = d != 0; }},
-    {"map", [](SimActor& actor, lua_Number d) { actor.nMapId = static_cast<int>(d); }},
-    {"camp", [](SimActor& actor, lua_Number d) { actor.nCamp = static_cast<int>(d); }},
-    {"group", [](SimActor& actor, lua_Number d) { actor.nGroupNo = static_cast<int>(d); }},
-    {"class", [](SimActor& actor, lua_Number d) { actor.nActorClass = static_cast<int>(d); }},
-    {"gender", [](SimActor& actor, lua_Number d) { actor.nGender = static_cast<int>(d); }},
-};
-
-// host.actor_set(id, name, value): a value of a scene character (host.actor)
-// by one of the names above; an unknown name is an error that names it.
-int host_actor_set(lua_State* L)
-{
-    SimActor& actor = SceneActorArg(L, 1);
-    const char* szName = luaL_checkstring(L, 2);
-    const lua_Number dValue = luaL_checknumber(L, 3);
-    for (const ActorValueRow& row : kActorValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(actor, dValue);
-            return 0;
-        }
-    return luaL_error(L, "host.actor_set: no character value named '%s'", szName);
-}
-
-// host.actor_attr(id, attr, value): an attribute of a scene character (host.actor).
-int host_actor_attr(lua_State* L)
-{
-    SceneActorArg(L, 1).attrs[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
-    return 0;
-}
-
-// host.team_mate(gid, name, level, may_choose): the player is in a team with
-// this mate, listed in the order given; the first one given leads.
-int host_team_mate(lua_State* L)
-{
-    const int64_t nGid = static_cast<int64_t>(luaL_checknumber(L, 1));
-    const char* szName = luaL_checkstring(L, 2);
-    const int nLevel = static_cast<int>(luaL_optnumber(L, 3, 0));
-    Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0);
-    return 0;
-}
-
-// host.gender_lock_text(text): the text the player's character gives for its
-// gender lock.
-int host_gender_lock_text(lua_State* L)
-{
-    Host(L).actorMgr.mainActor.strGenderLockText = luaL_checkstring(L, 1);
-    return 0;
-}
-
-// host.attr(id, value): an attribute of the player's character (level is 103).
-int host_attr(lua_State* L)
-{
-    Host(L).actorMgr.mainActor.attrs[int(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
-    return 0;
-}
-
-// The four numbers from nFirst on: a rectangle's x, y, width and height.
-stUIRect RectArgs(lua_State* L, int nFirst)
-{
-    stUIRect rect;
-    rect.x = static_cast<int>(luaL_checknumber(L, nFirst));
-    rect.y = static_cast<int>(luaL_checknumber(L, nFirst + 1));
-    rect.w = static_cast<int>(luaL_checknumber(L, nFirst + 2));
-    rect.h = static_cast<int>(luaL_checknumber(L, nFirst + 3));
-    return rect;
-}
-
-// host.window_var(path, var_id, value, index): a property of the window at
-// that path, as a module sets it: a number its number, a string its text;
-// index (default 0) is the property's index (property 34's layout slot).
-int host_window_var(lua_State* L)
-{
-    SimWindow& window = Host(L).gameUI.Window(luaL_checkstring(L, 1));
-    stUIVar var;
-    var.nVarId = static_cast<int>(luaL_checknumber(L, 2));
-    var.nValue = static_cast<int>(luaL_optnumber(L, 4, 0));
-    if (lua_type(L, 3) == LUA_TSTRING)
-        var.strValue = lua_tostring(L, 3);
-    else
-        var.dValue = luaL_checknumber(L, 3);
-    window.SetVar(var);
-    return 0;
-}
-
-// host.window_rect(path, x, y, width, height): the window's rectangle, what
-// GetRect and GetArea answer.
-int host_window_rect(lua_State* L)
-{
-    Host(L).gameUI.Window(luaL_checkstring(L, 1)).rect = RectArgs(L, 2);
-    return 0;
-}
-
-// host.window_bounds(path, x, y, width, height): what the window's GetBounds
-// answers, apart from its rectangle.
-int host_window_bounds(lua_State* L)
-{
-    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bounds = RectArgs(L, 2);
-    return 0;
-}
-
-// host.window_flags(path, flags): the flag bits the window answers.
-int host_window_flags(lua_State* L)
-{
-    Host(L).gameUI.Window(luaL_checkstring(L, 1)).uFlags = static_cast<uint32_t>(luaL_checknumber(L, 2));
-    return 0;
-}
-
-// host.window_checked(path, checked): whether the window (a check box) is
-// checked (true or 1).
-int host_window_checked(lua_State* L)
-{
-    const bool bChecked = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
-    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bChecked = bChecked;
-    return 0;
-}
-
-// host.screen_rect(x, y, width, height): the screen rectangle the screen
-// information gives, apart from the screen's size and the client size.
-int host_screen_rect(lua_State* L)
-{
-    Host(L).kept.screenInfo.rect = RectArgs(L, 1);
-    return 0;
-}
-
-// host.focus_window(name): the window with the input focus has that name;
-// nil or no name: no window has the focus.
-int host_focus_window(lua_State* L)
-{
-    SimGameUI& gameUI = Host(L).gameUI;
-    gameUI.bHasFocusWindow = !lua_isnoneornil(L, 1);
-    if (gameUI.bHasFocusWindow)
-        gameUI.focusWindow.strName = luaL_checkstring(L, 1);
-    return 0;
-}
-
-// The statuses of the character whose host.actor id is at nIndex; left out,
-// the player's character's.
-SimStatusList& StatusListArg(lua_State* L, int nIndex)
-{
-    return lua_isnoneornil(L, nIndex) ? Host(L).actorMgr.mainActor.statusList : SceneActorArg(L, nIndex).statusList;
-}
-
-// host.status(status_id, value, remain_ms, actor_id): the character carries
-// the status with that value and remaining time; actor_id (a host.actor id)
-// left out: the player's character.
-int host_status(lua_State* L)
-{
-    SimStatusList& statuses = StatusListArg(L, 4);
-    SimStatus& status = statuses.statuses[static_cast<int>(luaL_checknumber(L, 1))];
-    status.nValue = static_cast<int>(luaL_optnumber(L, 2, 0));
-    status.nRemainMs = static_cast<int>(luaL_optnumber(L, 3, 0));
-    return 0;
-}
-
-// host.status_param(status_id, index, value, actor_id): a parameter of a
-// status the character carries (host.status gives it first).
-int host_status_param(lua_State* L)
-{
-    SimStatusList& statuses = StatusListArg(L, 4);
-    auto it = statuses.statuses.find(static_cast<int>(luaL_checknumber(L, 1)));
-    luaL_argcheck(L, it != statuses.statuses.end(), 1, "the character carries no such status (host.status)");
-    it->second.params[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
-    return 0;
-}
-
-// host.state(state, on, actor_id): whether the character is in the state
-// (true or 1).
-int host_state(lua_State* L)
-{
-    SimStatusList& statuses = StatusListArg(L, 3);
-    const int nState = static_cast<int>(luaL_checknumber(L, 1));
-    const bool bOn = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
-    if (bOn)
-        statuses.states.insert(nState);
-    else
-        statuses.states.erase(nState);
-    return 0;
-}
-
-// host.state_test(state, answer, actor_id): what a state test of the
-// character answers for that state (1 unless given).
-int host_state_test(lua_State* L)
-{
-    SimStatusList& statuses = StatusListArg(L, 3);
-    statuses.stateAnswers[static_cast<int>(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
-    return 0;
-}
-
-// host.family_record(bytes): the record of the player's family, from its
-// first byte (the rest zero).
-int host_family_record(lua_State* L)
-{
-    size_t nLen = 0;
-    const char* pBytes = luaL_checklstring(L, 1, &nLen);
-    Host(L).kept.family.SetFamilyRecord(pBytes, nLen);
-    return 0;
-}
-
-// host.family_self(bytes): the player's own entry in the family, from its
-// first byte (the rest zero).
-int host_family_self(lua_State* L)
-{
-    size_t nLen = 0;
-    const char* pBytes = luaL_checklstring(L, 1, &nLen);
-    Host(L).kept.family.SetSelfRecord(pBytes, nLen);
-    return 0;
-}
-
-// host.participant_text(map_group, text): the participant information's text
-// of a map group.
-int host_participant_text(lua_State* L)
-{
-    Host(L).kept.participant.mapGroupTexts[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
-    return 0;
-}
-
-// host.attr_name(kind, name): the name the item logic gives an attribute kind.
-int host_attr_name(lua_State* L)
-{
-    Host(L).itemLogic.attrNames[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
-    return 0;
-}
-
-// host.item_record(type_id, bytes): the record the items of the type made
-// afterwards copy out.
-int host_item_record(lua_State* L)
-{
-    size_t nLen = 0;
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).itemLogic.itemRecords[nTypeId].assign(pBytes, pBytes + nLen);
-    return 0;
-}
-
-// host.locate_item(type_id, found, slot): what a search for the item type
-// answers: how many were found and in which slot.
-int host_locate_item(lua_State* L)
-{
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    Host(L).itemLogic.located[nTypeId] = {static_cast<int>(luaL_checknumber(L, 2)), static_cast<int>(luaL_checknumber(L, 3))};
-    return 0;
-}
-
-// host.found_item(kind, code, position, count): one more bag item a search
-// by kind and function code finds, in the order given.
-int host_found_item(lua_State* L)
-{
-    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
-    Host(L).itemLogic.bagItems[key].push_back(
-        {static_cast<int>(luaL_checknumber(L, 3)), static_cast<int>(luaL_checknumber(L, 4))});
-    return 0;
-}
-
-// host.actor_template(template_id, bytes): the actor template record, from
-// its first byte (the rest zero); host.actor gives a character its template.
-int host_actor_template(lua_State* L)
-{
-    size_t nLen = 0;
-    const int nTemplateId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).resourceMgr.SetActorTemplate(nTemplateId, pBytes, nLen);
-    return 0;
-}
-
-// host.map_record(map_id, bytes): the map's record, from its first byte (the
-// rest zero); the modules ask by the map id below 10000.
-int host_map_record(lua_State* L)
-{
-    size_t nLen = 0;
-    const int nMapId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).resourceMgr.SetMapRecord(nMapId, pBytes, nLen);
-    return 0;
-}
-
-int64_t RoleIdArg(lua_State* L, int nIndex)
-{
-    return static_cast<int64_t>(luaL_checknumber(L, nIndex));
-}
-
-// host.role_text(role_id, text): the info system's text of a role.
-int host_role_text(lua_State* L)
-{
-    Host(L).infoSystem.roleTexts[RoleIdArg(L, 1)] = luaL_checkstring(L, 2);
-    return 0;
-}
-
-// host.role_by_name(name, role_id): the role the info system finds by that name.
-int host_role_by_name(lua_State* L)
-{
-    Host(L).infoSystem.roleIdsByName[luaL_checkstring(L, 1)] = RoleIdArg(L, 2);
-    return 0;
-}
-
-// host.role_by_pair(first, second, role_id): the role the info system finds
-// by that pair of values.
-int host_role_by_pair(lua_State* L)
-{
-    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
-    Host(L).infoSystem.roleIdsByPair[key] = RoleIdArg(L, 3);
-    return 0;
-}
-
-// host.pet(id): the player's pet out has that id; nil or no id: no pet is out.
-int host_pet(lua_State* L)
-{
-    SimPetSystemLogic& petLogic = Host(L).activity.petLogic;
-    petLogic.bHasPet = !lua_isnoneornil(L, 1);
-    if (petLogic.bHasPet)
-        petLogic.pet.nId = static_cast<int>(luaL_checknumber(L, 1));
-    return 0;
-}
-
-// host.picture(id, path): the picture the item logic gives for that id
-// (whatever the kind asked): an image of that file, the host's own.
-int host_picture(lua_State* L)
-{
-    SimHost& host = Host(L);
-    const int nPictureId = static_cast<int>(luaL_checknumber(L, 1));
-    host.itemLogic.pictures[nPictureId] = host.images.CreateHostImage(&host.display, luaL_checkstring(L, 2));
-    return 0;
-}
-
-// host.map_position(x, y, answer): what the position query answers for that
-// map position (0 elsewhere).
-int host_map_position(lua_State* L)
-{
-    const std::pair<int, int> position{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
-    Host(L).positionQuery.answers[position] = static_cast<int>(luaL_checknumber(L, 3));
-    return 0;
-}
-
-// One of the login module's name lists: the text of a number.
-void SetLoginName(lua_State* L, std::map<int, std::string> SimLoginMgr::*pNames)
-{
-    (Host(L).loginMgr.*pNames)[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
-}
-
-// host.kind_name(kind, text), host.zone_name(zone_code, text),
-// host.server_name(zone_id, text): the login module's names, kept apart.
-int host_kind_name(lua_State* L)
-{
-    SetLoginName(L, &SimLoginMgr::kindNames);
-    return 0;
-}
-
-int host_zone_name(lua_State* L)
-{
-    SetLoginName(L, &SimLoginMgr::zoneNames);
-    return 0;
-}
-
-int host_server_name(lua_State* L)
-{
-    SetLoginName(L, &SimLoginMgr::serverNames);
-    return 0;
-}
-
-// host.item_model(item_id, model): the model the login module gives the item.
-int host_item_model(lua_State* L)
-{
-    Host(L).loginMgr.itemModels[static_cast<int>(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
-    return 0;
-}
-
 const luaL_Reg kHostFunctions[] = {
     {"event", host_event},
     {"message", host_message},
@@ -804,48 +398,12 @@ const luaL_Reg kHostFunctions[] = {
     {"answer_msgbox", host_answer_msgbox},
     {"answer_confirm", host_answer_confirm},
     {"set", host_set},
-    {"attr", host_attr},
     {"reputation", host_reputation},
     {"item_name", host_item_name},
     {"player_name", host_player_name},
-    {"gender_lock_text", host_gender_lock_text},
     {"item_count", host_item_count},
     {"hold_item", host_hold_item},
     {"item_template", host_item_template},
-    {"actor", host_actor},
-    {"actor_set", host_actor_set},
-    {"actor_attr", host_actor_attr},
-    {"team_mate", host_team_mate},
-    {"window_var", host_window_var},
-    {"window_rect", host_window_rect},
-    {"window_bounds", host_window_bounds},
-    {"window_flags", host_window_flags},
-    {"window_checked", host_window_checked},
-    {"focus_window", host_focus_window},
-    {"screen_rect", host_screen_rect},
-    {"status", host_status},
-    {"status_param", host_status_param},
-    {"state", host_state},
-    {"state_test", host_state_test},
-    {"family_record", host_family_record},
-    {"family_self", host_family_self},
-    {"participant_text", host_participant_text},
-    {"attr_name", host_attr_name},
-    {"item_record", host_item_record},
-    {"locate_item", host_locate_item},
-    {"found_item", host_found_item},
-    {"actor_template", host_actor_template},
-    {"map_record", host_map_record},
-    {"role_text", host_role_text},
-    {"role_by_name", host_role_by_name},
-    {"role_by_pair", host_role_by_pair},
-    {"pet", host_pet},
-    {"picture", host_picture},
-    {"map_position", host_map_position},
-    {"kind_name", host_kind_name},
-    {"zone_name", host_zone_name},
-    {"server_name", host_server_name},
-    {"item_model", host_item_model},
     {nullptr, nullptr},
 };
 }  // namespace
@@ -854,10 +412,11 @@ void RegisterScenarioApi(SimHost& host)
 {
     lua_State* L = host.gameUI.Lua();
     lua_newtable(L);
-    for (const luaL_Reg* pRow = kHostFunctions; pRow->name != nullptr; ++pRow) {
-        lua_pushlightuserdata(L, &host);
-        lua_pushcclosure(L, pRow->func, 1);
-        lua_setfield(L, -2, pRow->name);
-    }
+    for (const luaL_Reg* pCalls : {kHostFunctions, scenario::kWorldCalls})
+        for (const luaL_Reg* pRow = pCalls; pRow->name != nullptr; ++pRow) {
+            lua_pushlightuserdata(L, &host);
+            lua_pushcclosure(L, pRow->func, 1);
+            lua_setfield(L, -2, pRow->name);
+        }
     lua_setglobal(L, "host");
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <lua.hpp>
+
+class SimHost;
+
+// What the calls of the scenario table `host` share. Each call is a closure
+// whose one upvalue is the host it drives.
+namespace scenario {
+inline SimHost& Host(lua_State* L)
+{
+    return *static_cast<SimHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// A number argument; 0 when it is absent.
+inline intptr_t Arg(lua_State* L, int nIndex)
+{
+    return static_cast<intptr_t>(luaL_optnumber(L, nIndex, 0));
+}
+
+// The calls that give the world its state: scene characters, windows and the
+// screen, statuses, the family, items, templates and the info system's texts
+// (ScenarioWorldApi.cpp); closed by a null row.
+extern const luaL_Reg kWorldCalls[];
+}  // namespace scenario
