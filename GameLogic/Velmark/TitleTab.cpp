@@ -4,7 +4,6 @@
 #include <ctime>
 #include <string>
 #include "GameLogic/Shared/DateTime.h"
-#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Velmark/Velmark.h"
 #include "IDataTable.h"
 #include "ISync.h"
@@ -121,9 +120,9 @@ void CTitle::Init()
 {
     CVelmark* pModule = CVelmark::GetSingletonPtr();
     if (m_pTitleTable == nullptr && pModule != nullptr)
-        m_pTitleTable = TableWithRecordsOf(pModule->LoadTitleTable(), title_config::kRecordSize);
+        m_pTitleTable = pModule->LoadTitleTable();
     if (m_pLevelTable == nullptr && pModule != nullptr)
-        m_pLevelTable = TableWithRecordsOf(pModule->LoadTitleLevelTable(), title_level::kRecordSize);
+        m_pLevelTable = pModule->LoadTitleLevelTable();
     m_pEffectMgr = pModule ? pModule->GetEffectMgr() : nullptr;
     m_Display.SetEffectMgr(m_pEffectMgr);
     if (m_pTitleTable != nullptr)

@@ -1,6 +1,7 @@
 #include "GameLogic/Velmark/Velmark.h"
 
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -163,20 +164,19 @@ int CVelmark::OnRelease(const stEvent*)
     return 0;
 }
 
-IDataTable* CVelmark::LoadTable(const char* szName)
+IDataTable* CVelmark::LoadTable(const char* szName, size_t nReadSize)
 {
-    IRecordLoader* pLoader = LookUpHost<IRecordLoader>(m_pKernel, DECODED("RecordLoader"));
-    return pLoader ? pLoader->LoadTable(szName) : nullptr;
+    return LoadCheckedTable(LookUpHost<IRecordLoader>(m_pKernel, DECODED("RecordLoader")), szName, nReadSize);
 }
 
 IDataTable* CVelmark::LoadTitleTable()
 {
-    return LoadTable(DECODED("ResBin\\Title\\title_config.bin"));
+    return LoadTable(DECODED("ResBin\\Title\\title_config.bin"), title_config::kRecordSize);
 }
 
 IDataTable* CVelmark::LoadTitleLevelTable()
 {
-    return LoadTable(DECODED("ResBin\\Title\\title_level.bin"));
+    return LoadTable(DECODED("ResBin\\Title\\title_level.bin"), title_level::kRecordSize);
 }
 
 int CVelmark::OnRepuUpdate(const stEvent* pEvent)

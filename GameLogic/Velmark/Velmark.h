@@ -88,7 +88,8 @@ public:
     // The new-title messages waiting for the UI script, oldest first.
     const std::deque<std::vector<uint8_t>>& GetNewTitleQueue() const { return m_NewTitleQueue; }
 
-    // The title tab's two host tables, from the host's record loader; null when missing.
+    // The title tab's two host tables, from the host's record loader; null when
+    // missing or when their records are shorter than the tab reads.
     IDataTable* LoadTitleTable();
     IDataTable* LoadTitleLevelTable();
     // The UI script is ready for the next new-title popup.
@@ -128,7 +129,7 @@ private:
     }
     void ShowOldestHeldTitle();
     void LookUpHostModules(IModuleManager* pManager);
-    IDataTable* LoadTable(const char* szName);
+    IDataTable* LoadTable(const char* szName, size_t nReadSize);
     void ShowTitleMessage(const BodyReader& body);
     // A new title takes the script's allowance while its popup is shown or still to come.
     void ShowNewTitle(const BodyReader& body);
