@@ -236,6 +236,7 @@ private:
     // The record the tab-open test reads the windows' properties into.
     stUIVar m_ShownVar;
     char m_szTipText[1280] = {};
+    // The name and display text handed out last, each ended within its field.
     char m_szTitleName[title_config::kNameWidth + 1] = {};
     char m_szTitleDesc[title_config::kDisplayTextWidth + 1] = {};
     // Each drawing object looks for the profiler itself, once per module.
