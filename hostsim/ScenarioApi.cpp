@@ -371,12 +371,8 @@ int host_item_template(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kHostFunctions[] = {
-    {"event", host_event},
-    {"message", host_message},
-    {"frames", host_frames},
-    {"enter_map", host_enter_map},
-    {"leave_map", host_leave_map},
+// The calls that give the host its values: they work in setup() too.
+const luaL_Reg kSetUpCalls[] = {
     {"server_time", host_server_time},
     {"wall_time", host_wall_time},
     {"tick", host_tick},
@@ -390,13 +386,6 @@ const luaL_Reg kHostFunctions[] = {
     {"image_frames", host_image_frames},
     {"missing_image", host_missing_image},
     {"full_size_image", host_full_size_image},
-    {"draw", host_draw},
-    {"paint", host_paint},
-    {"tip", host_tip},
-    {"click", host_click},
-    {"click_item", host_click_item},
-    {"answer_msgbox", host_answer_msgbox},
-    {"answer_confirm", host_answer_confirm},
     {"set", host_set},
     {"reputation", host_reputation},
     {"item_name", host_item_name},
@@ -408,11 +397,29 @@ const luaL_Reg kHostFunctions[] = {
 };
 }  // namespace
 
+namespace scenario {
+const luaL_Reg kDriveCalls[] = {
+    {"event", host_event},
+    {"message", host_message},
+    {"frames", host_frames},
+    {"enter_map", host_enter_map},
+    {"leave_map", host_leave_map},
+    {"draw", host_draw},
+    {"paint", host_paint},
+    {"tip", host_tip},
+    {"click", host_click},
+    {"click_item", host_click_item},
+    {"answer_msgbox", host_answer_msgbox},
+    {"answer_confirm", host_answer_confirm},
+    {nullptr, nullptr},
+};
+}  // namespace scenario
+
 void RegisterScenarioApi(SimHost& host)
 {
     lua_State* L = host.gameUI.Lua();
     lua_newtable(L);
-    for (const luaL_Reg* pCalls : {kHostFunctions, scenario::kWorldCalls})
+    for (const luaL_Reg* pCalls : {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls})
         for (const luaL_Reg* pRow = pCalls; pRow->name != nullptr; ++pRow) {
             lua_pushlightuserdata(L, &host);
             lua_pushcclosure(L, pRow->func, 1);

@@ -22,4 +22,8 @@ inline intptr_t Arg(lua_State* L, int nIndex)
 // screen, statuses, the family, items, templates and the info system's texts
 // (ScenarioWorldApi.cpp); closed by a null row.
 extern const luaL_Reg kWorldCalls[];
+
+// The calls that drive the modules and so start them first (ScenarioApi.cpp);
+// every other call works in setup(). Closed by a null row.
+extern const luaL_Reg kDriveCalls[];
 }  // namespace scenario

@@ -7,6 +7,7 @@
 #include <string>
 #include <lua.hpp>
 #include "hostsim/ScenarioApi.h"
+#include "hostsim/ScenarioCalls.h"
 #include "hostsim/SimHost.h"
 
 namespace {
@@ -62,6 +63,20 @@ void WatchUndefinedGlobals(lua_State* L)
     lua_setmetatable(L, LUA_GLOBALSINDEX);
 }
 
+// Pushes "host.event, host.message, …": the calls that need the modules.
+void PushDriveCallNames(lua_State* L)
+{
+    luaL_Buffer names;
+    luaL_buffinit(L, &names);
+    for (const luaL_Reg* pRow = scenario::kDriveCalls; pRow->name != nullptr; ++pRow) {
+        if (pRow != scenario::kDriveCalls)
+            luaL_addstring(&names, ", ");
+        luaL_addstring(&names, "host.");
+        luaL_addstring(&names, pRow->name);
+    }
+    luaL_pushresult(&names);
+}
+
 void UnwatchUndefinedGlobals(lua_State* L)
 {
     if (!lua_getmetatable(L, LUA_GLOBALSINDEX))
@@ -82,20 +97,11 @@ void StartModules(lua_State* L, const char* szCall)
     if (pStart == nullptr || pStart->eState == ScenarioStart::kStarted)
         return;
     if (pStart->eState == ScenarioStart::kInSetup) {
+        PushDriveCallNames(L);
         luaL_error(L,
-                   "%s cannot run in setup(): the modules do not exist until setup() returns; setup() may call "
-                   "host.set, host.attr, host.add_record, host.add_table_record, host.add_table, host.image_size, "
-                   "host.server_time, host.wall_time, host.tick, host.ui_state, host.cursor, host.key, host.reputation, "
-                   "host.item_name, host.item_count, host.item_template, host.hold_item, host.player_name, host.actor, "
-                   "host.actor_set, host.actor_attr, host.team_mate, host.window_var, host.window_rect, "
-                   "host.window_bounds, host.window_flags, host.window_checked, host.focus_window, host.screen_rect, "
-                   "host.status, host.status_param, host.state, host.state_test, host.family_record, host.family_self, "
-                   "host.participant_text, host.attr_name, host.item_record, host.locate_item, host.found_item, "
-                   "host.actor_template, host.map_record, host.role_text, host.role_by_name, host.role_by_pair, "
-                   "host.pet, host.picture, host.map_position, host.kind_name, host.zone_name, host.server_name, "
-                   "host.item_model, host.image_frames, host.missing_image, host.full_size_image and "
-                   "host.gender_lock_text",
-                   szCall);
+                   "%s cannot run in setup(): the modules do not exist until setup() returns; setup() may call every "
+                   "host call but these, which need them: %s",
+                   szCall, lua_tostring(L, -1));
         return;
     }
     pStart->eState = ScenarioStart::kInSetup;

@@ -145,6 +145,9 @@ TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo
     ASSERT_EQ(host.gameUI.LuaErrors(), 1);
     const std::string strTranscript = host.recorder.lines.back();
     EXPECT_NE(strTranscript.find("host.event cannot run in setup()"), std::string::npos) << strTranscript;
+    for (const char* szDriveCall : {"host.message", "host.frames", "host.draw", "host.answer_confirm"})
+        EXPECT_NE(strTranscript.find(szDriveCall), std::string::npos) << szDriveCall;
+    EXPECT_EQ(strTranscript.find("host.set"), std::string::npos) << "host.set works in setup()";
 }
 
 // The modules exist after a failed scenario too, so that they are released as usual.
