@@ -18,10 +18,15 @@ inline intptr_t Arg(lua_State* L, int nIndex)
     return static_cast<intptr_t>(luaL_optnumber(L, nIndex, 0));
 }
 
-// The calls that give the world its state: scene characters, windows and the
-// screen, statuses, the family, items, templates and the info system's texts
-// (ScenarioWorldApi.cpp); closed by a null row.
+// The calls that give the world its state: windows and the screen, the
+// family, items, templates and the info system's texts (ScenarioWorldApi.cpp);
+// closed by a null row.
 extern const luaL_Reg kWorldCalls[];
+
+// The calls that give the characters their state: scene characters and the
+// values of any character, statuses and states (ScenarioActorApi.cpp); closed
+// by a null row.
+extern const luaL_Reg kActorCalls[];
 
 // The calls that drive the modules and so start them first (ScenarioApi.cpp);
 // every other call works in setup(). Closed by a null row.

@@ -1,0 +1,152 @@
+// The scenario calls that give the characters their state: the scene
+// characters, the player's character's own texts and every character's
+// statuses and states.
+#include <cstring>
+#include <lua.hpp>
+#include "hostsim/ScenarioCalls.h"
+#include "hostsim/SimHost.h"
+
+namespace {
+using scenario::Host;
+
+// host.actor(id, gid, name, kind, template_id): a character in the scene, of
+// the host's actor kind (default 1) and actor template (default 0);
+// host.set("target", id) makes it the player's target.
+int host_actor(lua_State* L)
+{
+    SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
+    actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
+    actor.strName = luaL_optstring(L, 3, "");
+    actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
+    actor.nTemplateId = static_cast<int>(luaL_optnumber(L, 5, 0));
+    return 0;
+}
+
+// The scene character whose host.actor id is at nIndex; an id not given is an error.
+SimActor& SceneActorArg(lua_State* L, int nIndex)
+{
+    SimActorMgr& actorMgr = Host(L).actorMgr;
+    auto it = actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, nIndex)));
+    luaL_argcheck(L, it != actorMgr.actors.end(), nIndex, "no host.actor with that id");
+    return *it->second;
+}
+
+// The values of a scene character settable by name.
+struct ActorValueRow
+{
+    const char* szName;
+    void (*pfnSet)(SimActor& actor, lua_Number dValue);
+};
+const ActorValueRow kActorValues[] = {
+    {"x", [](SimActor& actor, lua_Number d) { actor.nX = static_cast<int>(d); }},
+    {"y", [](SimActor& actor, lua_Number d) { actor.nY = static_cast<int>(d); }},
+    {"tile_x", [](SimActor& actor, lua_Number d) { actor.nTileX = static_cast<int>(d); }},
+    {"tile_y", [](SimActor& actor, lua_Number d) { actor.nTileY = static_cast<int>(d); }},
+    {"visible", [](SimActor& actor, lua_Number d) { actor.bVisible = d != 0; }},
+    {"busy", [](SimActor& actor, lua_Number d) { actor.bBusy = d != 0; }},
+    {"state_ok", [](SimActor& actor, lua_Number d) { actor.bStateOk = d != 0; }},
+    {"map", [](SimActor& actor, lua_Number d) { actor.nMapId = static_cast<int>(d); }},
+    {"camp", [](SimActor& actor, lua_Number d) { actor.nCamp = static_cast<int>(d); }},
+    {"group", [](SimActor& actor, lua_Number d) { actor.nGroupNo = static_cast<int>(d); }},
+    {"class", [](SimActor& actor, lua_Number d) { actor.nActorClass = static_cast<int>(d); }},
+    {"gender", [](SimActor& actor, lua_Number d) { actor.nGender = static_cast<int>(d); }},
+};
+
+// host.actor_set(id, name, value): a value of a scene character (host.actor)
+// by one of the names above; an unknown name is an error that names it.
+int host_actor_set(lua_State* L)
+{
+    SimActor& actor = SceneActorArg(L, 1);
+    const char* szName = luaL_checkstring(L, 2);
+    const lua_Number dValue = luaL_checknumber(L, 3);
+    for (const ActorValueRow& row : kActorValues)
+        if (std::strcmp(row.szName, szName) == 0) {
+            row.pfnSet(actor, dValue);
+            return 0;
+        }
+    return luaL_error(L, "host.actor_set: no character value named '%s'", szName);
+}
+
+// host.actor_attr(id, attr, value): an attribute of a scene character (host.actor).
+int host_actor_attr(lua_State* L)
+{
+    SceneActorArg(L, 1).attrs[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
+    return 0;
+}
+
+// host.gender_lock_text(text): the text the player's character gives for its
+// gender lock.
+int host_gender_lock_text(lua_State* L)
+{
+    Host(L).actorMgr.mainActor.strGenderLockText = luaL_checkstring(L, 1);
+    return 0;
+}
+
+// The statuses of the character whose host.actor id is at nIndex; left out,
+// the player's character's.
+SimStatusList& StatusListArg(lua_State* L, int nIndex)
+{
+    return lua_isnoneornil(L, nIndex) ? Host(L).actorMgr.mainActor.statusList : SceneActorArg(L, nIndex).statusList;
+}
+
+// host.status(status_id, value, remain_ms, actor_id): the character carries
+// the status with that value and remaining time; actor_id (a host.actor id)
+// left out: the player's character.
+int host_status(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 4);
+    SimStatus& status = statuses.statuses[static_cast<int>(luaL_checknumber(L, 1))];
+    status.nValue = static_cast<int>(luaL_optnumber(L, 2, 0));
+    status.nRemainMs = static_cast<int>(luaL_optnumber(L, 3, 0));
+    return 0;
+}
+
+// host.status_param(status_id, index, value, actor_id): a parameter of a
+// status the character carries (host.status gives it first).
+int host_status_param(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 4);
+    auto it = statuses.statuses.find(static_cast<int>(luaL_checknumber(L, 1)));
+    luaL_argcheck(L, it != statuses.statuses.end(), 1, "the character carries no such status (host.status)");
+    it->second.params[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
+    return 0;
+}
+
+// host.state(state, on, actor_id): whether the character is in the state
+// (true or 1).
+int host_state(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 3);
+    const int nState = static_cast<int>(luaL_checknumber(L, 1));
+    const bool bOn = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
+    if (bOn)
+        statuses.states.insert(nState);
+    else
+        statuses.states.erase(nState);
+    return 0;
+}
+
+// host.state_test(state, answer, actor_id): what a state test of the
+// character answers for that state (1 unless given).
+int host_state_test(lua_State* L)
+{
+    SimStatusList& statuses = StatusListArg(L, 3);
+    statuses.stateAnswers[static_cast<int>(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
+    return 0;
+}
+
+}  // namespace
+
+namespace scenario {
+const luaL_Reg kActorCalls[] = {
+    {"gender_lock_text", host_gender_lock_text},
+    {"actor", host_actor},
+    {"actor_set", host_actor_set},
+    {"actor_attr", host_actor_attr},
+    {"status", host_status},
+    {"status_param", host_status_param},
+    {"state", host_state},
+    {"state_test", host_state_test},
+    {nullptr, nullptr},
+};
+}  // namespace scenario
