@@ -50,6 +50,11 @@ const ActorValueRow kActorValues[] = {
     {"group", [](SimActor& actor, lua_Number d) { actor.nGroupNo = static_cast<int>(d); }},
     {"class", [](SimActor& actor, lua_Number d) { actor.nActorClass = static_cast<int>(d); }},
     {"gender", [](SimActor& actor, lua_Number d) { actor.nGender = static_cast<int>(d); }},
+    {"head", [](SimActor& actor, lua_Number d) { actor.nHeadId = static_cast<int>(d); }},
+    {"appearance_flag", [](SimActor& actor, lua_Number d) { actor.nAppearanceFlag = static_cast<int>(d); }},
+    {"free_head_change", [](SimActor& actor, lua_Number d) { actor.nFreeHeadChange = static_cast<int>(d); }},
+    {"status_add_result", [](SimActor& actor, lua_Number d) { actor.statusList.nAddResult = static_cast<int>(d); }},
+    {"status_remove_result", [](SimActor& actor, lua_Number d) { actor.statusList.nRemoveResult = static_cast<int>(d); }},
 };
 
 // host.actor_set(id, name, value): a value of a scene character (host.actor)
@@ -74,11 +79,17 @@ int host_actor_attr(lua_State* L)
     return 0;
 }
 
-// host.gender_lock_text(text): the text the player's character gives for its
-// gender lock.
+// The character whose host.actor id is at nIndex; left out, the player's.
+SimActor& ActorArg(lua_State* L, int nIndex)
+{
+    return lua_isnoneornil(L, nIndex) ? Host(L).actorMgr.mainActor : SceneActorArg(L, nIndex);
+}
+
+// host.gender_lock_text(text, actor_id): the text the character gives for its
+// gender lock; actor_id (a host.actor id) left out: the player's character.
 int host_gender_lock_text(lua_State* L)
 {
-    Host(L).actorMgr.mainActor.strGenderLockText = luaL_checkstring(L, 1);
+    ActorArg(L, 2).strGenderLockText = luaL_checkstring(L, 1);
     return 0;
 }
 
@@ -86,7 +97,7 @@ int host_gender_lock_text(lua_State* L)
 // the player's character's.
 SimStatusList& StatusListArg(lua_State* L, int nIndex)
 {
-    return lua_isnoneornil(L, nIndex) ? Host(L).actorMgr.mainActor.statusList : SceneActorArg(L, nIndex).statusList;
+    return ActorArg(L, nIndex).statusList;
 }
 
 // host.status(status_id, value, remain_ms, actor_id): the character carries
