@@ -1,12 +1,14 @@
 // The scenario calls that give the characters their state: the scene
-// characters, the player's character's own texts and every character's
-// statuses and states.
+// characters and, for any character, the player's too, its gender-lock text,
+// statuses and states, model, scene object and figure.
 #include <cstring>
+#include <map>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/SimHost.h"
 
 namespace {
+using scenario::FlagArg;
 using scenario::Host;
 
 // host.actor(id, gid, name, kind, template_id): a character in the scene, of
@@ -129,8 +131,7 @@ int host_state(lua_State* L)
 {
     SimStatusList& statuses = StatusListArg(L, 3);
     const int nState = static_cast<int>(luaL_checknumber(L, 1));
-    const bool bOn = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
-    if (bOn)
+    if (FlagArg(L, 2))
         statuses.states.insert(nState);
     else
         statuses.states.erase(nState);
@@ -146,6 +147,60 @@ int host_state_test(lua_State* L)
     return 0;
 }
 
+// host.attach_point(point, actor_id): what the character's model answers
+// for an attach point (12 unless given); actor_id (a host.actor id) left out:
+// the player's character, here and in the calls below.
+int host_attach_point(lua_State* L)
+{
+    ActorArg(L, 2).model.nAttachPoint = static_cast<int>(luaL_checknumber(L, 1));
+    return 0;
+}
+
+// host.model_ready(ready, actor_id): whether the character's model is ready
+// (true or 1, the default).
+int host_model_ready(lua_State* L)
+{
+    ActorArg(L, 2).model.bReady = FlagArg(L, 1);
+    return 0;
+}
+
+// host.scene_object_id(id, actor_id): the id of the character's scene object
+// (7001 unless given).
+int host_scene_object_id(lua_State* L)
+{
+    ActorArg(L, 2).sceneObject.nId = static_cast<int>(luaL_checknumber(L, 1));
+    return 0;
+}
+
+// host.scene_state(state, on, actor_id): whether the character's scene object
+// is in the state (true or 1), apart from the states its statuses give.
+int host_scene_state(lua_State* L)
+{
+    std::map<int, bool>& states = ActorArg(L, 3).sceneObject.states;
+    const int nState = static_cast<int>(luaL_checknumber(L, 1));
+    if (FlagArg(L, 2))
+        states[nState] = true;
+    else
+        states.erase(nState);
+    return 0;
+}
+
+// host.effect_playing(handle, playing, actor_id): the effect played on the
+// character under that play handle is there and still plays (true or 1) or
+// has ended; a handle not given has no effect there.
+int host_effect_playing(lua_State* L)
+{
+    ActorArg(L, 3).sceneObject.effects[static_cast<int>(luaL_checknumber(L, 1))].bPlaying = FlagArg(L, 2);
+    return 0;
+}
+
+// host.figure_handle(handle, actor_id): the handle of the figure the
+// character is shown by (9001 unless given).
+int host_figure_handle(lua_State* L)
+{
+    ActorArg(L, 2).appearance.nFigureHandle = static_cast<int>(luaL_checknumber(L, 1));
+    return 0;
+}
 }  // namespace
 
 namespace scenario {
@@ -158,6 +213,12 @@ const luaL_Reg kActorCalls[] = {
     {"status_param", host_status_param},
     {"state", host_state},
     {"state_test", host_state_test},
+    {"attach_point", host_attach_point},
+    {"model_ready", host_model_ready},
+    {"scene_object_id", host_scene_object_id},
+    {"scene_state", host_scene_state},
+    {"effect_playing", host_effect_playing},
+    {"figure_handle", host_figure_handle},
     {nullptr, nullptr},
 };
 }  // namespace scenario

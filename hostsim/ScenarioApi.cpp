@@ -92,8 +92,7 @@ int host_cursor(lua_State* L)
 // host.key(virtual_key, down): whether a key is held down (true or 1).
 int host_key(lua_State* L)
 {
-    const bool bDown = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
-    Host(L).SetKeyDown(static_cast<int>(luaL_checknumber(L, 1)), bDown);
+    Host(L).SetKeyDown(static_cast<int>(luaL_checknumber(L, 1)), scenario::FlagArg(L, 2));
     return 0;
 }
 

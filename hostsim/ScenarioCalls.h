@@ -18,6 +18,12 @@ inline intptr_t Arg(lua_State* L, int nIndex)
     return static_cast<intptr_t>(luaL_optnumber(L, nIndex, 0));
 }
 
+// A flag argument: true or false, or a number (not 0: true).
+inline bool FlagArg(lua_State* L, int nIndex)
+{
+    return lua_isboolean(L, nIndex) ? lua_toboolean(L, nIndex) != 0 : luaL_checknumber(L, nIndex) != 0;
+}
+
 // The calls that give the world its state: windows and the screen, the
 // family, items, templates and the info system's texts (ScenarioWorldApi.cpp);
 // closed by a null row.

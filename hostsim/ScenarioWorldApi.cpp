@@ -82,8 +82,7 @@ int host_window_flags(lua_State* L)
 // checked (true or 1).
 int host_window_checked(lua_State* L)
 {
-    const bool bChecked = lua_isboolean(L, 2) ? lua_toboolean(L, 2) != 0 : luaL_checknumber(L, 2) != 0;
-    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bChecked = bChecked;
+    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bChecked = scenario::FlagArg(L, 2);
     return 0;
 }
 
