@@ -419,7 +419,7 @@ void RegisterScenarioApi(SimHost& host)
 {
     lua_State* L = host.gameUI.Lua();
     lua_newtable(L);
-    for (const luaL_Reg* pCalls : {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls})
+    for (const luaL_Reg* pCalls : {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls, scenario::kHostCalls})
         for (const luaL_Reg* pRow = pCalls; pRow->name != nullptr; ++pRow) {
             lua_pushlightuserdata(L, &host);
             lua_pushcclosure(L, pRow->func, 1);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+#include "HostTest.h"
+#include "hostsim/ScenarioApi.h"
+
+namespace {
+
+class ScenarioHostApiTest : public HostTest
+{
+protected:
+    void SetUp() override { RegisterScenarioApi(host); }
+
+    // The text of the Lua error the chunk ended with; "" when it ran.
+    std::string ErrorOf(const std::string& strChunk)
+    {
+        if (host.RunLua(strChunk))
+            return "";
+        return host.recorder.lines.back();
+    }
+};
+
+TEST_F(ScenarioHostApiTest, ATeamGapLeavesThatPositionWithoutAMemberObjectButCounted)
+{
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin') host.team_mate(7002, 'Mei') host.team_mate(7003, 'Bo')"
+                            " host.team_gap(2)"));
+    ITeam* pTeam = host.kept.teamLogic.GetTeam();
+    ASSERT_NE(pTeam, nullptr);
+    EXPECT_EQ(pTeam->GetMemberCount(), 3);
+    ASSERT_NE(pTeam->GetMember(0), nullptr);
+    EXPECT_STREQ(pTeam->GetMember(0)->GetName(), "Lin");
+    EXPECT_EQ(pTeam->GetMember(1), nullptr);  // the second mate given
+    ASSERT_NE(pTeam->GetMember(2), nullptr);
+    EXPECT_STREQ(pTeam->GetMember(2)->GetName(), "Bo");
+    // the mate is still found by its GID: only its place in the list is empty
+    EXPECT_NE(pTeam->FindMember(7002), nullptr);
+    EXPECT_NE(ErrorOf("host.team_gap(0)").find("a position counts from 1"), std::string::npos);
+}
+
+TEST_F(ScenarioHostApiTest, AnEffectsLengthAndEndHoldForTheEffectsOfItsFileMadeBeforeAndAfter)
+{
+    IEffect* pBefore = host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100);
+    IEffect* pOther = host.effectMgr.CreateEffect("fx/moon.eff", 0, -1, 0, 0.0f, 100);
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'length', 2400) host.effect('fx/star.eff', 'finished', 1)"));
+    IEffect* pAfter = host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100);
+    for (IEffect* pEffect : {pBefore, pAfter}) {
+        EXPECT_EQ(pEffect->GetLength(), 2400);
+        EXPECT_TRUE(pEffect->IsFinished());
+    }
+    EXPECT_EQ(pOther->GetLength(), 1000);  // the default of any other file
+    EXPECT_FALSE(pOther->IsFinished());
+    // a length set later leaves the end given before
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'length', 300)"));
+    EXPECT_EQ(pAfter->GetLength(), 300);
+    EXPECT_TRUE(pAfter->IsFinished());
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'finished', 0)"));
+    EXPECT_FALSE(pBefore->IsFinished());
+}
+
+TEST_F(ScenarioHostApiTest, AMissingEffectFileGivesNoEffectUntilItIsThereAgain)
+{
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'missing', 1)"));
+    EXPECT_EQ(host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100), nullptr);
+    EXPECT_NE(host.effectMgr.CreateEffect("fx/moon.eff", 0, -1, 0, 0.0f, 100), nullptr);
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'missing', 0)"));
+    EXPECT_NE(host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100), nullptr);
+}
+
+TEST_F(ScenarioHostApiTest, AFiguresActionsIdleActionAndFrameTimesHoldForTheFiguresOfItsClass)
+{
+    IAvatar* pBefore = host.manager.CreateObject("ActorSystem.Avatar");
+    IAvatar* pOther = host.manager.CreateObject("UIPicture");
+    ASSERT_TRUE(host.RunLua("host.figure('ActorSystem.Avatar', 'action', 7) host.figure('ActorSystem.Avatar', 'action', 9)"
+                            " host.figure('ActorSystem.Avatar', 'idle_action', 3)"
+                            " host.action_frames('ActorSystem.Avatar', 3, 120, 80, 200)"));
+    IAvatar* pAfter = host.manager.CreateObject("ActorSystem.Avatar");
+    for (IAvatar* pFigure : {pBefore, pAfter}) {
+        SCOPED_TRACE(pFigure->GetId());
+        EXPECT_TRUE(pFigure->HasAction(7));
+        EXPECT_TRUE(pFigure->HasAction(9));
+        EXPECT_FALSE(pFigure->HasAction(3));
+        EXPECT_EQ(pFigure->GetIdleAction(), 3);
+        IActionFrames* pFrames = pFigure->GetActionFrames(3, 0);
+        ASSERT_NE(pFrames, nullptr);
+        ASSERT_EQ(pFrames->GetCount(), 3);
+        EXPECT_EQ((std::vector<int>{pFrames->GetFrameTime(0), pFrames->GetFrameTime(1), pFrames->GetFrameTime(2)}),
+                  (std::vector<int>{120, 80, 200}));
+        EXPECT_EQ(pFigure->GetActionFrames(7, 0), nullptr);  // an action given no frames has none
+    }
+    EXPECT_FALSE(pOther->HasAction(7));
+    EXPECT_EQ(pOther->GetIdleAction(), 0);
+    EXPECT_EQ(pOther->GetActionFrames(3, 0), nullptr);
+}
+
+TEST_F(ScenarioHostApiTest, WhatTheHostCannotMakeItMakesNoneOf)
+{
+    const struct Case
+    {
+        const char* szKind;
+        std::function<bool(SimHost&)> madeOne;
+    } kCases[] = {
+        {"effects", [](SimHost& h) { return h.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100) != nullptr; }},
+        {"figures", [](SimHost& h) { return h.manager.CreateObject("ActorSystem.Avatar") != nullptr; }},
+        {"factory_objects", [](SimHost& h) { return h.objFactory.GetFactory()->Create("TitlePicture") != nullptr; }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szKind);
+        ASSERT_TRUE(c.madeOne(host));
+        ASSERT_TRUE(host.RunLua(std::string("host.cannot_make('") + c.szKind + "')"));
+        EXPECT_FALSE(c.madeOne(host));
+    }
+}
+
+TEST_F(ScenarioHostApiTest, AnAbsentPartOfTheHostIsNotHandedOut)
+{
+    const struct Case
+    {
+        const char* szPart;
+        std::function<bool(SimHost&)> isThere;
+    } kCases[] = {
+        {"scene_object", [](SimHost& h) { return h.actorMgr.GetMainActor()->GetSceneObject() != nullptr; }},
+        {"model", [](SimHost& h) { return h.actorMgr.GetMainActor()->GetModelObject() != nullptr; }},
+        {"status_list", [](SimHost& h) { return h.actorMgr.GetMainActor()->GetStatusList() != nullptr; }},
+        {"appearance", [](SimHost& h) { return h.actorMgr.GetMainActor()->GetAppearance() != nullptr; }},
+        {"family_data", [](SimHost& h) { return h.kept.family.GetFamilyData() != nullptr; }},
+        {"family_self", [](SimHost& h) { return h.kept.family.GetSelf() != nullptr; }},
+        {"family_record", [](SimHost& h) { return h.kept.family.GetFamilyRecord() != nullptr; }},
+        {"report_panel", [](SimHost& h) { return h.activity.reportGate.GetReportPanel() != nullptr; }},
+        {"map_info", [](SimHost& h) { return h.kept.gameMap.GetMapInfo() != nullptr; }},
+        {"object_factory", [](SimHost& h) { return h.objFactory.GetFactory() != nullptr; }},
+        {"script", [](SimHost& h) { return h.gameUI.GetScript() != nullptr; }},
+        {"logger", [](SimHost& h) { return h.kernel.GetLogger() != nullptr; }},
+        {"main_actor", [](SimHost& h) { return h.actorMgr.GetMainActor() != nullptr; }},
+        {"FamilySystem.Family", [](SimHost& h) { return h.manager.GetModule("FamilySystem.Family") != nullptr; }},
+        {"ActorSystem.ActorMgr", [](SimHost& h) { return h.manager.GetModule("ActorSystem.ActorMgr") != nullptr; }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.szPart);
+        ASSERT_TRUE(c.isThere(host));
+        ASSERT_TRUE(host.RunLua(std::string("host.absent('") + c.szPart + "')"));
+        EXPECT_FALSE(c.isThere(host));
+    }
+}
+
+TEST_F(ScenarioHostApiTest, AnUnknownNameIsAnErrorThatListsTheNamesWithWhatEachDoes)
+{
+    const struct
+    {
+        const char* szChunk;
+        const char* szNamed;
+        const char* szListed;
+    } kCases[] = {
+        {"host.effect('fx/star.eff', 'speed', 1)", "host.effect: no name 'speed'", "missing (the file cannot be made (1/0))"},
+        {"host.figure('UIPicture', 'pose', 1)", "host.figure: no name 'pose'", "idle_action (its idle action)"},
+        {"host.cannot_make('images')", "host.cannot_make: no name 'images'", "figures (the module manager makes no figure"},
+        {"host.absent('Nowhere')", "no name 'Nowhere'", "report_panel (the report gate has no report panel)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szChunk);
+        const std::string strError = ErrorOf(c.szChunk);
+        EXPECT_NE(strError.find(c.szNamed), std::string::npos) << strError;
+        EXPECT_NE(strError.find(c.szListed), std::string::npos) << strError;
+    }
+}
+
+}  // namespace
