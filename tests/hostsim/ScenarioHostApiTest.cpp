@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "HostTest.h"
+#include "ScenarioRun.h"
 #include "hostsim/ScenarioApi.h"
 
 namespace {
@@ -163,6 +166,108 @@ TEST_F(ScenarioHostApiTest, AnUnknownNameIsAnErrorThatListsTheNamesWithWhatEachD
         EXPECT_NE(strError.find(c.szNamed), std::string::npos) << strError;
         EXPECT_NE(strError.find(c.szListed), std::string::npos) << strError;
     }
+}
+
+// The named-effect control (116) shows fx/star.eff until it ends; the
+// player talks to an NPC of the junior PVP camp.
+const char* const kModuleDrives = R"(
+function setup()
+  world.panel_tables()
+  host.window_var("widget.116", 301, 1)
+  host.window_var("widget.116", 502, "fx/star.eff")
+  host.actor(77, 5, "Guide")
+  host.actor_set(77, "camp", 49400161)
+  host.set("npc", 77)
+end
+)";
+
+// A scenario of scenarios/ (or the drives above when szShipped is null) with
+// the line put first in its setup(), run through hostsim; then the body.
+std::string RunWithSetUpLine(const char* szShipped, const std::string& strLine, const std::string& strBody, int& nExit)
+{
+    std::string strScenario = std::string("package.path = '") + SCENARIO_DIR + "/?.lua;' .. package.path\n";
+    if (szShipped == nullptr) {
+        strScenario += "local world = require('lib.world')\n";
+        strScenario += kModuleDrives;
+    } else {
+        std::ifstream file(std::string(SCENARIO_DIR) + "/" + szShipped);
+        strScenario.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::string strSetUp = "function setup()";
+    const size_t nAt = strScenario.find(strSetUp);
+    strScenario.insert(nAt + strSetUp.size(), " " + strLine + "\n");
+    const RunResult result = RunHostsim(strScenario + strBody);
+    nExit = result.nExit;
+    return result.strOut;
+}
+
+// Each value a scenario sets in setup() is there when the modules start
+// after it: the module takes the other road, and runs on without a crash.
+TEST(ScenarioHostModulesTest, AModuleReadsWhatSetUpGaveTheHostAndTakesItsRoadWithoutAPart)
+{
+    ScopedWorkDir dir;
+    const struct
+    {
+        const char* szSetUp;
+        const char* szShipped;  // null: the drives above
+        const char* szBody;
+        const char* szWithout;  // a line of the run without the set-up line, gone with it
+        const char* szWith;     // a line only the run with it shows, or null
+    } kCases[] = {
+        // the second mate has no member object: matching does not start
+        {"host.team_gap(2)", nullptr, "host.team_mate(11, 'A', 80) host.team_mate(12, 'B', 80) host.event(3100, 9, 0, 119)",
+         "send 49 06", "tiptext 0 53000"},
+        {"host.effect('fx/star.eff', 'missing', 1)", nullptr, "host.paint(116)", "effect play fx/star.eff", nullptr},
+        {"host.cannot_make('effects')", nullptr, "host.paint(116)", "effect play", nullptr},
+        // a customized message reported as sent plays its effect on the player's scene object
+        {"host.absent('main_actor')", "default.lua", "", "effect TX60_31160.eff on 7001", nullptr},
+        {"host.absent('scene_object')", "default.lua", "", "effect TX60_31160.eff on 7001", nullptr},
+        // without family data the player counts as in no family
+        {"host.absent('family_data')", "familybattle.lua", "", "ui 274 OnShowFamilyBattleRankDialog 2, 1, 0",
+         "ui 274 OnShowFamilyBattleRankDialog 2, 1, 1"},
+        {"host.absent('FamilySystem.Family')", "familybattle.lua", "", "ui 274 OnShowFamilyBattleRankDialog 2, 1, 0",
+         "ui 274 OnShowFamilyBattleRankDialog 2, 1, 1"},
+        // leaving the survivor map asks the player's appearance back to its own
+        {"host.absent('appearance')", "survivor.lua", "", "ui 367 OnSurvivorLeaveMap", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szSetUp);
+        int nExit = -1;
+        const std::string strWithout = RunWithSetUpLine(c.szShipped, "", c.szBody, nExit);
+        EXPECT_EQ(nExit, 0) << strWithout;
+        const std::string strWith = RunWithSetUpLine(c.szShipped, c.szSetUp, c.szBody, nExit);
+        EXPECT_EQ(nExit, 0) << strWith;
+        EXPECT_NE(strWithout.find(c.szWithout), std::string::npos) << strWithout;
+        EXPECT_EQ(strWith.find(c.szWithout), std::string::npos) << strWith;
+        if (c.szWith != nullptr) {
+            EXPECT_NE(strWith.find(c.szWith), std::string::npos) << strWith;
+        }
+    }
+}
+
+// An effect the scenario ends while a module shows it ends on the module's
+// next frame; until then it stays.
+TEST(ScenarioHostModulesTest, AnEffectTheScenarioEndsIsTakenOffOnTheNextFrame)
+{
+    ScopedWorkDir dir;
+    int nExit = -1;
+    const std::string strOut = RunWithSetUpLine(nullptr, "", R"(
+host.paint(116)
+host.frames(3)
+print("-- ending")
+host.effect("fx/star.eff", "finished", 1)
+print("-- next frame")
+host.frames(1)
+print("-- done")
+)", nExit);
+    EXPECT_EQ(nExit, 0) << strOut;
+    const size_t nPlay = strOut.find("effect play fx/star.eff as ");
+    ASSERT_NE(nPlay, std::string::npos) << strOut;
+    const size_t nHandleAt = nPlay + std::string("effect play fx/star.eff as ").size();
+    const std::string strRemove = "effect remove " + strOut.substr(nHandleAt, strOut.find('\n', nHandleAt) - nHandleAt) + "\n";
+    const size_t nRemove = strOut.find(strRemove);
+    EXPECT_GT(nRemove, strOut.find("-- next frame")) << strOut;
+    EXPECT_LT(nRemove, strOut.find("-- done")) << strOut;
 }
 
 }  // namespace
