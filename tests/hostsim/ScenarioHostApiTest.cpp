@@ -168,6 +168,9 @@ TEST_F(ScenarioHostApiTest, AnUnknownNameIsAnErrorThatListsTheNamesWithWhatEachD
     }
 }
 
+// "当前无法开启自动战斗" as the transcript prints it, in UTF-8.
+const char* const kAutoFightRefused = "\xe5\xbd\x93\xe5\x89\x8d\xe6\x97\xa0\xe6\xb3\x95\xe5\xbc\x80\xe5\x90\xaf\xe8\x87\xaa\xe5\x8a\xa8\xe6\x88\x98\xe6\x96\x97";
+
 // The named-effect control (116) shows fx/star.eff until it ends; the
 // player talks to an NPC of the junior PVP camp.
 const char* const kModuleDrives = R"(
@@ -227,6 +230,10 @@ TEST(ScenarioHostModulesTest, AModuleReadsWhatSetUpGaveTheHostAndTakesItsRoadWit
          "ui 274 OnShowFamilyBattleRankDialog 2, 1, 1"},
         {"host.absent('FamilySystem.Family')", "familybattle.lua", "", "ui 274 OnShowFamilyBattleRankDialog 2, 1, 0",
          "ui 274 OnShowFamilyBattleRankDialog 2, 1, 1"},
+        // a blocking status the player carries keeps the VIP auto-fight off, unless it cannot be asked for
+        {"host.absent('status_list')", nullptr, "host.status(3189) lua_SwichAutoFight()", kAutoFightRefused, nullptr},
+        {"host.absent('ActorSystem.ActorMgr')", nullptr, "host.status(3189) lua_SwichAutoFight()", kAutoFightRefused,
+         nullptr},
         // leaving the survivor map asks the player's appearance back to its own
         {"host.absent('appearance')", "survivor.lua", "", "ui 367 OnSurvivorLeaveMap", nullptr},
     };
