@@ -184,6 +184,15 @@ function setup()
 end
 )";
 
+// The family battle's history (message 50, type 11) of a family whose value
+// is 1234 and in which the player's is 56.
+const char* const kFamilyHistory = R"(
+host.family_record(string.rep("\0", 50696) .. world.le(1234, 4))
+host.family_self(string.rep("\0", 79) .. world.le(56, 4))
+host.set("family", 9)
+host.message(50, "\0\0\28\11" .. world.le(3, 2) .. world.le(4, 2) .. world.le(5, 2))
+)";
+
 // A scenario of scenarios/ (or the drives above when szShipped is null) with
 // the line put first in its setup(), run through hostsim; then the body.
 std::string RunWithSetUpLine(const char* szShipped, const std::string& strLine, const std::string& strBody, int& nExit)
@@ -234,6 +243,11 @@ TEST(ScenarioHostModulesTest, AModuleReadsWhatSetUpGaveTheHostAndTakesItsRoadWit
         {"host.absent('status_list')", nullptr, "host.status(3189) lua_SwichAutoFight()", kAutoFightRefused, nullptr},
         {"host.absent('ActorSystem.ActorMgr')", nullptr, "host.status(3189) lua_SwichAutoFight()", kAutoFightRefused,
          nullptr},
+        // the family battle's history shows the family's value from its record and the player's from its entry
+        {"host.absent('family_record')", nullptr, kFamilyHistory, "ui 277 OnJiaZuZhan_LiShiMessage 1234, 5, 56,",
+         "ui 277 OnJiaZuZhan_LiShiMessage 0, 5, 56,"},
+        {"host.absent('family_self')", nullptr, kFamilyHistory, "ui 277 OnJiaZuZhan_LiShiMessage 1234, 5, 56,",
+         "ui 277 OnJiaZuZhan_LiShiMessage 1234, 5, 0,"},
         // leaving the survivor map asks the player's appearance back to its own
         {"host.absent('appearance')", "survivor.lua", "", "ui 367 OnSurvivorLeaveMap", nullptr},
     };
