@@ -2,6 +2,7 @@
 // effects and figures answer, what the host can make and which of its parts
 // are there at all.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ const NamedRow<Do>& RowArg(lua_State* L, int nIndex, const NamedRow<Do> (&rows)[
 int host_team_gap(lua_State* L)
 {
     const lua_Number dPosition = luaL_checknumber(L, 1);
-    luaL_argcheck(L, dPosition >= 1, 1, "a position counts from 1");
+    luaL_argcheck(L, dPosition >= 1 && dPosition <= INT_MAX, 1, "a position counts from 1");
     Host(L).kept.teamLogic.team.missingMembers.insert(static_cast<int>(dPosition) - 1);
     return 0;
 }

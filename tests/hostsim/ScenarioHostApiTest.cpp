@@ -39,7 +39,10 @@ TEST_F(ScenarioHostApiTest, ATeamGapLeavesThatPositionWithoutAMemberObjectButCou
     EXPECT_STREQ(pTeam->GetMember(2)->GetName(), "Bo");
     // the mate is still found by its GID: only its place in the list is empty
     EXPECT_NE(pTeam->FindMember(7002), nullptr);
-    EXPECT_NE(ErrorOf("host.team_gap(0)").find("a position counts from 1"), std::string::npos);
+    for (const char* szChunk : {"host.team_gap(0)", "host.team_gap(1e12)"}) {
+        SCOPED_TRACE(szChunk);
+        EXPECT_NE(ErrorOf(szChunk).find("a position counts from 1"), std::string::npos);
+    }
 }
 
 TEST_F(ScenarioHostApiTest, AnEffectsLengthAndEndHoldForTheEffectsOfItsFileMadeBeforeAndAfter)
