@@ -418,7 +418,8 @@ void RegisterScenarioApi(SimHost& host)
 {
     lua_State* L = host.gameUI.Lua();
     lua_newtable(L);
-    for (const luaL_Reg* pCalls : {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls, scenario::kActorCalls})
+    for (const luaL_Reg* pCalls :
+         {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls, scenario::kActorCalls, scenario::kHostCalls})
         for (const luaL_Reg* pRow = pCalls; pRow->name != nullptr; ++pRow) {
             lua_pushlightuserdata(L, &host);
             lua_pushcclosure(L, pRow->func, 1);

@@ -34,6 +34,11 @@ extern const luaL_Reg kWorldCalls[];
 // by a null row.
 extern const luaL_Reg kActorCalls[];
 
+// The calls that shape the host itself: the team's gaps, what effects and
+// figures answer, what the host can make and which of its parts are there
+// (ScenarioHostApi.cpp); closed by a null row.
+extern const luaL_Reg kHostCalls[];
+
 // The calls that drive the modules and so start them first (ScenarioApi.cpp);
 // every other call works in setup(). Closed by a null row.
 extern const luaL_Reg kDriveCalls[];

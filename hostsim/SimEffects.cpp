@@ -7,8 +7,39 @@ IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, in
     created.push_back(szFile ? szFile : "");
     funcs.emplace_back();
     // A deque keeps its elements in place, so the address stays the effect's.
-    effects.emplace_back();
-    return &effects.back();
+    SimEffect& effect = effects.emplace_back();
+    auto it = m_fileAnswers.find(created.back());
+    if (it != m_fileAnswers.end())
+        Answer(effect, it->second);
+    return &effect;
+}
+
+void SimEffectMgr::Answer(SimEffect& effect, const FileAnswers& answers)
+{
+    if (answers.nLengthMs)
+        effect.nLengthMs = *answers.nLengthMs;
+    if (answers.bFinished)
+        effect.bFinished = *answers.bFinished;
+}
+
+void SimEffectMgr::AnswerMadeFrom(const std::string& strFile)
+{
+    const FileAnswers& answers = m_fileAnswers[strFile];
+    for (size_t i = 0; i < effects.size(); ++i)
+        if (created[i] == strFile)
+            Answer(effects[i], answers);
+}
+
+void SimEffectMgr::SetFileLength(const std::string& strFile, int nLengthMs)
+{
+    m_fileAnswers[strFile].nLengthMs = nLengthMs;
+    AnswerMadeFrom(strFile);
+}
+
+void SimEffectMgr::SetFileFinished(const std::string& strFile, bool bFinished)
+{
+    m_fileAnswers[strFile].bFinished = bFinished;
+    AnswerMadeFrom(strFile);
 }
 
 std::string SimEffectMgr::FileOf(const IEffect* pEffect) const

@@ -1,5 +1,7 @@
 #pragma once
 #include <deque>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +97,10 @@ public:
     const Shown* ShownAs(int nHandle) const;
     // The effects still on the screen.
     std::vector<Shown> OnScreen() const;
+    // Every effect of the file, made already or later, answers that length
+    // or whether it has finished.
+    void SetFileLength(const std::string& strFile, int nLengthMs);
+    void SetFileFinished(const std::string& strFile, bool bFinished);
 
     bool bCanCreate = true;
     std::set<std::string> missing;    // effect files it cannot make
@@ -104,8 +110,20 @@ public:
     std::vector<Shown> shown;         // every effect shown, in order
 
 private:
+    // What the effects of one file answer where a scenario set it.
+    struct FileAnswers
+    {
+        std::optional<int> nLengthMs;
+        std::optional<bool> bFinished;
+    };
+
     int IndexOf(const IEffect* pEffect) const;
     Shown* Find(int nHandle);
+    static void Answer(SimEffect& effect, const FileAnswers& answers);
+    // Gives the file's answers to every effect already made from it.
+    void AnswerMadeFrom(const std::string& strFile);
+
+    std::map<std::string, FileAnswers> m_fileAnswers;
 
     Recorder& m_recorder;
 };

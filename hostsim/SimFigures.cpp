@@ -89,7 +89,26 @@ SimFigure* SimFigures::Create(const char* szClassName)
     const int nId = m_nNextId++;
     auto& pFigure = m_figures[nId];
     pFigure = std::make_unique<SimFigure>(nId, createdClasses.back());
+    auto it = m_classAnswers.find(pFigure->strClass);
+    if (it != m_classAnswers.end())
+        Answer(*pFigure, it->second);
     return pFigure.get();
+}
+
+void SimFigures::Answer(SimFigure& figure, const ClassAnswers& answers)
+{
+    figure.actions = answers.actions;
+    figure.nIdleAction = answers.nIdleAction;
+    for (const auto& [nAction, times] : answers.frameTimes)
+        figure.actionFrames[nAction].times = times;
+}
+
+void SimFigures::AnswerClass(const std::string& strClass)
+{
+    const ClassAnswers& answers = m_classAnswers[strClass];
+    for (const auto& entry : m_figures)
+        if (entry.second->strClass == strClass)
+            Answer(*entry.second, answers);
 }
 
 void SimFigures::Destroy(int nId)

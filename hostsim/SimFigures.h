@@ -63,18 +63,34 @@ public:
 class SimFigures
 {
 public:
+    // What every figure of one class answers: the actions it has, its idle
+    // action and the frame times by action.
+    struct ClassAnswers
+    {
+        std::vector<int> actions;
+        int nIdleAction = 0;
+        std::map<int, std::vector<int>> frameTimes;
+    };
+
     // A new figure, or null while making them is switched off.
     SimFigure* Create(const char* szClassName);
     void Destroy(int nId);
     SimFigure* Find(int nId);
     // The live figures, oldest first.
     std::vector<SimFigure*> Live() const;
+    // The answers of the class's figures, to change; AnswerClass then gives
+    // them to the live figures of the class, as Create does to new ones.
+    ClassAnswers& AnswersOf(const std::string& strClass) { return m_classAnswers[strClass]; }
+    void AnswerClass(const std::string& strClass);
 
     bool bCanCreate = true;
     std::vector<std::string> createdClasses;  // every CreateObject class name, in order
     std::vector<int> destroyed;               // every DestroyObject id, in order
 
 private:
+    static void Answer(SimFigure& figure, const ClassAnswers& answers);
+
     int m_nNextId = 1;
     std::map<int, std::unique_ptr<SimFigure>> m_figures;
+    std::map<std::string, ClassAnswers> m_classAnswers;
 };

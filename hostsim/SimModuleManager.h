@@ -62,6 +62,7 @@ public:
     SimModuleGroup& AddGroup(const std::string& strName);
     // The look-up of that name answers null from now on.
     void HideHostModule(const std::string& strName) { m_hidden[strName] = true; }
+    bool IsHostModule(const std::string& strName) const { return m_hostModules.count(strName) != 0; }
     void AddGameModule(const std::string& strName, IModule* pModule, int nId);
     // Delivers to every subscriber whose rows match, once per subscriber;
     // the last subscriber's result.

@@ -1,0 +1,193 @@
+// The scenario calls that shape the host itself: the team's gaps, what
+// effects and figures answer, what the host can make and which of its parts
+// are there at all.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <lua.hpp>
+#include "hostsim/ScenarioCalls.h"
+#include "hostsim/SimHost.h"
+
+namespace {
+using scenario::Host;
+
+// A row of a table of names; what it does is in pfnDo, its description in szWhat.
+template <class Do>
+struct NamedRow
+{
+    const char* szName;
+    const char* szWhat;
+    Do pfnDo;
+};
+
+// The row named as the argument at nIndex; an unknown name is an error that
+// lists the known ones with what each does.
+template <class Do, size_t N>
+const NamedRow<Do>& RowArg(lua_State* L, int nIndex, const NamedRow<Do> (&rows)[N], const char* szCall)
+{
+    const char* szName = luaL_checkstring(L, nIndex);
+    for (const NamedRow<Do>& row : rows)
+        if (std::strcmp(row.szName, szName) == 0)
+            return row;
+    luaL_Buffer names;
+    luaL_buffinit(L, &names);
+    for (size_t i = 0; i < N; ++i) {
+        if (i != 0)
+            luaL_addstring(&names, ", ");
+        luaL_addstring(&names, rows[i].szName);
+        luaL_addstring(&names, " (");
+        luaL_addstring(&names, rows[i].szWhat);
+        luaL_addstring(&names, ")");
+    }
+    luaL_pushresult(&names);
+    luaL_error(L, "%s: no name '%s'; the names are: %s", szCall, szName, lua_tostring(L, -1));
+    return rows[0];  // luaL_error does not return
+}
+
+// host.team_gap(position): the team's member at that position (1 the first
+// mate given) gives no member object; the position still counts.
+int host_team_gap(lua_State* L)
+{
+    const lua_Number dPosition = luaL_checknumber(L, 1);
+    luaL_argcheck(L, dPosition >= 1 && dPosition <= INT_MAX, 1, "a position counts from 1");
+    Host(L).kept.teamLogic.team.missingMembers.insert(static_cast<int>(dPosition) - 1);
+    return 0;
+}
+
+using EffectDo = void (*)(SimEffectMgr& effects, const std::string& strFile, lua_Number dValue);
+const NamedRow<EffectDo> kEffectValues[] = {
+    {"length", "its length in milliseconds",
+     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) { effects.SetFileLength(strFile, static_cast<int>(d)); }},
+    {"finished", "whether it has finished (1/0)",
+     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) { effects.SetFileFinished(strFile, d != 0); }},
+    {"missing", "the file cannot be made (1/0)",
+     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) {
+         if (d != 0)
+             effects.missing.insert(strFile);
+         else
+             effects.missing.erase(strFile);
+     }},
+};
+
+// host.effect(file, name, value): a value of every effect of the file, made
+// already or later.
+int host_effect(lua_State* L)
+{
+    const std::string strFile = luaL_checkstring(L, 1);
+    const NamedRow<EffectDo>& row = RowArg(L, 2, kEffectValues, "host.effect");
+    row.pfnDo(Host(L).effectMgr, strFile, luaL_checknumber(L, 3));
+    return 0;
+}
+
+using FigureDo = void (*)(SimFigures::ClassAnswers& answers, int nValue);
+const NamedRow<FigureDo> kFigureValues[] = {
+    {"action", "one more action it has",
+     [](SimFigures::ClassAnswers& answers, int nAction) {
+         if (std::find(answers.actions.begin(), answers.actions.end(), nAction) == answers.actions.end())
+             answers.actions.push_back(nAction);
+     }},
+    {"idle_action", "its idle action", [](SimFigures::ClassAnswers& answers, int nAction) { answers.nIdleAction = nAction; }},
+};
+
+// host.figure(class, name, value): a value of every figure of the class the
+// modules make, made already or later.
+int host_figure(lua_State* L)
+{
+    const std::string strClass = luaL_checkstring(L, 1);
+    const NamedRow<FigureDo>& row = RowArg(L, 2, kFigureValues, "host.figure");
+    SimFigures& figures = Host(L).manager.figures;
+    row.pfnDo(figures.AnswersOf(strClass), static_cast<int>(luaL_checknumber(L, 3)));
+    figures.AnswerClass(strClass);
+    return 0;
+}
+
+// host.action_frames(class, action, time, ...): the frames of the action of
+// every figure of the class, one frame per time in milliseconds.
+int host_action_frames(lua_State* L)
+{
+    const std::string strClass = luaL_checkstring(L, 1);
+    const int nAction = static_cast<int>(luaL_checknumber(L, 2));
+    std::vector<int> times;
+    for (int i = 3; i <= lua_gettop(L); ++i)
+        times.push_back(static_cast<int>(luaL_checknumber(L, i)));
+    SimFigures& figures = Host(L).manager.figures;
+    figures.AnswersOf(strClass).frameTimes[nAction] = times;
+    figures.AnswerClass(strClass);
+    return 0;
+}
+
+using HostDo = void (*)(SimHost& host);
+const NamedRow<HostDo> kUnmakeable[] = {
+    {"effects", "the effect manager makes no effect, of any file",
+     [](SimHost& host) { host.effectMgr.bCanCreate = false; }},
+    {"figures", "the module manager makes no figure (CreateObject)",
+     [](SimHost& host) { host.manager.figures.bCanCreate = false; }},
+    {"factory_objects", "the object factory makes no object",
+     [](SimHost& host) { host.objFactory.bCanCreate = false; }},
+};
+
+// host.cannot_make(kind): the host makes nothing of that kind for the rest of the run.
+int host_cannot_make(lua_State* L)
+{
+    RowArg(L, 1, kUnmakeable, "host.cannot_make").pfnDo(Host(L));
+    return 0;
+}
+
+// The faces the host hands out that a module may find missing.
+const NamedRow<HostDo> kAbsentParts[] = {
+    {"main_actor", "the actor manager has no player's character",
+     [](SimHost& host) { host.actorMgr.bHasMainActor = false; }},
+    {"scene_object", "the player's character has no scene object",
+     [](SimHost& host) { host.actorMgr.mainActor.bHasSceneObject = false; }},
+    {"model", "the player's character has no model object",
+     [](SimHost& host) { host.actorMgr.mainActor.bHasModel = false; }},
+    {"status_list", "the player's character has no status list",
+     [](SimHost& host) { host.actorMgr.mainActor.bHasStatusList = false; }},
+    {"appearance", "the player's character has no appearance",
+     [](SimHost& host) { host.actorMgr.mainActor.bHasAppearance = false; }},
+    {"family_data", "the family module has no family data",
+     [](SimHost& host) { host.kept.family.bHasFamilyData = false; }},
+    {"family_self", "the family data has no entry of the player",
+     [](SimHost& host) { host.kept.family.bHasSelf = false; }},
+    {"family_record", "the family data has no family record",
+     [](SimHost& host) { host.kept.family.bHasFamilyRecord = false; }},
+    {"report_panel", "the report gate has no report panel",
+     [](SimHost& host) { host.activity.reportGate.bHasPanel = false; }},
+    {"map_info", "the game map has no map information",
+     [](SimHost& host) { host.kept.gameMap.bHasInfo = false; }},
+    {"object_factory", "the object factory host has no factory",
+     [](SimHost& host) { host.objFactory.bHasFactory = false; }},
+    {"script", "the UI has no script face",
+     [](SimHost& host) { host.gameUI.SetScriptAvailable(false); }},
+    {"logger", "the kernel has no logger",
+     [](SimHost& host) { host.kernel.SetHasLogger(false); }},
+};
+
+// host.absent(name): that part of the host is not there for the rest of the
+// run: a face above, or a host module the modules look up by name.
+int host_absent(lua_State* L)
+{
+    SimHost& host = Host(L);
+    const char* szName = luaL_checkstring(L, 1);
+    if (host.manager.IsHostModule(szName)) {
+        host.manager.HideHostModule(szName);
+        return 0;
+    }
+    RowArg(L, 1, kAbsentParts, "host.absent (or a host module's name)").pfnDo(host);
+    return 0;
+}
+}  // namespace
+
+namespace scenario {
+const luaL_Reg kHostCalls[] = {
+    {"team_gap", host_team_gap},
+    {"effect", host_effect},
+    {"figure", host_figure},
+    {"action_frames", host_action_frames},
+    {"cannot_make", host_cannot_make},
+    {"absent", host_absent},
+    {nullptr, nullptr},
+};
+}  // namespace scenario
