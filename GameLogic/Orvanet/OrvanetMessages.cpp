@@ -201,9 +201,12 @@ void COrvanet::PlaySentEffectOnMainActor()
     IActor* pActor = m_pActorMgr->GetMainActor();
     if (pActor == nullptr)
         return;
-    IEffect* pEffect = m_pEffectMgr->CreateEffect(DECODED("TX60_31160.eff"), 0, -1, 0, 0.0f, 100);
+    // Made only where it can play: an effect never played is never released.
     ISceneObjectId* pSceneObject = SceneObjectIdOf(pActor->GetSceneObject());
-    if (pEffect == nullptr || pSceneObject == nullptr)
+    if (pSceneObject == nullptr)
+        return;
+    IEffect* pEffect = m_pEffectMgr->CreateEffect(DECODED("TX60_31160.eff"), 0, -1, 0, 0.0f, 100);
+    if (pEffect == nullptr)
         return;
     m_pEffectBinder->PlayOnSceneObject(pEffect, pSceneObject->GetSceneObjectId(), 3, 0, 0, 0);
 }

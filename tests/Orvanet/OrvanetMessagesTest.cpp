@@ -115,6 +115,15 @@ TEST_F(OrvanetMessagesTest, ASentCustomizedMessageShowsItsTipAndPlaysTheEffectOn
     EXPECT_EQ(host.effectBinder.plays[0].nMode, 3);
 }
 
+TEST_F(OrvanetMessagesTest, ASentCustomizedMessageMakesNoEffectWhenThePlayerHasNoSceneObject)
+{
+    host.actorMgr.mainActor.bHasSceneObject = false;
+    EXPECT_EQ(host.Message(160, {0, 0, 1}), 0);
+    EXPECT_EQ(TipIds(), std::vector<int>{54143});
+    EXPECT_EQ(std::count(host.effectMgr.created.begin(), host.effectMgr.created.end(), "TX60_31160.eff"), 0);
+    EXPECT_TRUE(host.effectBinder.plays.empty());
+}
+
 TEST_F(OrvanetMessagesTest, CustomizedMessageRepliesOtherThanSentShowNothing)
 {
     const struct { const char* szWhat; std::vector<uint8_t> body; } kCases[] = {
