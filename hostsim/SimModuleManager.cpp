@@ -1,6 +1,7 @@
 #include "hostsim/SimModuleManager.h"
 
 #include <algorithm>
+#include "hostsim/EventParamText.h"
 
 IEventListener* ListenerOf(IModule* pModule)
 {
@@ -64,9 +65,8 @@ void SimModuleManager::RecordRaised(bool bPosted, int nSenderId, int nCategory, 
     RaisedEvent raised{bPosted, nSenderId, nCategory, nEventId, {params[0], params[1], params[2], params[3]}};
     m_recorder.raised.push_back(raised);
     std::string strLine = bPosted ? "post" : "event";
-    for (intptr_t v : {intptr_t(nCategory), intptr_t(nEventId), params[0], params[1], params[2], params[3]})
-        strLine.append(1, ' ').append(std::to_string(v));
-    m_recorder.Line(strLine);
+    strLine.append(1, ' ').append(std::to_string(nCategory)).append(1, ' ').append(std::to_string(nEventId));
+    m_recorder.Line(strLine + EventParamText(nCategory, nEventId, params));
 }
 
 int SimModuleManager::SendEvent(int nSenderId, int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4, bool)
