@@ -6,6 +6,7 @@
 #include <vector>
 #include "HostTest.h"
 #include "ScenarioRun.h"
+#include "hostsim/DeliveryLine.h"
 #include "hostsim/EventParamText.h"
 
 namespace {
@@ -57,6 +58,18 @@ TEST_F(EventParamLineTest, APostedTitleListPrintsAlikeFromWhereverItLies)
     EXPECT_EQ(host.recorder.lines,
               (std::vector<std::string>{"post 5100 2 @000001000300031027 0 0 0", "event 5100 2 @000001000300031027 0 0 0"}));
     EXPECT_EQ(host.recorder.raised[0].nParam[0], reinterpret_cast<intptr_t>(first.data()));
+}
+
+TEST(DeliveryLineParamTest, AModulesTitleListIsDeliveredByItsBytesAndAScenariosNumbersAsNumbers)
+{
+    const AttrList list = ListWithOneEntry();
+    stEvent event{};
+    event.nCategory = 5100;
+    event.nEventId = 2;
+    event.nParam1 = reinterpret_cast<intptr_t>(list.data());
+    EXPECT_EQ(DeliveryLine(event, {}, true), "deliver event 5100 2 @000001000300031027 0 0 0 to nobody");
+    event.nParam1 = 12345;  // what a scenario's host.event may give: never read as a pointer
+    EXPECT_EQ(DeliveryLine(event, {}, false), "deliver event 5100 2 12345 0 0 0 to nobody");
 }
 
 // The title scenario posts the lists and their copies, which lie elsewhere in each run.
