@@ -1,6 +1,8 @@
 #include "hostsim/DeliveryLine.h"
 
-std::string DeliveryLine(const stEvent& event, const std::vector<std::string>& reached)
+#include "hostsim/EventParamText.h"
+
+std::string DeliveryLine(const stEvent& event, const std::vector<std::string>& reached, bool bRaisedByModule)
 {
     // appended piece by piece: GCC 12 takes "x" + std::to_string(n) for an overlapping copy
     std::string strLine = "deliver ";
@@ -10,8 +12,12 @@ std::string DeliveryLine(const stEvent& event, const std::vector<std::string>& r
     } else {
         strLine.append("event ").append(std::to_string(event.nCategory));
         strLine.append(" ").append(std::to_string(event.nEventId));
-        for (intptr_t v : {event.nParam1, event.nParam2, event.nParam3, event.nParam4})
-            strLine.append(" ").append(std::to_string(v));
+        const intptr_t params[4] = {event.nParam1, event.nParam2, event.nParam3, event.nParam4};
+        if (bRaisedByModule)
+            strLine.append(EventParamText(event.nCategory, event.nEventId, params));
+        else
+            for (intptr_t v : params)
+                strLine.append(" ").append(std::to_string(v));
     }
     strLine += " to ";
     if (reached.empty())

@@ -319,15 +319,16 @@ int SimHost::AnswerLastBox(bool bConfirm)
     return gameUI.InvokeCallback(33, box.nBoxId, &answer, nullptr);
 }
 
-// The host asks for the text only when a callback said the cell has a tip.
+// The has-tip question (kind 10) sets the tip's flags; the text (kind 31) is
+// asked for whatever it answered, since some owners (the prayer wheel) answer
+// only the text: a cell whose text stays empty has no tip.
 std::string SimHost::Tip(int nWidget, int nCell)
 {
     SimWindow& window = WidgetWindow(nWidget);
     auto pTip = std::make_unique<stSlotTipCtx>();
     pTip->nWidgetId = nWidget;
     pTip->nCellIndex = nCell;
-    if (gameUI.InvokeCallback(10, nWidget, pTip.get(), &window) != 1 && pTip->bHasTip == 0)
-        return std::string();
+    gameUI.InvokeCallback(10, nWidget, pTip.get(), &window);
     pTip->szTip[0] = '\0';
     gameUI.InvokeCallback(31, nWidget, pTip.get(), &window);
     const std::string strText(pTip->szTip, strnlen(pTip->szTip, sizeof(pTip->szTip)));

@@ -1,6 +1,7 @@
 #include "hostsim/SimModuleManager.h"
 
 #include <algorithm>
+#include "hostsim/EventParamText.h"
 
 IEventListener* ListenerOf(IModule* pModule)
 {
@@ -64,15 +65,14 @@ void SimModuleManager::RecordRaised(bool bPosted, int nSenderId, int nCategory, 
     RaisedEvent raised{bPosted, nSenderId, nCategory, nEventId, {params[0], params[1], params[2], params[3]}};
     m_recorder.raised.push_back(raised);
     std::string strLine = bPosted ? "post" : "event";
-    for (intptr_t v : {intptr_t(nCategory), intptr_t(nEventId), params[0], params[1], params[2], params[3]})
-        strLine.append(1, ' ').append(std::to_string(v));
-    m_recorder.Line(strLine);
+    strLine.append(1, ' ').append(std::to_string(nCategory)).append(1, ' ').append(std::to_string(nEventId));
+    m_recorder.Line(strLine + EventParamText(nCategory, nEventId, params));
 }
 
 int SimModuleManager::SendEvent(int nSenderId, int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4, bool)
 {
     RecordRaised(false, nSenderId, nCategory, nEventId, {p1, p2, p3, p4});
-    return Deliver(MakeEvent(nCategory, nEventId, p1, p2, p3, p4));
+    return Deliver(MakeEvent(nCategory, nEventId, p1, p2, p3, p4), true);
 }
 
 int SimModuleManager::PostEvent(int nSenderId, int nCategory, int nEventId, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
@@ -142,7 +142,7 @@ void SimModuleManager::AddGameModule(const std::string& strName, IModule* pModul
     m_games.push_back({strName, pModule, nId});
 }
 
-int SimModuleManager::Deliver(const stEvent& event)
+int SimModuleManager::Deliver(const stEvent& event, bool bRaisedByModule)
 {
     std::vector<IEventListener*> listeners;
     for (const Subscription& sub : m_subscriptions) {
@@ -156,7 +156,7 @@ int SimModuleManager::Deliver(const stEvent& event)
         std::vector<std::string> names;
         for (const IEventListener* pListener : listeners)
             names.push_back(NameOfListener(pListener));
-        onDeliver(event, names);
+        onDeliver(event, names, bRaisedByModule);
     }
     int nResult = 0;
     for (IEventListener* pListener : listeners) {
@@ -188,6 +188,6 @@ void SimModuleManager::DeliverPosted()
     // their room, so delivering frees nothing the host had before.
     m_delivering.swap(m_posted);
     for (const stEvent& event : m_delivering)
-        Deliver(event);
+        Deliver(event, true);
     m_delivering.clear();
 }

@@ -65,8 +65,10 @@ public:
     bool IsHostModule(const std::string& strName) const { return m_hostModules.count(strName) != 0; }
     void AddGameModule(const std::string& strName, IModule* pModule, int nId);
     // Delivers to every subscriber whose rows match, once per subscriber;
-    // the last subscriber's result.
-    int Deliver(const stEvent& event);
+    // the last subscriber's result. bRaisedByModule: a module raised or
+    // posted it, so its parameters are what that event carries (pointers
+    // among them), not numbers a scenario gave.
+    int Deliver(const stEvent& event, bool bRaisedByModule = false);
     // Posted events are delivered before the next frame's updates.
     void DeliverPosted();
 
@@ -77,9 +79,10 @@ public:
     const std::vector<std::string>& LookUps() const { return m_lookUps; }
     void ClearLookUps() { m_lookUps.clear(); }
     std::vector<std::pair<std::string, int>> unloads;
-    // Called before each delivery with the event and the names of the modules
-    // it is about to reach (none when nobody subscribes it).
-    std::function<void(const stEvent&, const std::vector<std::string>&)> onDeliver;
+    // Called before each delivery with the event, the names of the modules
+    // it is about to reach (none when nobody subscribes it) and whether a
+    // module raised it.
+    std::function<void(const stEvent&, const std::vector<std::string>&, bool)> onDeliver;
     // The figures made through CreateObject.
     SimFigures figures;
 

@@ -105,8 +105,8 @@ int Run(const Options& options, const PluginLoader& loader)
             PrintLine(GbkToUtf8(strLine));
     };
     if (options.bVerbose)
-        host.manager.onDeliver = [](const stEvent& event, const std::vector<std::string>& reached) {
-            PrintLine(DeliveryLine(event, reached));
+        host.manager.onDeliver = [](const stEvent& event, const std::vector<std::string>& reached, bool bRaisedByModule) {
+            PrintLine(DeliveryLine(event, reached, bRaisedByModule));
         };
     RegisterScenarioApi(host);
     const auto startModules = [&] {

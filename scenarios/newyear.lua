@@ -42,3 +42,10 @@ lua_SetNewYearPrayLuckdrawParam(300, 50, 60, 10, 10, 10, 1000, 0, 0, 0)
 lua_SetNewYearPrayLuckdrawState(3)
 lua_SetNewYearPrayLuckdrawState(5)
 host.frames(120, 100)
+-- The player points at the wheel: the cell it stopped on shows the prize's
+-- tip (slottip 1680 7 item 9000), as does cell 16, the prize's own once the
+-- wheel has stopped; a neighbour shows its own candidate (slottip 1680 8
+-- item 106). The wheel answers no has-tip question: its tips are its texts.
+host.tip(1680, 7)
+host.tip(1680, 16)
+host.tip(1680, 8)

@@ -63,7 +63,7 @@ protected:
     void SetParams(std::initializer_list<LuaArg> params) { Lua("lua_SetNewYearPrayLuckdrawParam", params); }
     void SetState(int nState) { Lua("lua_SetNewYearPrayLuckdrawState", {nState}); }
 
-    // The wheel's cells have no has-tip answer; the host asks for the text alone.
+    // The wheel's cells have no has-tip answer; the text callback alone gives their tips.
     std::string TipText(int nCell)
     {
         auto pTip = std::make_unique<stSlotTipCtx>();
@@ -239,6 +239,16 @@ TEST_F(NewYearPrayTest, APrizeIsLaidOutAmongDistinctCandidatesAndOpensTheDialog)
     SendPrize();
     for (size_t i = 0; i < 16; ++i)
         EXPECT_EQ(host.itemLogic.objects[i].nReleases, 1);
+}
+
+TEST_F(NewYearPrayTest, TheHostShowsTheTipOfAWheelCellAndNoneOfAnEmptyOne)
+{
+    SendPrize();
+    const int nCell = TargetCell();
+    ASSERT_NE(nCell, -1);
+    EXPECT_EQ(host.Tip(kWheel, nCell), "item 9000");
+    EXPECT_EQ(host.recorder.lines.back(), "slottip 1680 " + std::to_string(nCell) + " item 9000");
+    EXPECT_EQ(host.Tip(kWheel, 16), "");
 }
 
 class NewYearPrayFewCandidatesTest : public NewYearPrayTest

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <cstdio>
+#include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
 #include "HostTest.h"
@@ -167,6 +169,45 @@ TEST_F(SimHostTest, TipsAndLogLinesAreRecorded)
     EXPECT_EQ(host.recorder.logs[0].strCategory, "NimbraLog");
     host.kernel.SetHasLogger(false);
     EXPECT_EQ(host.kernel.GetLogger(), nullptr);
+}
+
+// Kind 10 says which cells surely have a tip; cell 2 is one, with no text.
+int AnswerHasTipForCell2(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    if (pTip->nCellIndex != 2)
+        return 0;
+    pTip->bHasTip = 1;
+    return 1;
+}
+
+// Kind 31 writes a text for cell 0 only, as an owner that answers no has-tip question.
+int WriteTipOfCell0(void* pContext, IUIWindow*, intptr_t, intptr_t)
+{
+    auto* pTip = static_cast<stSlotTipCtx*>(pContext);
+    if (pTip->nCellIndex != 0)
+        return 0;
+    std::snprintf(pTip->szTip, sizeof(pTip->szTip), "cell %d", pTip->nCellIndex);
+    return 1;
+}
+
+TEST_F(SimHostTest, ACellsTipIsTheTextItsTipCallbackWritesWhateverTheHasTipAnswer)
+{
+    host.gameUI.RegisterCallback(10, AnswerHasTipForCell2, 1, 0, 0, 0, 0);
+    host.gameUI.RegisterCallback(31, WriteTipOfCell0, 1, 1680, 0, 0, 0);
+    const struct { int nWidget, nCell; const char* szTip; } kCases[] = {
+        {1680, 0, "cell 0"},  // no has-tip answer, a text
+        {1680, 1, ""},        // neither
+        {1680, 2, ""},        // a has-tip answer, no text
+        {1681, 0, ""},        // the text callback is not for that widget
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.nWidget << " cell " << c.nCell);
+        host.recorder.Clear();
+        EXPECT_EQ(host.Tip(c.nWidget, c.nCell), c.szTip);
+        const std::vector<std::string> lines = c.szTip[0] ? std::vector<std::string>{"slottip 1680 0 cell 0"} : std::vector<std::string>{};
+        EXPECT_EQ(host.recorder.lines, lines);
+    }
 }
 
 TEST_F(SimHostTest, TranscriptTextsArePrintedAsUtf8AndForeignBytesAsQuestionMarks)
