@@ -19,9 +19,13 @@ inline intptr_t Arg(lua_State* L, int nIndex)
 }
 
 // The calls that give the world its state: scene characters, windows and the
-// screen, statuses, the family, items, templates and the info system's texts
+// screen, statuses, the family, templates and the info system's texts
 // (ScenarioWorldApi.cpp); closed by a null row.
 extern const luaL_Reg kWorldCalls[];
+
+// The calls that give the item data and the item containers their state
+// (ScenarioItemApi.cpp); closed by a null row.
+extern const luaL_Reg kItemCalls[];
 
 // The calls that drive the modules and so start them first (ScenarioApi.cpp);
 // every other call works in setup(). Closed by a null row.
