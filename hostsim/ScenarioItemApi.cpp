@@ -1,5 +1,6 @@
 // The scenario calls that give the item data and the item containers their
 // state, apart from the world's (ScenarioWorldApi.cpp).
+#include <cstring>
 #include <string>
 #include <utility>
 #include <lua.hpp>
@@ -99,6 +100,140 @@ int host_picture(lua_State* L)
     host.itemLogic.pictures[nPictureId] = host.images.CreateHostImage(&host.display, luaL_checkstring(L, 2));
     return 0;
 }
+
+// A yes or no at nIndex: true or 1, false or 0.
+bool YesArg(lua_State* L, int nIndex)
+{
+    return lua_isboolean(L, nIndex) ? lua_toboolean(L, nIndex) != 0 : luaL_checknumber(L, nIndex) != 0;
+}
+
+int IntArg(lua_State* L, int nIndex)
+{
+    return static_cast<int>(luaL_checknumber(L, nIndex));
+}
+
+std::string BytesArg(lua_State* L, int nIndex)
+{
+    size_t nLen = 0;
+    const char* pBytes = luaL_checklstring(L, nIndex, &nLen);
+    return std::string(pBytes, nLen);
+}
+
+// The values of an item id's objects settable by name, the value at
+// argument 3; each takes the id's objects made or held from then on.
+struct ItemValueRow
+{
+    const char* szName;
+    void (*pfnSet)(lua_State* L, SimItemLogic& logic, int nItemId);
+};
+const ItemValueRow kItemValues[] = {
+    {"kind", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [nKind = IntArg(L, 3)](SimItemObject& item) { item.nKind = nKind; });
+     }},
+    {"flag", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [nFlag = IntArg(L, 3)](SimItemObject& item) { item.nItemFlag = nFlag; });
+     }},
+    {"tip", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         const bool bHasTip = !lua_isnil(L, 3);
+         logic.ShapeItems(nItemId, [bHasTip, strTip = bHasTip ? BytesArg(L, 3) : std::string()](SimItemObject& item) {
+             item.bHasTip = bHasTip;
+             item.strTip = strTip;
+         });
+     }},
+    {"icon", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [bIcon = YesArg(L, 3)](SimItemObject& item) { item.bHasIcon = bIcon; });
+     }},
+    {"picture_width", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [nWidth = IntArg(L, 3)](SimItemObject& item) { item.nPictureWidth = nWidth; });
+     }},
+    {"picture_height", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [nHeight = IntArg(L, 3)](SimItemObject& item) { item.nPictureHeight = nHeight; });
+     }},
+    {"picture_path", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [strPath = BytesArg(L, 3)](SimItemObject& item) { item.strPicturePath = strPath; });
+     }},
+    {"raw_record", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         const std::string strBytes = BytesArg(L, 3);
+         logic.ShapeItems(nItemId, [bytes = std::vector<uint8_t>(strBytes.begin(), strBytes.end())](SimItemObject& item) {
+             item.data = bytes;
+         });
+     }},
+    // Not a value of an object: whether the id gives one at all.
+    {"exists", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         if (YesArg(L, 3))
+             logic.unknownItems.erase(nItemId);
+         else
+             logic.unknownItems[nItemId] = true;
+     }},
+};
+
+// host.item_object(item_id, name, value): a value of the item id's objects by
+// one of the names above; an unknown name is an error that names it.
+int host_item_object(lua_State* L)
+{
+    const int nItemId = IntArg(L, 1);
+    const char* szName = luaL_checkstring(L, 2);
+    for (const ItemValueRow& row : kItemValues)
+        if (std::strcmp(row.szName, szName) == 0) {
+            row.pfnSet(L, Host(L).itemLogic, nItemId);
+            return 0;
+        }
+    return luaL_error(L, "host.item_object: no item value named '%s'", szName);
+}
+
+// host.item_prop(item_id, prop, value): a property of the item id's objects
+// made or held from then on; the stack count (2) is host.hold_item's.
+int host_item_prop(lua_State* L)
+{
+    const int nItemId = IntArg(L, 1);
+    const int nProp = IntArg(L, 2);
+    luaL_argcheck(L, nProp != 2, 2, "property 2 is the stack count: host.hold_item gives it");
+    Host(L).itemLogic.ShapeItems(nItemId, [nProp, nValue = IntArg(L, 3)](SimItemObject& item) { item.props[nProp] = nValue; });
+    return 0;
+}
+
+// host.item_type_info(type_id, info, extra): what the type information and
+// extra questions answer for the item type (0 for others).
+int host_item_type_info(lua_State* L)
+{
+    Host(L).itemLogic.typeInfo[IntArg(L, 1)] = {IntArg(L, 2), IntArg(L, 3)};
+    return 0;
+}
+
+// host.bless_ticket(kind, slot): where the bless ticket is.
+int host_bless_ticket(lua_State* L)
+{
+    SimItemLogic& logic = Host(L).itemLogic;
+    logic.nBlessTicketKind = IntArg(L, 1);
+    logic.nBlessTicketSlot = IntArg(L, 2);
+    return 0;
+}
+
+// The item data's answers to the modules' questions, settable by name.
+struct ItemAnswerRow
+{
+    const char* szName;
+    void (*pfnSet)(lua_State* L, SimItemLogic& logic);
+};
+const ItemAnswerRow kItemAnswers[] = {
+    {"item_state", [](lua_State* L, SimItemLogic& logic) { logic.bItemStateOk = YesArg(L, 2); }},
+    {"use_info", [](lua_State* L, SimItemLogic& logic) { logic.nUseInfo = IntArg(L, 2); }},
+    {"can_use", [](lua_State* L, SimItemLogic& logic) { logic.bCanUse = YesArg(L, 2); }},
+    {"use_of_type", [](lua_State* L, SimItemLogic& logic) { logic.nUseResult = IntArg(L, 2); }},
+};
+
+// host.item_answer(question, answer): what the item data answers to one of
+// the questions above; an unknown question is an error that names it.
+int host_item_answer(lua_State* L)
+{
+    const char* szName = luaL_checkstring(L, 1);
+    for (const ItemAnswerRow& row : kItemAnswers)
+        if (std::strcmp(row.szName, szName) == 0) {
+            row.pfnSet(L, Host(L).itemLogic);
+            return 0;
+        }
+    return luaL_error(L, "host.item_answer: no item question named '%s'", szName);
+}
 }  // namespace
 
 namespace scenario {
@@ -112,6 +247,11 @@ const luaL_Reg kItemCalls[] = {
     {"locate_item", host_locate_item},
     {"found_item", host_found_item},
     {"picture", host_picture},
+    {"item_object", host_item_object},
+    {"item_prop", host_item_prop},
+    {"item_type_info", host_item_type_info},
+    {"bless_ticket", host_bless_ticket},
+    {"item_answer", host_item_answer},
     {nullptr, nullptr},
 };
 }  // namespace scenario
