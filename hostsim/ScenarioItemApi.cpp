@@ -234,6 +234,34 @@ int host_item_answer(lua_State* L)
         }
     return luaL_error(L, "host.item_answer: no item question named '%s'", szName);
 }
+
+// host.item_template_record(type_id, bytes): the item type's whole template
+// record from its first byte, the rest zero; items held afterwards carry it.
+int host_item_template_record(lua_State* L)
+{
+    size_t nLen = 0;
+    const int nTypeId = IntArg(L, 1);
+    const char* pBytes = luaL_checklstring(L, 2, &nLen);
+    Host(L).itemLogic.SetTemplateRecord(nTypeId, pBytes, nLen);
+    return 0;
+}
+
+// host.system_item(container, slot, type_id): the item system's container
+// holds an item of the type in that slot (nil type: empties it), apart from
+// the item data's containers of host.hold_item.
+int host_system_item(lua_State* L)
+{
+    SimHost& host = Host(L);
+    SimItemContainer& container = host.kept.itemSystem.containers[IntArg(L, 1)];
+    const int nSlot = IntArg(L, 2);
+    if (lua_isnoneornil(L, 3)) {
+        container.EmptySlot(nSlot);
+        return 0;
+    }
+    const int nTypeId = IntArg(L, 3);
+    host.itemLogic.Shape(container.Hold(nSlot, nTypeId, host.itemLogic.TemplateOf(nTypeId)));
+    return 0;
+}
 }  // namespace
 
 namespace scenario {
@@ -252,6 +280,8 @@ const luaL_Reg kItemCalls[] = {
     {"item_type_info", host_item_type_info},
     {"bless_ticket", host_bless_ticket},
     {"item_answer", host_item_answer},
+    {"item_template_record", host_item_template_record},
+    {"system_item", host_system_item},
     {nullptr, nullptr},
 };
 }  // namespace scenario

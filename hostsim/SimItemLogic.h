@@ -11,6 +11,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "IItemLogic.h"
 #include "IItemSystem.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 #include "hostsim/StableList.h"
 
@@ -368,9 +369,14 @@ public:
     }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
     struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
+    // The transcript shows the use: it is what the koi share's transfer and the
+    // first-day draw's ticket come to.
     int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
     {
         typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
+        if (pRecorder != nullptr && pRecorder->Keeps())
+            pRecorder->Line("use-item-of-type " + std::to_string(nKind) + " " + std::to_string(nTemplateId) + " " +
+                            std::to_string(nCount) + " " + std::to_string(nSlot));
         return nUseResult;
     }
     int QueryTypeInfo(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].first : 0; }
@@ -420,6 +426,13 @@ public:
         for (int i = 0; i < 4; ++i)
             record[592 + i] = static_cast<uint8_t>(nValueColumn >> (8 * i));
     }
+    // The template of an item type from its first byte, the rest zero; cut at the record's size.
+    void SetTemplateRecord(int nTypeId, const void* pBytes, size_t nLen)
+    {
+        std::vector<uint8_t>& record = templates[nTypeId];
+        record.assign(kTemplateSize, 0);
+        std::memcpy(record.data(), pBytes, std::min(nLen, kTemplateSize));
+    }
     // The type's template record, null when it has none.
     const std::vector<uint8_t>* TemplateOf(int nTypeId) const
     {
@@ -452,6 +465,7 @@ public:
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
     IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
+    Recorder* pRecorder = nullptr;       // where item uses by type are written, when set
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;

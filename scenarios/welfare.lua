@@ -1,7 +1,8 @@
 -- The welfare boards of CreateOrvanet: the activity preview board (its
 -- table read at start-up), the coloured balls (one lit a day behind
 -- message box 54), the mutual-help board (tasks from table 92), the school
--- activity's vibrancy board with its award clicks, and the koi share.
+-- activity's vibrancy board with its award clicks, and the koi share with
+-- its transfer.
 
 local world = require("lib.world")
 local le, text = world.le, world.text
@@ -76,8 +77,18 @@ host.click(1943, 0)
 -- callback and the koi share's own).
 host.actor(501, 4294967297, "Bob", 2)
 host.set("target", 501)
+-- The koi's template record: its template word (4660) at byte 0, its type at 616.
+host.item_template_record(20747701, le(4660, 4) .. string.rep("\0", 612) .. le(20747701, 4))
+-- The bag holds it twice over, as the host has it: in the item data's bag,
+-- which the click looks in, and in the item system's, whose slot the koi
+-- share remembers with the template's type and word.
 host.hold_item(1, 3, 20747701, 1)
+host.system_item(1, 3, 20747701)
 host.click_item(1, 3)
+-- The player forwards it: the koi share uses the remembered koi by type
+-- (use-item-of-type 20747701 4660 1 3: type, template word, bag, slot);
+-- the text it shares on the messenger the host keeps without a line.
+lua_KoiTrans(0, true)
 
 -- A koi shared by another player (activity 40) reaches the script with
 -- its text (625 '3/-7', ...).

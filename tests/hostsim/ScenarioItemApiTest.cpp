@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include "HostTest.h"
+#include "ScenarioRun.h"
 #include "hostsim/ScenarioApi.h"
 
 namespace {
@@ -151,5 +152,62 @@ TEST_F(ScenarioItemApiTest, TheItemDatasAnswersAreSettableByQuestionAndAnUnknown
     }
     EXPECT_FALSE(host.RunLua("host.item_answer('can_sell', 1)"));
     EXPECT_NE(host.recorder.lines.back().find("no item question named 'can_sell'"), std::string::npos);
+}
+
+// The item system's containers are not the item data's: host.hold_item
+// leaves them alone, host.system_item fills them.
+TEST_F(ScenarioItemApiTest, TheItemSystemsSlotsHoldItemsWithTheirTypesWholeTemplateRecord)
+{
+    ASSERT_TRUE(host.RunLua("host.item_template_record(7001, 'TPL') host.item_object(7001, 'kind', 5)"
+                            " host.hold_item(1, 2, 7002, 1) host.system_item(1, 3, 7001)"));
+    IItemSlot* pHeldOnly = host.kept.itemSystem.GetSlot(1, 0, 2);
+    ASSERT_NE(pHeldOnly, nullptr);
+    EXPECT_EQ(pHeldOnly->GetItem(), nullptr);
+    IItemObject* pItem = host.kept.itemSystem.GetSlot(1, 0, 3)->GetItem();
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetTypeId(), kItem);
+    EXPECT_EQ(pItem->GetKind(), 5);
+    const auto* pTemplate = static_cast<const char*>(pItem->GetTemplateData());
+    ASSERT_NE(pTemplate, nullptr);
+    EXPECT_EQ(std::string(pTemplate, 4), std::string("TPL\0", 4));
+    EXPECT_EQ(std::string(pTemplate + 600, SimItemLogic::kTemplateSize - 600), std::string(20, '\0'));
+    EXPECT_EQ(host.itemLogic.GetItem(1, 3), nullptr);
+
+    ASSERT_TRUE(host.RunLua("host.system_item(1, 3, nil)"));
+    EXPECT_EQ(host.kept.itemSystem.GetSlot(1, 0, 3)->GetItem(), nullptr);
+}
+
+// What the modules do with the item data a scenario gave, as the transcript
+// shows it. The koi share remembers the koi clicked from the item system's
+// bag and uses it by its template's type and word; the marriage's blessing
+// names the bless ticket's place.
+TEST(ScenarioItemProgramTest, ModulesActOnTheItemDataTheScenarioGave)
+{
+    const struct {
+        const char* szWhat;
+        std::string strScenario;
+        const char* szShown;
+    } kCases[] = {
+        {"the koi transfer",
+         "local function le(n) return string.char(n % 256, math.floor(n / 256) % 256, math.floor(n / 65536) % 256,"
+         " math.floor(n / 16777216)) end\n"
+         "host.actor(501, 4294967297, 'Bob', 2)\n"
+         "host.set('target', 501)\n"
+         "host.item_template_record(20747701, le(4660) .. string.rep('\\0', 612) .. le(20747701))\n"
+         "host.hold_item(1, 3, 20747701, 1)\n"
+         "host.system_item(1, 3, 20747701)\n"
+         "host.click_item(1, 3)\n"
+         "lua_KoiTrans(0, true)\n",
+         "ui 624 OnKoiTrans 0\nuse-item-of-type 20747701 4660 1 3\n"},
+        {"the blessing", "host.bless_ticket(3, 17)\nhost.frames(1)\nlua_Marriage_SendBlessTicket('Joy')\n",
+         "send 160 03 03 00 11 01 4a 6f 79\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        ScopedWorkDir dir;
+        const RunResult result = RunHostsim(c.strScenario);
+        EXPECT_EQ(result.nExit, 0) << result.strOut;
+        EXPECT_NE(result.strOut.find(c.szShown), std::string::npos) << result.strOut;
+    }
 }
 }  // namespace
