@@ -319,54 +319,10 @@ int host_reputation(lua_State* L)
     return 0;
 }
 
-// host.item_name(item_id, name): the name the host gives the item, whichever
-// of its names a module asks for.
-int host_item_name(lua_State* L)
-{
-    const int nItemId = static_cast<int>(luaL_checknumber(L, 1));
-    Host(L).itemLogic.SetItemName(nItemId, luaL_checkstring(L, 2));
-    return 0;
-}
-
 // host.player_name(name): the name of the player's character.
 int host_player_name(lua_State* L)
 {
     Host(L).actorMgr.mainActor.strName = luaL_checkstring(L, 1);
-    return 0;
-}
-
-// host.item_count(type_id, count): how many items of the type the bag
-// (container 1) holds, as one stack in a slot of its own (0: none).
-int host_item_count(lua_State* L)
-{
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const int nCount = static_cast<int>(luaL_checknumber(L, 2));
-    luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
-    Host(L).itemLogic.SetBagCount(nTypeId, nCount);
-    return 0;
-}
-
-// host.hold_item(container, slot, type_id, count): the container holds a
-// stack of the item type in that slot (count 0 empties the slot); what the
-// bag (container 1) holds is counted and found by type too.
-int host_hold_item(lua_State* L)
-{
-    const int nContainer = static_cast<int>(luaL_checknumber(L, 1));
-    const int nSlot = static_cast<int>(luaL_checknumber(L, 2));
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 3));
-    const int nCount = static_cast<int>(luaL_checknumber(L, 4));
-    luaL_argcheck(L, nCount >= 0, 4, "a count is 0 or more");
-    Host(L).itemLogic.PutStack(nContainer, nSlot, nTypeId, nCount);
-    return 0;
-}
-
-// host.item_template(type_id, sub_kind, value): the item type's template
-// record: its sub-kind (what the containers are counted and searched by) and
-// its value column; items held afterwards carry it.
-int host_item_template(lua_State* L)
-{
-    Host(L).itemLogic.SetTemplate(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
-                                  static_cast<int>(luaL_optnumber(L, 3, 0)));
     return 0;
 }
 
@@ -387,11 +343,7 @@ const luaL_Reg kSetUpCalls[] = {
     {"full_size_image", host_full_size_image},
     {"set", host_set},
     {"reputation", host_reputation},
-    {"item_name", host_item_name},
     {"player_name", host_player_name},
-    {"item_count", host_item_count},
-    {"hold_item", host_hold_item},
-    {"item_template", host_item_template},
     {nullptr, nullptr},
 };
 }  // namespace
@@ -418,8 +370,8 @@ void RegisterScenarioApi(SimHost& host)
 {
     lua_State* L = host.gameUI.Lua();
     lua_newtable(L);
-    for (const luaL_Reg* pCalls :
-         {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls, scenario::kActorCalls, scenario::kHostCalls})
+    for (const luaL_Reg* pCalls : {scenario::kDriveCalls, kSetUpCalls, scenario::kWorldCalls, scenario::kActorCalls,
+                                   scenario::kItemCalls, scenario::kHostCalls})
         for (const luaL_Reg* pRow = pCalls; pRow->name != nullptr; ++pRow) {
             lua_pushlightuserdata(L, &host);
             lua_pushcclosure(L, pRow->func, 1);

@@ -25,7 +25,7 @@ inline bool FlagArg(lua_State* L, int nIndex)
 }
 
 // The calls that give the world its state: windows and the screen, the
-// family, items, templates and the info system's texts (ScenarioWorldApi.cpp);
+// family, templates and the info system's texts (ScenarioWorldApi.cpp);
 // closed by a null row.
 extern const luaL_Reg kWorldCalls[];
 
@@ -38,6 +38,10 @@ extern const luaL_Reg kActorCalls[];
 // figures answer, what the host can make and which of its parts are there
 // (ScenarioHostApi.cpp); closed by a null row.
 extern const luaL_Reg kHostCalls[];
+
+// The calls that give the item data and the item containers their state
+// (ScenarioItemApi.cpp); closed by a null row.
+extern const luaL_Reg kItemCalls[];
 
 // The calls that drive the modules and so start them first (ScenarioApi.cpp);
 // every other call works in setup(). Closed by a null row.

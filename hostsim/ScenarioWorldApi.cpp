@@ -133,43 +133,6 @@ int host_participant_text(lua_State* L)
     return 0;
 }
 
-// host.attr_name(kind, name): the name the item logic gives an attribute kind.
-int host_attr_name(lua_State* L)
-{
-    Host(L).itemLogic.attrNames[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
-    return 0;
-}
-
-// host.item_record(type_id, bytes): the record the items of the type made
-// afterwards copy out.
-int host_item_record(lua_State* L)
-{
-    size_t nLen = 0;
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).itemLogic.itemRecords[nTypeId].assign(pBytes, pBytes + nLen);
-    return 0;
-}
-
-// host.locate_item(type_id, found, slot): what a search for the item type
-// answers: how many were found and in which slot.
-int host_locate_item(lua_State* L)
-{
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    Host(L).itemLogic.located[nTypeId] = {static_cast<int>(luaL_checknumber(L, 2)), static_cast<int>(luaL_checknumber(L, 3))};
-    return 0;
-}
-
-// host.found_item(kind, code, position, count): one more bag item a search
-// by kind and function code finds, in the order given.
-int host_found_item(lua_State* L)
-{
-    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
-    Host(L).itemLogic.bagItems[key].push_back(
-        {static_cast<int>(luaL_checknumber(L, 3)), static_cast<int>(luaL_checknumber(L, 4))});
-    return 0;
-}
-
 // host.actor_template(template_id, bytes): the actor template record, from
 // its first byte (the rest zero); host.actor gives a character its template.
 int host_actor_template(lua_State* L)
@@ -230,16 +193,6 @@ int host_pet(lua_State* L)
     return 0;
 }
 
-// host.picture(id, path): the picture the item logic gives for that id
-// (whatever the kind asked): an image of that file, the host's own.
-int host_picture(lua_State* L)
-{
-    SimHost& host = Host(L);
-    const int nPictureId = static_cast<int>(luaL_checknumber(L, 1));
-    host.itemLogic.pictures[nPictureId] = host.images.CreateHostImage(&host.display, luaL_checkstring(L, 2));
-    return 0;
-}
-
 // host.map_position(x, y, answer): what the position query answers for that
 // map position (0 elsewhere).
 int host_map_position(lua_State* L)
@@ -297,17 +250,12 @@ const luaL_Reg kWorldCalls[] = {
     {"family_record", host_family_record},
     {"family_self", host_family_self},
     {"participant_text", host_participant_text},
-    {"attr_name", host_attr_name},
-    {"item_record", host_item_record},
-    {"locate_item", host_locate_item},
-    {"found_item", host_found_item},
     {"actor_template", host_actor_template},
     {"map_record", host_map_record},
     {"role_text", host_role_text},
     {"role_by_name", host_role_by_name},
     {"role_by_pair", host_role_by_pair},
     {"pet", host_pet},
-    {"picture", host_picture},
     {"map_position", host_map_position},
     {"kind_name", host_kind_name},
     {"zone_name", host_zone_name},

@@ -51,6 +51,7 @@ SimHost::SimHost()
     manager.AddHostModule("ActorSystem.ObjFactory", &objFactory);
     kept.AddTo(manager);
     itemLogic.pItemSystem = &kept.itemSystem;
+    itemLogic.pRecorder = &recorder;
     manager.AddHostModule("FileSystem", &fileSystem);
     manager.AddHostModule("InfoSystem", &infoSystem);
     manager.AddHostModule("PositionQuery", &positionQuery);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "IItemLogic.h"
 #include "IItemSystem.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 #include "hostsim/StableList.h"
 
@@ -367,9 +369,14 @@ public:
     }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
     struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
+    // The transcript shows the use: it is what the koi share's transfer and the
+    // first-day draw's ticket come to.
     int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
     {
         typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
+        if (pRecorder != nullptr && pRecorder->Keeps())
+            pRecorder->Line("use-item-of-type " + std::to_string(nKind) + " " + std::to_string(nTemplateId) + " " +
+                            std::to_string(nCount) + " " + std::to_string(nSlot));
         return nUseResult;
     }
     int QueryTypeInfo(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].first : 0; }
@@ -419,20 +426,46 @@ public:
         for (int i = 0; i < 4; ++i)
             record[592 + i] = static_cast<uint8_t>(nValueColumn >> (8 * i));
     }
+    // The template of an item type from its first byte, the rest zero; cut at the record's size.
+    void SetTemplateRecord(int nTypeId, const void* pBytes, size_t nLen)
+    {
+        std::vector<uint8_t>& record = templates[nTypeId];
+        record.assign(kTemplateSize, 0);
+        std::memcpy(record.data(), pBytes, std::min(nLen, kTemplateSize));
+    }
+    // The type's template record, null when it has none.
+    const std::vector<uint8_t>* TemplateOf(int nTypeId) const
+    {
+        auto it = templates.find(nTypeId);
+        return it != templates.end() ? &it->second : nullptr;
+    }
     // An item of the type held in a container slot with its stack count.
     SimItemObject& Hold(int nContainer, int nSlot, int nTypeId, int nCount)
     {
-        auto it = templates.find(nTypeId);
-        SimItemObject& item = held[nContainer].insert_or_assign(
-            nSlot, SimItemObject(nTypeId, it != templates.end() ? &it->second : nullptr)).first->second;
+        SimItemObject& item =
+            held[nContainer].insert_or_assign(nSlot, SimItemObject(nTypeId, TemplateOf(nTypeId))).first->second;
+        Shape(item);
         item.props[2] = nCount;
         item.pLogic = this;
         return item;
+    }
+    // What every object of the item id made or held from now on gets, after
+    // what it was given before.
+    using ItemShape = std::function<void(SimItemObject&)>;
+    void ShapeItems(int nItemId, ItemShape shape) { shapes[nItemId].push_back(std::move(shape)); }
+    // Gives the object what its item id's objects get.
+    void Shape(SimItemObject& item) const
+    {
+        auto it = shapes.find(item.nItemId);
+        if (it != shapes.end())
+            for (const ItemShape& shape : it->second)
+                shape(item);
     }
     // The item held in a container slot (which must exist).
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
     IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
+    Recorder* pRecorder = nullptr;       // where item uses by type are written, when set
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;
@@ -522,6 +555,7 @@ public:
     std::vector<int> useInfoAsks;            // the item type of every GetUseInfo
     std::vector<std::pair<int, int>> cleared;  // (container, slot) of every ClearContainerSlot
     std::map<int, std::string> attrNames;  // attribute names by kind; others have none
+    std::map<int, std::vector<ItemShape>> shapes;  // what the objects of each item id get, in order
 
 private:
     // What the bag holds of the type: its count and its first slot.
@@ -555,8 +589,7 @@ private:
     {
         if (unknownItems.count(nTypeId) != 0)
             return nullptr;
-        auto it = templates.find(nTypeId);
-        objects.emplace_back(nTypeId, it != templates.end() ? &it->second : nullptr);
+        objects.emplace_back(nTypeId, TemplateOf(nTypeId));
         objects.back().strTip = "item " + std::to_string(nTypeId);
         objects.back().strPicturePath = "icon/" + std::to_string(nTypeId) + ".gsa";
         objects.back().bFromTemplate = bFromTemplate;
@@ -564,6 +597,7 @@ private:
         objects.back().pLogic = this;
         if (auto record = itemRecords.find(nTypeId); record != itemRecords.end())
             objects.back().record = record->second;
+        Shape(objects.back());
         return &objects.back();
     }
 };

@@ -1,7 +1,8 @@
 -- The welfare boards of CreateOrvanet: the activity preview board (its
 -- table read at start-up), the coloured balls (one lit a day behind
 -- message box 54), the mutual-help board (tasks from table 92), the school
--- activity's vibrancy board with its award clicks, and the koi share.
+-- activity's vibrancy board with its award clicks, and the koi share with
+-- its transfer.
 
 local world = require("lib.world")
 local le, text = world.le, world.text
@@ -71,13 +72,23 @@ host.message(112, reply(132, 1, le(75, 4) .. le(3600, 4) .. "\1\1\4" .. string.r
 -- A click on the first award, which may be claimed, claims it (112 02 84 00 02 01).
 host.click(1943, 0)
 
--- The koi share: with another player (actor 501) targeted, a click on a
--- koi in the bag tells the script its kind (624 0, from the core's item
--- callback and the koi share's own).
+-- The koi share, with another player (actor 501) targeted.
 host.actor(501, 4294967297, "Bob", 2)
 host.set("target", 501)
+-- The koi's template record: its template word (4660) at byte 0, its type at 616.
+host.item_template_record(20747701, le(4660, 4) .. string.rep("\0", 612) .. le(20747701, 4))
+-- The stand-in keeps the bag in two places: the item data's, which the
+-- click looks in, and the item system's, whose slot the koi share remembers
+-- with the template's type and word; the koi is in slot 3 of both.
 host.hold_item(1, 3, 20747701, 1)
+host.system_item(1, 3, 20747701)
+-- A click on the koi tells the script its kind (624 0, from the core's item
+-- callback and the koi share's own).
 host.click_item(1, 3)
+-- The player forwards it: the koi share uses the remembered koi by type
+-- (use-item-of-type 20747701 4660 1 3: type, template word, bag, slot);
+-- the text it shares on the messenger the host keeps without a line.
+lua_KoiTrans(0, true)
 
 -- A koi shared by another player (activity 40) reaches the script with
 -- its text (625 '3/-7', ...).
