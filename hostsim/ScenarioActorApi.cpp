@@ -1,8 +1,10 @@
 // The scenario calls that give the characters their state: the scene
 // characters and, for any character, the player's too, its gender-lock text,
 // statuses and states, model, scene object and figure.
+#include <array>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/SimHost.h"
@@ -201,6 +203,35 @@ int host_figure_handle(lua_State* L)
     ActorArg(L, 2).appearance.nFigureHandle = static_cast<int>(luaL_checknumber(L, 1));
     return 0;
 }
+
+// host.worn_item(slot, item_id, actor_id): the character wears an item of that
+// id in the wear slot (0 to 18; item 0: nothing); actor_id (a host.actor id)
+// left out: the player's character.
+int host_worn_item(lua_State* L)
+{
+    const lua_Number dSlot = luaL_checknumber(L, 1);
+    luaL_argcheck(L, dSlot >= 0 && dSlot < SimActor::kWearSlots, 1, "a wear slot is 0 to 18");
+    std::vector<int>& worn = ActorArg(L, 3).wornItemIds;
+    const size_t nSlot = static_cast<size_t>(dSlot);
+    if (worn.size() <= nSlot)
+        worn.resize(nSlot + 1, 0);
+    worn[nSlot] = static_cast<int>(luaL_checknumber(L, 2));
+    return 0;
+}
+
+// host.actor_filter(kinds, exclude, flags, actor_id, ...): the characters a
+// count of the scene's characters by that filter lists, in the order given
+// (none when no id follows); other filters list every scene character.
+int host_actor_filter(lua_State* L)
+{
+    const std::array<int, 3> filter{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
+                                    static_cast<int>(luaL_checknumber(L, 3))};
+    std::vector<int> ids;
+    for (int i = 4; i <= lua_gettop(L); ++i)
+        ids.push_back(static_cast<int>(luaL_checknumber(L, i)));
+    Host(L).actorMgr.filterLists[filter] = ids;
+    return 0;
+}
 }  // namespace
 
 namespace scenario {
@@ -219,6 +250,8 @@ const luaL_Reg kActorCalls[] = {
     {"scene_state", host_scene_state},
     {"effect_playing", host_effect_playing},
     {"figure_handle", host_figure_handle},
+    {"worn_item", host_worn_item},
+    {"actor_filter", host_actor_filter},
     {nullptr, nullptr},
 };
 }  // namespace scenario

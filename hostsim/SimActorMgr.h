@@ -197,11 +197,12 @@ public:
     {
         auto* pBytes = static_cast<uint8_t*>(pWearList);
         std::fill(pBytes, pBytes + kWearListSize, uint8_t{0});
-        for (size_t i = 0; i < wornItemIds.size() && i < 19; ++i)
+        for (size_t i = 0; i < wornItemIds.size() && i < kWearSlots; ++i)
             for (int b = 0; b < 4; ++b)
                 pBytes[11 + 257 * i + b] = static_cast<uint8_t>(uint32_t(wornItemIds[i]) >> (8 * b));
     }
     static constexpr size_t kWearListSize = 4888;
+    static constexpr size_t kWearSlots = 19;
 
     std::string strName = "Player";
     int nVipLevel = -1;     // -1 until a module sets it

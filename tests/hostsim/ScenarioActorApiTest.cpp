@@ -191,3 +191,58 @@ TEST(ScenarioActorApiRunTest, TheCoreWaitsForAMonsterUntilItsSceneObjectReachesT
 }
 
 }  // namespace
+
+namespace {
+// The item id the character's wear list gives for a wear slot.
+int WornItem(IActor* pActor, size_t nSlot)
+{
+    std::vector<uint8_t> wearList(SimActor::kWearListSize, 0xEE);
+    pActor->GetWearList(wearList.data());
+    const size_t nAt = 11 + 257 * nSlot;
+    return int(uint32_t(wearList[nAt]) | uint32_t(wearList[nAt + 1]) << 8 | uint32_t(wearList[nAt + 2]) << 16 |
+               uint32_t(wearList[nAt + 3]) << 24);
+}
+
+TEST_F(ScenarioActorApiTest, TheItemsACharacterWearsAreSettableBySlotForThePlayerOrASceneCharacter)
+{
+    ASSERT_TRUE(host.RunLua("host.worn_item(1, 3001) host.worn_item(18, 3002) host.worn_item(0, 4001, 42)"
+                            " host.worn_item(18, 0)"));
+    const struct
+    {
+        const char* szWhat;
+        IActor* pActor;
+        size_t nSlot;
+        int nItemId;
+    } kCases[] = {
+        {"the player's slot 1", Player(), 1, 3001},
+        {"the player's slot 18, emptied again", Player(), 18, 0},
+        {"the player's slot 0, not given", Player(), 0, 0},
+        {"Mei's slot 0", Mei(), 0, 4001},
+        {"Mei's slot 1, not the player's item", Mei(), 1, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(WornItem(c.pActor, c.nSlot), c.nItemId);
+    }
+    for (const char* szChunk : {"host.worn_item(19, 1)", "host.worn_item(-1, 1)"}) {
+        SCOPED_TRACE(szChunk);
+        EXPECT_FALSE(host.RunLua(szChunk));
+        EXPECT_NE(host.recorder.lines.back().find("a wear slot is 0 to 18"), std::string::npos);
+    }
+}
+
+TEST_F(ScenarioActorApiTest, ACountOfCharactersByAFilterListsTheCharactersGivenForItInOrder)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(43, 9002, 'Bo') host.set('player_actor', 7)"
+                            " host.actor_filter(4, 0, 1, 43, 7) host.actor_filter(1, 256, 1)"));
+    IActorMgr& actorMgr = host.actorMgr;
+    ASSERT_EQ(actorMgr.GetActorCount(4, 0, 1), 2);
+    EXPECT_EQ(actorMgr.GetActorAt(0), host.actorMgr.GetActor(43));
+    EXPECT_EQ(actorMgr.GetActorAt(1), Player());
+    EXPECT_EQ(actorMgr.GetActorAt(2), nullptr);
+    EXPECT_EQ(actorMgr.GetActorCount(1, 256, 1), 0);  // given with no character
+    // a filter not given lists every character in the scene
+    ASSERT_EQ(actorMgr.GetActorCount(1, 0, 0), 2);
+    EXPECT_EQ(actorMgr.GetActorAt(0), Mei());
+}
+}  // namespace
