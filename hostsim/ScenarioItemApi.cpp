@@ -1,5 +1,6 @@
 // The scenario calls that give the item data and the item containers their
 // state, apart from the world's (ScenarioWorldApi.cpp).
+#include <climits>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -158,6 +159,18 @@ const ItemValueRow kItemValues[] = {
              item.data = bytes;
          });
      }},
+    {"own_template", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [bOwn = YesArg(L, 3)](SimItemObject& item) { item.bOwnTemplate = bOwn; });
+     }},
+    {"class_template", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [bClass = YesArg(L, 3)](SimItemObject& item) { item.bClassTemplate = bClass; });
+     }},
+    {"picture", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [bPicture = YesArg(L, 3)](SimItemObject& item) { item.bHasPicture = bPicture; });
+     }},
+    {"writes_tip", [](lua_State* L, SimItemLogic& logic, int nItemId) {
+         logic.ShapeItems(nItemId, [bWrites = YesArg(L, 3)](SimItemObject& item) { item.bWritesTip = bWrites; });
+     }},
     // Not a value of an object: whether the id gives one at all.
     {"exists", [](lua_State* L, SimItemLogic& logic, int nItemId) {
          if (YesArg(L, 3))
@@ -262,6 +275,32 @@ int host_system_item(lua_State* L)
     host.itemLogic.Shape(container.Hold(nSlot, nTypeId, host.itemLogic.TemplateOf(nTypeId)));
     return 0;
 }
+
+// The slot count at argument 2: 0 or more.
+int SlotCountArg(lua_State* L)
+{
+    const lua_Number dSlots = luaL_checknumber(L, 2);
+    luaL_argcheck(L, dSlots >= 0 && dSlots <= INT_MAX, 2, "a slot count is 0 or more");
+    return static_cast<int>(dSlots);
+}
+
+// host.item_container(container, slots): the item data has the container,
+// with that many slots (what it holds stays host.hold_item's).
+int host_item_container(lua_State* L)
+{
+    const int nSlots = SlotCountArg(L);
+    Host(L).itemLogic.containers[IntArg(L, 1)].nCount = nSlots;
+    return 0;
+}
+
+// host.system_container(container, slots): the item system's container has
+// that many slots, whatever slots host.system_item filled.
+int host_system_container(lua_State* L)
+{
+    const int nSlots = SlotCountArg(L);
+    Host(L).kept.itemSystem.containers[IntArg(L, 1)].nCount = nSlots;
+    return 0;
+}
 }  // namespace
 
 namespace scenario {
@@ -282,6 +321,8 @@ const luaL_Reg kItemCalls[] = {
     {"item_answer", host_item_answer},
     {"item_template_record", host_item_template_record},
     {"system_item", host_system_item},
+    {"item_container", host_item_container},
+    {"system_container", host_system_container},
     {nullptr, nullptr},
 };
 }  // namespace scenario

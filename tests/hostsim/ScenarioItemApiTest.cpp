@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "GameLogic/Shared/UIContexts.h"
 #include "HostTest.h"
 #include "ScenarioRun.h"
 #include "hostsim/ScenarioApi.h"
@@ -71,6 +72,23 @@ TEST_F(ScenarioItemApiTest, AnItemObjectsValuesAreSettableByNameForItsIdsObjects
          "icon/koi.gsa"},
         {"'raw_record', 'r\\0aw'", [](SimItemLogic&, IItemObject* p) { return RawRecordOf(p); }, "<none>",
          std::string("r\0aw", 4)},
+        {"'own_template', 0", [](SimItemLogic&, IItemObject* p) { return std::string(p->GetTemplate(0) ? "own" : "none"); },
+         "own", "none"},
+        {"'class_template', 0",
+         [](SimItemLogic&, IItemObject* p) {
+             return std::string(p->GetClass() && p->GetClass()->GetClassTemplate(0) ? "class's" : "none");
+         },
+         "class's", "none"},
+        {"'picture', 0",
+         [](SimItemLogic&, IItemObject* p) { return std::string(p->GetTemplate(0)->GetPicture() ? "picture" : "none"); },
+         "picture", "none"},
+        {"'writes_tip', 0",
+         [](SimItemLogic&, IItemObject* p) {
+             stSlotTipCtx tip{};
+             p->GetIcon()->GetTipText(&tip, 0, 0);
+             return std::string(tip.szTip[0] != '\0' ? "written" : "not written");
+         },
+         "written", "not written"},
     };
     int nItemId = kItem;
     for (const auto& c : kCases) {
@@ -210,4 +228,31 @@ TEST(ScenarioItemProgramTest, ModulesActOnTheItemDataTheScenarioGave)
         EXPECT_NE(result.strOut.find(c.szShown), std::string::npos) << result.strOut;
     }
 }
+
+TEST_F(ScenarioItemApiTest, TheItemDatasAndTheItemSystemsContainersHaveTheSlotCountsGivenApart)
+{
+    EXPECT_EQ(host.itemLogic.GetContainer(40), nullptr);  // none is there until given
+    ASSERT_TRUE(host.RunLua("host.item_container(40, 30) host.system_item(1, 3, 7001) host.system_container(1, 60)"
+                            " host.item_container(41, 0)"));
+    const struct
+    {
+        const char* szWhat;
+        IItemContainer* pContainer;
+        int nSlots;
+    } kCases[] = {
+        {"the item data's container 40", host.itemLogic.GetContainer(40), 30},
+        {"the item data's empty container 41", host.itemLogic.GetContainer(41), 0},
+        {"the item system's bag, past the slots it holds", host.kept.itemSystem.GetContainer(1, 0), 60},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        ASSERT_NE(c.pContainer, nullptr);
+        EXPECT_EQ(c.pContainer->GetCount(), c.nSlots);
+    }
+    EXPECT_EQ(host.itemLogic.GetContainer(1), nullptr);  // the item system's bag is not the item data's
+    EXPECT_NE(host.kept.itemSystem.GetContainer(1, 0)->GetItem(3), nullptr);
+    EXPECT_FALSE(host.RunLua("host.item_container(40, -1)"));
+    EXPECT_NE(host.recorder.lines.back().find("a slot count is 0 or more"), std::string::npos);
+}
+
 }  // namespace
