@@ -135,6 +135,13 @@ int host_cannot_make(lua_State* L)
     return 0;
 }
 
+// host.refuse_shortcut(id): the shortcut manager gives no bar of that id.
+int host_refuse_shortcut(lua_State* L)
+{
+    Host(L).shortcutMgr.refused[static_cast<int>(luaL_checknumber(L, 1))] = true;
+    return 0;
+}
+
 // The faces the host hands out that a module may find missing.
 const NamedRow<HostDo> kAbsentParts[] = {
     {"main_actor", "the actor manager has no player's character",
@@ -163,19 +170,25 @@ const NamedRow<HostDo> kAbsentParts[] = {
      [](SimHost& host) { host.gameUI.SetScriptAvailable(false); }},
     {"logger", "the kernel has no logger",
      [](SimHost& host) { host.kernel.SetHasLogger(false); }},
+    {"trace_log", "the kernel has no trace log",
+     [](SimHost& host) { host.kernel.SetHasTraceLog(false); }},
+    {"module_manager", "the kernel has no module manager",
+     [](SimHost& host) { host.kernel.SetHasModuleManager(false); }},
+    {"send_buffer", "the network module has no send buffer",
+     [](SimHost& host) { host.loginMgr.SetHasBuffer(false); }},
 };
 
 // host.absent(name): that part of the host is not there for the rest of the
-// run: a face above, or a host module the modules look up by name.
+// run: a face above, or a host module or group the modules look up by name.
 int host_absent(lua_State* L)
 {
     SimHost& host = Host(L);
     const char* szName = luaL_checkstring(L, 1);
-    if (host.manager.IsHostModule(szName)) {
+    if (host.manager.IsHostModule(szName) || host.manager.IsGroup(szName)) {
         host.manager.HideHostModule(szName);
         return 0;
     }
-    RowArg(L, 1, kAbsentParts, "host.absent (or a host module's name)").pfnDo(host);
+    RowArg(L, 1, kAbsentParts, "host.absent (or a host module's or group's name)").pfnDo(host);
     return 0;
 }
 }  // namespace
@@ -187,6 +200,7 @@ const luaL_Reg kHostCalls[] = {
     {"figure", host_figure},
     {"action_frames", host_action_frames},
     {"cannot_make", host_cannot_make},
+    {"refuse_shortcut", host_refuse_shortcut},
     {"absent", host_absent},
     {nullptr, nullptr},
 };

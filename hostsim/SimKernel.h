@@ -33,13 +33,14 @@ public:
 
     IModuleManager* GetModuleManager() override;
     ILogger* GetLogger() override { return m_bHasLogger ? &m_logger : nullptr; }
-    ITraceLog* GetTraceLog() override { return &m_traceLog; }
+    ITraceLog* GetTraceLog() override { return m_bHasTraceLog ? &m_traceLog : nullptr; }
     int Send(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7, bool bFlag) override;
     int Post(int nModuleId, intptr_t v1, intptr_t v2, intptr_t v3, intptr_t v4, intptr_t v5, intptr_t v6, intptr_t v7) override;
     IAvatar* GetAvatar(int nFigureId) override;
 
     void SetHasModuleManager(bool bOn) { m_bHasManager = bOn; }
     void SetHasLogger(bool bOn) { m_bHasLogger = bOn; }
+    void SetHasTraceLog(bool bOn) { m_bHasTraceLog = bOn; }
 
 private:
     Recorder& m_recorder;
@@ -48,4 +49,5 @@ private:
     SimTraceLog m_traceLog;
     bool m_bHasManager = true;
     bool m_bHasLogger = true;
+    bool m_bHasTraceLog = true;
 };

@@ -60,9 +60,10 @@ public:
     void AddHostModule(const std::string& strName, IModule* pModule);
     // The group of that name, made empty when there is none.
     SimModuleGroup& AddGroup(const std::string& strName);
-    // The look-up of that name answers null from now on.
+    // The look-up of that name, a module's or a group's, answers null from now on.
     void HideHostModule(const std::string& strName) { m_hidden[strName] = true; }
     bool IsHostModule(const std::string& strName) const { return m_hostModules.count(strName) != 0; }
+    bool IsGroup(const std::string& strName) const { return m_groups.count(strName) != 0; }
     void AddGameModule(const std::string& strName, IModule* pModule, int nId);
     // Delivers to every subscriber whose rows match, once per subscriber;
     // the last subscriber's result. bRaisedByModule: a module raised or

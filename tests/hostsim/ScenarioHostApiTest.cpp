@@ -141,6 +141,10 @@ TEST_F(ScenarioHostApiTest, AnAbsentPartOfTheHostIsNotHandedOut)
         {"main_actor", [](SimHost& h) { return h.actorMgr.GetMainActor() != nullptr; }},
         {"FamilySystem.Family", [](SimHost& h) { return h.manager.GetModule("FamilySystem.Family") != nullptr; }},
         {"ActorSystem.ActorMgr", [](SimHost& h) { return h.manager.GetModule("ActorSystem.ActorMgr") != nullptr; }},
+        {"trace_log", [](SimHost& h) { return h.kernel.GetTraceLog() != nullptr; }},
+        {"module_manager", [](SimHost& h) { return h.kernel.GetModuleManager() != nullptr; }},
+        {"send_buffer", [](SimHost& h) { return h.loginMgr.GetSendBuffer() != nullptr; }},
+        {"EffectSystem", [](SimHost& h) { return h.manager.GetModuleGroup("EffectSystem") != nullptr; }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.szPart);
@@ -148,6 +152,13 @@ TEST_F(ScenarioHostApiTest, AnAbsentPartOfTheHostIsNotHandedOut)
         ASSERT_TRUE(host.RunLua(std::string("host.absent('") + c.szPart + "')"));
         EXPECT_FALSE(c.isThere(host));
     }
+}
+
+TEST_F(ScenarioHostApiTest, ARefusedShortcutIdGetsNoBarWhileOtherIdsStillDo)
+{
+    ASSERT_TRUE(host.RunLua("host.refuse_shortcut(12)"));
+    EXPECT_EQ(host.shortcutMgr.CreateShortcut(12), -1);
+    EXPECT_NE(host.shortcutMgr.CreateShortcut(13), -1);
 }
 
 TEST_F(ScenarioHostApiTest, AnUnknownNameIsAnErrorThatListsTheNamesWithWhatEachDoes)
@@ -232,6 +243,9 @@ TEST(ScenarioHostModulesTest, AModuleReadsWhatSetUpGaveTheHostAndTakesItsRoadWit
         // the second mate has no member object: matching does not start
         {"host.team_gap(2)", nullptr, "host.team_mate(11, 'A', 80) host.team_mate(12, 'B', 80) host.event(3100, 9, 0, 119)",
          "send 49 06", "tiptext 0 53000"},
+        // without the send buffer no request goes out
+        {"host.absent('send_buffer')", nullptr,
+         "host.team_mate(11, 'A', 80) host.team_mate(12, 'B', 80) host.event(3100, 9, 0, 119)", "send 49 06", nullptr},
         {"host.effect('fx/star.eff', 'missing', 1)", nullptr, "host.paint(116)", "effect play fx/star.eff", nullptr},
         {"host.cannot_make('effects')", nullptr, "host.paint(116)", "effect play", nullptr},
         // a customized message reported as sent plays its effect on the player's scene object
