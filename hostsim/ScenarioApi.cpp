@@ -280,6 +280,11 @@ const HostValueRow kHostValues[] = {
     {"status_remove_result", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.statusList.nRemoveResult = static_cast<int>(d); }},
     {"disk_space", [](SimHost& host, lua_Number d) { host.fileSystem.SetDiskSpace(static_cast<int64_t>(d)); }},
     {"player_actor", [](SimHost& host, lua_Number d) { host.actorMgr.nMainActorId = host.actorMgr.mainActor.nId = static_cast<int>(d); }},
+    {"display_width", [](SimHost& host, lua_Number d) { host.display.uScreenWidth = static_cast<uint16_t>(d); }},
+    {"display_height", [](SimHost& host, lua_Number d) { host.display.uScreenHeight = static_cast<uint16_t>(d); }},
+    {"player_map", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nMapId = static_cast<int>(d); }},
+    {"send_result", [](SimHost& host, lua_Number d) { host.loginMgr.nSendResult = static_cast<int>(d); }},
+    {"team_valid", [](SimHost& host, lua_Number d) { host.kept.teamLogic.SetTeamValid(d != 0); }},
 };
 
 // host.set(name, value): one of the values above; an unknown name is an

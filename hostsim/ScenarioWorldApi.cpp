@@ -105,6 +105,14 @@ int host_focus_window(lua_State* L)
     return 0;
 }
 
+// host.focus_bounds(x, y, width, height): what the GetBounds of the window
+// with the input focus answers.
+int host_focus_bounds(lua_State* L)
+{
+    Host(L).gameUI.focusWindow.bounds = RectArgs(L, 1);
+    return 0;
+}
+
 // host.family_record(bytes): the record of the player's family, from its
 // first byte (the rest zero).
 int host_family_record(lua_State* L)
@@ -246,6 +254,7 @@ const luaL_Reg kWorldCalls[] = {
     {"window_flags", host_window_flags},
     {"window_checked", host_window_checked},
     {"focus_window", host_focus_window},
+    {"focus_bounds", host_focus_bounds},
     {"screen_rect", host_screen_rect},
     {"family_record", host_family_record},
     {"family_self", host_family_self},

@@ -18,7 +18,7 @@ SimLoginMgr::SimLoginMgr(Recorder& recorder, SimModuleManager& manager)
 int SimLoginMgr::SendMessage(int nMsgId, int, int, int)
 {
     RecordSend(-1, nMsgId, m_buffer);
-    return 1;
+    return nSendResult;
 }
 
 void SimLoginMgr::RecordSend(int nKind, int nMsgId, const unsigned char* pBody)

@@ -27,6 +27,8 @@ public:
     // Item template id to model; 0 for others.
     std::map<int, int> itemModels;
     void SetHasBuffer(bool bOn) { m_bHasBuffer = bOn; }
+    // What a send answers, of either sender (not 0: sent); the send is recorded whatever it answers.
+    int nSendResult = 1;
     // Records a send by the second sender of the shared buffer or a body of its own.
     void RecordSend(int nKind, int nMsgId, const unsigned char* pBody);
 
@@ -45,7 +47,7 @@ public:
     int Send(int nKind, int nMsgId, const unsigned char* pBody, int, int, int) override
     {
         m_loginMgr.RecordSend(nKind, nMsgId, pBody);
-        return 1;
+        return m_loginMgr.nSendResult;
     }
 
 private:

@@ -34,7 +34,7 @@ public:
         return memberGids.count((int64_t(uHigh) << 32) | uLow) != 0;
     }
 
-    bool IsValid() override { return bValid; }
+    bool IsValid() override { return nValidAnswer >= 0 ? nValidAnswer != 0 : bValid; }
     const char* GetLeaderName() override { return strLeader.c_str(); }
     ITeamMember* FindMember(int64_t nGid) override
     {
@@ -45,6 +45,7 @@ public:
     std::set<int64_t> memberGids;
     int nQuestions = 0;
     bool bValid = false;
+    int nValidAnswer = -1;  // what IsValid answers when set (1/0); -1: bValid
     std::string strLeader;
     std::map<int64_t, SimTeamMember> members;  // by GID
     int GetMemberCount() override { return static_cast<int>(listed.size()); }
@@ -99,6 +100,13 @@ public:
         team.listed.push_back(member);
         if (team.strLeader.empty())
             team.strLeader = strName;
+    }
+
+    // A team the player is in, valid or not (alone), with its mates or none.
+    void SetTeamValid(bool bTeamValid)
+    {
+        bInTeam = true;
+        team.nValidAnswer = bTeamValid ? 1 : 0;
     }
 
     SimTeam team;

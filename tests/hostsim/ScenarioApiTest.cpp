@@ -655,3 +655,80 @@ TEST_F(ScenarioApiTest, TheDiskSpaceAndTheImagesTheDisplayKeepsAtTheirOwnSizeAre
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ScenarioApiTest, TheDisplaysSizeThePlayersOwnMapAndTheSendResultAreSettableApartFromTheirLookAlikes)
+{
+    ASSERT_TRUE(host.RunLua("host.set('display_width', 1600) host.set('display_height', 900) host.set('map', 3001)"
+                            " host.set('player_map', 4002) host.set('send_result', 0)"));
+    int nScreenWidth = 0;
+    int nScreenHeight = 0;
+    host.screen.GetScreenSize(&nScreenWidth, &nScreenHeight);
+    const size_t nSentBefore = host.recorder.sent.size();
+    const int nSendAnswer = host.loginMgr.SendMessage(112, 10000, 0, 0);
+    const int nSecondSenderAnswer = host.netSender.Send(1, 112, host.loginMgr.GetSendBuffer(), 1, -1, -1);
+    const struct
+    {
+        const char* szWhat;
+        int nRead;
+        int nSet;
+    } kCases[] = {
+        {"display width", host.display.GetScreenWidth(), 1600},
+        {"display height", host.display.GetScreenHeight(), 900},
+        {"the screen module's width, apart", nScreenWidth, 1024},
+        {"the screen module's height, apart", nScreenHeight, 768},
+        {"the player's own map", host.actorMgr.GetMainActor()->GetMapId(), 4002},
+        {"the actor manager's map, apart", host.actorMgr.GetCurMapId(), 3001},
+        {"a send of the shared buffer", nSendAnswer, 0},
+        {"a send of the second sender", nSecondSenderAnswer, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(c.nRead, c.nSet);
+    }
+    // what the modules asked to send stays in the record, sent or not
+    EXPECT_EQ(host.recorder.sent.size(), nSentBefore + 2);
+}
+
+TEST_F(ScenarioApiTest, ATeamMayBeHandedOutInvalidWithOrWithoutMates)
+{
+    const struct
+    {
+        const char* szChunk;
+        bool bTeam;
+        bool bValid;
+        int nMembers;
+    } kCases[] = {
+        {"", false, false, 0},
+        {"host.team_mate(7001, 'Lin')", true, true, 1},
+        {"host.set('team_valid', 0)", true, false, 0},
+        {"host.team_mate(7001, 'Lin') host.set('team_valid', 0)", true, false, 1},
+        {"host.set('team_valid', 0) host.team_mate(7001, 'Lin')", true, false, 1},
+        {"host.set('team_valid', 1)", true, true, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szChunk);
+        host.kept.teamLogic.team = SimTeam();
+        host.kept.teamLogic.bInTeam = false;
+        ASSERT_TRUE(host.RunLua(c.szChunk));
+        ITeam* pTeam = host.kept.teamLogic.GetTeam();
+        ASSERT_EQ(pTeam != nullptr, c.bTeam);
+        EXPECT_EQ(host.kept.teamLogic.GetTeamState() != nullptr, c.bTeam);
+        if (pTeam != nullptr) {
+            EXPECT_EQ(pTeam->IsValid(), c.bValid);
+            EXPECT_EQ(pTeam->GetMemberCount(), c.nMembers);
+        }
+    }
+}
+
+TEST_F(ScenarioApiTest, TheFocusWindowsBoundsAreSettableApartFromItsName)
+{
+    ASSERT_TRUE(host.RunLua("host.focus_window('milky') host.focus_bounds(5, 6, 640, 480)"));
+    IUIWindow* pFocus = host.gameUI.GetFocusWindow();
+    ASSERT_NE(pFocus, nullptr);
+    stUIRect bounds;
+    pFocus->GetBounds(bounds);
+    EXPECT_EQ((std::vector<int>{bounds.x, bounds.y, bounds.w, bounds.h}), (std::vector<int>{5, 6, 640, 480}));
+    EXPECT_STREQ(pFocus->GetName(), "milky");
+}
+}  // namespace
