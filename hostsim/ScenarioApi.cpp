@@ -284,6 +284,9 @@ const HostValueRow kHostValues[] = {
     {"display_height", [](SimHost& host, lua_Number d) { host.display.uScreenHeight = static_cast<uint16_t>(d); }},
     {"player_map", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nMapId = static_cast<int>(d); }},
     {"send_result", [](SimHost& host, lua_Number d) { host.loginMgr.nSendResult = static_cast<int>(d); }},
+    {"kind", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nKind = static_cast<int>(d); }},
+    {"visible", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.bVisible = d != 0; }},
+    {"template_id", [](SimHost& host, lua_Number d) { host.actorMgr.mainActor.nTemplateId = static_cast<int>(d); }},
     {"team_valid", [](SimHost& host, lua_Number d) { host.kept.teamLogic.SetTeamValid(d != 0); }},
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 #include <lua.hpp>
@@ -56,6 +57,15 @@ int host_team_gap(lua_State* L)
     return 0;
 }
 
+// The file is in the set of files, or not.
+void SetFileIn(std::set<std::string>& files, const std::string& strFile, bool bIn)
+{
+    if (bIn)
+        files.insert(strFile);
+    else
+        files.erase(strFile);
+}
+
 using EffectDo = void (*)(SimEffectMgr& effects, const std::string& strFile, lua_Number dValue);
 const NamedRow<EffectDo> kEffectValues[] = {
     {"length", "its length in milliseconds",
@@ -63,12 +73,11 @@ const NamedRow<EffectDo> kEffectValues[] = {
     {"finished", "whether it has finished (1/0)",
      [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) { effects.SetFileFinished(strFile, d != 0); }},
     {"missing", "the file cannot be made (1/0)",
-     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) {
-         if (d != 0)
-             effects.missing.insert(strFile);
-         else
-             effects.missing.erase(strFile);
-     }},
+     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) { SetFileIn(effects.missing, strFile, d != 0); }},
+    {"plays", "it can be played on the screen (1/0)",
+     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) { SetFileIn(effects.unplayable, strFile, d == 0); }},
+    {"playing_face", "it has a playing face (1/0)",
+     [](SimEffectMgr& effects, const std::string& strFile, lua_Number d) { SetFileIn(effects.faceless, strFile, d == 0); }},
 };
 
 // host.effect(file, name, value): a value of every effect of the file, made

@@ -86,6 +86,13 @@ int host_window_checked(lua_State* L)
     return 0;
 }
 
+// host.missing_window(path): the UI finds no window at that path.
+int host_missing_window(lua_State* L)
+{
+    Host(L).gameUI.missingWindows.insert(luaL_checkstring(L, 1));
+    return 0;
+}
+
 // host.screen_rect(x, y, width, height): the screen rectangle the screen
 // information gives, apart from the screen's size and the client size.
 int host_screen_rect(lua_State* L)
@@ -253,6 +260,7 @@ const luaL_Reg kWorldCalls[] = {
     {"window_bounds", host_window_bounds},
     {"window_flags", host_window_flags},
     {"window_checked", host_window_checked},
+    {"missing_window", host_missing_window},
     {"focus_window", host_focus_window},
     {"focus_bounds", host_focus_bounds},
     {"screen_rect", host_screen_rect},

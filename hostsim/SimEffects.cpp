@@ -60,7 +60,8 @@ int SimEffectMgr::IndexOf(const IEffect* pEffect) const
 
 int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int)
 {
-    if (IndexOf(pEffect) < 0)
+    const int nIndex = IndexOf(pEffect);
+    if (nIndex < 0 || unplayable.count(created[static_cast<size_t>(nIndex)]) != 0)
         return -1;
     Shown effect;
     effect.strFile = FileOf(pEffect);
@@ -106,7 +107,9 @@ void SimEffectMgr::RemoveEffect(int nHandle)
 IEffectFunc* SimEffectMgr::GetEffectFunc(IEffect* pEffect)
 {
     const int nIndex = IndexOf(pEffect);
-    return nIndex < 0 ? nullptr : &funcs[static_cast<size_t>(nIndex)];
+    if (nIndex < 0 || faceless.count(created[static_cast<size_t>(nIndex)]) != 0)
+        return nullptr;
+    return &funcs[static_cast<size_t>(nIndex)];
 }
 
 std::vector<SimEffectMgr::Shown> SimEffectMgr::OnScreen() const

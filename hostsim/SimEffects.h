@@ -104,6 +104,8 @@ public:
 
     bool bCanCreate = true;
     std::set<std::string> missing;    // effect files it cannot make
+    std::set<std::string> unplayable;  // effect files whose effects it does not play on the screen
+    std::set<std::string> faceless;    // effect files whose effects have no playing face
     std::deque<std::string> created;  // files, in creation order
     StableList<SimEffectFunc> funcs;  // the playing face of each created effect
     StableList<SimEffect> effects;    // the effect objects, in creation order (kept in place)

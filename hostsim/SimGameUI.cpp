@@ -216,7 +216,7 @@ void SimGameUI::ReportLuaError(const std::string& strWhere, const std::string& s
 
 IUIWindow* SimGameUI::FindWindow(const char* szPath)
 {
-    if (szPath == nullptr)
+    if (szPath == nullptr || missingWindows.find(std::string_view(szPath)) != missingWindows.end())
         return nullptr;
     // a window already looked up costs no allocation, as a frame's look-ups must not
     const auto it = m_windows.find(std::string_view(szPath));

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "IGameUI.h"
@@ -116,6 +117,8 @@ public:
     int LuaErrors() const { return m_nLuaErrors; }
     // Every message box shown, in order.
     std::vector<ShownBox> boxes;
+    // Window paths at which the UI finds no window.
+    std::set<std::string, std::less<>> missingWindows;
     // The window with the input focus, when there is one.
     SimWindow focusWindow;
     bool bHasFocusWindow = true;

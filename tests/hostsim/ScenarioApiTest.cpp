@@ -721,6 +721,39 @@ TEST_F(ScenarioApiTest, ATeamMayBeHandedOutInvalidWithOrWithoutMates)
     }
 }
 
+TEST_F(ScenarioApiTest, TheUIFindsNoWindowAtAMissingPathAndStillFindsOthers)
+{
+    ASSERT_NE(host.gameUI.FindWindow("UI.gameui.koi"), nullptr);
+    ASSERT_TRUE(host.RunLua("host.missing_window('UI.gameui.koi')"));
+    EXPECT_EQ(host.gameUI.FindWindow("UI.gameui.koi"), nullptr);
+    EXPECT_NE(host.gameUI.FindWindow("UI.gameui.koishare"), nullptr);
+}
+
+TEST_F(ScenarioApiTest, ThePlayersKindVisibilityAndTemplateAreSettableApartFromASceneCharacters)
+{
+    ASSERT_TRUE(host.RunLua("host.actor(42, 9001, 'Mon', 5, 3) host.set('kind', 2) host.set('visible', 0)"
+                            " host.set('template_id', 8)"));
+    IActor* pPlayer = host.actorMgr.GetMainActor();
+    IActor* pMonster = host.actorMgr.GetActor(42);
+    const struct
+    {
+        const char* szWhat;
+        int nRead;
+        int nSet;
+    } kCases[] = {
+        {"the player's kind", pPlayer->GetKind(), 2},
+        {"the player's visibility", pPlayer->IsVisible(), 0},
+        {"the player's template", pPlayer->GetTemplateId(), 8},
+        {"the monster's kind", pMonster->GetKind(), 5},
+        {"the monster's visibility", pMonster->IsVisible(), 1},
+        {"the monster's template", pMonster->GetTemplateId(), 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(c.nRead, c.nSet);
+    }
+}
+
 TEST_F(ScenarioApiTest, TheFocusWindowsBoundsAreSettableApartFromItsName)
 {
     ASSERT_TRUE(host.RunLua("host.focus_window('milky') host.focus_bounds(5, 6, 640, 480)"));

@@ -74,6 +74,33 @@ TEST_F(ScenarioHostApiTest, AMissingEffectFileGivesNoEffectUntilItIsThereAgain)
     EXPECT_NE(host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100), nullptr);
 }
 
+TEST_F(ScenarioHostApiTest, TheEffectsOfAFileMayNotPlayOrHaveNoPlayingFaceUntilGivenBack)
+{
+    IEffect* pBefore = host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100);
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'plays', 0) host.effect('fx/moon.eff', 'playing_face', 0)"));
+    IEffect* pAfter = host.effectMgr.CreateEffect("fx/star.eff", 0, -1, 0, 0.0f, 100);
+    IEffect* pMoon = host.effectMgr.CreateEffect("fx/moon.eff", 0, -1, 0, 0.0f, 100);
+    const struct
+    {
+        const char* szWhat;
+        IEffect* pEffect;
+        bool bPlays;
+        bool bHasFace;
+    } kCases[] = {
+        {"a star effect made before", pBefore, false, true},
+        {"a star effect made after", pAfter, false, true},
+        {"a moon effect", pMoon, true, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(host.effectMgr.PlayEffect(c.pEffect, 0, 0, 0) != -1, c.bPlays);
+        EXPECT_EQ(host.effectMgr.GetEffectFunc(c.pEffect) != nullptr, c.bHasFace);
+    }
+    ASSERT_TRUE(host.RunLua("host.effect('fx/star.eff', 'plays', 1) host.effect('fx/moon.eff', 'playing_face', 1)"));
+    EXPECT_NE(host.effectMgr.PlayEffect(pBefore, 0, 0, 0), -1);
+    EXPECT_NE(host.effectMgr.GetEffectFunc(pMoon), nullptr);
+}
+
 TEST_F(ScenarioHostApiTest, AFiguresActionsIdleActionAndFrameTimesHoldForTheFiguresOfItsClass)
 {
     IAvatar* pBefore = host.manager.CreateObject("ActorSystem.Avatar");
