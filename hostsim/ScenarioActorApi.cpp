@@ -59,6 +59,10 @@ const ActorValueRow kActorValues[] = {
     {"free_head_change", [](SimActor& actor, lua_Number d) { actor.nFreeHeadChange = static_cast<int>(d); }},
     {"status_add_result", [](SimActor& actor, lua_Number d) { actor.statusList.nAddResult = static_cast<int>(d); }},
     {"status_remove_result", [](SimActor& actor, lua_Number d) { actor.statusList.nRemoveResult = static_cast<int>(d); }},
+    {"scene_object", [](SimActor& actor, lua_Number d) { actor.bHasSceneObject = d != 0; }},
+    {"model", [](SimActor& actor, lua_Number d) { actor.bHasModel = d != 0; }},
+    {"status_list", [](SimActor& actor, lua_Number d) { actor.bHasStatusList = d != 0; }},
+    {"appearance", [](SimActor& actor, lua_Number d) { actor.bHasAppearance = d != 0; }},
 };
 
 // host.actor_set(id, name, value): a value of a scene character (host.actor)

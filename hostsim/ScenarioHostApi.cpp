@@ -185,6 +185,8 @@ const NamedRow<HostDo> kAbsentParts[] = {
      [](SimHost& host) { host.kernel.SetHasModuleManager(false); }},
     {"send_buffer", "the network module has no send buffer",
      [](SimHost& host) { host.loginMgr.SetHasBuffer(false); }},
+    {"item_system", "the item data hands out no item system",
+     [](SimHost& host) { host.itemLogic.pItemSystem = nullptr; }},
 };
 
 // host.absent(name): that part of the host is not there for the rest of the

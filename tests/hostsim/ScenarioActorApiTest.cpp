@@ -41,7 +41,7 @@ int PlayingEffect(SimActor& actor, int nHandle)
 
 // A scene character's own answers: what it reads with, a value the player's
 // character does not have by default.
-TEST_F(ScenarioActorApiTest, ASceneCharactersHeadAppearanceAndStatusAnswersAreSettableApartFromThePlayers)
+TEST_F(ScenarioActorApiTest, ASceneCharactersHeadAppearanceStatusAnswersAndPartsAreSettableApartFromThePlayers)
 {
     const struct
     {
@@ -54,6 +54,11 @@ TEST_F(ScenarioActorApiTest, ASceneCharactersHeadAppearanceAndStatusAnswersAreSe
         {"free_head_change", [](IActor* p) { return p->GetFreeHeadChange(); }, 1},
         {"status_add_result", [](IActor* p) { return p->GetStatusList()->AddStatus(53, 0, 0, 0, 0); }, 0},
         {"status_remove_result", [](IActor* p) { return p->GetStatusList()->RemoveStatus(53); }, -1},
+        // whether it has each of its parts: after the rows above, which use them
+        {"scene_object", [](IActor* p) { return int(p->GetSceneObject() != nullptr); }, 0},
+        {"model", [](IActor* p) { return int(p->GetModelObject() != nullptr); }, 0},
+        {"appearance", [](IActor* p) { return int(p->GetAppearance() != nullptr); }, 0},
+        {"status_list", [](IActor* p) { return int(p->GetStatusList() != nullptr); }, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szName);

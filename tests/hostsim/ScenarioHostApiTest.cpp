@@ -171,6 +171,7 @@ TEST_F(ScenarioHostApiTest, AnAbsentPartOfTheHostIsNotHandedOut)
         {"trace_log", [](SimHost& h) { return h.kernel.GetTraceLog() != nullptr; }},
         {"module_manager", [](SimHost& h) { return h.kernel.GetModuleManager() != nullptr; }},
         {"send_buffer", [](SimHost& h) { return h.loginMgr.GetSendBuffer() != nullptr; }},
+        {"item_system", [](SimHost& h) { return h.itemLogic.GetItemSystem() != nullptr; }},
         {"EffectSystem", [](SimHost& h) { return h.manager.GetModuleGroup("EffectSystem") != nullptr; }},
     };
     for (const Case& c : kCases) {
