@@ -86,6 +86,15 @@ int host_window_checked(lua_State* L)
     return 0;
 }
 
+// host.window_position_var(path): the window's property 34 is its position
+// (index 0 its left, any other its top), kept in its rectangle, rather than
+// its layout.
+int host_window_position_var(lua_State* L)
+{
+    Host(L).gameUI.Window(luaL_checkstring(L, 1)).bPositionVar = true;
+    return 0;
+}
+
 // host.missing_window(path): the UI finds no window at that path.
 int host_missing_window(lua_State* L)
 {
@@ -261,6 +270,7 @@ const luaL_Reg kWorldCalls[] = {
     {"window_flags", host_window_flags},
     {"window_checked", host_window_checked},
     {"missing_window", host_missing_window},
+    {"window_position_var", host_window_position_var},
     {"focus_window", host_focus_window},
     {"focus_bounds", host_focus_bounds},
     {"screen_rect", host_screen_rect},

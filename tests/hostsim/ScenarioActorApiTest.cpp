@@ -250,4 +250,27 @@ TEST_F(ScenarioActorApiTest, ACountOfCharactersByAFilterListsTheCharactersGivenF
     ASSERT_EQ(actorMgr.GetActorCount(1, 0, 0), 2);
     EXPECT_EQ(actorMgr.GetActorAt(0), Mei());
 }
+
+// The family battle's intro shows on a refresh only while the player's own
+// character stands on a battle map, whatever map the actor manager names.
+TEST(ScenarioActorProgramTest, TheFamilyBattleIntroReadsThePlayersOwnMap)
+{
+    const struct
+    {
+        const char* szSet;
+        bool bShown;
+    } kCases[] = {
+        {"host.set('player_map', 40030001)", true},
+        {"host.set('map', 40030001)", false},
+        {"", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szSet);
+        ScopedWorkDir dir;
+        const RunResult result = RunHostsim(std::string(c.szSet) + "\nhost.event(3500, 6)\n");
+        EXPECT_EQ(result.nExit, 0) << result.strOut;
+        EXPECT_EQ(result.strOut.find("ui 285 ") != std::string::npos, c.bShown) << result.strOut;
+    }
+}
+
 }  // namespace

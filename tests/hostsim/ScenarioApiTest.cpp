@@ -754,6 +754,35 @@ TEST_F(ScenarioApiTest, ThePlayersKindVisibilityAndTemplateAreSettableApartFromA
     }
 }
 
+TEST_F(ScenarioApiTest, AWindowsPositionPropertyMovesItsRectangleWhereAnotherWindowKeepsALayout)
+{
+    ASSERT_TRUE(host.RunLua("host.window_rect('UI.a', 100, 200, 30, 40) host.window_position_var('UI.a')"
+                            " host.window_rect('UI.b', 100, 200, 30, 40)"));
+    for (const char* szPath : {"UI.a", "UI.b"}) {
+        SCOPED_TRACE(szPath);
+        IUIWindow* pWindow = host.gameUI.FindWindow(szPath);
+        stUIVar left;
+        left.nVarId = 34;
+        left.nValue = 0;
+        left.dValue = 98;
+        pWindow->SetVar(left);
+        stUIVar top;
+        top.nVarId = 34;
+        top.nValue = 1;
+        pWindow->GetVar(top);
+        int nLeft = 0;
+        int nTop = 0;
+        int nWidth = 0;
+        int nHeight = 0;
+        pWindow->GetArea(nLeft, nTop, nWidth, nHeight);
+        const bool bPosition = std::string(szPath) == "UI.a";
+        EXPECT_EQ(nLeft, bPosition ? 98 : 100);
+        if (bPosition) {
+            EXPECT_EQ(top.dValue, 200.0);
+        }
+    }
+}
+
 TEST_F(ScenarioApiTest, TheFocusWindowsBoundsAreSettableApartFromItsName)
 {
     ASSERT_TRUE(host.RunLua("host.focus_window('milky') host.focus_bounds(5, 6, 640, 480)"));
