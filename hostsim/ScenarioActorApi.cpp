@@ -1,6 +1,7 @@
 // The scenario calls that give the characters their state: the scene
 // characters and, for any character, the player's too, its gender-lock text,
-// statuses and states, model, scene object and figure.
+// statuses and states, model, scene object, figure and worn items; and the
+// characters a count of them by a filter lists.
 #include <array>
 #include <cstring>
 #include <map>
