@@ -162,10 +162,7 @@ TEST(ScenarioActorApiRunTest, TheModulesPlayTheirEffectsWhereTheCharactersSetMod
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szWhat);
-        ScopedWorkDir dir;
-        const RunResult result = RunHostsim(c.szScenario);
-        EXPECT_EQ(result.nExit, 0) << result.strErr;
-        EXPECT_NE(result.strOut.find(c.szLine), std::string::npos) << result.strOut;
+        EXPECT_TRUE(RunPrints(c.szScenario, c.szLine));
     }
 }
 

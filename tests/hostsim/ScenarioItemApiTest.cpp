@@ -222,10 +222,7 @@ TEST(ScenarioItemProgramTest, ModulesActOnTheItemDataTheScenarioGave)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szWhat);
-        ScopedWorkDir dir;
-        const RunResult result = RunHostsim(c.strScenario);
-        EXPECT_EQ(result.nExit, 0) << result.strOut;
-        EXPECT_NE(result.strOut.find(c.szShown), std::string::npos) << result.strOut;
+        EXPECT_TRUE(RunPrints(c.strScenario, c.szShown));
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "HostTest.h"
 
 // Runs the hostsim program on a scenario of scenarios/ and returns what it
 // printed; its exit status goes to nExit.
@@ -57,6 +59,18 @@ inline RunResult RunHostsim(const std::string& strScenario, const std::string& s
 {
     std::ofstream("scenario.lua") << strScenario;
     return RunHostsimWith(strFlags + " scenario.lua", strEnv);
+}
+
+// Runs the scenario in a fresh working folder: it must exit 0 and print strLines.
+inline ::testing::AssertionResult RunPrints(const std::string& strScenario, const std::string& strLines)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(strScenario);
+    if (result.nExit != 0)
+        return ::testing::AssertionFailure() << "exit " << result.nExit << "\n" << result.strOut << result.strErr;
+    if (result.strOut.find(strLines) == std::string::npos)
+        return ::testing::AssertionFailure() << "no '" << strLines << "' in\n" << result.strOut;
+    return ::testing::AssertionSuccess();
 }
 
 inline std::vector<std::string> LinesOf(const std::string& strOut)
