@@ -21,7 +21,8 @@ host.message(112, reply(5, le(5, 4) .. le(0, 4)))
 lua_ChosePKType(2, "0")
 
 -- The server names the opponent Bob (operation 10): the duel dialog opens
--- (157) and the points are asked for (112 02 7b 00 06).
+-- (157) and the points are asked for (112 02 7b 00 06, then the type byte
+-- the join left in the send buffer).
 host.message(112, reply(10, text(le(4294967301, 8) .. "Bob", 40) .. "\3"))
 
 -- The own throw of round 1 (operation 3): the dice tumble (153, 162), land
