@@ -12,6 +12,7 @@ end
 -- A reply of activity 123 (message 112): operation, then its payload.
 local function reply(nOp, payload) return world.activity_reply(123, nOp, payload) end
 
+-- The player's GID, 77, which the own throws carry.
 host.set("gid", 77)
 
 -- The points and coupons (operation 5): 5 points pay for a duel.

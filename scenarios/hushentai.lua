@@ -8,6 +8,7 @@ function setup()
     world.panel_tables()
 end
 
+-- The server clock, by which the stay is timed.
 host.server_time(1700000000)
 
 -- The script's request for the activity (send 43 02 1a).

@@ -9,6 +9,7 @@ function setup()
     world.panel_tables()
 end
 
+-- The player's GID, 5001.
 host.set("gid", 5001)
 
 -- List type 3 with three rows (58 bytes each: GID, name, value at 42);
