@@ -12,6 +12,7 @@ end
 -- A reply of activity 123 (message 112): operation, then its payload.
 local function reply(nOp, payload) return world.activity_reply(123, nOp, payload) end
 
+-- The player's GID, 77, which the own throws carry.
 host.set("gid", 77)
 
 -- The points and coupons (operation 5): 5 points pay for a duel.
@@ -21,7 +22,8 @@ host.message(112, reply(5, le(5, 4) .. le(0, 4)))
 lua_ChosePKType(2, "0")
 
 -- The server names the opponent Bob (operation 10): the duel dialog opens
--- (157) and the points are asked for (112 02 7b 00 06).
+-- (157) and the points are asked for (112 02 7b 00 06, then the type byte
+-- the join left in the send buffer).
 host.message(112, reply(10, text(le(4294967301, 8) .. "Bob", 40) .. "\3"))
 
 -- The own throw of round 1 (operation 3): the dice tumble (153, 162), land

@@ -12,6 +12,7 @@ end
 -- A battlefield reply (message 62): result 0, the reply type and its payload.
 local reply = world.reply
 
+-- The server clock, and the player's camp.
 host.server_time(1700000000)
 host.attr(109, 4)  -- the player's camp: the red team
 

@@ -12,6 +12,7 @@ function setup()
     world.panel_tables()
 end
 
+-- In the instance (map 40050001: send 43 08, ui 463) a first frame passes.
 host.enter_map(40050001)
 host.frames(1, 16)
 

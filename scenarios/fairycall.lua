@@ -23,7 +23,8 @@ function setup()
 end
 
 -- A run of ten refines of material kind 0 (611 5, 0, 10, 10): a second of
--- effect, then the material is used.
+-- effect (effect play TX61_31160.eff), then the material is used, which the
+-- item data takes without a line.
 lua_BatchUseItem(0)
 host.frames(1, 1000)
 

@@ -17,6 +17,7 @@ local function member(nId, nMapGroup, szName, nValue, nKind, nNumber)
         .. le(nValue, 2) .. string.char(nKind) .. "\0" .. le(nNumber, 4) .. string.rep("\0", 63)
 end
 
+-- The player's family, 9: "Nine" of the rank list below.
 host.set("family", 9)
 
 -- The script asks for the member list (50 1c 00 03); the list (type 3)

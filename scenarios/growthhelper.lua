@@ -21,8 +21,8 @@ function setup()
     host.server_time(1709634600)  -- 2024-03-05 18:30 in China
 end
 
--- Opening the guide: action 0 asks for the battle power (112 15 ...) and
--- the activity progress (112 16 ...).
+-- Opening the guide: action 0 asks for the battle power (112 15) and the
+-- activity progress (112 16).
 lua_HelperCommAction(0)
 
 -- The battle-power reply (type 21): ten days of values; the chart draws them.

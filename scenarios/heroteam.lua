@@ -2,7 +2,6 @@
 -- CreateOrvanet): the locks form, a picture locked by the script, the start
 -- request, and the picture wheel that slows down and stops on the
 -- server's pick.
--- A personal-world reply (message 43): result 0, the reply type and its payload.
 
 local world = require("lib.world")
 
@@ -13,6 +12,7 @@ function setup()
     host.team_mate(12, "Bren", 58, false)
 end
 
+-- A personal-world reply (message 43): result 0, the reply type and its payload.
 local reply = world.reply
 
 -- The script asks for the mates: each takes a slot with its locked

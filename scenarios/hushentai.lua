@@ -8,9 +8,10 @@ function setup()
     world.panel_tables()
 end
 
+-- The server clock, by which the stay is timed.
 host.server_time(1700000000)
 
--- The script's request for the activity (send 43 02 1a 00).
+-- The script's request for the activity (send 43 02 1a).
 lua_HuShenTai_SendActivityReq()
 
 -- Entering map 260001 starts a stay: the activity bar shows it (399 14,1,...).

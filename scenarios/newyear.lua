@@ -15,7 +15,7 @@ function setup()
     host.add_table_record(78, 165, le(705004, 4) .. "\0" .. candidates)
 end
 
--- The climb: stage 45 (event 3500, 101) asks for the climb (112 02 51 00)
+-- The climb: stage 45 (event 3500, 101) asks for the climb (112 02 51)
 -- and shows it (224 1); the reply of activity 81 sets the value the frames
 -- count up (225 6, ...), asked for again every five seconds.
 host.event(3500, 101, 0, 45)
@@ -24,8 +24,9 @@ host.message(112, text("\4\0\0" .. le(81, 2) .. le(100, 4) .. le(2, 2), 11))
 host.frames(4, 1500)
 
 -- A roll (message 117, sub-type 6): die 4 towards NPC 31415 on square 3.
--- The die bounces ten times, shows its landing tip (tiplink 55209, naming
--- the NPC) for five seconds, then its window closes.
+-- The die bounces ten times, shows its landing tip (tiplink 55209: the
+-- die, the square's name and its errand; the tip's link, which the line
+-- does not show, names the NPC) for five seconds, then its window closes.
 host.message(117, "\0\0\6\4" .. le(31415, 4) .. "\3")
 host.frames(100, 100)
 -- Stage 0 is outside the climb: it hides it (224 0) and stops the polling.

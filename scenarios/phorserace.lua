@@ -15,15 +15,16 @@ local function progress(nWave, nByte, nExp)
     return "\0\0\18" .. string.char(nWave, nByte) .. le(nExp, 4)
 end
 
--- The script's request for the race (send 43 02 ...).
+-- The script's request for the race (send 43 02 12).
 lua_PHorseRace_SendActivityReq()
 
 -- Entering map 180001: the race starts, its shortcut bar is shown and the
 -- race panel opens (369 1).
 host.event(2200, 14, 180001)
 
--- Wave 0 announces 15 waves and the experience expected (370 1, 370 2);
--- wave 1 brings 800 with the next wave due in 30 seconds.
+-- Wave 0 announces 15 waves and the experience expected of wave 1 (500);
+-- wave 1 sets the next wave due in 30 seconds and expects 800 of wave 2.
+-- Each refreshes the panel (370 1, 370 2), which reads wave 1 at 500.
 host.message(43, progress(0, 15, 500))
 host.message(43, progress(1, 30, 800))
 local info = lua_PHorseRace_GetInfoTable(2)

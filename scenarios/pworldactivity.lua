@@ -12,6 +12,7 @@ end
 -- A personal-world message (message 43): result 0, type, then its data.
 local pworld = world.reply
 
+-- The server clock, by which the tower run is timed.
 host.server_time(1000000)
 
 -- A tower map (group 13): the stay is announced (463 13,130001) and every

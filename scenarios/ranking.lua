@@ -9,6 +9,7 @@ function setup()
     world.panel_tables()
 end
 
+-- The player's GID, 5001.
 host.set("gid", 5001)
 
 -- List type 3 with three rows (58 bytes each: GID, name, value at 42);
@@ -20,7 +21,8 @@ end
 local record = text("\3" .. le(3, 2) .. rows, 1163) .. le(2, 2)
 
 -- The script shows type 3; the block (operation 1, one list) fills it and
--- announces it (614 3, 414 1).
+-- announces it (614 3, 414 3); the block's zone list (type 91), empty
+-- here, shows its ten slots empty (415 91,0 to 415 91,9).
 lua_Ranking_SetCurListType(3)
 host.message(157, text("\0\0" .. le(1, 4) .. "\1" .. record, 6 + 14921))
 local info = lua_Ranking_GetListInfo(3)
@@ -32,5 +34,6 @@ print("first row " .. sel.strName .. " " .. sel.strGID)
 host.draw(1501, 0)
 host.draw(1501, 1)
 
--- The script asks for a refresh of the lists (157 01 ...).
+-- The script asks for a refresh: of the ranking block (157 01), then of
+-- the lists that come on other messages (49, 112 and 50).
 lua_Ranking_RequestRefresh(1)

@@ -7,6 +7,7 @@ function setup()
     world.panel_tables()
 end
 
+-- The server clock, by which the stay is timed.
 host.server_time(1700000000)
 
 -- Entering map 290001 starts a stay: the gain dialog opens (236 1).

@@ -14,7 +14,7 @@ function setup()
 end
 
 -- Map 120006 is a survival map (maps 6 and 30 of a group): the module enters,
--- and the script's command 0 asks the server to take part (send 43 02 06 00).
+-- and the script's command 0 asks the server to take part (send 43 02 06).
 host.event(3500, 103, 0, 120006)
 lua_Survivor_Command(0)
 

@@ -40,7 +40,11 @@ lua_Title_SelectCategory(2)
 lua_Title_SetCurTitle(2, 3)
 host.message(108, "\0\0" .. le(2, 4) .. le(3, 4))
 
--- The server grants title 5 (operation 3): it waits for the host's pop-ups
--- and shows on the next frame.
+-- The server grants title 5 (operation 3) while the host holds its pop-ups:
+-- nothing shows until the hold ends; the next frame shows the new title
+-- (245), the raised points (244 30, ...), the attribute lists (5100 2) and
+-- the category listed again, title 5 now owned.
+host.set("popup_hold", 1)
 host.message(108, "\0\0" .. le(3, 4) .. le(5, 4) .. le(1342836000, 4) .. "\0")
+host.set("popup_hold", 0)
 host.frames(2, 16)

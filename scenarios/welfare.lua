@@ -62,7 +62,7 @@ print("task " .. task.actname .. " gold " .. task.gold .. " xp " .. task.xp)
 -- The first task's award icon as the board draws it (widget 1583), and its tip.
 host.draw(1583, 0)
 host.tip(1583, 0)
--- Issuing the second task goes out through the second sender (112 17 01 07 ...).
+-- Issuing the second task goes out through the second sender (send-kind 6 112 17 01 07).
 lua_IssueTask(1)
 
 -- The vibrancy board (activity 132): total 75, an hour online, the times
