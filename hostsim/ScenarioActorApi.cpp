@@ -31,8 +31,10 @@ int host_actor(lua_State* L)
 SimActor& SceneActorArg(lua_State* L, int nIndex)
 {
     SimActorMgr& actorMgr = Host(L).actorMgr;
-    auto it = actorMgr.actors.find(static_cast<int>(luaL_checknumber(L, nIndex)));
-    luaL_argcheck(L, it != actorMgr.actors.end(), nIndex, "no host.actor with that id");
+    const int nId = static_cast<int>(luaL_checknumber(L, nIndex));
+    auto it = actorMgr.actors.find(nId);
+    if (it == actorMgr.actors.end())
+        luaL_argerror(L, nIndex, lua_pushfstring(L, "no host.actor with the id %d", nId));
     return *it->second;
 }
 

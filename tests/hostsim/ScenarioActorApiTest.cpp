@@ -79,7 +79,7 @@ TEST_F(ScenarioActorApiTest, TheGenderLockTextIsThePlayersOrASceneCharactersByIt
     EXPECT_STREQ(Player()->GetGenderLockText(), "locked");
     EXPECT_STREQ(Mei()->GetGenderLockText(), "wed");
     EXPECT_FALSE(host.RunLua("host.gender_lock_text('x', 77)"));  // no character 77 in the scene
-    EXPECT_NE(host.recorder.lines.back().find("no host.actor with that id"), std::string::npos);
+    EXPECT_NE(host.recorder.lines.back().find("no host.actor with the id 77"), std::string::npos);
 }
 
 // Each call sets the player's character's value when its actor id is left
