@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -329,8 +330,16 @@ public:
         auto put = containers.find(nContainer);
         return put != containers.end() ? put->second.GetItem(nSlot) : nullptr;
     }
-    void UseItem(int nContainer, int nSlot, int, int) override { used.emplace_back(nContainer, nSlot); }
-    void UseItemAt(int nContainer, int nSlot, int nFlag) override { usedAt.push_back({nContainer, nSlot, nFlag}); }
+    void UseItem(int nContainer, int nSlot, int, int) override
+    {
+        used.emplace_back(nContainer, nSlot);
+        WriteUse("use-item", {nContainer, nSlot});
+    }
+    void UseItemAt(int nContainer, int nSlot, int nFlag) override
+    {
+        usedAt.push_back({nContainer, nSlot, nFlag});
+        WriteUse("use-item-at", {nContainer, nSlot, nFlag});
+    }
     int CountItemsOfType(int nTypeId) override
     {
         auto it = typeCounts.find(nTypeId);
@@ -369,14 +378,10 @@ public:
     }
     IItemSystem* GetItemSystem() override { return pItemSystem; }
     struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
-    // The transcript shows the use: it is what the koi share's transfer and the
-    // first-day draw's ticket come to.
     int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
     {
         typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
-        if (pRecorder != nullptr && pRecorder->Keeps())
-            pRecorder->Line("use-item-of-type " + std::to_string(nKind) + " " + std::to_string(nTemplateId) + " " +
-                            std::to_string(nCount) + " " + std::to_string(nSlot));
+        WriteUse("use-item-of-type", {nKind, nTemplateId, nCount, nSlot});
         return nUseResult;
     }
     int QueryTypeInfo(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].first : 0; }
@@ -390,7 +395,11 @@ public:
         *pnKind = nBlessTicketKind;
         *pnSlot = nBlessTicketSlot;
     }
-    void OnMarriageItem(int nFirst, int nSecond) override { marriageItems.emplace_back(nFirst, nSecond); }
+    void OnMarriageItem(int nFirst, int nSecond) override
+    {
+        marriageItems.emplace_back(nFirst, nSecond);
+        WriteUse("marriage-item", {nFirst, nSecond});
+    }
     const char* GetItemTypeName(int nItemTypeId) override
     {
         auto it = itemTypeNames.find(nItemTypeId);
@@ -465,7 +474,7 @@ public:
     SimItemObject& Held(int nContainer, int nSlot) { return held.at(nContainer).at(nSlot); }
 
     IItemSystem* pItemSystem = nullptr;  // what GetItemSystem answers
-    Recorder* pRecorder = nullptr;       // where item uses by type are written, when set
+    Recorder* pRecorder = nullptr;       // where item uses are written, when set
     uint32_t uGold = 0;
     uint32_t uMoney = 0;
     int nMessageFirst = 0;
@@ -558,6 +567,18 @@ public:
     std::map<int, std::vector<ItemShape>> shapes;  // what the objects of each item id get, in order
 
 private:
+    // The transcript shows every item use: it is what a module's use of the
+    // player's items comes to.
+    void WriteUse(const char* szWhat, std::initializer_list<int> values)
+    {
+        if (pRecorder == nullptr || !pRecorder->Keeps())
+            return;
+        std::string strLine = szWhat;
+        for (int nValue : values)
+            strLine.append(1, ' ').append(std::to_string(nValue));
+        pRecorder->Line(strLine);
+    }
+
     // What the bag holds of the type: its count and its first slot.
     void RecountBagType(int nTypeId)
     {

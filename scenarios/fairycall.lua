@@ -23,8 +23,8 @@ function setup()
 end
 
 -- A run of ten refines of material kind 0 (611 5, 0, 10, 10): a second of
--- effect (effect play TX61_31160.eff), then the material is used, which the
--- item data takes without a line.
+-- effect (effect play TX61_31160.eff), then the material in bag slot 0 is
+-- used (use-item-at 1 0 -1).
 lua_BatchUseItem(0)
 host.frames(1, 1000)
 

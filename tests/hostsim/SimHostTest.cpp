@@ -171,6 +171,18 @@ TEST_F(SimHostTest, TipsAndLogLinesAreRecorded)
     EXPECT_EQ(host.kernel.GetLogger(), nullptr);
 }
 
+// What a module does with the player's items shows in the transcript, whichever way it uses one.
+TEST_F(SimHostTest, EveryItemUseIsRecorded)
+{
+    IItemLogic& itemLogic = host.itemLogic;
+    itemLogic.UseItem(1, 4, 0, 0);
+    itemLogic.UseItemAt(1, 5, -1);
+    itemLogic.UseItemOfType(20747701, 4660, 1, 3, 0, 0, 0);
+    itemLogic.OnMarriageItem(2, 9);
+    EXPECT_EQ(host.recorder.lines, (std::vector<std::string>{"use-item 1 4", "use-item-at 1 5 -1",
+                                                             "use-item-of-type 20747701 4660 1 3", "marriage-item 2 9"}));
+}
+
 // Kind 10 says which cells surely have a tip; cell 2 is one, with no text.
 int AnswerHasTipForCell2(void* pContext, IUIWindow*, intptr_t, intptr_t)
 {
