@@ -17,7 +17,7 @@ host.enter_map(40050001)
 host.frames(1, 16)
 
 -- Message 43 type 1, completion state 1, level 1, boss picture 1234.
-host.message(43, "\0\0\1" .. "\1" .. le(1234, 4) .. string.rep("\0", 4) .. "\1" .. string.rep("\0", 354))
+host.message(43, world.reply(1, "\1" .. le(1234, 4)) .. string.rep("\0", 4) .. "\1" .. string.rep("\0", 354))
 host.frames(1, 5000)
 
 -- Eight seconds of the sheet at 25 frames a second.
@@ -31,7 +31,7 @@ print("sheet painted " .. nSheetAnswers)
 
 -- The free row's chest (type 10, key 0): eight items, the fourth a stack of 3.
 lua_Estimation_StartRoll(1, 1)
-local chest = "\0\0\10\0"
+local chest = world.reply(10, "\0")
 for i = 0, 7 do
     local nCount = i == 3 and 3 or 1
     chest = chest .. le(0x900 + i, 8) .. "\0\0" .. le(100 + i, 4) .. string.char(nCount) .. string.rep("\0", 242)
@@ -51,7 +51,7 @@ for i = 1, 100 do
     host.paint(60)
     nWheelAnswers = nWheelAnswers + host.draw(1038, 0)
     if i == 50 then
-        host.message(43, "\0\0\11" .. le(103, 4) .. le(0x903, 8))
+        host.message(43, world.reply(11, le(103, 4) .. le(0x903, 8)))
     end
 end
 print("wheels painted " .. nWheelAnswers)

@@ -10,7 +10,7 @@ function setup()
 end
 
 -- A reply of the family battle (message 50, channel 28): type, then its payload.
-local function reply(nType, payload) return "\0\0\28" .. string.char(nType) .. (payload or "") end
+local function reply(nType, payload) return world.reply(28, string.char(nType) .. (payload or "")) end
 -- A 142-byte member row: id, state 1 (listed), map group, name, value, kind, number.
 local function member(nId, nMapGroup, szName, nValue, nKind, nNumber)
     return text(text(text(le(nId, 8) .. "\0\1", 13) .. le(nMapGroup, 4), 35) .. szName, 71)

@@ -44,7 +44,7 @@ host.frames(50, 100)
 host.server_time(1360000000)
 host.message(3, "\0")
 host.enter_map(40130001)
-host.message(112, "\4\0\0" .. le(117, 2) .. "\3")
+host.message(112, world.activity_reply(117, 3))
 host.event(2600, 1144, 25)
 host.event(2600, 1144, 15)
 -- The total is written to the file when the core is released on the map,
@@ -53,7 +53,7 @@ host.event(2600, 1144, 15)
 -- Anniversary colour game: the script asks for the awards (112 02 7c 00
 -- 02); the reply (activity 124) marks buttons 0 and 1 claimed (618).
 lua_QueryAwards(-1)
-host.message(112, "\4\0\0" .. le(124, 2) .. "\2" .. le(3, 4))
+host.message(112, world.activity_reply(124, 2, le(3, 4)))
 print("award buttons " .. lua_GetButtonStat(0) .. "," .. lua_GetButtonStat(1) .. "," .. lua_GetButtonStat(2))
 -- A game phase polls once a second (112 18 02); the round reply (category
 -- 24, sub-type 1) tells the script the count and the values (617).

@@ -15,7 +15,7 @@ end
 -- seconds; the prize (message 117, type 5: item 503) stops it there (511).
 lua_FirstDayPrizeShow(1)
 host.frames(5, 100)
-host.message(117, "\0\0\5" .. le(503, 4))
+host.message(117, world.reply(5, le(503, 4)))
 host.frames(16, 100)
 -- The strip as the UI draws it, and the prize's tip.
 host.draw(1671, 0)

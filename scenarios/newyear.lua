@@ -27,7 +27,7 @@ host.frames(4, 1500)
 -- The die bounces ten times, shows its landing tip (tiplink 55209: the
 -- die, the square's name and its errand; the tip's link, which the line
 -- does not show, names the NPC) for five seconds, then its window closes.
-host.message(117, "\0\0\6\4" .. le(31415, 4) .. "\3")
+host.message(117, world.reply(6, "\4" .. le(31415, 4) .. "\3"))
 host.frames(100, 100)
 -- Stage 0 is outside the climb: it hides it (224 0) and stops the polling.
 host.event(3500, 101, 0, 0)

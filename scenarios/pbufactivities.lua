@@ -24,7 +24,7 @@ host.leave_map(250001)
 -- A harvest report (message 43, kind 22): three apples worth 10, and five of
 -- reward item 7001, made as an item object for widget 1402.
 local report = text("\1" .. le(501, 4) .. "\3" .. le(10, 4), 82) .. "\1" .. le(7001, 4) .. "\5"
-host.message(43, "\0\0\22" .. text(report, 119))
+host.message(43, world.reply(22, text(report, 119)))
 local harvest = lua_HaverstGetReport()
 print("harvest " .. harvest.szItem0 .. " total " .. harvest.nTotal)
 

@@ -13,7 +13,7 @@ end
 -- A progress reply of activity 19: wave, experience, value (at wave 0 the
 -- number of waves, at wave 100 the deaths).
 local function progress(nWave, nExp, nValue)
-    return "\0\0\19" .. string.char(nWave) .. le(nExp, 4) .. le(nValue, 4)
+    return world.reply(19, string.char(nWave) .. le(nExp, 4) .. le(nValue, 4))
 end
 
 -- The script's request for the challenge (send 43 02 18).

@@ -12,7 +12,7 @@ end
 -- A progress reply of activity 18: wave, then the number of waves (at wave 0)
 -- or the seconds to the next wave, then the experience.
 local function progress(nWave, nByte, nExp)
-    return "\0\0\18" .. string.char(nWave, nByte) .. le(nExp, 4)
+    return world.reply(18, string.char(nWave, nByte) .. le(nExp, 4))
 end
 
 -- The script's request for the race (send 43 02 12).

@@ -25,7 +25,7 @@ end
 
 -- A reply of activity 30 (message 112): type, GID, first and second value.
 local function quiz(nType, nValue1, nValue2)
-    return "\4\0\0" .. le(30, 2) .. string.char(nType) .. le(0, 8) .. le(nValue1, 4) .. le(nValue2, 4)
+    return world.activity_reply(30, nType, le(0, 8) .. le(nValue1, 4) .. le(nValue2, 4))
 end
 
 -- The first stage runs on map 390001: experience gains (2600, 1144) add up
