@@ -24,7 +24,7 @@ host.leave_map(40050001)
 
 -- A customized message reported as sent shows its tip and plays its effect
 -- on the player; the script resets the personal-world timer.
-host.message(160, "\0\0\1")
+host.message(160, world.reply(1))
 lua_PWorld_ReSetPWorldTimer()
 
 -- The brick dig, the road of one request: the script opens the dialog, the
