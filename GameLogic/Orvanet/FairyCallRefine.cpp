@@ -3,11 +3,10 @@
 #include "GameLogic/Orvanet/FairyCall.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include "GameLogic/Shared/BodyReader.h"
-#include "GameLogic/Shared/SharedRecords.h"
+#include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IItemLogic.h"
 #include "IRemindSystem.h"
@@ -236,11 +235,11 @@ void CFairyCall::GetItemName(int nItemId, char (&szName)[kItemNameSize]) const
 // are held at its ends.
 bool CFairyCall::ReadTipInt(const char*& pText, int& nValue)
 {
-    char* pEnd = nullptr;
-    const long long nRead = std::strtoll(pText, &pEnd, 10);
+    const char* pEnd = nullptr;
+    const int nRead = TextToInt(pText, &pEnd);
     if (pEnd == pText)
         return false;
-    nValue = ClampToInt(nRead);
+    nValue = nRead;
     pText = pEnd;
     return true;
 }

@@ -116,12 +116,11 @@ int CSurvivor::GetActorStageValue(IActor* pActor)
 const char* CSurvivor::GetActorStageName(IActor* pActor)
 {
     const void* pRecord = FindActorStageRecord(pActor);
-    IDataTable* pTable = pRecord ? m_pResourceMgr->GetTable(kStageTable) : nullptr;
-    const int nRecordSize = pTable ? pTable->GetRecordSize() : 0;
-    if (nRecordSize <= static_cast<int>(kStageName))
+    const BodyReader record = ReadRecord(pRecord ? m_pResourceMgr->GetTable(kStageTable) : nullptr, pRecord);
+    if (record.Size() <= kStageName)
         return nullptr;
     const char* szName = static_cast<const char*>(pRecord) + kStageName;
-    return std::memchr(szName, 0, static_cast<size_t>(nRecordSize) - kStageName) ? szName : nullptr;
+    return std::memchr(szName, 0, record.Size() - kStageName) ? szName : nullptr;
 }
 
 int CSurvivor::GetActorStageLevel(IActor* pActor)
