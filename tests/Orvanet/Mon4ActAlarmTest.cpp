@@ -152,10 +152,7 @@ TEST_F(Mon4ActAlarmTest, TablesOfShorterRecordsAreTakenAsMissing)
     host.resourceMgr.AddTable(72, kQuestionRecordSize - 1);
     StartWithRoleData();
     EXPECT_TRUE(ScheduleIds().empty());
-    int nLogged = 0;
-    for (const LogLine& line : host.recorder.logs)
-        nLogged += line.strText.find("GameLogic/Orvanet/Mon4Act Line:451") != std::string::npos;
-    EXPECT_EQ(nLogged, 1);
+    EXPECT_EQ(LogCount("GameLogic/Orvanet/Mon4Act Line:451"), 1);
 }
 
 TEST_F(Mon4ActAlarmTest, BadFilesAreRefusedAndAShortFileKeepsItsWholeRecords)
