@@ -13,7 +13,7 @@
 // layout, a value per index (its nValue): 0 the x position, 2 the width. In a
 // window with bPositionVar, 34 is its position instead (index 0 its left,
 // any other its top), kept in the rectangle.
-class SimWindow : public IUIWindow
+class SimWindow final : public IUIWindow
 {
 public:
     static constexpr int kVarLayout = 34;

@@ -9,7 +9,6 @@
 #include "UITypes.h"
 
 namespace {
-constexpr int kWindowInset = 14;
 constexpr uint32_t kNoTint = 0xFFFFFFFF;
 constexpr int kDrawBlend = 16;
 constexpr int kSerialShowMs = 3000;

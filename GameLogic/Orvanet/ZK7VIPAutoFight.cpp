@@ -10,7 +10,6 @@
 // (welfare 5), started and stopped through the server and reset at midnight.
 namespace {
 constexpr uint8_t kOpStartAutoFight = 5;
-constexpr int kTipTextId = 53000;
 constexpr int kWelfareAutoFight = 5;
 constexpr int kBlockingStatus = 3189;
 constexpr int kRequiredState = 27;

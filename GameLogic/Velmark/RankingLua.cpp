@@ -52,8 +52,8 @@ int lua_Ranking_GetListInfo(lua_State* L)
     ScriptTable table(pModule->GetScript(), L);
     if (table.IsOpen()) {
         const stRankList& list = pModule->GetRankingLogic().GetList(nType);
-        table.Number(static_cast<int>(list.entries.size()), DECODED("nCount"));
-        table.Number(list.nOwnRank, DECODED("nOwnRank"));
+        table.Number(static_cast<int>(list.entries.size()), "%s", DECODED("nCount"));
+        table.Number(list.nOwnRank, "%s", DECODED("nOwnRank"));
     }
     return table.Result();
 }
