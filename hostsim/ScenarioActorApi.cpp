@@ -3,7 +3,6 @@
 // statuses and states, model, scene object, figure and worn items; and the
 // characters a count of them by a filter lists.
 #include <array>
-#include <cstring>
 #include <map>
 #include <vector>
 #include <lua.hpp>
@@ -73,14 +72,10 @@ const ActorValueRow kActorValues[] = {
 int host_actor_set(lua_State* L)
 {
     SimActor& actor = SceneActorArg(L, 1);
-    const char* szName = luaL_checkstring(L, 2);
-    const lua_Number dValue = luaL_checknumber(L, 3);
-    for (const ActorValueRow& row : kActorValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(actor, dValue);
-            return 0;
-        }
-    return luaL_error(L, "host.actor_set: no character value named '%s'", szName);
+    const ActorValueRow& row =
+        scenario::NamedRowArg(L, 2, kActorValues, "host.actor_set: no character value named", scenario::UnknownName::kNamed);
+    row.pfnSet(actor, luaL_checknumber(L, 3));
+    return 0;
 }
 
 // host.actor_attr(id, attr, value): an attribute of a scene character (host.actor).

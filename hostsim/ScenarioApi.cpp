@@ -1,7 +1,5 @@
 #include "hostsim/ScenarioApi.h"
 
-#include <cstring>
-#include <iterator>
 #include <string>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
@@ -294,22 +292,10 @@ const HostValueRow kHostValues[] = {
 // error that lists the known ones.
 int host_set(lua_State* L)
 {
-    const char* szName = luaL_checkstring(L, 1);
-    const lua_Number dValue = luaL_checknumber(L, 2);
-    for (const HostValueRow& row : kHostValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(Host(L), dValue);
-            return 0;
-        }
-    luaL_Buffer names;
-    luaL_buffinit(L, &names);
-    for (const HostValueRow& row : kHostValues) {
-        luaL_addstring(&names, row.szName);
-        if (&row != &kHostValues[std::size(kHostValues) - 1])
-            luaL_addstring(&names, ", ");
-    }
-    luaL_pushresult(&names);
-    return luaL_error(L, "host.set: no host value named '%s'; the names are: %s", szName, lua_tostring(L, -1));
+    const HostValueRow& row =
+        scenario::NamedRowArg(L, 1, kHostValues, "host.set: no host value named", scenario::UnknownName::kListed);
+    row.pfnSet(Host(L), luaL_checknumber(L, 2));
+    return 0;
 }
 
 // host.reputation(id, value, category, record): one reputation of the

@@ -1,7 +1,6 @@
 // The scenario calls that give the item data and the item containers their
 // state, apart from the world's (ScenarioWorldApi.cpp).
 #include <climits>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <lua.hpp>
@@ -9,7 +8,11 @@
 #include "hostsim/SimHost.h"
 
 namespace {
+using scenario::FlagArg;
 using scenario::Host;
+using scenario::IntArg;
+using scenario::NamedRowArg;
+using scenario::UnknownName;
 
 // host.item_name(item_id, name): the name the host gives the item, whichever
 // of its names a module asks for.
@@ -102,17 +105,6 @@ int host_picture(lua_State* L)
     return 0;
 }
 
-// A yes or no at nIndex: true or 1, false or 0.
-bool YesArg(lua_State* L, int nIndex)
-{
-    return lua_isboolean(L, nIndex) ? lua_toboolean(L, nIndex) != 0 : luaL_checknumber(L, nIndex) != 0;
-}
-
-int IntArg(lua_State* L, int nIndex)
-{
-    return static_cast<int>(luaL_checknumber(L, nIndex));
-}
-
 std::string BytesArg(lua_State* L, int nIndex)
 {
     size_t nLen = 0;
@@ -142,7 +134,7 @@ const ItemValueRow kItemValues[] = {
          });
      }},
     {"icon", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bIcon = YesArg(L, 3)](SimItemObject& item) { item.bHasIcon = bIcon; });
+         logic.ShapeItems(nItemId, [bIcon = FlagArg(L, 3)](SimItemObject& item) { item.bHasIcon = bIcon; });
      }},
     {"picture_width", [](lua_State* L, SimItemLogic& logic, int nItemId) {
          logic.ShapeItems(nItemId, [nWidth = IntArg(L, 3)](SimItemObject& item) { item.nPictureWidth = nWidth; });
@@ -160,20 +152,20 @@ const ItemValueRow kItemValues[] = {
          });
      }},
     {"own_template", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bOwn = YesArg(L, 3)](SimItemObject& item) { item.bOwnTemplate = bOwn; });
+         logic.ShapeItems(nItemId, [bOwn = FlagArg(L, 3)](SimItemObject& item) { item.bOwnTemplate = bOwn; });
      }},
     {"class_template", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bClass = YesArg(L, 3)](SimItemObject& item) { item.bClassTemplate = bClass; });
+         logic.ShapeItems(nItemId, [bClass = FlagArg(L, 3)](SimItemObject& item) { item.bClassTemplate = bClass; });
      }},
     {"picture", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bPicture = YesArg(L, 3)](SimItemObject& item) { item.bHasPicture = bPicture; });
+         logic.ShapeItems(nItemId, [bPicture = FlagArg(L, 3)](SimItemObject& item) { item.bHasPicture = bPicture; });
      }},
     {"writes_tip", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bWrites = YesArg(L, 3)](SimItemObject& item) { item.bWritesTip = bWrites; });
+         logic.ShapeItems(nItemId, [bWrites = FlagArg(L, 3)](SimItemObject& item) { item.bWritesTip = bWrites; });
      }},
     // Not a value of an object: whether the id gives one at all.
     {"exists", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         if (YesArg(L, 3))
+         if (FlagArg(L, 3))
              logic.unknownItems.erase(nItemId);
          else
              logic.unknownItems[nItemId] = true;
@@ -185,13 +177,9 @@ const ItemValueRow kItemValues[] = {
 int host_item_object(lua_State* L)
 {
     const int nItemId = IntArg(L, 1);
-    const char* szName = luaL_checkstring(L, 2);
-    for (const ItemValueRow& row : kItemValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(L, Host(L).itemLogic, nItemId);
-            return 0;
-        }
-    return luaL_error(L, "host.item_object: no item value named '%s'", szName);
+    const ItemValueRow& row = NamedRowArg(L, 2, kItemValues, "host.item_object: no item value named", UnknownName::kNamed);
+    row.pfnSet(L, Host(L).itemLogic, nItemId);
+    return 0;
 }
 
 // host.item_prop(item_id, prop, value): a property of the item id's objects
@@ -229,9 +217,9 @@ struct ItemAnswerRow
     void (*pfnSet)(lua_State* L, SimItemLogic& logic);
 };
 const ItemAnswerRow kItemAnswers[] = {
-    {"item_state", [](lua_State* L, SimItemLogic& logic) { logic.bItemStateOk = YesArg(L, 2); }},
+    {"item_state", [](lua_State* L, SimItemLogic& logic) { logic.bItemStateOk = FlagArg(L, 2); }},
     {"use_info", [](lua_State* L, SimItemLogic& logic) { logic.nUseInfo = IntArg(L, 2); }},
-    {"can_use", [](lua_State* L, SimItemLogic& logic) { logic.bCanUse = YesArg(L, 2); }},
+    {"can_use", [](lua_State* L, SimItemLogic& logic) { logic.bCanUse = FlagArg(L, 2); }},
     {"use_of_type", [](lua_State* L, SimItemLogic& logic) { logic.nUseResult = IntArg(L, 2); }},
 };
 
@@ -239,13 +227,9 @@ const ItemAnswerRow kItemAnswers[] = {
 // the questions above; an unknown question is an error that names it.
 int host_item_answer(lua_State* L)
 {
-    const char* szName = luaL_checkstring(L, 1);
-    for (const ItemAnswerRow& row : kItemAnswers)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(L, Host(L).itemLogic);
-            return 0;
-        }
-    return luaL_error(L, "host.item_answer: no item question named '%s'", szName);
+    const ItemAnswerRow& row = NamedRowArg(L, 1, kItemAnswers, "host.item_answer: no item question named", UnknownName::kNamed);
+    row.pfnSet(L, Host(L).itemLogic);
+    return 0;
 }
 
 // host.item_template_record(type_id, bytes): the item type's whole template
