@@ -1,6 +1,7 @@
 #include "hostsim/ScenarioApi.h"
 
 #include <string>
+#include <string_view>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/ScenarioStart.h"
@@ -103,12 +104,11 @@ int host_ui_state(lua_State* L)
 // host.add_record(path, record_size, bytes): one more record of a host record file.
 int host_add_record(lua_State* L)
 {
-    size_t nLen = 0;
     const char* szPath = luaL_checkstring(L, 1);
     const lua_Number dSize = luaL_checknumber(L, 2);
     luaL_argcheck(L, dSize >= 0 && dSize <= 0x100000, 2, "record size out of range");
-    const char* pBytes = luaL_checklstring(L, 3, &nLen);
-    Host(L).recordLoader.AddRecord(szPath, static_cast<size_t>(dSize), pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 3);
+    Host(L).recordLoader.AddRecord(szPath, static_cast<size_t>(dSize), bytes.data(), bytes.size());
     return 0;
 }
 
@@ -174,12 +174,11 @@ int host_tip(lua_State* L)
 // data table (the table is made with that record size when it does not exist).
 int host_add_table_record(lua_State* L)
 {
-    size_t nLen = 0;
     const int nTableId = static_cast<int>(luaL_checknumber(L, 1));
     const lua_Number dSize = luaL_checknumber(L, 2);
     luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
-    const char* pBytes = luaL_checklstring(L, 3, &nLen);
-    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 3);
+    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(bytes.data(), bytes.size());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <lua.hpp>
 
 class SimHost;
@@ -30,6 +31,14 @@ inline bool FlagArg(lua_State* L, int nIndex)
 inline int IntArg(lua_State* L, int nIndex)
 {
     return static_cast<int>(luaL_checknumber(L, nIndex));
+}
+
+// A string argument's bytes, zeros too; they live while the argument does.
+inline std::string_view BytesArg(lua_State* L, int nIndex)
+{
+    size_t nLen = 0;
+    const char* pBytes = luaL_checklstring(L, nIndex, &nLen);
+    return {pBytes, nLen};
 }
 
 // What the error of a name no row has says besides that name.

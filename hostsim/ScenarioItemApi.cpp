@@ -2,12 +2,14 @@
 // state, apart from the world's (ScenarioWorldApi.cpp).
 #include <climits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/SimHost.h"
 
 namespace {
+using scenario::BytesArg;
 using scenario::FlagArg;
 using scenario::Host;
 using scenario::IntArg;
@@ -69,10 +71,9 @@ int host_attr_name(lua_State* L)
 // afterwards copy out.
 int host_item_record(lua_State* L)
 {
-    size_t nLen = 0;
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).itemLogic.itemRecords[nTypeId].assign(pBytes, pBytes + nLen);
+    const int nTypeId = IntArg(L, 1);
+    const std::string_view bytes = BytesArg(L, 2);
+    Host(L).itemLogic.itemRecords[nTypeId].assign(bytes.begin(), bytes.end());
     return 0;
 }
 
@@ -105,13 +106,6 @@ int host_picture(lua_State* L)
     return 0;
 }
 
-std::string BytesArg(lua_State* L, int nIndex)
-{
-    size_t nLen = 0;
-    const char* pBytes = luaL_checklstring(L, nIndex, &nLen);
-    return std::string(pBytes, nLen);
-}
-
 // The values of an item id's objects settable by name, the value at
 // argument 3; each takes the id's objects made or held from then on.
 struct ItemValueRow
@@ -128,7 +122,7 @@ const ItemValueRow kItemValues[] = {
      }},
     {"tip", [](lua_State* L, SimItemLogic& logic, int nItemId) {
          const bool bHasTip = !lua_isnil(L, 3);
-         logic.ShapeItems(nItemId, [bHasTip, strTip = bHasTip ? BytesArg(L, 3) : std::string()](SimItemObject& item) {
+         logic.ShapeItems(nItemId, [bHasTip, strTip = bHasTip ? std::string(BytesArg(L, 3)) : std::string()](SimItemObject& item) {
              item.bHasTip = bHasTip;
              item.strTip = strTip;
          });
@@ -143,11 +137,11 @@ const ItemValueRow kItemValues[] = {
          logic.ShapeItems(nItemId, [nHeight = IntArg(L, 3)](SimItemObject& item) { item.nPictureHeight = nHeight; });
      }},
     {"picture_path", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [strPath = BytesArg(L, 3)](SimItemObject& item) { item.strPicturePath = strPath; });
+         logic.ShapeItems(nItemId, [strPath = std::string(BytesArg(L, 3))](SimItemObject& item) { item.strPicturePath = strPath; });
      }},
     {"raw_record", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         const std::string strBytes = BytesArg(L, 3);
-         logic.ShapeItems(nItemId, [bytes = std::vector<uint8_t>(strBytes.begin(), strBytes.end())](SimItemObject& item) {
+         const std::string_view rawBytes = BytesArg(L, 3);
+         logic.ShapeItems(nItemId, [bytes = std::vector<uint8_t>(rawBytes.begin(), rawBytes.end())](SimItemObject& item) {
              item.data = bytes;
          });
      }},
@@ -236,10 +230,9 @@ int host_item_answer(lua_State* L)
 // record from its first byte, the rest zero; items held afterwards carry it.
 int host_item_template_record(lua_State* L)
 {
-    size_t nLen = 0;
     const int nTypeId = IntArg(L, 1);
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).itemLogic.SetTemplateRecord(nTypeId, pBytes, nLen);
+    const std::string_view bytes = BytesArg(L, 2);
+    Host(L).itemLogic.SetTemplateRecord(nTypeId, bytes.data(), bytes.size());
     return 0;
 }
 
