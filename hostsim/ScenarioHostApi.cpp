@@ -12,6 +12,7 @@
 
 namespace {
 using scenario::Host;
+using scenario::IntArg;
 using scenario::NamedRowArg;
 using scenario::UnknownName;
 
@@ -84,7 +85,7 @@ int host_figure(lua_State* L)
     const std::string strClass = luaL_checkstring(L, 1);
     const NamedRow<FigureDo>& row = NamedRowArg(L, 2, kFigureValues, "host.figure: no name", UnknownName::kListed);
     SimFigures& figures = Host(L).manager.figures;
-    row.pfnDo(figures.AnswersOf(strClass), static_cast<int>(luaL_checknumber(L, 3)));
+    row.pfnDo(figures.AnswersOf(strClass), IntArg(L, 3));
     figures.AnswerClass(strClass);
     return 0;
 }
@@ -94,10 +95,10 @@ int host_figure(lua_State* L)
 int host_action_frames(lua_State* L)
 {
     const std::string strClass = luaL_checkstring(L, 1);
-    const int nAction = static_cast<int>(luaL_checknumber(L, 2));
+    const int nAction = IntArg(L, 2);
     std::vector<int> times;
     for (int i = 3; i <= lua_gettop(L); ++i)
-        times.push_back(static_cast<int>(luaL_checknumber(L, i)));
+        times.push_back(IntArg(L, i));
     SimFigures& figures = Host(L).manager.figures;
     figures.AnswersOf(strClass).frameTimes[nAction] = times;
     figures.AnswerClass(strClass);
@@ -124,7 +125,7 @@ int host_cannot_make(lua_State* L)
 // host.refuse_shortcut(id): the shortcut manager gives no bar of that id.
 int host_refuse_shortcut(lua_State* L)
 {
-    Host(L).shortcutMgr.refused[static_cast<int>(luaL_checknumber(L, 1))] = true;
+    Host(L).shortcutMgr.refused[IntArg(L, 1)] = true;
     return 0;
 }
 

@@ -20,7 +20,7 @@ using scenario::UnknownName;
 // of its names a module asks for.
 int host_item_name(lua_State* L)
 {
-    const int nItemId = static_cast<int>(luaL_checknumber(L, 1));
+    const int nItemId = IntArg(L, 1);
     Host(L).itemLogic.SetItemName(nItemId, luaL_checkstring(L, 2));
     return 0;
 }
@@ -29,8 +29,8 @@ int host_item_name(lua_State* L)
 // (container 1) holds, as one stack in a slot of its own (0: none).
 int host_item_count(lua_State* L)
 {
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const int nCount = static_cast<int>(luaL_checknumber(L, 2));
+    const int nTypeId = IntArg(L, 1);
+    const int nCount = IntArg(L, 2);
     luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
     Host(L).itemLogic.SetBagCount(nTypeId, nCount);
     return 0;
@@ -41,10 +41,10 @@ int host_item_count(lua_State* L)
 // bag (container 1) holds is counted and found by type too.
 int host_hold_item(lua_State* L)
 {
-    const int nContainer = static_cast<int>(luaL_checknumber(L, 1));
-    const int nSlot = static_cast<int>(luaL_checknumber(L, 2));
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 3));
-    const int nCount = static_cast<int>(luaL_checknumber(L, 4));
+    const int nContainer = IntArg(L, 1);
+    const int nSlot = IntArg(L, 2);
+    const int nTypeId = IntArg(L, 3);
+    const int nCount = IntArg(L, 4);
     luaL_argcheck(L, nCount >= 0, 4, "a count is 0 or more");
     Host(L).itemLogic.PutStack(nContainer, nSlot, nTypeId, nCount);
     return 0;
@@ -55,7 +55,7 @@ int host_hold_item(lua_State* L)
 // its value column; items held afterwards carry it.
 int host_item_template(lua_State* L)
 {
-    Host(L).itemLogic.SetTemplate(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
+    Host(L).itemLogic.SetTemplate(IntArg(L, 1), IntArg(L, 2),
                                   static_cast<int>(luaL_optnumber(L, 3, 0)));
     return 0;
 }
@@ -63,7 +63,7 @@ int host_item_template(lua_State* L)
 // host.attr_name(kind, name): the name the item logic gives an attribute kind.
 int host_attr_name(lua_State* L)
 {
-    Host(L).itemLogic.attrNames[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
+    Host(L).itemLogic.attrNames[IntArg(L, 1)] = luaL_checkstring(L, 2);
     return 0;
 }
 
@@ -81,8 +81,8 @@ int host_item_record(lua_State* L)
 // answers: how many were found and in which slot.
 int host_locate_item(lua_State* L)
 {
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    Host(L).itemLogic.located[nTypeId] = {static_cast<int>(luaL_checknumber(L, 2)), static_cast<int>(luaL_checknumber(L, 3))};
+    const int nTypeId = IntArg(L, 1);
+    Host(L).itemLogic.located[nTypeId] = {IntArg(L, 2), IntArg(L, 3)};
     return 0;
 }
 
@@ -90,9 +90,9 @@ int host_locate_item(lua_State* L)
 // by kind and function code finds, in the order given.
 int host_found_item(lua_State* L)
 {
-    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
+    const std::pair<int, int> key{IntArg(L, 1), IntArg(L, 2)};
     Host(L).itemLogic.bagItems[key].push_back(
-        {static_cast<int>(luaL_checknumber(L, 3)), static_cast<int>(luaL_checknumber(L, 4))});
+        {IntArg(L, 3), IntArg(L, 4)});
     return 0;
 }
 
@@ -101,7 +101,7 @@ int host_found_item(lua_State* L)
 int host_picture(lua_State* L)
 {
     SimHost& host = Host(L);
-    const int nPictureId = static_cast<int>(luaL_checknumber(L, 1));
+    const int nPictureId = IntArg(L, 1);
     host.itemLogic.pictures[nPictureId] = host.images.CreateHostImage(&host.display, luaL_checkstring(L, 2));
     return 0;
 }
