@@ -3,7 +3,6 @@
 // statuses and states, model, scene object, figure and worn items; and the
 // characters a count of them by a filter lists.
 #include <array>
-#include <cstring>
 #include <map>
 #include <vector>
 #include <lua.hpp>
@@ -13,13 +12,14 @@
 namespace {
 using scenario::FlagArg;
 using scenario::Host;
+using scenario::IntArg;
 
 // host.actor(id, gid, name, kind, template_id): a character in the scene, of
 // the host's actor kind (default 1) and actor template (default 0);
 // host.set("target", id) makes it the player's target.
 int host_actor(lua_State* L)
 {
-    SimActor& actor = Host(L).actorMgr.AddActor(static_cast<int>(luaL_checknumber(L, 1)));
+    SimActor& actor = Host(L).actorMgr.AddActor(IntArg(L, 1));
     actor.nGid = static_cast<int64_t>(luaL_checknumber(L, 2));
     actor.strName = luaL_optstring(L, 3, "");
     actor.nKind = static_cast<int>(luaL_optnumber(L, 4, 1));
@@ -31,7 +31,7 @@ int host_actor(lua_State* L)
 SimActor& SceneActorArg(lua_State* L, int nIndex)
 {
     SimActorMgr& actorMgr = Host(L).actorMgr;
-    const int nId = static_cast<int>(luaL_checknumber(L, nIndex));
+    const int nId = IntArg(L, nIndex);
     auto it = actorMgr.actors.find(nId);
     if (it == actorMgr.actors.end())
         luaL_argerror(L, nIndex, lua_pushfstring(L, "no host.actor with the id %d", nId));
@@ -73,20 +73,16 @@ const ActorValueRow kActorValues[] = {
 int host_actor_set(lua_State* L)
 {
     SimActor& actor = SceneActorArg(L, 1);
-    const char* szName = luaL_checkstring(L, 2);
-    const lua_Number dValue = luaL_checknumber(L, 3);
-    for (const ActorValueRow& row : kActorValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(actor, dValue);
-            return 0;
-        }
-    return luaL_error(L, "host.actor_set: no character value named '%s'", szName);
+    const ActorValueRow& row =
+        scenario::NamedRowArg(L, 2, kActorValues, "host.actor_set: no character value named", scenario::UnknownName::kNamed);
+    row.pfnSet(actor, luaL_checknumber(L, 3));
+    return 0;
 }
 
 // host.actor_attr(id, attr, value): an attribute of a scene character (host.actor).
 int host_actor_attr(lua_State* L)
 {
-    SceneActorArg(L, 1).attrs[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
+    SceneActorArg(L, 1).attrs[IntArg(L, 2)] = IntArg(L, 3);
     return 0;
 }
 
@@ -117,7 +113,7 @@ SimStatusList& StatusListArg(lua_State* L, int nIndex)
 int host_status(lua_State* L)
 {
     SimStatusList& statuses = StatusListArg(L, 4);
-    SimStatus& status = statuses.statuses[static_cast<int>(luaL_checknumber(L, 1))];
+    SimStatus& status = statuses.statuses[IntArg(L, 1)];
     status.nValue = static_cast<int>(luaL_optnumber(L, 2, 0));
     status.nRemainMs = static_cast<int>(luaL_optnumber(L, 3, 0));
     return 0;
@@ -128,9 +124,9 @@ int host_status(lua_State* L)
 int host_status_param(lua_State* L)
 {
     SimStatusList& statuses = StatusListArg(L, 4);
-    auto it = statuses.statuses.find(static_cast<int>(luaL_checknumber(L, 1)));
+    auto it = statuses.statuses.find(IntArg(L, 1));
     luaL_argcheck(L, it != statuses.statuses.end(), 1, "the character carries no such status (host.status)");
-    it->second.params[static_cast<int>(luaL_checknumber(L, 2))] = static_cast<int>(luaL_checknumber(L, 3));
+    it->second.params[IntArg(L, 2)] = IntArg(L, 3);
     return 0;
 }
 
@@ -139,7 +135,7 @@ int host_status_param(lua_State* L)
 int host_state(lua_State* L)
 {
     SimStatusList& statuses = StatusListArg(L, 3);
-    const int nState = static_cast<int>(luaL_checknumber(L, 1));
+    const int nState = IntArg(L, 1);
     if (FlagArg(L, 2))
         statuses.states.insert(nState);
     else
@@ -152,7 +148,7 @@ int host_state(lua_State* L)
 int host_state_test(lua_State* L)
 {
     SimStatusList& statuses = StatusListArg(L, 3);
-    statuses.stateAnswers[static_cast<int>(luaL_checknumber(L, 1))] = static_cast<int>(luaL_checknumber(L, 2));
+    statuses.stateAnswers[IntArg(L, 1)] = IntArg(L, 2);
     return 0;
 }
 
@@ -161,7 +157,7 @@ int host_state_test(lua_State* L)
 // the player's character, here and in the calls below.
 int host_attach_point(lua_State* L)
 {
-    ActorArg(L, 2).model.nAttachPoint = static_cast<int>(luaL_checknumber(L, 1));
+    ActorArg(L, 2).model.nAttachPoint = IntArg(L, 1);
     return 0;
 }
 
@@ -177,7 +173,7 @@ int host_model_ready(lua_State* L)
 // (7001 unless given).
 int host_scene_object_id(lua_State* L)
 {
-    ActorArg(L, 2).sceneObject.nId = static_cast<int>(luaL_checknumber(L, 1));
+    ActorArg(L, 2).sceneObject.nId = IntArg(L, 1);
     return 0;
 }
 
@@ -186,7 +182,7 @@ int host_scene_object_id(lua_State* L)
 int host_scene_state(lua_State* L)
 {
     std::map<int, bool>& states = ActorArg(L, 3).sceneObject.states;
-    const int nState = static_cast<int>(luaL_checknumber(L, 1));
+    const int nState = IntArg(L, 1);
     if (FlagArg(L, 2))
         states[nState] = true;
     else
@@ -199,7 +195,7 @@ int host_scene_state(lua_State* L)
 // has ended; a handle not given has no effect there.
 int host_effect_playing(lua_State* L)
 {
-    ActorArg(L, 3).sceneObject.effects[static_cast<int>(luaL_checknumber(L, 1))].bPlaying = FlagArg(L, 2);
+    ActorArg(L, 3).sceneObject.effects[IntArg(L, 1)].bPlaying = FlagArg(L, 2);
     return 0;
 }
 
@@ -207,7 +203,7 @@ int host_effect_playing(lua_State* L)
 // character is shown by (9001 unless given).
 int host_figure_handle(lua_State* L)
 {
-    ActorArg(L, 2).appearance.nFigureHandle = static_cast<int>(luaL_checknumber(L, 1));
+    ActorArg(L, 2).appearance.nFigureHandle = IntArg(L, 1);
     return 0;
 }
 
@@ -222,7 +218,7 @@ int host_worn_item(lua_State* L)
     const size_t nSlot = static_cast<size_t>(dSlot);
     if (worn.size() <= nSlot)
         worn.resize(nSlot + 1, 0);
-    worn[nSlot] = static_cast<int>(luaL_checknumber(L, 2));
+    worn[nSlot] = IntArg(L, 2);
     return 0;
 }
 
@@ -231,11 +227,10 @@ int host_worn_item(lua_State* L)
 // (none when no id follows); other filters list every scene character.
 int host_actor_filter(lua_State* L)
 {
-    const std::array<int, 3> filter{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
-                                    static_cast<int>(luaL_checknumber(L, 3))};
+    const std::array<int, 3> filter{IntArg(L, 1), IntArg(L, 2), IntArg(L, 3)};
     std::vector<int> ids;
     for (int i = 4; i <= lua_gettop(L); ++i)
-        ids.push_back(static_cast<int>(luaL_checknumber(L, i)));
+        ids.push_back(IntArg(L, i));
     Host(L).actorMgr.filterLists[filter] = ids;
     return 0;
 }

@@ -1,8 +1,7 @@
 #include "hostsim/ScenarioApi.h"
 
-#include <cstring>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/ScenarioStart.h"
@@ -105,12 +104,11 @@ int host_ui_state(lua_State* L)
 // host.add_record(path, record_size, bytes): one more record of a host record file.
 int host_add_record(lua_State* L)
 {
-    size_t nLen = 0;
     const char* szPath = luaL_checkstring(L, 1);
     const lua_Number dSize = luaL_checknumber(L, 2);
     luaL_argcheck(L, dSize >= 0 && dSize <= 0x100000, 2, "record size out of range");
-    const char* pBytes = luaL_checklstring(L, 3, &nLen);
-    Host(L).recordLoader.AddRecord(szPath, static_cast<size_t>(dSize), pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 3);
+    Host(L).recordLoader.AddRecord(szPath, static_cast<size_t>(dSize), bytes.data(), bytes.size());
     return 0;
 }
 
@@ -176,12 +174,11 @@ int host_tip(lua_State* L)
 // data table (the table is made with that record size when it does not exist).
 int host_add_table_record(lua_State* L)
 {
-    size_t nLen = 0;
     const int nTableId = static_cast<int>(luaL_checknumber(L, 1));
     const lua_Number dSize = luaL_checknumber(L, 2);
     luaL_argcheck(L, dSize > 0 && dSize <= 0x100000, 2, "record size out of range");
-    const char* pBytes = luaL_checklstring(L, 3, &nLen);
-    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 3);
+    Host(L).resourceMgr.Table(nTableId, static_cast<size_t>(dSize)).AddRecord(bytes.data(), bytes.size());
     return 0;
 }
 
@@ -294,22 +291,10 @@ const HostValueRow kHostValues[] = {
 // error that lists the known ones.
 int host_set(lua_State* L)
 {
-    const char* szName = luaL_checkstring(L, 1);
-    const lua_Number dValue = luaL_checknumber(L, 2);
-    for (const HostValueRow& row : kHostValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(Host(L), dValue);
-            return 0;
-        }
-    luaL_Buffer names;
-    luaL_buffinit(L, &names);
-    for (const HostValueRow& row : kHostValues) {
-        luaL_addstring(&names, row.szName);
-        if (&row != &kHostValues[std::size(kHostValues) - 1])
-            luaL_addstring(&names, ", ");
-    }
-    luaL_pushresult(&names);
-    return luaL_error(L, "host.set: no host value named '%s'; the names are: %s", szName, lua_tostring(L, -1));
+    const HostValueRow& row =
+        scenario::NamedRowArg(L, 1, kHostValues, "host.set: no host value named", scenario::UnknownName::kListed);
+    row.pfnSet(Host(L), luaL_checknumber(L, 2));
+    return 0;
 }
 
 // host.reputation(id, value, category, record): one reputation of the

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <lua.hpp>
 
 class SimHost;
@@ -22,6 +25,56 @@ inline intptr_t Arg(lua_State* L, int nIndex)
 inline bool FlagArg(lua_State* L, int nIndex)
 {
     return lua_isboolean(L, nIndex) ? lua_toboolean(L, nIndex) != 0 : luaL_checknumber(L, nIndex) != 0;
+}
+
+// A whole-number argument; an error when it is not a number.
+inline int IntArg(lua_State* L, int nIndex)
+{
+    return static_cast<int>(luaL_checknumber(L, nIndex));
+}
+
+// A string argument's bytes, zeros too; they live while the argument does.
+inline std::string_view BytesArg(lua_State* L, int nIndex)
+{
+    size_t nLen = 0;
+    const char* pBytes = luaL_checklstring(L, nIndex, &nLen);
+    return {pBytes, nLen};
+}
+
+// What the error of a name no row has says besides that name.
+enum class UnknownName
+{
+    kNamed,   // only the name given
+    kListed,  // and every row's name, with what it does where the rows say it (szWhat)
+};
+
+// The row of a name table (rows with a szName) named by the string argument
+// at nIndex. A name no row has is the error "<szNoName> '<name>'", followed by
+// "; the names are: ..." when listed.
+template <class Row, size_t N>
+const Row& NamedRowArg(lua_State* L, int nIndex, const Row (&rows)[N], const char* szNoName, UnknownName listing)
+{
+    const char* szName = luaL_checkstring(L, nIndex);
+    for (const Row& row : rows)
+        if (std::strcmp(row.szName, szName) == 0)
+            return row;
+    if (listing == UnknownName::kNamed)
+        luaL_error(L, "%s '%s'", szNoName, szName);
+    luaL_Buffer names;
+    luaL_buffinit(L, &names);
+    for (const Row& row : rows) {
+        if (&row != &rows[0])
+            luaL_addstring(&names, ", ");
+        luaL_addstring(&names, row.szName);
+        if constexpr (requires { row.szWhat; }) {
+            luaL_addstring(&names, " (");
+            luaL_addstring(&names, row.szWhat);
+            luaL_addstring(&names, ")");
+        }
+    }
+    luaL_pushresult(&names);
+    luaL_error(L, "%s '%s'; the names are: %s", szNoName, szName, lua_tostring(L, -1));
+    return rows[0];  // luaL_error does not return
 }
 
 // The calls that give the world its state: windows and the screen, the

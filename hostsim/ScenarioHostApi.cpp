@@ -3,7 +3,6 @@
 // are there at all.
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +12,9 @@
 
 namespace {
 using scenario::Host;
+using scenario::IntArg;
+using scenario::NamedRowArg;
+using scenario::UnknownName;
 
 // A row of a table of names; what it does is in pfnDo, its description in szWhat.
 template <class Do>
@@ -22,30 +24,6 @@ struct NamedRow
     const char* szWhat;
     Do pfnDo;
 };
-
-// The row named as the argument at nIndex; an unknown name is an error that
-// lists the known ones with what each does.
-template <class Do, size_t N>
-const NamedRow<Do>& RowArg(lua_State* L, int nIndex, const NamedRow<Do> (&rows)[N], const char* szCall)
-{
-    const char* szName = luaL_checkstring(L, nIndex);
-    for (const NamedRow<Do>& row : rows)
-        if (std::strcmp(row.szName, szName) == 0)
-            return row;
-    luaL_Buffer names;
-    luaL_buffinit(L, &names);
-    for (size_t i = 0; i < N; ++i) {
-        if (i != 0)
-            luaL_addstring(&names, ", ");
-        luaL_addstring(&names, rows[i].szName);
-        luaL_addstring(&names, " (");
-        luaL_addstring(&names, rows[i].szWhat);
-        luaL_addstring(&names, ")");
-    }
-    luaL_pushresult(&names);
-    luaL_error(L, "%s: no name '%s'; the names are: %s", szCall, szName, lua_tostring(L, -1));
-    return rows[0];  // luaL_error does not return
-}
 
 // host.team_gap(position): the team's member at that position (1 the first
 // mate given) gives no member object; the position still counts.
@@ -85,7 +63,7 @@ const NamedRow<EffectDo> kEffectValues[] = {
 int host_effect(lua_State* L)
 {
     const std::string strFile = luaL_checkstring(L, 1);
-    const NamedRow<EffectDo>& row = RowArg(L, 2, kEffectValues, "host.effect");
+    const NamedRow<EffectDo>& row = NamedRowArg(L, 2, kEffectValues, "host.effect: no name", UnknownName::kListed);
     row.pfnDo(Host(L).effectMgr, strFile, luaL_checknumber(L, 3));
     return 0;
 }
@@ -105,9 +83,9 @@ const NamedRow<FigureDo> kFigureValues[] = {
 int host_figure(lua_State* L)
 {
     const std::string strClass = luaL_checkstring(L, 1);
-    const NamedRow<FigureDo>& row = RowArg(L, 2, kFigureValues, "host.figure");
+    const NamedRow<FigureDo>& row = NamedRowArg(L, 2, kFigureValues, "host.figure: no name", UnknownName::kListed);
     SimFigures& figures = Host(L).manager.figures;
-    row.pfnDo(figures.AnswersOf(strClass), static_cast<int>(luaL_checknumber(L, 3)));
+    row.pfnDo(figures.AnswersOf(strClass), IntArg(L, 3));
     figures.AnswerClass(strClass);
     return 0;
 }
@@ -117,10 +95,10 @@ int host_figure(lua_State* L)
 int host_action_frames(lua_State* L)
 {
     const std::string strClass = luaL_checkstring(L, 1);
-    const int nAction = static_cast<int>(luaL_checknumber(L, 2));
+    const int nAction = IntArg(L, 2);
     std::vector<int> times;
     for (int i = 3; i <= lua_gettop(L); ++i)
-        times.push_back(static_cast<int>(luaL_checknumber(L, i)));
+        times.push_back(IntArg(L, i));
     SimFigures& figures = Host(L).manager.figures;
     figures.AnswersOf(strClass).frameTimes[nAction] = times;
     figures.AnswerClass(strClass);
@@ -140,14 +118,14 @@ const NamedRow<HostDo> kUnmakeable[] = {
 // host.cannot_make(kind): the host makes nothing of that kind for the rest of the run.
 int host_cannot_make(lua_State* L)
 {
-    RowArg(L, 1, kUnmakeable, "host.cannot_make").pfnDo(Host(L));
+    NamedRowArg(L, 1, kUnmakeable, "host.cannot_make: no name", UnknownName::kListed).pfnDo(Host(L));
     return 0;
 }
 
 // host.refuse_shortcut(id): the shortcut manager gives no bar of that id.
 int host_refuse_shortcut(lua_State* L)
 {
-    Host(L).shortcutMgr.refused[static_cast<int>(luaL_checknumber(L, 1))] = true;
+    Host(L).shortcutMgr.refused[IntArg(L, 1)] = true;
     return 0;
 }
 
@@ -199,7 +177,8 @@ int host_absent(lua_State* L)
         host.manager.HideHostModule(szName);
         return 0;
     }
-    RowArg(L, 1, kAbsentParts, "host.absent (or a host module's or group's name)").pfnDo(host);
+    const char* szNoName = "host.absent (or a host module's or group's name): no name";
+    NamedRowArg(L, 1, kAbsentParts, szNoName, UnknownName::kListed).pfnDo(host);
     return 0;
 }
 }  // namespace

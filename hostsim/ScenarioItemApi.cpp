@@ -1,21 +1,26 @@
 // The scenario calls that give the item data and the item containers their
 // state, apart from the world's (ScenarioWorldApi.cpp).
 #include <climits>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/SimHost.h"
 
 namespace {
+using scenario::BytesArg;
+using scenario::FlagArg;
 using scenario::Host;
+using scenario::IntArg;
+using scenario::NamedRowArg;
+using scenario::UnknownName;
 
 // host.item_name(item_id, name): the name the host gives the item, whichever
 // of its names a module asks for.
 int host_item_name(lua_State* L)
 {
-    const int nItemId = static_cast<int>(luaL_checknumber(L, 1));
+    const int nItemId = IntArg(L, 1);
     Host(L).itemLogic.SetItemName(nItemId, luaL_checkstring(L, 2));
     return 0;
 }
@@ -24,8 +29,8 @@ int host_item_name(lua_State* L)
 // (container 1) holds, as one stack in a slot of its own (0: none).
 int host_item_count(lua_State* L)
 {
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const int nCount = static_cast<int>(luaL_checknumber(L, 2));
+    const int nTypeId = IntArg(L, 1);
+    const int nCount = IntArg(L, 2);
     luaL_argcheck(L, nCount >= 0, 2, "a count is 0 or more");
     Host(L).itemLogic.SetBagCount(nTypeId, nCount);
     return 0;
@@ -36,10 +41,10 @@ int host_item_count(lua_State* L)
 // bag (container 1) holds is counted and found by type too.
 int host_hold_item(lua_State* L)
 {
-    const int nContainer = static_cast<int>(luaL_checknumber(L, 1));
-    const int nSlot = static_cast<int>(luaL_checknumber(L, 2));
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 3));
-    const int nCount = static_cast<int>(luaL_checknumber(L, 4));
+    const int nContainer = IntArg(L, 1);
+    const int nSlot = IntArg(L, 2);
+    const int nTypeId = IntArg(L, 3);
+    const int nCount = IntArg(L, 4);
     luaL_argcheck(L, nCount >= 0, 4, "a count is 0 or more");
     Host(L).itemLogic.PutStack(nContainer, nSlot, nTypeId, nCount);
     return 0;
@@ -50,7 +55,7 @@ int host_hold_item(lua_State* L)
 // its value column; items held afterwards carry it.
 int host_item_template(lua_State* L)
 {
-    Host(L).itemLogic.SetTemplate(static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2)),
+    Host(L).itemLogic.SetTemplate(IntArg(L, 1), IntArg(L, 2),
                                   static_cast<int>(luaL_optnumber(L, 3, 0)));
     return 0;
 }
@@ -58,7 +63,7 @@ int host_item_template(lua_State* L)
 // host.attr_name(kind, name): the name the item logic gives an attribute kind.
 int host_attr_name(lua_State* L)
 {
-    Host(L).itemLogic.attrNames[static_cast<int>(luaL_checknumber(L, 1))] = luaL_checkstring(L, 2);
+    Host(L).itemLogic.attrNames[IntArg(L, 1)] = luaL_checkstring(L, 2);
     return 0;
 }
 
@@ -66,10 +71,9 @@ int host_attr_name(lua_State* L)
 // afterwards copy out.
 int host_item_record(lua_State* L)
 {
-    size_t nLen = 0;
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).itemLogic.itemRecords[nTypeId].assign(pBytes, pBytes + nLen);
+    const int nTypeId = IntArg(L, 1);
+    const std::string_view bytes = BytesArg(L, 2);
+    Host(L).itemLogic.itemRecords[nTypeId].assign(bytes.begin(), bytes.end());
     return 0;
 }
 
@@ -77,8 +81,8 @@ int host_item_record(lua_State* L)
 // answers: how many were found and in which slot.
 int host_locate_item(lua_State* L)
 {
-    const int nTypeId = static_cast<int>(luaL_checknumber(L, 1));
-    Host(L).itemLogic.located[nTypeId] = {static_cast<int>(luaL_checknumber(L, 2)), static_cast<int>(luaL_checknumber(L, 3))};
+    const int nTypeId = IntArg(L, 1);
+    Host(L).itemLogic.located[nTypeId] = {IntArg(L, 2), IntArg(L, 3)};
     return 0;
 }
 
@@ -86,9 +90,9 @@ int host_locate_item(lua_State* L)
 // by kind and function code finds, in the order given.
 int host_found_item(lua_State* L)
 {
-    const std::pair<int, int> key{static_cast<int>(luaL_checknumber(L, 1)), static_cast<int>(luaL_checknumber(L, 2))};
+    const std::pair<int, int> key{IntArg(L, 1), IntArg(L, 2)};
     Host(L).itemLogic.bagItems[key].push_back(
-        {static_cast<int>(luaL_checknumber(L, 3)), static_cast<int>(luaL_checknumber(L, 4))});
+        {IntArg(L, 3), IntArg(L, 4)});
     return 0;
 }
 
@@ -97,27 +101,9 @@ int host_found_item(lua_State* L)
 int host_picture(lua_State* L)
 {
     SimHost& host = Host(L);
-    const int nPictureId = static_cast<int>(luaL_checknumber(L, 1));
+    const int nPictureId = IntArg(L, 1);
     host.itemLogic.pictures[nPictureId] = host.images.CreateHostImage(&host.display, luaL_checkstring(L, 2));
     return 0;
-}
-
-// A yes or no at nIndex: true or 1, false or 0.
-bool YesArg(lua_State* L, int nIndex)
-{
-    return lua_isboolean(L, nIndex) ? lua_toboolean(L, nIndex) != 0 : luaL_checknumber(L, nIndex) != 0;
-}
-
-int IntArg(lua_State* L, int nIndex)
-{
-    return static_cast<int>(luaL_checknumber(L, nIndex));
-}
-
-std::string BytesArg(lua_State* L, int nIndex)
-{
-    size_t nLen = 0;
-    const char* pBytes = luaL_checklstring(L, nIndex, &nLen);
-    return std::string(pBytes, nLen);
 }
 
 // The values of an item id's objects settable by name, the value at
@@ -136,13 +122,13 @@ const ItemValueRow kItemValues[] = {
      }},
     {"tip", [](lua_State* L, SimItemLogic& logic, int nItemId) {
          const bool bHasTip = !lua_isnil(L, 3);
-         logic.ShapeItems(nItemId, [bHasTip, strTip = bHasTip ? BytesArg(L, 3) : std::string()](SimItemObject& item) {
+         logic.ShapeItems(nItemId, [bHasTip, strTip = bHasTip ? std::string(BytesArg(L, 3)) : std::string()](SimItemObject& item) {
              item.bHasTip = bHasTip;
              item.strTip = strTip;
          });
      }},
     {"icon", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bIcon = YesArg(L, 3)](SimItemObject& item) { item.bHasIcon = bIcon; });
+         logic.ShapeItems(nItemId, [bIcon = FlagArg(L, 3)](SimItemObject& item) { item.bHasIcon = bIcon; });
      }},
     {"picture_width", [](lua_State* L, SimItemLogic& logic, int nItemId) {
          logic.ShapeItems(nItemId, [nWidth = IntArg(L, 3)](SimItemObject& item) { item.nPictureWidth = nWidth; });
@@ -151,29 +137,29 @@ const ItemValueRow kItemValues[] = {
          logic.ShapeItems(nItemId, [nHeight = IntArg(L, 3)](SimItemObject& item) { item.nPictureHeight = nHeight; });
      }},
     {"picture_path", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [strPath = BytesArg(L, 3)](SimItemObject& item) { item.strPicturePath = strPath; });
+         logic.ShapeItems(nItemId, [strPath = std::string(BytesArg(L, 3))](SimItemObject& item) { item.strPicturePath = strPath; });
      }},
     {"raw_record", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         const std::string strBytes = BytesArg(L, 3);
-         logic.ShapeItems(nItemId, [bytes = std::vector<uint8_t>(strBytes.begin(), strBytes.end())](SimItemObject& item) {
+         const std::string_view rawBytes = BytesArg(L, 3);
+         logic.ShapeItems(nItemId, [bytes = std::vector<uint8_t>(rawBytes.begin(), rawBytes.end())](SimItemObject& item) {
              item.data = bytes;
          });
      }},
     {"own_template", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bOwn = YesArg(L, 3)](SimItemObject& item) { item.bOwnTemplate = bOwn; });
+         logic.ShapeItems(nItemId, [bOwn = FlagArg(L, 3)](SimItemObject& item) { item.bOwnTemplate = bOwn; });
      }},
     {"class_template", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bClass = YesArg(L, 3)](SimItemObject& item) { item.bClassTemplate = bClass; });
+         logic.ShapeItems(nItemId, [bClass = FlagArg(L, 3)](SimItemObject& item) { item.bClassTemplate = bClass; });
      }},
     {"picture", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bPicture = YesArg(L, 3)](SimItemObject& item) { item.bHasPicture = bPicture; });
+         logic.ShapeItems(nItemId, [bPicture = FlagArg(L, 3)](SimItemObject& item) { item.bHasPicture = bPicture; });
      }},
     {"writes_tip", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         logic.ShapeItems(nItemId, [bWrites = YesArg(L, 3)](SimItemObject& item) { item.bWritesTip = bWrites; });
+         logic.ShapeItems(nItemId, [bWrites = FlagArg(L, 3)](SimItemObject& item) { item.bWritesTip = bWrites; });
      }},
     // Not a value of an object: whether the id gives one at all.
     {"exists", [](lua_State* L, SimItemLogic& logic, int nItemId) {
-         if (YesArg(L, 3))
+         if (FlagArg(L, 3))
              logic.unknownItems.erase(nItemId);
          else
              logic.unknownItems[nItemId] = true;
@@ -185,13 +171,9 @@ const ItemValueRow kItemValues[] = {
 int host_item_object(lua_State* L)
 {
     const int nItemId = IntArg(L, 1);
-    const char* szName = luaL_checkstring(L, 2);
-    for (const ItemValueRow& row : kItemValues)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(L, Host(L).itemLogic, nItemId);
-            return 0;
-        }
-    return luaL_error(L, "host.item_object: no item value named '%s'", szName);
+    const ItemValueRow& row = NamedRowArg(L, 2, kItemValues, "host.item_object: no item value named", UnknownName::kNamed);
+    row.pfnSet(L, Host(L).itemLogic, nItemId);
+    return 0;
 }
 
 // host.item_prop(item_id, prop, value): a property of the item id's objects
@@ -229,9 +211,9 @@ struct ItemAnswerRow
     void (*pfnSet)(lua_State* L, SimItemLogic& logic);
 };
 const ItemAnswerRow kItemAnswers[] = {
-    {"item_state", [](lua_State* L, SimItemLogic& logic) { logic.bItemStateOk = YesArg(L, 2); }},
+    {"item_state", [](lua_State* L, SimItemLogic& logic) { logic.bItemStateOk = FlagArg(L, 2); }},
     {"use_info", [](lua_State* L, SimItemLogic& logic) { logic.nUseInfo = IntArg(L, 2); }},
-    {"can_use", [](lua_State* L, SimItemLogic& logic) { logic.bCanUse = YesArg(L, 2); }},
+    {"can_use", [](lua_State* L, SimItemLogic& logic) { logic.bCanUse = FlagArg(L, 2); }},
     {"use_of_type", [](lua_State* L, SimItemLogic& logic) { logic.nUseResult = IntArg(L, 2); }},
 };
 
@@ -239,23 +221,18 @@ const ItemAnswerRow kItemAnswers[] = {
 // the questions above; an unknown question is an error that names it.
 int host_item_answer(lua_State* L)
 {
-    const char* szName = luaL_checkstring(L, 1);
-    for (const ItemAnswerRow& row : kItemAnswers)
-        if (std::strcmp(row.szName, szName) == 0) {
-            row.pfnSet(L, Host(L).itemLogic);
-            return 0;
-        }
-    return luaL_error(L, "host.item_answer: no item question named '%s'", szName);
+    const ItemAnswerRow& row = NamedRowArg(L, 1, kItemAnswers, "host.item_answer: no item question named", UnknownName::kNamed);
+    row.pfnSet(L, Host(L).itemLogic);
+    return 0;
 }
 
 // host.item_template_record(type_id, bytes): the item type's whole template
 // record from its first byte, the rest zero; items held afterwards carry it.
 int host_item_template_record(lua_State* L)
 {
-    size_t nLen = 0;
     const int nTypeId = IntArg(L, 1);
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).itemLogic.SetTemplateRecord(nTypeId, pBytes, nLen);
+    const std::string_view bytes = BytesArg(L, 2);
+    Host(L).itemLogic.SetTemplateRecord(nTypeId, bytes.data(), bytes.size());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The scenario calls that give the stand-in world its state, apart from the
 // calls that drive the modules (ScenarioApi.cpp).
 #include <string>
+#include <string_view>
 #include <lua.hpp>
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/SimHost.h"
@@ -133,9 +134,8 @@ int host_focus_bounds(lua_State* L)
 // first byte (the rest zero).
 int host_family_record(lua_State* L)
 {
-    size_t nLen = 0;
-    const char* pBytes = luaL_checklstring(L, 1, &nLen);
-    Host(L).kept.family.SetFamilyRecord(pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 1);
+    Host(L).kept.family.SetFamilyRecord(bytes.data(), bytes.size());
     return 0;
 }
 
@@ -143,9 +143,8 @@ int host_family_record(lua_State* L)
 // first byte (the rest zero).
 int host_family_self(lua_State* L)
 {
-    size_t nLen = 0;
-    const char* pBytes = luaL_checklstring(L, 1, &nLen);
-    Host(L).kept.family.SetSelfRecord(pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 1);
+    Host(L).kept.family.SetSelfRecord(bytes.data(), bytes.size());
     return 0;
 }
 
@@ -161,10 +160,9 @@ int host_participant_text(lua_State* L)
 // its first byte (the rest zero); host.actor gives a character its template.
 int host_actor_template(lua_State* L)
 {
-    size_t nLen = 0;
     const int nTemplateId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).resourceMgr.SetActorTemplate(nTemplateId, pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 2);
+    Host(L).resourceMgr.SetActorTemplate(nTemplateId, bytes.data(), bytes.size());
     return 0;
 }
 
@@ -172,10 +170,9 @@ int host_actor_template(lua_State* L)
 // rest zero); the modules ask by the map id below 10000.
 int host_map_record(lua_State* L)
 {
-    size_t nLen = 0;
     const int nMapId = static_cast<int>(luaL_checknumber(L, 1));
-    const char* pBytes = luaL_checklstring(L, 2, &nLen);
-    Host(L).resourceMgr.SetMapRecord(nMapId, pBytes, nLen);
+    const std::string_view bytes = scenario::BytesArg(L, 2);
+    Host(L).resourceMgr.SetMapRecord(nMapId, bytes.data(), bytes.size());
     return 0;
 }
 

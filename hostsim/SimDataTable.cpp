@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "hostsim/RecordFill.h"
 
 const void* SimDataTable::Find(const void* pKey, int nKeySize)
 {
@@ -22,10 +23,8 @@ const void* SimDataTable::GetByIndex(int nIndex)
 
 uint8_t* SimDataTable::AddRecord(const void* pBytes, size_t nLen)
 {
-    std::vector<uint8_t> record(m_nRecordSize, 0);
-    const size_t nCopy = pBytes ? std::min(nLen, m_nRecordSize) : 0;
-    if (nCopy != 0)
-        std::memcpy(record.data(), pBytes, nCopy);
+    std::vector<uint8_t> record;
+    FillRecord(record, m_nRecordSize, pBytes, nLen);
     m_records.push_back(std::move(record));
     return m_records.back().data();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 #include "IFamily.h"
 #include "IFamilyParticipant.h"
+#include "hostsim/RecordFill.h"
 #include "hostsim/SimModule.h"
 
 // The family module ("FamilySystem.Family"): the family id tests set; the
@@ -31,8 +32,14 @@ public:
     void SetFamilyValue(int nValue) { PutInt(familyRecord, kFamilyValueOffset, nValue); }
     // The bytes a scenario gives a record, the rest zero; a record never
     // shrinks below the size the modules read up to.
-    void SetSelfRecord(const void* pBytes, size_t nLen) { Fill(selfRecord, kSelfValueOffset + 4, pBytes, nLen); }
-    void SetFamilyRecord(const void* pBytes, size_t nLen) { Fill(familyRecord, kFamilyValueOffset + 4, pBytes, nLen); }
+    void SetSelfRecord(const void* pBytes, size_t nLen)
+    {
+        FillRecord(selfRecord, std::max(kSelfValueOffset + 4, nLen), pBytes, nLen);
+    }
+    void SetFamilyRecord(const void* pBytes, size_t nLen)
+    {
+        FillRecord(familyRecord, std::max(kFamilyValueOffset + 4, nLen), pBytes, nLen);
+    }
 
     int64_t nFamilyId = 0;
     bool bHasFamilyData = true;
@@ -42,11 +49,6 @@ public:
     std::vector<uint8_t> familyRecord = std::vector<uint8_t>(kFamilyValueOffset + 4);
 
 private:
-    static void Fill(std::vector<uint8_t>& record, size_t nMinSize, const void* pBytes, size_t nLen)
-    {
-        record.assign(std::max(nMinSize, nLen), 0);
-        std::copy_n(static_cast<const uint8_t*>(pBytes), nLen, record.begin());
-    }
     static void PutInt(std::vector<uint8_t>& record, size_t nOffset, int nValue)
     {
         for (size_t i = 0; i < 4; ++i)

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
+#include "hostsim/RecordFill.h"
 #include "IItemLogic.h"
 #include "IItemSystem.h"
 #include "hostsim/Recorder.h"
@@ -438,9 +439,7 @@ public:
     // The template of an item type from its first byte, the rest zero; cut at the record's size.
     void SetTemplateRecord(int nTypeId, const void* pBytes, size_t nLen)
     {
-        std::vector<uint8_t>& record = templates[nTypeId];
-        record.assign(kTemplateSize, 0);
-        std::memcpy(record.data(), pBytes, std::min(nLen, kTemplateSize));
+        FillRecord(templates[nTypeId], kTemplateSize, pBytes, nLen);
     }
     // The type's template record, null when it has none.
     const std::vector<uint8_t>* TemplateOf(int nTypeId) const

@@ -1,6 +1,7 @@
 #include "hostsim/SimResourceMgr.h"
 
 #include <algorithm>
+#include "hostsim/RecordFill.h"
 
 IDataTable* SimResourceMgr::GetTable(int nTableId)
 {
@@ -39,22 +40,14 @@ void SimResourceMgr::Shorten(int nTableId, size_t nRecordSize)
     it->second = std::move(pCut);
 }
 
-namespace {
-void FillRecord(std::vector<uint8_t>& record, const void* pBytes, size_t nLen)
-{
-    record.assign(std::max(SimResourceMgr::kScenarioRecordSize, nLen), 0);
-    std::copy_n(static_cast<const uint8_t*>(pBytes), nLen, record.begin());
-}
-}  // namespace
-
 void SimResourceMgr::SetActorTemplate(int nTemplateId, const void* pBytes, size_t nLen)
 {
-    FillRecord(actorTemplates[nTemplateId], pBytes, nLen);
+    FillRecord(actorTemplates[nTemplateId], std::max(kScenarioRecordSize, nLen), pBytes, nLen);
 }
 
 void SimResourceMgr::SetMapRecord(int nMapId, const void* pBytes, size_t nLen)
 {
-    FillRecord(mapRecords[nMapId], pBytes, nLen);
+    FillRecord(mapRecords[nMapId], std::max(kScenarioRecordSize, nLen), pBytes, nLen);
 }
 
 const void* SimResourceMgr::GetMapRecord(int nMapId)

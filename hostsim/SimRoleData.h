@@ -1,11 +1,11 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <vector>
 #include "IRoleData.h"
+#include "hostsim/RecordFill.h"
 #include "hostsim/SimModule.h"
 
 // The character-data module: reputation values, ids, category keys and raw
@@ -42,9 +42,7 @@ public:
             records.erase(nRepuId);
             return;
         }
-        std::vector<uint8_t>& record = records[nRepuId];
-        record.assign(kRecordSize, 0);
-        std::memcpy(record.data(), pRecord, std::min(nLen, kRecordSize));
+        FillRecord(records[nRepuId], kRecordSize, pRecord, nLen);
     }
 
     static constexpr size_t kRecordSize = 1552;
