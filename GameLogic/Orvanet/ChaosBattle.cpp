@@ -259,8 +259,7 @@ void CChaosBattle::ReadBattleInfo(const BodyReader& payload)
 // The server's count may promise more entries than it sent.
 size_t CChaosBattle::EntriesInside(const BodyReader& payload, size_t nFirst, size_t nEntrySize, size_t nCount)
 {
-    const size_t nInside = payload.Size() > nFirst ? (payload.Size() - nFirst) / nEntrySize : 0;
-    return std::min(nCount, nInside);
+    return std::min(nCount, payload.EntriesFrom(nFirst, nEntrySize));
 }
 
 void CChaosBattle::ReadSpiritMarkers(const BodyReader& payload, size_t nCountAt)

@@ -223,8 +223,8 @@ void CEstimation::OnEntryReached(const BodyReader& body)
 void CEstimation::OnAllInstanceRecords(const BodyReader& body)
 {
     m_InstanceRecords.clear();
-    const size_t nInBody = body.Size() > kRecordsOffset ? (body.Size() - kRecordsOffset) / kInstanceRecordSize : 0;
-    const size_t nCount = std::min<size_t>(body.U16(kRecordCountOffset), nInBody);
+    const size_t nCount =
+        std::min<size_t>(body.U16(kRecordCountOffset), body.EntriesFrom(kRecordsOffset, kInstanceRecordSize));
     for (size_t i = 0; i < nCount; ++i) {
         const stInstanceRecord record = ReadInstanceRecord(body, kRecordsOffset + i * kInstanceRecordSize);
         m_InstanceRecords[record.uMapGroup] = record;

@@ -163,8 +163,7 @@ int CFamilyBattle::GetFamilyValue()
 size_t CFamilyBattle::ReceivedRows(const BodyReader& payload, size_t nRowSize)
 {
     const int nAnnounced = payload.I16(0);
-    const size_t nReceived = payload.Size() > kRowListOffset ? (payload.Size() - kRowListOffset) / nRowSize : 0;
-    return nAnnounced > 0 ? std::min(static_cast<size_t>(nAnnounced), nReceived) : 0;
+    return nAnnounced > 0 ? std::min(static_cast<size_t>(nAnnounced), payload.EntriesFrom(kRowListOffset, nRowSize)) : 0;
 }
 
 // ---- Requests ----

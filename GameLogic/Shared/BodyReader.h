@@ -29,6 +29,13 @@ public:
     size_t Size() const { return m_nLen; }
     bool Empty() const { return m_nLen == 0; }
 
+    // How many entries of nEntrySize bytes were wholly received from nFirst on:
+    // a count the server announces may promise more.
+    size_t EntriesFrom(size_t nFirst, size_t nEntrySize) const
+    {
+        return m_nLen > nFirst ? (m_nLen - nFirst) / nEntrySize : 0;
+    }
+
     uint8_t U8(size_t nOffset) const { return static_cast<uint8_t>(ReadLE(nOffset, 1)); }
     int8_t I8(size_t nOffset) const { return static_cast<int8_t>(U8(nOffset)); }
     uint16_t U16(size_t nOffset) const { return static_cast<uint16_t>(ReadLE(nOffset, 2)); }

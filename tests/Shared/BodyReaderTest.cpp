@@ -189,3 +189,24 @@ TEST(BodyReaderTest, FromReadsTheRestOfTheBodyWithOffsetsStartingAgainAtZero)
     EXPECT_TRUE(body.Reader().From(SIZE_MAX).Empty());
     EXPECT_EQ(data.From(2).U8(0), 1);
 }
+
+TEST(BodyReaderTest, EntriesFromCountsOnlyEntriesWhollyReceived)
+{
+    const ExactBody body(std::vector<uint8_t>(11, 0));
+    const struct
+    {
+        size_t nFirst;
+        size_t nEntrySize;
+        size_t nEntries;
+    } kCases[] = {
+        {1, 5, 2},   // 10 bytes after the count: two whole entries
+        {2, 5, 1},   // 9 bytes: the second entry is cut
+        {11, 5, 0},  // nothing after the count
+        {40, 5, 0},  // the first entry lies past the body
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nFirst);
+        EXPECT_EQ(body.Reader().EntriesFrom(c.nFirst, c.nEntrySize), c.nEntries);
+    }
+    EXPECT_EQ(BodyReader().EntriesFrom(0, 4), 0u);
+}
