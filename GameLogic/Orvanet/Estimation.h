@@ -33,6 +33,34 @@ struct lua_State;
 struct stCellDrawCtx;
 struct stSlotTipCtx;
 
+// Message 43 type 1: the evaluation of a finished run, kEvalRecordSize bytes
+// from the body's type data on (record byte n is body byte n + 3). The core,
+// the screen, the grades and the script functions read it.
+namespace evaluation_record {
+constexpr size_t kCompletionState = 0;   // i8: 1 completed; only a completed run is applied
+constexpr size_t kBossPicId = 1;         // i32: boss picture id; 0 keeps the last one
+constexpr size_t kClearTime = 5;         // i32: clear time in seconds (criterion 1)
+constexpr size_t kLevel = 9;             // i8: level of the run, 1-based, shown as stars
+constexpr size_t kOptionBits = 10;       // u8: option bits of the run
+constexpr size_t kGradeValue = 11;       // i32: value shown by grade text 9
+constexpr size_t kCriterion4First = 15;  // i16: first number of criterion 4 and grade text 8
+constexpr size_t kCriterion4Second = 17; // i16: second number of criterion 4 and grade text 8
+constexpr size_t kCriterion2First = 19;  // i16: first number of criterion 2, also grade text 6
+constexpr size_t kCriterion2Second = 21; // i16: second number of criterion 2
+constexpr size_t kCriterion3First = 23;  // i32: first number of criterion 3, also grade text 7
+constexpr size_t kCriterion3Second = 27; // i16: second number of criterion 3
+constexpr size_t kCoreValue = 29;        // i32: kept by the core for its script function
+constexpr size_t kEvalMode = 33;         // i8: evaluation mode; 1 has no free-roll limit
+constexpr size_t kFirstCount = 34;       // i8: first count shown as a text
+constexpr size_t kSecondCount = 35;      // i8: second count shown as a text
+constexpr size_t kDate = 36;             // i32: a date, seconds since 1970, shown in local time
+constexpr size_t kSecondTime = 40;       // i32: a second time, in seconds
+constexpr size_t kFirstNames = 44;       // kNameCount names of kNameWidth bytes; an empty one is skipped
+constexpr size_t kSecondNames = 204;     // the second list, alike
+constexpr size_t kNameWidth = 32;        // char[32], GBK, terminated unless full
+constexpr int kNameCount = 5;
+}  // namespace evaluation_record
+
 // The client side of an instance run: the difficulty setting before it (level
 // and four options), the final evaluation after it (a 5-second countdown,
 // then a screen driven by a fixed timeline), the instance records and the
@@ -236,21 +264,21 @@ private:
     void LoadImages();
 
     // Message 43 by type.
-    void OnFinalEvaluation(const BodyReader& body);
-    void OnSettingChosen(const BodyReader& body);
-    void OnEntryReached(const BodyReader& body);
-    void OnAllInstanceRecords(const BodyReader& body);
-    void OnInstanceRecord(const BodyReader& body);
-    void OnMemberRolled(const BodyReader& body);
-    void OnChestWinner(const BodyReader& body);
-    void OnChestResult(const BodyReader& body);
-    void OnLotteryState(const BodyReader& body);
+    void OnFinalEvaluation(const BodyReader& body);     // type 1
+    void OnSettingChosen(const BodyReader& body);       // type 5
+    void OnEntryReached(const BodyReader& body);        // type 6
+    void OnAllInstanceRecords(const BodyReader& body);  // type 7
+    void OnInstanceRecord(const BodyReader& body);      // type 8
+    void OnMemberRolled(const BodyReader& body);        // type 32
+    void OnChestWinner(const BodyReader& body);         // type 33
+    void OnChestResult(const BodyReader& body);         // type 34
+    void OnLotteryState(const BodyReader& body);        // type 13
     void ShowSettingTip(int nLevel0);
     // The actor of a chat line; null without the modules the line needs.
     IActor* ChatActor(int64_t nGid) const;
     void FireChatLine(const char* szText);
     // The level of the applied evaluation, shown as stars.
-    int AppliedStars() const { return static_cast<int8_t>(m_AppliedEval[9]); }
+    int AppliedStars() const { return static_cast<int8_t>(m_AppliedEval[evaluation_record::kLevel]); }
     ITeamLogic* FindTeamLogic() const;
 
     // Setting.
@@ -268,8 +296,8 @@ private:
     stRollSlot* FindSlot(int nRow, int nCol);
     const stRollSlot* FindSlot(int nRow, int nCol) const;
     void SendRollRequest(int nStep);
-    void OnChestItems(const BodyReader& body);
-    void OnWonItem(const BodyReader& body);
+    void OnChestItems(const BodyReader& body);  // message 43 type 10
+    void OnWonItem(const BodyReader& body);     // message 43 type 11
 
     // Request 17: open the clearance chest (non-zero) or give it up (0).
     void SendChestAnswer(uint8_t uAnswer);

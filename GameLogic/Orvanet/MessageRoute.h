@@ -17,3 +17,27 @@ const MessageRoute<Handler>* FindMessageRoute(const MessageRoute<Handler> (&rout
             return &route;
     return nullptr;
 }
+
+// Message 112, the activity channel: the envelope of every reply. Category 4
+// is the per-activity reply; the other categories each belong to one owner.
+namespace activity_msg {
+constexpr size_t kCategory = 0;      // u8: reply category
+constexpr size_t kResult = 1;        // i16: 0 ok, else a tip string id (some owners take -1 as ok)
+constexpr size_t kCategoryData = 3;  // categories other than 4: the category's data
+constexpr size_t kCounterKind = 3;   // u8 (category 19): which counter the reply is for
+constexpr size_t kActivityId = 3;    // u16 (category 4): the activity the reply is for
+constexpr size_t kData = 5;          // category 4: the activity's data, its operation byte first
+}  // namespace activity_msg
+
+// Message 43, the instance channel: the envelope of every reply.
+namespace pworld_msg {
+constexpr size_t kResult = 0;  // i16: 0 ok, else a tip string id
+constexpr size_t kType = 2;    // u8: reply type
+constexpr size_t kData = 3;    // the type's data
+}  // namespace pworld_msg
+
+// Message 15, the misc channel: the envelope of every reply.
+namespace misc_msg {
+constexpr size_t kSubCommand = 0;  // u8: whose reply it is; its data follow
+constexpr size_t kResult = 10251;  // i16: 0 ok, else a tip string id
+}  // namespace misc_msg

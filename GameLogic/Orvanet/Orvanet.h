@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -31,6 +32,20 @@
 #include "IOrvanet.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
+
+// Message 118: the countdown of a running personal world, kept whole.
+namespace pworld_timer {
+constexpr size_t kShown = 2;        // u8: 0 hides the countdown
+constexpr size_t kRestart = 3;      // u8: 1 the countdown starts now
+constexpr size_t kStartValue = 4;   // i32: start value in seconds; the end and the title follow
+constexpr size_t kEndValue = 8;     // i32: end value in seconds
+constexpr size_t kTitle = 12;       // char[kTextWidth]: title (GBK)
+constexpr size_t kExtraLine = 44;   // u8: not 0 shows the extra line
+constexpr size_t kExtraValue = 45;  // i32: extra-line value
+constexpr size_t kExtraLabel = 49;  // char[kTextWidth]: extra-line label (GBK)
+constexpr size_t kTextWidth = 32;
+constexpr size_t kSize = 81;
+}  // namespace pworld_timer
 
 class IActorMgr;
 class IAutoNavi;
@@ -372,7 +387,7 @@ private:
     int m_nLastEvalValue = 0;
     int m_nCurMapGroup = 0;
     // The last personal-world timer record and the tick count of its start.
-    uint8_t m_PWorldTimer[81] = {};
+    uint8_t m_PWorldTimer[pworld_timer::kSize] = {};
     uint32_t m_dwPWorldTimerStart = 0;
 
     // Member components, constructed in this order and destroyed in reverse.

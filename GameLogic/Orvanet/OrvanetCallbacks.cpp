@@ -297,7 +297,12 @@ struct BoxRoute
 void UsePVPItem(COrvanet& core, stMsgBoxAnswerCtx* pAnswer)
 {
     Request req(core.GetLoginMgr(), Request::kClearAll);
-    req.U8(14).U8(static_cast<uint8_t>(pAnswer->nValue2)).U8(1).U8(255).U8(static_cast<uint8_t>(pAnswer->nValue1)).U8(1);
+    req.U8(14)                                          // 0 u8: 14
+        .U8(static_cast<uint8_t>(pAnswer->nValue2))     // 1 u8: the second shown value
+        .U8(1)                                          // 2 u8: 1
+        .U8(255)                                        // 3 u8: 255
+        .U8(static_cast<uint8_t>(pAnswer->nValue1))     // 4 u8: the first shown value
+        .U8(1);                                         // 5 u8: 1
     req.Send(kMsgPVP);
 }
 const BoxRoute kBoxRoutes[] = {

@@ -80,29 +80,42 @@ constexpr int kActorKindMonster = 5;
 constexpr size_t kTemplateEffectFlag = 156;
 constexpr int kProgressEvent = 31593;
 
+// Message 16: an actor came into view.
+constexpr size_t kCellActorId = 0;  // i32: the actor's id
+
+// Message 117: lucky-draw replies.
+namespace lucky_draw_msg {
+constexpr size_t kType = 2;  // u8: 5 a first-day prize, 6 a climb roll
+constexpr size_t kData = 3;  // the type's data
+}  // namespace lucky_draw_msg
+
 bool IsHostStateForEstimation(const stEvent* pEvent)
 {
     return pEvent != nullptr && pEvent->nParam1 == 6 && pEvent->nParam2 == 1;
 }
 }  // namespace
 
+// Message 43 type 1 with the value chosen.
 int COrvanet::OnPWorldValueChoice(const stEvent* pEvent)
 {
     if (pEvent == nullptr || pEvent->nParam1 != 6 || pEvent->nParam2 != 0)
         return 0;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(1).I16(static_cast<int16_t>(pEvent->nParam3));
+    req.U8(1)                                           // 0 u8: type
+        .I16(static_cast<int16_t>(pEvent->nParam3));    // 1 i16: the value (p3)
     return req.Send(kMsgPWorld) ? 1 : 0;
 }
 
-// Byte 0 stays 0 for other modes; the server still wants the message.
+// Message 43 type 1 or 2 with the value chosen. Byte 0 stays 0 for other
+// modes; the server still wants the message.
 int COrvanet::OnPWorldModeChoice(const stEvent* pEvent)
 {
     if (pEvent == nullptr)
         return 1;
     const bool bKnownMode = pEvent->nParam1 == 1 || pEvent->nParam1 == 2;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(bKnownMode ? static_cast<uint8_t>(pEvent->nParam1) : 0).I16(static_cast<int16_t>(pEvent->nParam2));
+    req.U8(bKnownMode ? static_cast<uint8_t>(pEvent->nParam1) : 0)  // 0 u8: type, the mode (p1)
+        .I16(static_cast<int16_t>(pEvent->nParam2));                 // 1 i16: the value (p2)
     req.Send(kMsgPWorld);
     return 1;
 }
@@ -114,18 +127,22 @@ int COrvanet::OnOpenPWorldSetting(const stEvent*)
     return 1;
 }
 
+// Message 43 type 6 with the grade chosen.
 int COrvanet::OnPWorldGradeChoice(const stEvent* pEvent)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(6).I32(pEvent ? static_cast<int32_t>(pEvent->nParam1) : 0);
+    req.U8(6)                                                      // 0 u8: type
+        .I32(pEvent ? static_cast<int32_t>(pEvent->nParam1) : 0);  // 1 i32: the grade (p1)
     req.Send(kMsgPWorld);
     return 1;
 }
 
+// Message 43 type 11 with the reward chosen.
 int COrvanet::OnPWorldRewardChoice(const stEvent* pEvent)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(11).I32(pEvent ? static_cast<int32_t>(pEvent->nParam1) : 0);
+    req.U8(11)                                                     // 0 u8: type
+        .I32(pEvent ? static_cast<int32_t>(pEvent->nParam1) : 0);  // 1 i32: the reward (p1)
     req.Send(kMsgPWorld);
     return 1;
 }
@@ -135,7 +152,7 @@ int COrvanet::OnEnterMap(const stEvent* pEvent)
     const int nMapId = pEvent ? static_cast<int>(pEvent->nParam1) : 0;
     m_nCurMapGroup = MapGroupOf(nMapId);
     if (m_nCurMapGroup != kMapGroupNoPWorldQuery)
-        SendShortRequest(kMsgPWorld, {8});
+        SendShortRequest(kMsgPWorld, {8});  // 0 u8: type; nothing else
     if (m_pPWorldActivity != nullptr)
         m_pPWorldActivity->OnEnterMap(pEvent);
     m_Marriage.SetMapGroup(m_nCurMapGroup);
@@ -205,8 +222,8 @@ int COrvanet::OnActorCellMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty() || m_pPWorldActivity == nullptr)
         return 0;
-    m_pPWorldActivity->OnActorEnterCell(body.I32(0));
-    m_ChaosBattle.OnActorMessage(body.I32(0));
+    m_pPWorldActivity->OnActorEnterCell(body.I32(kCellActorId));
+    m_ChaosBattle.OnActorMessage(body.I32(kCellActorId));
     return 0;
 }
 
@@ -272,6 +289,8 @@ int COrvanet::OnHideAppendReward(const stEvent* pEvent)
 }
 
 // The buffer is cleared for every command, also for those that send nothing.
+// Each sends a short request: byte 0 the category (112) or type (43), then
+// for some a second byte.
 int COrvanet::OnCommandEvent(const stEvent* pEvent)
 {
     if (pEvent == nullptr)
@@ -279,18 +298,22 @@ int COrvanet::OnCommandEvent(const stEvent* pEvent)
     Request req(m_pLoginMgr, Request::kClearAll);
     switch (pEvent->nParam2) {
     case 94:
-        req.U8(8).Send(kMsgActivity);
+        req.U8(8).Send(kMsgActivity);  // 0 u8: category
         break;
     case 103:
-        req.U8(11).U8(5).Send(kMsgActivity);
+        req.U8(11)   // 0 u8: category
+            .U8(5)   // 1 u8: 5
+            .Send(kMsgActivity);
         break;
     case 108:
-        req.U8(12).Send(kMsgPWorld);
+        req.U8(12).Send(kMsgPWorld);  // 0 u8: type
         break;
     case 122: {
         IActor* pMain = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
         if (pMain != nullptr && pMain->GetAttr(kPlayerLevelAttr, 0) <= 74)
-            req.U8(15).U8(2).Send(kMsgActivity);
+            req.U8(15)   // 0 u8: category
+                .U8(2)   // 1 u8: 2
+                .Send(kMsgActivity);
         break;
     }
     default:
@@ -381,9 +404,9 @@ int COrvanet::OnIgnoredEvent(const stEvent* pEvent)
 int COrvanet::OnLuckyDrawMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.U8(2) == 6)
-        m_NewYearClimb.OnRollResult(body.From(3));
-    if (body.U8(2) != 5)
+    if (body.U8(lucky_draw_msg::kType) == 6)
+        m_NewYearClimb.OnRollResult(body.From(lucky_draw_msg::kData));
+    if (body.U8(lucky_draw_msg::kType) != 5)
         return 0;
     m_FirstDayLucky.OnPrizeResult(body);
     return 1;

@@ -81,6 +81,7 @@ int lua_Estimation_GetLevelValue(lua_State* L)
     return 1;
 }
 
+// Message 43: byte 0 the type, 8; nothing else.
 int lua_SendActivityQuery8(lua_State*)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -89,6 +90,7 @@ int lua_SendActivityQuery8(lua_State*)
     return 0;
 }
 
+// Message 43: byte 0 the type, 10; nothing else.
 int lua_SendActivityQuery10(lua_State*)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
@@ -250,7 +252,8 @@ int SC_AlwaysUpdateDisplayDeque(lua_State* L)
     return 0;
 }
 
-// Only a call without arguments asks to enter.
+// Only a call without arguments asks to enter: message 112, byte 0 the
+// category 11, byte 1 the value 1.
 int lua_AskForEnterPWorld_AirShip(lua_State* L)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();

@@ -43,6 +43,34 @@ constexpr int kActivityBrickDig = 136;
 constexpr int kActivityColorBall = 122;
 constexpr int kActivitySchool = 132;
 
+// Message 160 reply: our customized message was sent, or one arrived.
+namespace customized_reply {
+constexpr size_t kResult = 0;      // i16: 0 ok; anything else is the marriage's
+constexpr size_t kType = 2;        // u8: 1 sent, 2 arrived; others are the marriage's
+constexpr size_t kSender = 11;     // char[kSenderChars]: the sender's name (GBK)
+constexpr size_t kValue = 45;      // i32: the message's value, shown one higher
+constexpr size_t kMessageId = 49;  // i32: which festival message it is
+}  // namespace customized_reply
+
+// Message 50 reply: the family battle's channel.
+namespace family_battle_msg {
+constexpr size_t kResult = 0;   // i16: 0 ok; other replies are dropped
+constexpr size_t kChannel = 2;  // u8: kFamilyBattleChannel
+constexpr size_t kType = 3;     // u8: reply type
+constexpr size_t kData = 4;     // the type's data
+constexpr size_t kRefusalReason = 0;  // u8, in the data of type 13: 1..3 have a tip
+}  // namespace family_battle_msg
+
+// Message 62 reply: the chaos battlefield's.
+namespace chaos_battle_msg {
+constexpr size_t kResult = 0;  // u16: 0 ok; a failed reply carries nothing
+}
+
+// Message 41 reply: a point award.
+namespace point_award_msg {
+constexpr size_t kQueryId = 3;  // i32: the query it answers; kAwardQueryId is the family battle's
+}
+
 int OnPulseTrainMsg(COrvanet& core, const stEvent* pEvent)
 {
     core.GetPulseTrain().OnMiscMsg(BodyReader::FromEvent(pEvent));
@@ -62,10 +90,10 @@ const MessageRoute<PreffleHandler> kPreffleRoutes[] = {
 
 // Message 112 by category, and category 4 by activity id.
 using ActivityHandler = void (*)(COrvanet& core, const BodyReader& body);
-// Category 19 by the counter byte at offset 3.
+// Category 19 by its counter kind.
 const MessageRoute<ActivityHandler> kCounterRoutes[] = {
     {kCounterMidAutumn, [](COrvanet& core, const BodyReader& body) { core.GetMidAutumn().OnActivityMsg(body); }},
-    {CFinancePlan::kCounterReplyKind, [](COrvanet& core, const BodyReader& body) { core.GetFinancePlan().OnCounterMsg(body.From(3)); }},
+    {CFinancePlan::kCounterReplyKind, [](COrvanet& core, const BodyReader& body) { core.GetFinancePlan().OnCounterMsg(body.From(activity_msg::kCounterKind)); }},
 };
 const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {CCarnival::kCategoryRanking, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
@@ -73,15 +101,15 @@ const MessageRoute<ActivityHandler> kActivityCategoryRoutes[] = {
     {kCategoryVoteRank, [](COrvanet& core, const BodyReader& body) { core.GetMarriage().OnActivityMsg(body); }},
     {kCategoryMutualHelp, [](COrvanet& core, const BodyReader& body) { core.GetMutualHelp().OnActivityMsg(body); }},
     {kCategoryCounters, [](COrvanet& core, const BodyReader& body) {
-         if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(3)))
+         if (const auto* pRoute = FindMessageRoute(kCounterRoutes, body.U8(activity_msg::kCounterKind)))
              pRoute->pfn(core, body);
      }},
     {kCategoryOpenStates, [](COrvanet& core, const BodyReader& body) { core.GetBrickDig().OnActivityMsg(body); }},
     {kCategoryAnniversaryGame, [](COrvanet& core, const BodyReader& body) { core.GetAnniversaryAct().OnGameMsg(body); }},
 };
 const MessageRoute<ActivityHandler> kActivityIdRoutes[] = {
-    {CNewYearClimb::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetNewYearClimb().OnClimbInfo(body.From(5)); }},
-    {CSpringAct::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetSpringAct().OnActivityMsg(body.From(5)); }},
+    {CNewYearClimb::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetNewYearClimb().OnClimbInfo(body.From(activity_msg::kData)); }},
+    {CSpringAct::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetSpringAct().OnActivityMsg(body.From(activity_msg::kData)); }},
     {kActivityColorBall, [](COrvanet& core, const BodyReader& body) { core.GetColorBall().OnActivityMsg(body); }},
     {kActivitySchool, [](COrvanet& core, const BodyReader& body) { core.GetSchoolActivity().OnActivityMsg(body); }},
     {CCarnival::kActivityId, [](COrvanet& core, const BodyReader& body) { core.GetCarnival().OnActivityMsg(body); }},
@@ -107,7 +135,11 @@ const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
 // Message 32: system tips of kind 27 by tip id, each member given the body
 // from its offset; the carnival then sees every one of them.
 constexpr int kSystemTipKind = 27;
-constexpr size_t kSystemTipIdOffset = 47;
+namespace system_tip {
+constexpr size_t kKind = 0;    // u16: kSystemTipKind for a routed tip
+constexpr size_t kTipId = 47;  // i32: the tip's string id; its values follow
+constexpr size_t kText = 53;   // the fairy call's tips: their text
+}  // namespace system_tip
 struct SystemTipRoute
 {
     int nTipId;
@@ -119,10 +151,10 @@ void ToFinancePlan(COrvanet& core, const BodyReader& tip)
     core.GetFinancePlan().OnSystemTip(tip);
 }
 const SystemTipRoute kSystemTipRoutes[] = {
-    {CFinancePlan::kTipPurchase, kSystemTipIdOffset, ToFinancePlan},
-    {CFinancePlan::kTipPurchaseOther, kSystemTipIdOffset, ToFinancePlan},
-    {CFairyCall::kTipCallResult, 53, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnCallResult(text); }},
-    {CFairyCall::kTipBroadcast, 53, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnBroadcastTip(text); }},
+    {CFinancePlan::kTipPurchase, system_tip::kTipId, ToFinancePlan},
+    {CFinancePlan::kTipPurchaseOther, system_tip::kTipId, ToFinancePlan},
+    {CFairyCall::kTipCallResult, system_tip::kText, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnCallResult(text); }},
+    {CFairyCall::kTipBroadcast, system_tip::kText, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnBroadcastTip(text); }},
     {0, 0, nullptr},
 };
 }  // namespace
@@ -134,7 +166,7 @@ int COrvanet::OnPreffleMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    const auto* pRoute = FindMessageRoute(kPreffleRoutes, body.U8(0));
+    const auto* pRoute = FindMessageRoute(kPreffleRoutes, body.U8(misc_msg::kSubCommand));
     return pRoute ? pRoute->pfn(*this, pEvent) : 0;
 }
 
@@ -148,8 +180,8 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 1;
-    const int nCategory = body.U8(0);
-    const auto* pRoute = nCategory == kCategoryActivity ? FindMessageRoute(kActivityIdRoutes, body.U16(3))
+    const int nCategory = body.U8(activity_msg::kCategory);
+    const auto* pRoute = nCategory == kCategoryActivity ? FindMessageRoute(kActivityIdRoutes, body.U16(activity_msg::kActivityId))
                                                         : FindMessageRoute(kActivityCategoryRoutes, nCategory);
     if (pRoute != nullptr)
         pRoute->pfn(*this, body);
@@ -161,13 +193,13 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
 int COrvanet::OnSystemTipMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.U16(0) != kSystemTipKind)
+    if (body.U16(system_tip::kKind) != kSystemTipKind)
         return 0;
-    const int nTipId = body.I32(kSystemTipIdOffset);
+    const int nTipId = body.I32(system_tip::kTipId);
     for (const SystemTipRoute* pRoute = kSystemTipRoutes; pRoute->pfn != nullptr; ++pRoute)
         if (pRoute->nTipId == nTipId)
             pRoute->pfn(*this, body.From(pRoute->nOffset));
-    m_Carnival.OnSystemTip(body.From(kSystemTipIdOffset));
+    m_Carnival.OnSystemTip(body.From(system_tip::kTipId));
     return 0;
 }
 
@@ -179,14 +211,15 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty() || m_pRemindSystem == nullptr)
         return 0;
-    if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgSent) {
+    using namespace customized_reply;
+    if (body.I16(kResult) == 0 && body.U8(kType) == kCustomizedMsgSent) {
         m_pRemindSystem->ShowTip(kTipCustomizedMsgSent, 0);
         PlaySentEffectOnMainActor();
-    } else if (body.I16(0) == 0 && body.U8(2) == kCustomizedMsgArrived) {
+    } else if (body.I16(kResult) == 0 && body.U8(kType) == kCustomizedMsgArrived) {
         char szSender[kSenderChars + 1];
-        body.CopyText(11, kSenderChars, szSender, sizeof(szSender));
+        body.CopyText(kSender, kSenderChars, szSender, sizeof(szSender));
         if (m_pPWorldActivity != nullptr)
-            m_pPWorldActivity->OnFestivalMessage(body.I32(49), ClampToInt(int64_t{body.I32(45)} + 1), szSender);
+            m_pPWorldActivity->OnFestivalMessage(body.I32(kMessageId), ClampToInt(int64_t{body.I32(kValue)} + 1), szSender);
     } else {
         m_Marriage.OnMarriageNotify(body);
     }
@@ -215,7 +248,7 @@ void COrvanet::PlaySentEffectOnMainActor()
 int COrvanet::OnChaosBattleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (!body.Empty() && body.U16(0) == 0)
+    if (!body.Empty() && body.U16(chaos_battle_msg::kResult) == 0)
         m_ChaosBattle.OnBattleMessage(body);
     return 0;
 }
@@ -225,12 +258,13 @@ int COrvanet::OnChaosBattleMsg(const stEvent* pEvent)
 int COrvanet::OnFamilyBattleMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(0) != 0 || body.U8(2) != kFamilyBattleChannel)
+    using namespace family_battle_msg;
+    if (body.Empty() || body.I16(kResult) != 0 || body.U8(kChannel) != kFamilyBattleChannel)
         return 0;
-    const int nType = body.U8(3);
-    const BodyReader payload = body.From(4);
+    const int nType = body.U8(kType);
+    const BodyReader payload = body.From(kData);
     if (nType == kFamilyBattleStarted || nType == kFamilyBattleRefused) {
-        ShowFamilyBattleNotice(nType, payload.U8(0));
+        ShowFamilyBattleNotice(nType, payload.U8(kRefusalReason));
         return 0;
     }
     if (const auto* pRoute = FindMessageRoute(kFamilyBattleRoutes, nType))
@@ -253,7 +287,7 @@ void COrvanet::ShowFamilyBattleNotice(int nType, int nReason)
 int COrvanet::OnPointAwardMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (pEvent == nullptr || pEvent->nParam1 == 0 || body.I32(3) != kAwardQueryId)
+    if (pEvent == nullptr || pEvent->nParam1 == 0 || body.I32(point_award_msg::kQueryId) != kAwardQueryId)
         return 0;
     return m_FamilyBattle.OnPointAward(body);
 }
@@ -266,6 +300,7 @@ bool COrvanet::SendShortRequest(int nMsgId, std::initializer_list<uint8_t> body)
     return req.Send(nMsgId);
 }
 
+// Message 160: a customized (festival) message to another player.
 bool COrvanet::SendCustomizedMessage(int64_t nTargetGid, int nMessageNo)
 {
     if (m_pItemLogic == nullptr)
@@ -274,6 +309,12 @@ bool COrvanet::SendCustomizedMessage(int64_t nTargetGid, int nMessageNo)
     int nSecond = 0;
     m_pItemLogic->GetMessageValues(&nFirst, &nSecond);
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(1).I64(nTargetGid).U8(static_cast<uint8_t>(nFirst)).U8(0).U8(static_cast<uint8_t>(nSecond)).U8(1).I32(nMessageNo);
+    req.U8(1)                               // 0 u8: 1
+        .I64(nTargetGid)                    // 1 i64: the target's GID, low half first
+        .U8(static_cast<uint8_t>(nFirst))   // 9 u8: the player's first message value
+        .U8(0)                              // 10 u8: 0
+        .U8(static_cast<uint8_t>(nSecond))  // 11 u8: the player's second message value
+        .U8(1)                              // 12 u8: 1
+        .I32(nMessageNo);                   // 13 i32: the message number the script chose
     return req.Send(kCustomizedMsgId);
 }

@@ -27,12 +27,23 @@ constexpr size_t kEvalRecordSize = 68;
 constexpr int kUIEventPostBoard = 240;
 constexpr int kUIEventPWorldTimer = 424;
 constexpr int kTipTypeText = 12;
-constexpr size_t kTimerRecordSize = 81;
-constexpr size_t kTimerStart = 4;    // start and end value, then the title
-constexpr size_t kTimerTitle = 12;
-constexpr size_t kTimerLabel = 49;
-constexpr size_t kTimerTextWidth = 32;
 constexpr size_t kCountdownTextSize = 260;
+
+// Message 43 replies by type; offsets in the body, the envelope is pworld_msg.
+// Result 21380: the player who cannot enter.
+constexpr size_t kBlockedName = 11;  // text to the body's end (GBK)
+// Type 12: the instance entries left today.
+constexpr size_t kEntriesLeft = 3;   // i16
+// Type 17: the data of an instance report.
+namespace report_data {
+constexpr size_t kValue = 3;  // i32, widened with its sign
+constexpr size_t kData = 7;   // i32
+}  // namespace report_data
+// Type 20: a notice for the personal-world notice module.
+namespace pworld_notice {
+constexpr size_t kValue = 7;  // i32
+constexpr size_t kFlag = 11;  // u8: not 0 sets it
+}  // namespace pworld_notice
 
 // Replies of these types are the activity object's alone.
 bool IsActivityObjectType(int nType)
@@ -58,12 +69,12 @@ int COrvanet::OnPWorldMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    if (IsActivityObjectType(body.U8(2))) {
+    if (IsActivityObjectType(body.U8(pworld_msg::kType))) {
         if (m_pPWorldActivity != nullptr)
             m_pPWorldActivity->OnPWorldMsg(pEvent);
         return 0;
     }
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(pworld_msg::kResult);
     if (nResult != 0)
         ShowPWorldResult(nResult, body);
     else
@@ -87,10 +98,10 @@ void COrvanet::ShowPWorldResult(int nResult, const BodyReader& body)
         m_pRemindSystem->ShowTipText(kTipTypeText, 21343, DECODED("副本冷却中，请%d分钟后再来"), 5);
         break;
     case 21380: {
-        const int nType = body.U8(2);
+        const int nType = body.U8(pworld_msg::kType);
         if (nType == 9 || nType == 27)
             m_pRemindSystem->ShowTipText(kTipTypeText, 21380, DECODED("%s暂时无法进入副本"),
-                                         body.Text(11, body.Size()).c_str());
+                                         body.Text(kBlockedName, body.Size()).c_str());
         break;
     }
     case 21242:
@@ -123,34 +134,39 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
         {13, toChest},
         {12, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pRemindSystem != nullptr)
-                 core.m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(3));
+                 core.m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(kEntriesLeft));
          }},
         {17, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pPWorldActivity != nullptr)
-                 core.m_pPWorldActivity->SetReportData(body.I32(3), body.I32(7));
+                 core.m_pPWorldActivity->SetReportData(body.I32(report_data::kValue), body.I32(report_data::kData));
          }},
         {20, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pPWorldNoticeModule != nullptr)
-                 static_cast<IPWorldNotice*>(core.m_pPWorldNoticeModule)->SetNotice(body.I32(7), body.U8(11) != 0);
+                 static_cast<IPWorldNotice*>(core.m_pPWorldNoticeModule)->SetNotice(body.I32(pworld_notice::kValue), body.U8(pworld_notice::kFlag) != 0);
          }},
         {28, toHeroTeam},
         {29, toHeroTeam},
         {30, toHeroTeam},
         {31, toHeroTeam},
     };
-    if (const auto* pRoute = FindMessageRoute(kReplyRoutes, body.U8(2)))
+    if (const auto* pRoute = FindMessageRoute(kReplyRoutes, body.U8(pworld_msg::kType)))
         pRoute->pfn(*this, body);
 }
 
+// The evaluation record starts at the type's data.
 void COrvanet::OnEvaluation(const BodyReader& body)
 {
+    using namespace evaluation_record;
+    const BodyReader eval = body.From(pworld_msg::kData);
     if (m_pEstimation != nullptr)
-        m_pEstimation->SetPWorldSetting(body.I8(12), body.I8(13));
+        m_pEstimation->SetPWorldSetting(eval.I8(kLevel), eval.I8(kOptionBits));
     int nArg4 = 0;
     int nArg7 = 0;
-    ReadEvalTable(body.I8(12), body.I16(18), body.I16(20), nArg4, nArg7);
+    ReadEvalTable(eval.I8(kLevel), eval.I16(kCriterion4First), eval.I16(kCriterion4Second), nArg4, nArg7);
     const int args[9] = {
-        body.I32(8), body.I16(22), body.I16(24), nArg4, body.I32(26), body.I16(30), nArg7, body.I32(14), body.I32(32),
+        eval.I32(kClearTime),       eval.I16(kCriterion2First),  eval.I16(kCriterion2Second),
+        nArg4,                      eval.I32(kCriterion3First),  eval.I16(kCriterion3Second),
+        nArg7,                      eval.I32(kGradeValue),       eval.I32(kCoreValue),
     };
     if (IsPostBoardState()) {
         FirePostBoard(args);
@@ -158,7 +174,7 @@ void COrvanet::OnEvaluation(const BodyReader& body)
         std::copy(std::begin(args), std::end(args), m_PendingUIEventArgs);
         m_bPendingUIEvent = true;
     }
-    m_nLastEvalValue = body.I32(32);
+    m_nLastEvalValue = eval.I32(kCoreValue);
 }
 
 // Every record of the current map group and level counts; the last one wins.
@@ -202,30 +218,32 @@ int COrvanet::OnPWorldTimerMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    if (body.U8(2) == 0) {
+    using namespace pworld_timer;
+    if (body.U8(kShown) == 0) {
         ResetPWorldTimer();
         return 0;
     }
-    uint8_t kept[kTimerTitle + kTimerTextWidth - kTimerStart];
-    std::memcpy(kept, m_PWorldTimer + kTimerStart, sizeof(kept));
-    body.Copy(0, m_PWorldTimer, kTimerRecordSize);
-    if (body.U8(3) == 1)
+    uint8_t kept[kTitle + kTextWidth - kStartValue];
+    std::memcpy(kept, m_PWorldTimer + kStartValue, sizeof(kept));
+    body.Copy(0, m_PWorldTimer, kSize);
+    if (body.U8(kRestart) == 1)
         m_dwPWorldTimerStart = platform::GetTickCount();
     else
-        std::memcpy(m_PWorldTimer + kTimerStart, kept, sizeof(kept));
+        std::memcpy(m_PWorldTimer + kStartValue, kept, sizeof(kept));
     UpdateCountdownTexts();
     return 0;
 }
 
 void COrvanet::UpdateCountdownTexts()
 {
-    const BodyReader timer(m_PWorldTimer, kTimerRecordSize);
-    const bool bShown = timer.U8(2) != 0;
+    using namespace pworld_timer;
+    const BodyReader timer(m_PWorldTimer, kSize);
+    const bool bShown = timer.U8(kShown) != 0;
     char szTime[kCountdownTextSize] = "";
     char szExtra[kCountdownTextSize] = "";
     if (bShown) {
-        const int64_t nStart = timer.I32(4);
-        const int64_t nEnd = timer.I32(8);
+        const int64_t nStart = timer.I32(kStartValue);
+        const int64_t nEnd = timer.I32(kEndValue);
         const bool bHours = nStart > 3599 || nEnd > 3599;
         const int64_t nPassed = (platform::GetTickCount() - m_dwPWorldTimerStart) / 1000;
         const int64_t nValue = nStart < nEnd ? std::min(nStart + nPassed, nEnd) : std::max(nStart - nPassed, nEnd);
@@ -233,8 +251,8 @@ void COrvanet::UpdateCountdownTexts()
         const int m = static_cast<int>(nValue % 3600 / 60);
         const int s = static_cast<int>(nValue % 60);
         // The title may fill its field without a terminator.
-        char szTitle[kTimerTextWidth + 1];
-        timer.CopyText(kTimerTitle, kTimerTextWidth, szTitle, sizeof(szTitle));
+        char szTitle[kTextWidth + 1];
+        timer.CopyText(kTitle, kTextWidth, szTitle, sizeof(szTitle));
         if (szTitle[0] != '\0' && bHours)
             std::snprintf(szTime, sizeof(szTime), "%s：%02d:%02d:%02d", szTitle, h, m, s);
         else if (szTitle[0] != '\0')
@@ -243,10 +261,10 @@ void COrvanet::UpdateCountdownTexts()
             std::snprintf(szTime, sizeof(szTime), "%02d:%02d:%02d", h, m, s);
         else
             std::snprintf(szTime, sizeof(szTime), "%02d:%02d", m, s);
-        char szLabel[kTimerTextWidth + 1];
-        timer.CopyText(kTimerLabel, kTimerTextWidth, szLabel, sizeof(szLabel));
-        if (timer.U8(44) != 0 && szLabel[0] != '\0')
-            std::snprintf(szExtra, sizeof(szExtra), "%s：%d", szLabel, timer.I32(45));
+        char szLabel[kTextWidth + 1];
+        timer.CopyText(kExtraLabel, kTextWidth, szLabel, sizeof(szLabel));
+        if (timer.U8(kExtraLine) != 0 && szLabel[0] != '\0')
+            std::snprintf(szExtra, sizeof(szExtra), "%s：%d", szLabel, timer.I32(kExtraValue));
     }
     FireUIEvent(m_pGameUI, kUIEventPWorldTimer, "%d, '%s', '%s'", bShown ? 1 : 0, szTime, szExtra);
 }

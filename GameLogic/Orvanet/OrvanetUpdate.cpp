@@ -120,7 +120,7 @@ void COrvanet::EndActorWaitWhenDone()
 
 void COrvanet::RefreshCountdownWhenDue()
 {
-    if (m_PWorldTimer[2] == 0)
+    if (m_PWorldTimer[pworld_timer::kShown] == 0)
         return;
     const uint32_t uNow = platform::GetTickCount();
     if (!s_bCountdownRefreshed) {
