@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -39,7 +40,58 @@ constexpr uint16_t kAwardIdsKey = 42;
 constexpr uint16_t kAwardCountsKey = 41;
 constexpr int kServerNameTable = 89;
 constexpr size_t kServerNameRecordSize = 66;
-constexpr size_t kMiscResultOffset = 10251;
+
+// Message 112 category 26: which activities are open.
+namespace open_states {
+constexpr size_t kCount = 3;         // i8: entries that follow, kEntrySize bytes each
+constexpr size_t kEntries = 4;       // the first entry
+constexpr size_t kEntryActivity = 0; // u16, in an entry: the activity's id
+constexpr size_t kEntryState = 2;    // u8, in an entry: 1 open
+constexpr size_t kEntrySize = 3;
+}  // namespace open_states
+
+// Message 112 activity 136 replies by the operation at activity_msg::kData.
+// Operation 1: the info.
+namespace dig_info {
+constexpr size_t kCellMask = 6;       // u64: bit n set, brick n dug
+constexpr size_t kOwnScore = 14;      // i32: own score
+constexpr size_t kHammers = 18;       // kHammerEntries entries of kHammerSize bytes
+constexpr size_t kHammerEntries = 2;
+constexpr size_t kHammerSize = 6;
+constexpr size_t kHammerKind = 0;     // i8, in an entry: 1 silver, 2 gold, others skipped
+constexpr size_t kHammerCount = 1;    // i32, in an entry: hammers of that kind
+constexpr size_t kHammerExtra = 5;    // i8, in an entry: the gold extra value
+constexpr size_t kExchangeMask = 30;  // i32: bit n set, award n exchanged
+constexpr size_t kFlags = 34;         // u8: bit 0 free-hammer state 1, bit 1 state 2 (bit 1 wins)
+}  // namespace dig_info
+
+// Operation 2: the dig result.
+namespace dig_result {
+constexpr size_t kHammerKind = 6;   // i8: the hammer the dig was for
+constexpr size_t kHammerCount = 7;  // i32: the new count of that hammer
+constexpr size_t kCellMask = 11;    // u64: bit n set, brick n dug; 0 the wall was cleared
+constexpr size_t kOwnScore = 19;    // i32: own score
+}  // namespace dig_result
+
+// Operation 5: a rank list.
+namespace rank_list {
+constexpr size_t kListType = 6;        // u8: kServerList the server list, else the local list
+constexpr size_t kRowCount = 7;        // u8: rows that follow
+constexpr size_t kRows = 8;            // server rows of kServerRowSize bytes, or the local rows as kept
+constexpr size_t kServerRowSize = 105;
+constexpr size_t kRowValue = 0;        // i32, in a server row: the score
+constexpr size_t kRowGid = 16;         // i64, in a server row: the player's GID
+constexpr size_t kRowZoneId = 24;      // i32, in a server row: zone id (table 89)
+constexpr size_t kRowServerId = 28;    // i32, in a server row: server id (table 89)
+constexpr size_t kRowName = 41;        // char[kRowNameWidth], in a server row: the name (GBK)
+constexpr size_t kRowNameWidth = 64;
+}  // namespace rank_list
+
+// Message 15 sub-command 31: the prestige.
+namespace prestige_reply {
+constexpr size_t kKind = 1;       // u8: 1 the prestige
+constexpr size_t kPrestige = 160; // u16: the player's prestige
+}  // namespace prestige_reply
 
 const char* const kImagePaths[6] = {
     "Res\\UIRes\\Activities\\BrickDig\\brick.gsa",
@@ -154,10 +206,13 @@ void CBrickDig::Release()
 {
 }
 
+// Message 112 category 26: is activity 136 open?
 void CBrickDig::QueryState()
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(kCategoryOpenStates).U8(1).U16(kActivityId);
+    req.U8(kCategoryOpenStates)  // 0 u8: category
+        .U8(1)                   // 1 u8: 1
+        .U16(kActivityId);       // 2 u16: the activity asked for
     req.Send(kActivityMsg);
 }
 
@@ -322,7 +377,11 @@ namespace {
 // The activity envelope {2, 136, op} and the operation's bytes (low byte of each value).
 void WriteOp(Request& req, int nOp, std::initializer_list<int> values)
 {
-    req.U8(2).U16(kActivityId).U8(static_cast<uint8_t>(nOp));
+    req.U8(2)                              // 0 u8: category, a per-activity request
+        .U16(kActivityId)                  // 1 u16: activity id
+        .U8(static_cast<uint8_t>(nOp));    // 3 u8: operation
+    // 4 on, u8 each: dig {hammer kind, brick}, hammers {kind, way, count},
+    // exchange {award index}, rank list {list type}
     for (int nValue : values)
         req.U8(static_cast<uint8_t>(nValue));
 }
@@ -356,10 +415,12 @@ void CBrickDig::SendRankQueries()
     SendOp(kOpRankList, {kServerList});
 }
 
+// Message 15 sub-command 31: the player's prestige.
 void CBrickDig::SendPrestigeQuery()
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(kMiscPrestige).U8(1);
+    req.U8(kMiscPrestige)  // 0 u8: sub-command
+        .U8(1);            // 1 u8: 1, the prestige
     req.Send(kMiscMsg);
 }
 
@@ -367,7 +428,7 @@ void CBrickDig::SendPrestigeQuery()
 
 void CBrickDig::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) == kCategoryOpenStates)
+    if (body.U8(activity_msg::kCategory) == kCategoryOpenStates)
         ReadOpenStates(body);
     else
         ReadActivityReply(body);
@@ -375,24 +436,25 @@ void CBrickDig::OnActivityMsg(const BodyReader& body)
 
 void CBrickDig::ReadOpenStates(const BodyReader& body)
 {
-    const int nCount = body.I8(3);
+    using namespace open_states;
+    const int nCount = body.I8(kCount);
     for (int i = 0; i < nCount; ++i) {
-        const size_t nEntry = 4 + 3 * static_cast<size_t>(i);
-        if (body.U16(nEntry) == kActivityId)
-            m_bActOpen = body.U8(nEntry + 2) == 1;
+        const BodyReader entry = body.From(kEntries + kEntrySize * static_cast<size_t>(i));
+        if (entry.U16(kEntryActivity) == kActivityId)
+            m_bActOpen = entry.U8(kEntryState) == 1;
     }
 }
 
 void CBrickDig::ReadActivityReply(const BodyReader& body)
 {
     // -1 is read like 0. Without a tip module the result is not looked at.
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(activity_msg::kResult);
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
     if (pRemind != nullptr && nResult != 0 && nResult != -1) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    switch (body.U8(5)) {
+    switch (body.U8(activity_msg::kData)) {
     case kOpInfo: ReadInfo(body); break;
     case kOpDig: ReadDigResult(body); break;
     case kOpHammers:
@@ -404,24 +466,26 @@ void CBrickDig::ReadActivityReply(const BodyReader& body)
 
 void CBrickDig::ReadInfo(const BodyReader& body)
 {
-    m_uCellMask = body.U64(6);
-    m_nOwnScore = body.I32(14);
-    for (size_t nEntry = 18; nEntry < 30; nEntry += 6) {
-        const int nCount = body.I32(nEntry + 1);
-        switch (body.I8(nEntry)) {
+    using namespace dig_info;
+    m_uCellMask = body.U64(kCellMask);
+    m_nOwnScore = body.I32(kOwnScore);
+    for (size_t i = 0; i < kHammerEntries; ++i) {
+        const BodyReader hammer = body.From(kHammers + kHammerSize * i);
+        const int nCount = hammer.I32(kHammerCount);
+        switch (hammer.I8(kHammerKind)) {
         case kSilverHammer:
             m_nSilverCount = nCount;
             break;
         case kGoldHammer:
             m_nGoldCount = nCount;
-            m_nGoldExtra = body.I8(nEntry + 5);
+            m_nGoldExtra = hammer.I8(kHammerExtra);
             break;
         default:
             break;
         }
     }
-    m_nExchangeMask = body.I32(30);
-    const uint8_t uFlags = body.U8(34);
+    m_nExchangeMask = body.I32(kExchangeMask);
+    const uint8_t uFlags = body.U8(kFlags);
     m_nFreeHammerState = (uFlags & 2) ? 2 : (uFlags & 1) ? 1 : 0;
     FireHammers();
     FireDialogShown();
@@ -430,21 +494,22 @@ void CBrickDig::ReadInfo(const BodyReader& body)
 
 void CBrickDig::ReadDigResult(const BodyReader& body)
 {
-    if (body.I8(6) != m_nHammerKind) {
+    using namespace dig_result;
+    if (body.I8(kHammerKind) != m_nHammerKind) {
         m_bAutoDig = false;
         SendInfoQuery();
         return;
     }
-    m_nOwnScore = body.I32(19);
+    m_nOwnScore = body.I32(kOwnScore);
     if (int* pCount = CountOf(m_nHammerKind)) {
-        *pCount = body.I32(7);
+        *pCount = body.I32(kHammerCount);
         if (*pCount == 0)
             m_bAutoDig = false;
     }
     FireHammers();
     SendRankQueries();
     // An empty mask means the wall was cleared: the old one stays until the animation ends.
-    const uint64_t uMask = body.U64(11);
+    const uint64_t uMask = body.U64(kCellMask);
     if (uMask != 0)
         m_uCellMask = uMask;
     else
@@ -473,22 +538,23 @@ void CBrickDig::DigNextOnPath()
 
 void CBrickDig::ReadRankList(const BodyReader& body)
 {
-    const int nCount = body.U8(7);
-    if (body.U8(6) == kServerList) {
+    using namespace rank_list;
+    const int nCount = body.U8(kRowCount);
+    if (body.U8(kListType) == kServerList) {
         IDataTable* pServerNames = COrvanet::GetSingletonPtr()->GetRecordTable(kServerNameTable, kServerNameRecordSize);
         m_nServerCount = nCount;
         for (int i = 0; i < nCount && i < kRankRows; ++i) {
-            const BodyReader row = body.From(8 + 105 * static_cast<size_t>(i));
+            const BodyReader row = body.From(kRows + kServerRowSize * static_cast<size_t>(i));
             stServerRankRow& stored = m_ServerRows[i];
-            stored.nValue = row.I32(0);
-            stored.nGid = row.I64(16);
-            stored.strName = row.Text(41, 64);
-            stored.strServer = ServerTextOf(pServerNames, row.I32(24), row.I32(28));
+            stored.nValue = row.I32(kRowValue);
+            stored.nGid = row.I64(kRowGid);
+            stored.strName = row.Text(kRowName, kRowNameWidth);
+            stored.strServer = ServerTextOf(pServerNames, row.I32(kRowZoneId), row.I32(kRowServerId));
         }
     } else {
         // The local list is taken whole, whatever the count says.
         m_nLocalCount = nCount;
-        body.Copy(8, m_LocalRows, sizeof(m_LocalRows));
+        body.Copy(kRows, m_LocalRows, sizeof(m_LocalRows));
     }
     FireRankList();
 }
@@ -513,8 +579,8 @@ std::string CBrickDig::ServerTextOf(IDataTable* pServerNames, int nZoneId, int n
 void CBrickDig::OnMiscMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.I16(kMiscResultOffset) == 0 && body.U8(1) == 1)
-        m_nPrestige = body.U16(160);
+    if (body.I16(misc_msg::kResult) == 0 && body.U8(prestige_reply::kKind) == 1)
+        m_nPrestige = body.U16(prestige_reply::kPrestige);
 }
 
 // ---- UI event 621 ----
@@ -547,7 +613,7 @@ int CBrickDig::OwnPosition() const
         return 0;
     int nPosition = 0;
     for (int i = 0; i < kRankRows; ++i) {
-        const int64_t nGid = m_nRankType == kLocalList ? BodyReader(m_LocalRows[i], 44).I64(0) : m_ServerRows[i].nGid;
+        const int64_t nGid = m_nRankType == kLocalList ? BodyReader(m_LocalRows[i], dig_local_row::kSize).I64(dig_local_row::kGid) : m_ServerRows[i].nGid;
         if (nGid == nOwnGid)
             nPosition = i + 1;
     }

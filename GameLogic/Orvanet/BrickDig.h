@@ -20,6 +20,15 @@ struct stEvent;
 struct stNumberInputCtx;
 struct stSlotTipCtx;
 
+// A row of the local rank list, kept as the rank-list reply carried it.
+namespace dig_local_row {
+constexpr size_t kGid = 0;         // i64: the player's GID, low half first
+constexpr size_t kName = 8;        // char[kNameWidth]: the player's name (GBK)
+constexpr size_t kNameWidth = 32;
+constexpr size_t kValue = 40;      // i32: the player's score
+constexpr size_t kSize = 44;
+}  // namespace dig_local_row
+
 // The brick-dig activity (activity 136): a wall of 4 x 4 bricks broken with
 // silver or gold hammers from the top-left brick towards the bottom-right
 // one, with hammer purchase and free hammers, ten awards to exchange and two
@@ -53,7 +62,8 @@ public:
     }
     // Nothing to give back: the core drops the script functions itself.
     void Release();
-    // Message 112 replies: category 4 for activity 136, and every category 26.
+    // Message 112 replies: category 4 for activity 136 (info, dig, hammers,
+    // exchange, rank list), and every category 26 (the open states).
     void OnActivityMsg(const BodyReader& body);
     // Message 15 replies with sub-command 31 (the prestige).
     void OnMiscMsg(const stEvent* pEvent);
@@ -172,7 +182,7 @@ private:
     int m_nFreeHammerState = 0;
     int m_nRankType = 1;
     int m_nLocalCount = 0;
-    uint8_t m_LocalRows[kRankRows][44] = {};  // {GID, name[32], value} as received
+    uint8_t m_LocalRows[kRankRows][dig_local_row::kSize] = {};
     int m_nServerCount = 0;
     stServerRankRow m_ServerRows[kRankRows];
     stUIVar m_RankRowVar;  // the server text handed to a rank row's window, its room kept between draws

@@ -211,9 +211,9 @@ void CBrickDig::DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow
     char szText[260];
     if (m_nRankType == kLocalList) {
         const BodyReader row(m_LocalRows[nRow], sizeof(m_LocalRows[nRow]));
-        char szName[33];
-        row.CopyText(8, 32, szName, sizeof(szName));
-        std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, szName, row.I32(40));
+        char szName[dig_local_row::kNameWidth + 1];
+        row.CopyText(dig_local_row::kName, dig_local_row::kNameWidth, szName, sizeof(szName));
+        std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, szName, row.I32(dig_local_row::kValue));
     } else {
         const stServerRankRow& row = m_ServerRows[nRow];
         std::snprintf(szText, sizeof(szText), "%3d    %-15s%5d", nRow + 1, row.strName.c_str(), row.nValue);
