@@ -201,7 +201,7 @@ void CEstimation::RunDailyRequest()
     if (m_bDailyRequestSent)
         return;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kDailyRequest).Send(kMsgPWorld);
+    req.U8(kDailyRequest).Send(kMsgPWorld);  // 0 u8: type
     m_bDailyRequestSent = true;
 }
 

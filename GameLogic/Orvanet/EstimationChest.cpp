@@ -88,8 +88,11 @@ void CEstimation::OnOpenChestAnswer(void* pOwner, unsigned char cAnswer, int nSt
     pEstimation->SendChestAnswer(cAnswer);
 }
 
+// Message 43 type 17: open the clearance chest, or give it up.
 void CEstimation::SendChestAnswer(uint8_t uAnswer)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kChestAnswerRequest).U8(uAnswer).Send(kMsgPWorld);
+    req.U8(kChestAnswerRequest)  // 0 u8: type
+        .U8(uAnswer)             // 1 u8: non-zero open, 0 give up
+        .Send(kMsgPWorld);
 }

@@ -33,7 +33,18 @@ constexpr int kStateStopped = 5;
 constexpr int kShakeMs = 800;
 constexpr int kSpinMs = 3000;
 constexpr int kStopAfterMs = 1800;
-constexpr size_t kChestRecordsOffset = 4;
+
+// Message 43 type 10: a chest's eight items.
+namespace chest_items {
+constexpr size_t kChestKey = 3;  // u8: 0 the free row's chest, else the paid row's
+constexpr size_t kItems = 4;     // eight item records of 257 bytes (stRewardChest)
+}  // namespace chest_items
+
+// Message 43 type 11: the item a roll won.
+namespace won_item {
+constexpr size_t kTemplateId = 3;  // i32: item template id
+constexpr size_t kItemId = 7;      // i64: item id, low half first
+}  // namespace won_item
 // UI event 400 carries no arguments: its text is empty.
 const char* const kNoArguments = "";
 
@@ -236,10 +247,13 @@ void CEstimation::OnHideAppendReward()
     RestartSlotClock(m_nRollRow, m_nRollCol, platform::GetTickCount());
 }
 
+// Message 43 type 7: start or stop the roll of the running chest.
 void CEstimation::SendRollRequest(int nStep)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kRollRequest).U8(static_cast<uint8_t>(s_nRollKey)).U8(static_cast<uint8_t>(nStep));
+    req.U8(kRollRequest)                        // 0 u8: type
+        .U8(static_cast<uint8_t>(s_nRollKey))   // 1 u8: chest key, 0 free row, 1 paid row
+        .U8(static_cast<uint8_t>(nStep));       // 2 u8: kRollStart or kRollStop
     req.Send(kMsgPWorld);
 }
 
@@ -282,7 +296,9 @@ void CEstimation::StopRoll(int nRow, int nCol)
     if (m_pLoginMgr == nullptr)
         return;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kRollRequest).U8(static_cast<uint8_t>(s_nRollKey)).U8(kRollStop);
+    req.U8(kRollRequest)                        // 0 u8: type
+        .U8(static_cast<uint8_t>(s_nRollKey))   // 1 u8: chest key
+        .U8(kRollStop);                         // 2 u8
     if (s_nRollKey != 0) {
         if (req.IsValid() && m_pNetSender != nullptr)
             m_pNetSender->Send(kSendKindComponent, kMsgPWorld, nullptr, 0, 1, -1);
@@ -304,10 +320,10 @@ void CEstimation::OnChestItems(const BodyReader& body)
     std::unique_ptr<stRewardChest> pChest(new (std::nothrow) stRewardChest(m_pItemLogic));
     if (pChest == nullptr)
         return;
-    pChest->ReadRecords(body, kChestRecordsOffset);
+    pChest->ReadRecords(body, chest_items::kItems);
     pChest->BuildItems();
     pChest->SetCell(m_nRollRow, m_nRollCol);
-    m_Chests[body.U8(3) == 0 ? 0 : 1] = std::move(pChest);
+    m_Chests[body.U8(chest_items::kChestKey) == 0 ? 0 : 1] = std::move(pChest);
 }
 
 // Only free rolls of a normal evaluation count against the limit.
@@ -316,7 +332,7 @@ void CEstimation::OnWonItem(const BodyReader& body)
     stRewardChest* pChest = s_nRollKey != -1 ? GetChest(s_nRollKey) : nullptr;
     if (pChest == nullptr)
         return;
-    pChest->SetWonItem(body.I32(3), body.I64(7));
+    pChest->SetWonItem(body.I32(won_item::kTemplateId), body.I64(won_item::kItemId));
     pChest->FindWonItem();
     if (s_nRollKey == 0 && !m_bEvalMode1)
         ++m_byFreeRollUsed;

@@ -22,10 +22,6 @@ constexpr int kMsgTextCommand = 32;
 constexpr int kSendKindComponent = 6;
 constexpr int kTipCannotChoose = 31310;
 constexpr size_t kTextSize = 512;
-constexpr size_t kFirstNames = 44;
-constexpr size_t kSecondNames = 204;
-constexpr size_t kNameWidth = 32;
-constexpr int kNameCount = 5;
 
 // Pushes a formatted text of at most 511 characters.
 template <class... Args>
@@ -121,15 +117,18 @@ int CEstimation::LuaGetLevelCost(lua_State* L)
     return 1;
 }
 
-// The level and option bits the run is entered with.
+// Message 43 type 4: enter the instance with the level and options chosen.
 int CEstimation::LuaSendEnterRequest(lua_State*)
 {
     auto* pService = HostFace<IPWorldEstimation>(m_pHelperModule);
     if (pService == nullptr)
         return 0;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(4).I32(pService->GetEnterId()).U8(static_cast<uint8_t>(int64_t{GetSelectedLevel()} + 1));
-    req.U8(static_cast<uint8_t>(SelectedOptionBits())).Send(kMsgPWorld);
+    req.U8(4)                                                          // 0 u8: type
+        .I32(pService->GetEnterId())                                   // 1 i32: the helper module's enter id
+        .U8(static_cast<uint8_t>(int64_t{GetSelectedLevel()} + 1))     // 5 u8: level, 1-based
+        .U8(static_cast<uint8_t>(SelectedOptionBits()))                // 6 u8: option bits
+        .Send(kMsgPWorld);
     return 0;
 }
 
@@ -145,13 +144,16 @@ int CEstimation::LuaSetAnchorA(lua_State* L)
     return 0;
 }
 
+// Message 43 type 5, one per entry the last evaluation reached.
 int CEstimation::LuaRequestReachedEntries(lua_State*)
 {
     for (int nEntryId : m_ReachedEntries) {
         if (nEntryId <= 0)
             continue;
         Request req(m_pLoginMgr, Request::kClearAll);
-        req.U8(5).U16(static_cast<uint16_t>(nEntryId)).Send(kMsgPWorld);
+        req.U8(5)                                   // 0 u8: type
+            .U16(static_cast<uint16_t>(nEntryId))   // 1 u16: the table-15 entry's id
+            .Send(kMsgPWorld);
     }
     return 0;
 }
@@ -163,12 +165,15 @@ int CEstimation::LuaNotifyHost(lua_State*)
     return 0;
 }
 
+// Message 43 type 16 with the script's value.
 int CEstimation::LuaSendCmd16(lua_State* L)
 {
     if (lua_gettop(L) != 1)
         return 0;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(16).U8(static_cast<uint8_t>(LuaArgInt(L, 1))).Send(kMsgPWorld);
+    req.U8(16)                                       // 0 u8: type
+        .U8(static_cast<uint8_t>(LuaArgInt(L, 1)))   // 1 u8: the script's value, low byte
+        .Send(kMsgPWorld);
     return 0;
 }
 
@@ -208,10 +213,11 @@ int CEstimation::LuaResetSlots(lua_State*)
     return 0;
 }
 
+// Message 43 type 2, nothing else.
 int CEstimation::LuaSendCmd2(lua_State*)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(2).Send(kMsgPWorld);
+    req.U8(2).Send(kMsgPWorld);  // 0 u8: type
     return 0;
 }
 
@@ -238,35 +244,37 @@ int CEstimation::LuaCheckTeamState(lua_State*)
 
 int CEstimation::LuaGetTimeTexts(lua_State* L)
 {
+    using namespace evaluation_record;
     const BodyReader eval(m_PendingEval, kEvalRecordSize);
-    PushFormatted(L, "%d", eval.I32(1));
-    PushFormatted(L, "%d", eval.I8(9));
-    PushMinSec(L, eval.I32(5));
-    PushFormatted(L, "%d", eval.I8(34));
-    PushFormatted(L, "%d", eval.I8(35));
+    PushFormatted(L, "%d", eval.I32(kBossPicId));
+    PushFormatted(L, "%d", eval.I8(kLevel));
+    PushMinSec(L, eval.I32(kClearTime));
+    PushFormatted(L, "%d", eval.I8(kFirstCount));
+    PushFormatted(L, "%d", eval.I8(kSecondCount));
     return 5;
 }
 
 int CEstimation::LuaFormatDateTime(lua_State* L)
 {
-    const time_t tDate = BodyReader(m_PendingEval, kEvalRecordSize).I32(36);
+    const time_t tDate = BodyReader(m_PendingEval, kEvalRecordSize).I32(evaluation_record::kDate);
     tm local{};
     if (localtime_r(&tDate, &local) == nullptr)
         return 0;
     PushFormatted(L, "%d年%d月%d日%d点%d分", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min);
-    return 1 + PushNames(L, kFirstNames);
+    return 1 + PushNames(L, evaluation_record::kFirstNames);
 }
 
 int CEstimation::LuaFormatMinSec(lua_State* L)
 {
-    PushMinSec(L, BodyReader(m_PendingEval, kEvalRecordSize).I32(40));
-    return 1 + PushNames(L, kSecondNames);
+    PushMinSec(L, BodyReader(m_PendingEval, kEvalRecordSize).I32(evaluation_record::kSecondTime));
+    return 1 + PushNames(L, evaluation_record::kSecondNames);
 }
 
 // A name fills its 32 bytes when it has no terminator.
 int CEstimation::PushNames(lua_State* L, size_t nListOffset) const
 {
+    using namespace evaluation_record;
     int nPushed = 0;
     for (int i = 0; i < kNameCount; ++i) {
         const char* pName = reinterpret_cast<const char*>(m_PendingEval + nListOffset + i * kNameWidth);
@@ -289,7 +297,12 @@ int CEstimation::LuaSendTextCommand(lua_State* L)
     if (nLen == 0)
         return 0;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U16(34).Zeros(42).U8(1).U16(static_cast<uint16_t>(nLen + 1)).Bytes(szText, nLen).U8(0);
+    req.U16(34)                                  // 0 u16: 34
+        .Zeros(42)                               // 2: 42 zero bytes
+        .U8(1)                                   // 44 u8: 1
+        .U16(static_cast<uint16_t>(nLen + 1))    // 45 u16: length of the text with its terminator
+        .Bytes(szText, nLen)                     // 47: the text (GBK)
+        .U8(0);                                  // its terminator
     req.SendVia(m_pNetSender, kSendKindComponent, kMsgTextCommand);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 #include "GameLogic/Orvanet/EstimationDialog.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -24,10 +25,6 @@
 namespace {
 constexpr int kCountdownMs = 5000;
 constexpr int kScreenMinMapId = 1000;
-constexpr size_t kEvalOffset = 3;
-constexpr size_t kInstanceRecordSize = 12;
-constexpr size_t kRecordCountOffset = 31;
-constexpr size_t kRecordsOffset = 33;
 constexpr int kEntryTable = 15;
 constexpr size_t kEntryRowSize = 170;
 constexpr size_t kEntryName = 4;
@@ -45,6 +42,63 @@ constexpr int kTipSetting = 21367;
 constexpr int kTipTypeText = 12;
 constexpr size_t kTextSize = 260;
 
+// Message 43 replies by type, offsets in the body; the envelope is pworld_msg.
+// Type 5: the setting chosen, told to the whole team.
+namespace setting_chosen {
+constexpr size_t kLevel = 7;       // i8: level, 1-based
+constexpr size_t kOptionBits = 8;  // u8: option bits
+}  // namespace setting_chosen
+
+// Type 6: an entry of the instance reached.
+namespace entry_reached {
+constexpr size_t kEntryId = 5;  // i32: the table-15 entry's id
+}
+
+// Type 7: all instance records. Bytes 3 to 30 are not read.
+namespace all_instance_records {
+constexpr size_t kCount = 31;    // u16: records that follow, instance_record::kSize bytes each
+constexpr size_t kRecords = 33;  // the first record
+}  // namespace all_instance_records
+
+// One instance's progress, offsets within the record: type 7 carries a list of
+// them, type 8 one at pworld_msg::kData.
+namespace instance_record {
+constexpr size_t kMapGroup = 0;     // u16: instance map group, the key
+constexpr size_t kOptionBits = 2;   // u8: option bits opened
+constexpr size_t kLevel = 3;        // i8: highest level reached, 1-based
+constexpr size_t kLastEntryId = 4;  // i32: the last table-15 entry already reached
+constexpr size_t kProgress = 8;     // i32: progress value
+constexpr size_t kSize = 12;
+}  // namespace instance_record
+
+// Type 13: the lottery state. Bytes 3 and 6 are not read.
+namespace lottery_state {
+constexpr size_t kLevel = 4;           // u8: level, 1-based; 0 no setting
+constexpr size_t kOptionBits = 5;      // u8: option bits
+constexpr size_t kFreeRollsUsed = 7;   // u8: free rolls used
+constexpr size_t kFreeRollLimit = 8;   // u8: free rolls allowed
+constexpr size_t kPaidRollPrice = 9;   // i16: money for a roll in row 2
+constexpr size_t kDayBase = 11;        // i32: base of the daily-request clock, server seconds since 1970
+}  // namespace lottery_state
+
+// Type 32: a member rolled.
+namespace member_rolled {
+constexpr size_t kPoints = 3;   // i8: points; 0 or less gave up
+constexpr size_t kActorId = 4;  // i64: the member's actor id, low half first
+}  // namespace member_rolled
+
+// Type 33: the clearance chest's winner.
+namespace chest_winner {
+constexpr size_t kActorId = 3;  // i64: the winner's actor id, low half first
+}
+
+// Type 34: the clearance chest's result.
+namespace chest_result {
+constexpr size_t kCount = 3;       // u8: count of the item won
+constexpr size_t kItemId = 4;      // i32: item template id; 0 the winner gave up
+constexpr size_t kActorId = 8;     // i64: the winner's actor id, low half first
+}  // namespace chest_result
+
 using TypeHandler = void (CEstimation::*)(const BodyReader&);
 struct stTypeRow
 {
@@ -52,10 +106,10 @@ struct stTypeRow
     TypeHandler pfn;
 };
 
-// Runs the handler of the body's type (byte 2); other types are not ours.
+// Runs the handler of the body's type; other types are not ours.
 void DispatchByType(CEstimation& estimation, const stTypeRow* pRows, size_t nRows, const BodyReader& body)
 {
-    const int nType = body.U8(2);
+    const int nType = body.U8(pworld_msg::kType);
     for (size_t i = 0; i < nRows; ++i) {
         if (pRows[i].nType == nType) {
             (estimation.*pRows[i].pfn)(body);
@@ -66,12 +120,13 @@ void DispatchByType(CEstimation& estimation, const stTypeRow* pRows, size_t nRow
 
 CEstimation::stInstanceRecord ReadInstanceRecord(const BodyReader& body, size_t nOffset)
 {
+    using namespace instance_record;
     CEstimation::stInstanceRecord record;
-    record.uMapGroup = body.U16(nOffset);
-    record.byOptionBits = body.U8(nOffset + 2);
-    record.chLevel = body.I8(nOffset + 3);
-    record.nLastEntryId = body.I32(nOffset + 4);
-    record.nProgress = body.I32(nOffset + 8);
+    record.uMapGroup = body.U16(nOffset + kMapGroup);
+    record.byOptionBits = body.U8(nOffset + kOptionBits);
+    record.chLevel = body.I8(nOffset + kLevel);
+    record.nLastEntryId = body.I32(nOffset + kLastEntryId);
+    record.nProgress = body.I32(nOffset + kProgress);
     return record;
 }
 
@@ -94,10 +149,10 @@ void CEstimation::OnPWorldMessage(const BodyReader& body)
         {33, &CEstimation::OnChestWinner},
         {34, &CEstimation::OnChestResult},
     };
-    if (body.I16(0) != 0)
+    if (body.I16(pworld_msg::kResult) != 0)
         return;
     if (m_pInfoSystem != nullptr)
-        m_pInfoSystem->Print("收到副本消息，/C16 stPWorldS.chCmdType ： %d", body.U8(2));
+        m_pInfoSystem->Print("收到副本消息，/C16 stPWorldS.chCmdType ： %d", body.U8(pworld_msg::kType));
     DispatchByType(*this, kRows, std::size(kRows), body);
 }
 
@@ -125,7 +180,8 @@ void CEstimation::SetPWorldSetting(int nLevel, int nOptionBits)
 // A second completed evaluation during the countdown replaces the first.
 void CEstimation::OnFinalEvaluation(const BodyReader& body)
 {
-    const int nState = body.I8(kEvalOffset);
+    const BodyReader eval = body.From(pworld_msg::kData);
+    const int nState = eval.I8(evaluation_record::kCompletionState);
     if (m_pInfoSystem != nullptr)
         m_pInfoSystem->Print("/C16 收到副本完成总评价，完成状态为%d", nState);
     if (nState != 1)
@@ -133,20 +189,21 @@ void CEstimation::OnFinalEvaluation(const BodyReader& body)
     if (m_pInfoSystem != nullptr)
         m_pInfoSystem->Print("/C16 收到副本完成总评价，完成状态为 1 , 开始 5s 倒计时");
     m_nCountdownMs = kCountdownMs;
-    body.Copy(kEvalOffset, m_PendingEval, kEvalRecordSize);
+    eval.Copy(0, m_PendingEval, kEvalRecordSize);
 }
 
 // Grading runs here, so the screen opens with the criteria of this evaluation.
 void CEstimation::ApplyEvaluation()
 {
     std::copy(std::begin(m_PendingEval), std::end(m_PendingEval), m_AppliedEval);
+    using namespace evaluation_record;
     const BodyReader eval(m_AppliedEval, kEvalRecordSize);
-    if (eval.I32(1) != 0)
-        m_nBossId = eval.I32(1);
-    m_bEvalMode1 = eval.I8(33) == 1;
+    if (eval.I32(kBossPicId) != 0)
+        m_nBossId = eval.I32(kBossPicId);
+    m_bEvalMode1 = eval.I8(kEvalMode) == 1;
     if (m_pDialog != nullptr)
         m_pDialog->SetLayoutFlag(m_bEvalMode1);
-    SelectSetting(eval.I8(9) - 1, eval.U8(10));
+    SelectSetting(eval.I8(kLevel) - 1, eval.U8(kOptionBits));
     EvaluateCriteria();
     if (m_pActorMgr == nullptr || m_pActorMgr->GetCurMapId() < kScreenMinMapId)
         return;
@@ -174,10 +231,10 @@ void CEstimation::FindReachedEntries()
 
 void CEstimation::OnSettingChosen(const BodyReader& body)
 {
-    const int nLevel0 = body.I8(7) - 1;
+    const int nLevel0 = body.I8(setting_chosen::kLevel) - 1;
     m_bNoSetting = false;
     ShowSettingTip(nLevel0);
-    SelectSetting(nLevel0, body.U8(8));
+    SelectSetting(nLevel0, body.U8(setting_chosen::kOptionBits));
     FireUIEvent(m_pGameUI, kUIEventOpenSetting, DECODED("%d,%d,%d,%d,%d"), nLevel0, IsOptionSelected(1) ? 1 : 0,
                 IsOptionSelected(2) ? 1 : 0, IsOptionSelected(3) ? 1 : 0, IsOptionSelected(4) ? 1 : 0);
 }
@@ -209,7 +266,7 @@ void CEstimation::OnEntryReached(const BodyReader& body)
     if (m_pInfoSystem == nullptr)
         return;
     IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kEntryTable, kEntryRowSize);
-    const int32_t nEntryId = body.I32(5);
+    const int32_t nEntryId = body.I32(entry_reached::kEntryId);
     const void* pRow = pTable ? pTable->Find(&nEntryId, sizeof(nEntryId)) : nullptr;
     char szName[kEntryNameWidth + 1] = "";
     if (pRow != nullptr)
@@ -223,10 +280,10 @@ void CEstimation::OnEntryReached(const BodyReader& body)
 void CEstimation::OnAllInstanceRecords(const BodyReader& body)
 {
     m_InstanceRecords.clear();
-    const size_t nCount =
-        std::min<size_t>(body.U16(kRecordCountOffset), body.EntriesFrom(kRecordsOffset, kInstanceRecordSize));
+    using namespace all_instance_records;
+    const size_t nCount = std::min<size_t>(body.U16(kCount), body.EntriesFrom(kRecords, instance_record::kSize));
     for (size_t i = 0; i < nCount; ++i) {
-        const stInstanceRecord record = ReadInstanceRecord(body, kRecordsOffset + i * kInstanceRecordSize);
+        const stInstanceRecord record = ReadInstanceRecord(body, kRecords + i * instance_record::kSize);
         m_InstanceRecords[record.uMapGroup] = record;
     }
 }
@@ -234,7 +291,7 @@ void CEstimation::OnAllInstanceRecords(const BodyReader& body)
 // Map group 10 has no levels to announce, only options.
 void CEstimation::OnInstanceRecord(const BodyReader& body)
 {
-    const stInstanceRecord record = ReadInstanceRecord(body, 3);
+    const stInstanceRecord record = ReadInstanceRecord(body, pworld_msg::kData);
     int nOldLevel0 = -1;
     int nOldBits = 0;
     auto it = m_InstanceRecords.find(record.uMapGroup);
@@ -254,16 +311,17 @@ void CEstimation::OnInstanceRecord(const BodyReader& body)
 
 void CEstimation::OnLotteryState(const BodyReader& body)
 {
-    const int nLevel = body.U8(4);
-    m_byFreeRollUsed = body.U8(7);
-    m_byFreeRollLimit = body.U8(8);
-    m_nPaidRollPrice = body.I16(9);
-    m_tDayBase = body.I32(11);
+    using namespace lottery_state;
+    const int nLevel = body.U8(kLevel);
+    m_byFreeRollUsed = body.U8(kFreeRollsUsed);
+    m_byFreeRollLimit = body.U8(kFreeRollLimit);
+    m_nPaidRollPrice = body.I16(kPaidRollPrice);
+    m_tDayBase = body.I32(kDayBase);
     m_nDayElapsedMs = 0;
     m_tNextDailyCheck = INT64_MIN;  // the new base may stand anywhere in its day
     m_bNoSetting = nLevel == 0;
     if (nLevel != 0)
-        SelectSetting(nLevel - 1, body.U8(5));
+        SelectSetting(nLevel - 1, body.U8(kOptionBits));
 }
 
 IActor* CEstimation::ChatActor(int64_t nGid) const
@@ -281,10 +339,10 @@ void CEstimation::FireChatLine(const char* szText)
 
 void CEstimation::OnMemberRolled(const BodyReader& body)
 {
-    IActor* pActor = ChatActor(body.I64(4));
+    IActor* pActor = ChatActor(body.I64(member_rolled::kActorId));
     if (pActor == nullptr)
         return;
-    const int nPoints = body.I8(3);
+    const int nPoints = body.I8(member_rolled::kPoints);
     char szText[kTextSize];
     if (nPoints > 0)
         std::snprintf(szText, sizeof(szText), "/C30%-12s /C00已掷骰，掷出了%d点\n", NameOf(*pActor), nPoints);
@@ -295,7 +353,7 @@ void CEstimation::OnMemberRolled(const BodyReader& body)
 
 void CEstimation::OnChestWinner(const BodyReader& body)
 {
-    m_nChestWinnerId = body.I64(3);
+    m_nChestWinnerId = body.I64(chest_winner::kActorId);
     IActor* pActor = ChatActor(m_nChestWinnerId);
     if (pActor == nullptr)
         return;
@@ -309,16 +367,16 @@ void CEstimation::OnChestWinner(const BodyReader& body)
 
 void CEstimation::OnChestResult(const BodyReader& body)
 {
-    IActor* pActor = m_pItemLogic ? ChatActor(body.I64(8)) : nullptr;
+    IActor* pActor = m_pItemLogic ? ChatActor(body.I64(chest_result::kActorId)) : nullptr;
     if (pActor == nullptr)
         return;
-    const int nItemId = body.I32(4);
+    const int nItemId = body.I32(chest_result::kItemId);
     const int nStars = AppliedStars();
     char szText[kTextSize];
     if (nItemId != 0) {
         const char* szItem = m_pItemLogic->GetItemName(nItemId);
         std::snprintf(szText, sizeof(szText), "/C30%-12s /C00开启/C34 %d★ /C00通关宝箱，获得了 %s/C00×%d ！\n",
-                      NameOf(*pActor), nStars, szItem ? szItem : "", body.U8(3));
+                      NameOf(*pActor), nStars, szItem ? szItem : "", body.U8(chest_result::kCount));
     } else {
         std::snprintf(szText, sizeof(szText), "/C30%-12s /C00放弃抽取/C34 %d★ /C00通关宝箱！\n", NameOf(*pActor), nStars);
     }

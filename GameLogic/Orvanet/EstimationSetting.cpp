@@ -232,11 +232,12 @@ const std::array<bool, 4>& CEstimation::EvaluateCriteria()
     if (pRow == nullptr)
         return m_bCriteriaMet;
     const BodyReader row = LevelRow(pRow);
+    using namespace evaluation_record;
     const BodyReader eval(m_PendingEval, kEvalRecordSize);
-    m_bCriteriaMet[0] = row.I32(kRowTimeLimit) >= eval.I32(5);
-    m_bCriteriaMet[1] = row.I32(44) >= Product(eval.I16(19), eval.I16(21));
-    m_bCriteriaMet[2] = row.I32(52) >= Product(eval.I16(27), eval.I32(23));
-    m_bCriteriaMet[3] = row.I32(64) >= Product(eval.I16(15), eval.I16(17));
+    m_bCriteriaMet[0] = row.I32(kRowTimeLimit) >= eval.I32(kClearTime);
+    m_bCriteriaMet[1] = row.I32(44) >= Product(eval.I16(kCriterion2First), eval.I16(kCriterion2Second));
+    m_bCriteriaMet[2] = row.I32(52) >= Product(eval.I16(kCriterion3Second), eval.I32(kCriterion3First));
+    m_bCriteriaMet[3] = row.I32(64) >= Product(eval.I16(kCriterion4First), eval.I16(kCriterion4Second));
     return m_bCriteriaMet;
 }
 
@@ -247,6 +248,7 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
     if (pRow == nullptr)
         return nullptr;
     const BodyReader row = LevelRow(pRow);
+    using namespace evaluation_record;
     const BodyReader applied(m_AppliedEval, kEvalRecordSize);
     const BodyReader pending(m_PendingEval, kEvalRecordSize);
     char* const szText = s_szGradeText;
@@ -263,7 +265,7 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         std::snprintf(szText, nSize, "%d", nOut);
         break;
     case 5: {
-        const int nSeconds = pending.I32(5);
+        const int nSeconds = pending.I32(kClearTime);
         const int nHours = nSeconds / 3600;
         if (nHours != 0)
             std::snprintf(szText, nSize, DECODED("%d小时%d分%d秒"), nHours, nSeconds % 3600 / 60, nSeconds % 60);
@@ -275,7 +277,7 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
     case 7: {
         const int nFactor = row.I32(nKind == 6 ? 40 : 48);
         const int nCap = row.I32(nKind == 6 ? 44 : 52);
-        const int n = nKind == 6 ? applied.I16(19) : applied.I32(23);
+        const int n = nKind == 6 ? applied.I16(kCriterion2First) : applied.I32(kCriterion3First);
         const int64_t nProduct = Product(nFactor, n);
         if (nProduct != 0) {
             const int nScore = CappedScore(nProduct, nCap);
@@ -287,8 +289,8 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         break;
     }
     case 8: {
-        const int d = applied.I16(15);
-        const int e = applied.I16(17);
+        const int d = applied.I16(kCriterion4First);
+        const int e = applied.I16(kCriterion4Second);
         const int64_t nProduct = Product(d, e);
         if (nProduct <= 0) {
             std::snprintf(szText, nSize, DECODED("%d×%d"), row.I32(60), 0);
@@ -300,7 +302,7 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         break;
     }
     case 9:
-        nOut = std::max(pending.I32(11), 0);
+        nOut = std::max(pending.I32(kGradeValue), 0);
         std::snprintf(szText, nSize, "%d", nOut);
         break;
     default:
