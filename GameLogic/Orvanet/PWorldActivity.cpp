@@ -3,6 +3,7 @@
 #include "GameLogic/Orvanet/PWorldActivity.h"
 
 #include <algorithm>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
@@ -37,6 +38,9 @@ bool IsRoleFailure(int nResult)
 {
     return nResult == 24556 || nResult == 24563 || nResult == 24562 || nResult == 24560;
 }
+
+// Message 112 category 20, and its failures: a role's text.
+constexpr size_t kRoleGid = activity_msg::kCategoryData;  // i64: the role's GID, low half first
 
 bool RestartsRun(int nGroup)
 {
@@ -91,12 +95,12 @@ void CPWorldActivity::ResetFileState()
 
 void CPWorldActivity::OnActivityMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         ShowReplyResult(nResult, body);
         return;
     }
-    const int nCategory = body.U8(0);
+    const int nCategory = body.U8(activity_msg::kCategory);
     for (const ReplyRoute* pRoute = kReplyRoutes; pRoute->pfnHandle != nullptr; ++pRoute) {
         if (pRoute->nCategory == nCategory) {
             (this->*pRoute->pfnHandle)(body);
@@ -109,8 +113,8 @@ void CPWorldActivity::ShowReplyResult(int nResult, const BodyReader& body)
 {
     if (m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(nResult, 0);
-    if (body.U8(0) == kCategoryRoleText && IsRoleFailure(nResult) && m_pInfoSystem != nullptr)
-        m_pInfoSystem->NotifyRole(body.I64(3), 0, 1);
+    if (body.U8(activity_msg::kCategory) == kCategoryRoleText && IsRoleFailure(nResult) && m_pInfoSystem != nullptr)
+        m_pInfoSystem->NotifyRole(body.I64(kRoleGid), 0, 1);
 }
 
 void CPWorldActivity::OnDefeatTip(const BodyReader&)
@@ -123,7 +127,7 @@ void CPWorldActivity::OnRoleTextReply(const BodyReader& body)
 {
     if (m_pInfoSystem == nullptr || m_pRemindSystem == nullptr)
         return;
-    const char* szText = m_pInfoSystem->GetRoleText(body.I64(3));
+    const char* szText = m_pInfoSystem->GetRoleText(body.I64(kRoleGid));
     m_pRemindSystem->ShowTipText(0, kTipRoleText, "%s", szText ? szText : "");
 }
 
@@ -204,11 +208,14 @@ void CPWorldActivity::OnPWorldKeyEvent(int nKey, int nValue)
     }
 }
 
+// Message 43 type 9: the key event's request.
 void CPWorldActivity::SendPWorldRequest(int nId, int nValue)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     Request req(pCore ? pCore->GetLoginMgr() : nullptr, Request::kClearAll);
-    req.U8(9).U16(static_cast<uint16_t>(nId)).I32(nValue);
+    req.U8(9)                               // 0 u8: type
+        .U16(static_cast<uint16_t>(nId))    // 1 u16: the id table 30 gives for the key
+        .I32(nValue);                       // 3 i32: the key event's value
     req.Send(kMsgPWorld);
 }
 

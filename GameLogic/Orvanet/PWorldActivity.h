@@ -26,6 +26,23 @@ struct stCellDrawCtx;
 struct stCustomBufferItem;
 struct stEvent;
 
+// Message 43 type 21: the WuZi battle starts. Offsets in the body.
+namespace wuzi_start {
+constexpr size_t kTiles = 3;          // the board's 36 tiles, kTileSize bytes each
+constexpr size_t kTileSize = 8;
+constexpr size_t kTileX = 0;          // i32, in a tile: x
+constexpr size_t kTileY = 4;          // i32, in a tile: y
+constexpr size_t kSecondCamp = 291;   // i32: the second side's camp
+constexpr size_t kFirstCamp = 295;    // i32: the first side's camp
+constexpr size_t kThirdCamp = 299;    // i32: the third side's camp
+constexpr size_t kScore = 305;        // i32: score
+constexpr size_t kSecondsLeft = 309;  // i32: seconds of the battle left when the server sent it
+constexpr size_t kSentAt = 313;       // i32: server seconds (ISync clock) when it was sent
+constexpr size_t kP = 317;            // i8: p, shown by UI event 228
+constexpr size_t kQ = 318;            // i8: q, shown by UI event 228; 2 a fourth side exists
+constexpr size_t kFourthCamp = 319;   // i32: the fourth side's camp
+}  // namespace wuzi_start
+
 // The personal-world activities that have no member component of their own:
 // the WuZi board battle, the sky battlefield and the PVP sofa rooms, three
 // ranking boards, the festival messages and the multi-dragon timer, the
@@ -206,7 +223,9 @@ private:
 
     // Reply dispatch and the small replies.
     void ShowReplyResult(int nResult, const BodyReader& body);
+    // Message 112 category 6.
     void OnDefeatTip(const BodyReader& body);
+    // Message 112 category 20: a role's text.
     void OnRoleTextReply(const BodyReader& body);
 
     // Personal-world messages.
@@ -214,8 +233,11 @@ private:
     void DrainQueue(int nElapsedMs);
     void HandlePWorldMsg(const BodyReader& body);
     void ShowPWorldResult(int nResult, const BodyReader& body);
+    // Message 43 type 24.
     void OnDiyanBaseData(const BodyReader& body);
+    // Message 43 type 25.
     void OnDiyanData(const BodyReader& body);
+    // Message 43 type 26.
     void OnShenlongGain(const BodyReader& body);
     void FireTowerReport(int nGroup, int nOpen);
     void UpdateTowerReport();
@@ -223,8 +245,11 @@ private:
     int RunSeconds() const;
 
     // WuZi board (PWorldActivityWuZi.cpp).
+    // Message 43 type 14.
     void OnWuZiEnter();
+    // Message 43 type 21, with the battle's seconds left as of now.
     void OnWuZiStart(const BodyReader& body, int nRemainingSeconds);
+    // Message 43 type 16.
     void OnWuZiState(const BodyReader& body);
     void EndWuZi();
     void CreateBoardImages();
@@ -266,15 +291,20 @@ private:
     void DrawCellMarks(const stBoardCell& cell, int nX, int nY);
 
     // Sky battlefield and sofa rooms (PWorldActivitySky.cpp).
+    // Message 112 category 11, by its sub-type.
     void OnSkyBattleMsg(const BodyReader& body);
+    // Sub-types 2 and 4 (nKind 0 and 1).
     void OnSkyTeamReport(const BodyReader& body, int nKind);
+    // Message 112 category 25, by its sub-type.
     void OnSofaMsg(const BodyReader& body);
+    // Sub-type 1.
     void OnSofaRoomList(const BodyReader& body);
     void AnnounceSofaRank(int nRow);
     void AnnounceSofaRewards();
     bool CheckEnterLevel() const;
 
     // Ranking boards, festival messages and the dragon (PWorldActivityBoards.cpp).
+    // Message 112 categories 7, 8 and 10, and 27.
     void OnOldFriendsBoard(const BodyReader& body);
     void OnShenlongBoard(const BodyReader& body);
     void OnVegaBoard(const BodyReader& body);

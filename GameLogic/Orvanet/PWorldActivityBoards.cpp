@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
@@ -36,17 +37,52 @@ constexpr uint32_t kTextColor = 0xFFFFFFFF;
 constexpr int kAlignLeft = 4;
 constexpr int kAlignCentre = 5;
 
-// Old friends: three lists of a count and 11 rows of 52 bytes.
-constexpr size_t kOldFriendsLists[] = {5, 578, 1151};
-constexpr int kOldFriendsRows = 11;
-constexpr size_t kOldFriendsRowSize = 52;
-// Shenlong hall: three lists of a byte, a 16-bit count and 20 rows of 48 bytes.
-constexpr size_t kShenlongLists[] = {1, 964, 1927};
-constexpr int kShenlongRows = 20;
-constexpr size_t kShenlongRowSize = 48;
-// Vega garden: a time, a count and 10 rows of 45 bytes.
-constexpr int kVegaRows = 10;
-constexpr size_t kVegaRowSize = 45;
+// Message 112 boards, each kept from activity_msg::kCategoryData on; offsets
+// in the copy. Category 7: the old friends' ranking, three lists.
+namespace old_friends {
+constexpr size_t kLists[] = {5, 578, 1151};  // each a u8 row count, then kRows rows
+constexpr size_t kListRows = 1;              // the first row of a list
+constexpr int kRows = 11;
+constexpr size_t kRowSize = 52;
+constexpr size_t kRowName = 8;     // char[kNameWidth], in a row: name (GBK)
+constexpr size_t kRowValueA = 40;  // u16, in a row: value A
+constexpr size_t kRowValueB = 48;  // i32, in a row: value B
+}  // namespace old_friends
+
+// Category 8: the Shenlong hall ranking, three lists.
+namespace shenlong_board {
+constexpr size_t kLists[] = {1, 964, 1927};  // each a byte not read, the count, then kRows rows
+constexpr size_t kListCount = 1;             // i16: rows of the list
+constexpr size_t kListRows = 3;              // the first row of a list
+constexpr int kRows = 20;
+constexpr size_t kRowSize = 48;
+constexpr size_t kListSize = kListRows + kRows * kRowSize;
+constexpr size_t kRowName = 8;     // char[kNameWidth], in a row: name (GBK)
+constexpr size_t kRowValueA = 40;  // u16, in a row: value A
+constexpr size_t kRowValueB = 42;  // i16, in a row: value B
+constexpr size_t kRowSeconds = 44; // i32, in a row: a time in seconds, shown as h:m:s
+}  // namespace shenlong_board
+
+// Category 10: the Vega garden ranking.
+namespace vega_board {
+constexpr size_t kListTime = 1;    // i32: server seconds (ISync clock) when the list was made
+constexpr size_t kCount = 5;       // u8: rows
+constexpr size_t kRows = 6;        // at most kMaxRows rows of kRowSize bytes
+constexpr int kMaxRows = 10;
+constexpr size_t kRowSize = 45;
+constexpr size_t kRowValueA = 0;   // u16, in a row: value A
+constexpr size_t kRowName = 10;    // char[kNameWidth], in a row: name (GBK)
+constexpr size_t kRowCode = 42;    // i8, in a row: a code the network module names
+constexpr size_t kRowValueB = 43;  // i16, in a row: value B
+}  // namespace vega_board
+
+// Category 27: the multi-dragon timer. Offsets in the body.
+namespace dragon_msg {
+constexpr size_t kSubType = 3;  // u8: 2 the timer; others are not read
+constexpr size_t kA = 4;        // i32: value a
+constexpr size_t kB = 8;        // i32: value b
+constexpr size_t kStart = 12;   // i32: start time, server seconds (ISync clock)
+}  // namespace dragon_msg
 
 const char* const kQixiLines[] = {
     "王母又发飙了= = ！，走，帮牛郎去！",
@@ -77,24 +113,24 @@ const CPWorldActivity::CellRoute CPWorldActivity::kCellRoutes[] = {
 
 void CPWorldActivity::OnOldFriendsBoard(const BodyReader& body)
 {
-    body.Copy(3, m_OldFriends, sizeof(m_OldFriends));
-    FireUIEvent(m_pGameUI, 269, "%d, %d, %d", m_OldFriends[kOldFriendsLists[0]], m_OldFriends[kOldFriendsLists[1]],
-                m_OldFriends[kOldFriendsLists[2]]);
+    using old_friends::kLists;
+    body.Copy(activity_msg::kCategoryData, m_OldFriends, sizeof(m_OldFriends));
+    FireUIEvent(m_pGameUI, 269, "%d, %d, %d", m_OldFriends[kLists[0]], m_OldFriends[kLists[1]], m_OldFriends[kLists[2]]);
 }
 
 void CPWorldActivity::OnShenlongBoard(const BodyReader& body)
 {
-    body.Copy(3, m_Shenlong, sizeof(m_Shenlong));
+    body.Copy(activity_msg::kCategoryData, m_Shenlong, sizeof(m_Shenlong));
     FireUIEvent(m_pGameUI, 496, "%d", 1);
 }
 
 // A list more than five days old, or an empty one, is not worth showing.
 void CPWorldActivity::OnVegaBoard(const BodyReader& body)
 {
-    body.Copy(3, m_Vega, sizeof(m_Vega));
+    body.Copy(activity_msg::kCategoryData, m_Vega, sizeof(m_Vega));
     const BodyReader board(m_Vega, sizeof(m_Vega));
-    const int nCount = board.U8(5);
-    const int64_t nAge = static_cast<int64_t>(ServerSeconds(m_pSync)) - board.I32(1);
+    const int nCount = board.U8(vega_board::kCount);
+    const int64_t nAge = static_cast<int64_t>(ServerSeconds(m_pSync)) - board.I32(vega_board::kListTime);
     if (nCount != 0 && nAge <= kVegaMaxAge)
         FireUIEvent(m_pGameUI, 497, "%d, %d", 1, nCount);
     else if (m_pRemindSystem != nullptr)
@@ -103,11 +139,11 @@ void CPWorldActivity::OnVegaBoard(const BodyReader& body)
 
 void CPWorldActivity::OnDragonMsg(const BodyReader& body)
 {
-    if (body.U8(3) != 2)
+    if (body.U8(dragon_msg::kSubType) != 2)
         return;
-    m_nDragonA = body.I32(4);
-    m_nDragonB = body.I32(8);
-    m_nDragonStart = body.I32(12);
+    m_nDragonA = body.I32(dragon_msg::kA);
+    m_nDragonB = body.I32(dragon_msg::kB);
+    m_nDragonStart = body.I32(dragon_msg::kStart);
     FireUIEvent(m_pGameUI, 338, "%d, %d, %d", m_nDragonA, m_nDragonB, static_cast<int>(DragonSecondsLeft()));
 }
 
@@ -228,27 +264,29 @@ void CPWorldActivity::DrawMoonCell(const stCellDrawCtx& cell)
 
 void CPWorldActivity::DrawOldFriendsCell(const stCellDrawCtx& cell)
 {
-    if (cell.nCellIndex < 0 || cell.nCellIndex >= kOldFriendsRows)
+    using namespace old_friends;
+    if (cell.nCellIndex < 0 || cell.nCellIndex >= kRows)
         return;
-    const size_t nList = kOldFriendsLists[cell.nWidgetId - 1537];
-    const BodyReader row(m_OldFriends + nList + 1 + cell.nCellIndex * kOldFriendsRowSize, kOldFriendsRowSize);
-    DrawRankAndName(cell, row, 8, 52);
-    DrawCellNumber(cell, 154, 61, row.U16(40));
-    DrawCellNumber(cell, 215, 75, row.I32(48));
+    const size_t nList = kLists[cell.nWidgetId - 1537];
+    const BodyReader row(m_OldFriends + nList + kListRows + cell.nCellIndex * kRowSize, kRowSize);
+    DrawRankAndName(cell, row, kRowName, 52);
+    DrawCellNumber(cell, 154, 61, row.U16(kRowValueA));
+    DrawCellNumber(cell, 215, 75, row.I32(kRowValueB));
 }
 
 void CPWorldActivity::DrawVegaCell(const stCellDrawCtx& cell)
 {
+    using namespace vega_board;
     const BodyReader board(m_Vega, sizeof(m_Vega));
-    if (cell.nCellIndex < 0 || cell.nCellIndex >= board.U8(5) || cell.nCellIndex >= kVegaRows)
+    if (cell.nCellIndex < 0 || cell.nCellIndex >= board.U8(kCount) || cell.nCellIndex >= kMaxRows)
         return;
-    const BodyReader row = board.From(6 + cell.nCellIndex * kVegaRowSize);
-    DrawRankAndName(cell, row, 10, 47);
-    DrawCellNumber(cell, 134, 90, row.U16(0));
-    DrawCellNumber(cell, 210, 60, row.I16(43));
+    const BodyReader row = board.From(kRows + cell.nCellIndex * kRowSize);
+    DrawRankAndName(cell, row, kRowName, 47);
+    DrawCellNumber(cell, 134, 90, row.U16(kRowValueA));
+    DrawCellNumber(cell, 210, 60, row.I16(kRowValueB));
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     ILoginMgr* pLoginMgr = pCore ? pCore->GetLoginMgr() : nullptr;
-    const char* szKind = pLoginMgr ? pLoginMgr->GetKindName(row.I8(42)) : nullptr;
+    const char* szKind = pLoginMgr ? pLoginMgr->GetKindName(row.I8(kRowCode)) : nullptr;
     char szText[100];
     std::snprintf(szText, sizeof(szText), "%s", szKind ? szKind : "");
     DrawCellText(cell, 272, 60, szText, kAlignCentre);
@@ -256,14 +294,15 @@ void CPWorldActivity::DrawVegaCell(const stCellDrawCtx& cell)
 
 void CPWorldActivity::DrawShenlongCell(const stCellDrawCtx& cell)
 {
-    const BodyReader list(m_Shenlong + kShenlongLists[cell.nWidgetId - 1653], 3 + kShenlongRows * kShenlongRowSize);
-    if (cell.nCellIndex < 0 || cell.nCellIndex > list.I16(1) - 1 || cell.nCellIndex >= kShenlongRows)
+    using namespace shenlong_board;
+    const BodyReader list(m_Shenlong + kLists[cell.nWidgetId - 1653], kListSize);
+    if (cell.nCellIndex < 0 || cell.nCellIndex > list.I16(kListCount) - 1 || cell.nCellIndex >= kRows)
         return;
-    const BodyReader row = list.From(3 + cell.nCellIndex * kShenlongRowSize);
-    DrawRankAndName(cell, row, 8, 52);
-    DrawCellNumber(cell, 120, 61, row.U16(40));
-    DrawCellNumber(cell, 175, 75, row.I16(42));
-    const int nSeconds = row.I32(44);
+    const BodyReader row = list.From(kListRows + cell.nCellIndex * kRowSize);
+    DrawRankAndName(cell, row, kRowName, 52);
+    DrawCellNumber(cell, 120, 61, row.U16(kRowValueA));
+    DrawCellNumber(cell, 175, 75, row.I16(kRowValueB));
+    const int nSeconds = row.I32(kRowSeconds);
     char szText[100];
     std::snprintf(szText, sizeof(szText), "%d:%d:%d", nSeconds / 3600, nSeconds % 3600 / 60, nSeconds % 60);
     DrawCellText(cell, 245, 75, szText, kAlignCentre);

@@ -4,6 +4,7 @@
 #include "GameLogic/Orvanet/PWorldActivity.h"
 
 #include <cstring>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
@@ -16,7 +17,31 @@
 
 namespace {
 constexpr int kQueueDrainMs = 1000;
-constexpr size_t kNameOffset = 11;
+
+// Message 43 replies by type, offsets in the body; the envelope is pworld_msg.
+// A failure: whom it names.
+constexpr size_t kFailedName = 11;  // text to the body's end (GBK); may be empty
+
+// Type 24: the Diyan base data.
+namespace diyan_base {
+constexpr size_t kA = 3;   // i16: first Diyan value
+constexpr size_t kB = 5;   // i32: second Diyan value
+constexpr size_t kC = 9;   // i32: shown only
+constexpr size_t kD = 13;  // i32: shown only
+}  // namespace diyan_base
+
+// Type 25: the Diyan data.
+namespace diyan_data {
+constexpr size_t kSerialCount = 3;  // i16: serial count; 2 or more is shown
+constexpr size_t kA = 5;            // i16: first Diyan value
+constexpr size_t kB = 7;            // i32: second Diyan value
+}  // namespace diyan_data
+
+// Type 26: the Shenlong hall gain: five ints and a byte, shown in this order.
+namespace shenlong_gain {
+constexpr size_t kValues = 3;   // five i32, 4 bytes apart
+constexpr size_t kByte = 23;    // i8, shown first
+}  // namespace shenlong_gain
 
 enum PWorldType
 {
@@ -81,21 +106,21 @@ void CPWorldActivity::DrainQueue(int nElapsedMs)
 
 void CPWorldActivity::HandlePWorldMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(pworld_msg::kResult);
     if (nResult != 0) {
         ShowPWorldResult(nResult, body);
         return;
     }
-    switch (body.U8(2)) {
+    switch (body.U8(pworld_msg::kType)) {
     case kTypeWuZiEnter:
         OnWuZiEnter();
         m_nBattleMs = 0;
         break;
     case kTypeWuZiStart: {
         // The seconds left were counted when the server sent the message.
-        const int64_t nDelay = m_pSync ? static_cast<int64_t>(ServerSeconds(m_pSync)) - body.I32(313) : 0;
+        const int64_t nDelay = m_pSync ? static_cast<int64_t>(ServerSeconds(m_pSync)) - body.I32(wuzi_start::kSentAt) : 0;
         m_nBattleMs = 0;
-        OnWuZiStart(body, ClampToInt(body.I32(309) - nDelay));
+        OnWuZiStart(body, ClampToInt(body.I32(wuzi_start::kSecondsLeft) - nDelay));
         break;
     }
     case kTypeWuZiState:
@@ -115,16 +140,16 @@ void CPWorldActivity::HandlePWorldMsg(const BodyReader& body)
     }
 }
 
-// The name at byte 11 goes into the tip; an entry refused without one names
-// the player.
+// The name the failure carries goes into the tip; an entry refused without
+// one names the player.
 void CPWorldActivity::ShowPWorldResult(int nResult, const BodyReader& body)
 {
     if (m_pRemindSystem == nullptr)
         return;
     char szName[kPWorldBodySize];
-    body.CopyText(kNameOffset, kPWorldBodySize - kNameOffset, szName, sizeof(szName));
+    body.CopyText(kFailedName, kPWorldBodySize - kFailedName, szName, sizeof(szName));
     const bool bEntryRefused = nResult == 21380 || nResult == 21328 || nResult == 21396;
-    if (bEntryRefused && body.U8(2) == kTypeWuZiEnter) {
+    if (bEntryRefused && body.U8(pworld_msg::kType) == kTypeWuZiEnter) {
         const char* szShown = szName;
         IActor* pMain = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
         if (szName[0] == '\0' && pMain != nullptr && pMain->GetName() != nullptr)
@@ -140,16 +165,16 @@ void CPWorldActivity::ShowPWorldResult(int nResult, const BodyReader& body)
 
 void CPWorldActivity::OnDiyanBaseData(const BodyReader& body)
 {
-    m_nDiyanA = body.I16(3);
-    m_nDiyanB = body.I32(5);
-    FireUIEvent(m_pGameUI, 466, "%d,%d,%d,%d", m_nDiyanA, m_nDiyanB, body.I32(9), body.I32(13));
+    m_nDiyanA = body.I16(diyan_base::kA);
+    m_nDiyanB = body.I32(diyan_base::kB);
+    FireUIEvent(m_pGameUI, 466, "%d,%d,%d,%d", m_nDiyanA, m_nDiyanB, body.I32(diyan_base::kC), body.I32(diyan_base::kD));
 }
 
 void CPWorldActivity::OnDiyanData(const BodyReader& body)
 {
-    const int nSerial = body.I16(3);
-    m_nDiyanA = body.I16(5);
-    m_nDiyanB = body.I32(7);
+    const int nSerial = body.I16(diyan_data::kSerialCount);
+    m_nDiyanA = body.I16(diyan_data::kA);
+    m_nDiyanB = body.I32(diyan_data::kB);
     FireUIEvent(m_pGameUI, 465, "%d,%d,%d", nSerial, m_nDiyanA, m_nDiyanB);
     LoadDigitSets();
     m_bDiyanActive = true;
@@ -164,6 +189,8 @@ void CPWorldActivity::OnDiyanData(const BodyReader& body)
 
 void CPWorldActivity::OnShenlongGain(const BodyReader& body)
 {
-    FireUIEvent(m_pGameUI, 495, "%d,%lld,%d,%d,%d,%d,%d", body.I8(23), static_cast<long long>(m_nGroupExperience),
-                body.I32(3), body.I32(7), body.I32(11), body.I32(15), body.I32(19));
+    using namespace shenlong_gain;
+    FireUIEvent(m_pGameUI, 495, "%d,%lld,%d,%d,%d,%d,%d", body.I8(kByte), static_cast<long long>(m_nGroupExperience),
+                body.I32(kValues), body.I32(kValues + 4), body.I32(kValues + 8), body.I32(kValues + 12),
+                body.I32(kValues + 16));
 }

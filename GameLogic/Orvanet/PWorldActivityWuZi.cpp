@@ -31,6 +31,20 @@ constexpr int kActorKindPlayer = 5;
 constexpr int kStatusAttacked = 24;
 constexpr int kStatusAttackerParam = 6;
 
+// Message 43 type 16: the WuZi battle's state. Offsets in the body.
+namespace wuzi_state {
+constexpr size_t kSerialA = 3;     // i16: serial count A
+constexpr size_t kScore = 5;       // i32: score
+constexpr size_t kValueD = 10;     // i32: value D
+constexpr size_t kValueC = 14;     // i32: value C
+constexpr size_t kKind = 18;       // i8: 2 serial B follows, 3 the gauges follow
+constexpr size_t kSerialB = 19;    // i16 (kind 2): serial count B
+constexpr size_t kValueE = 21;     // i32 (kind 2): value E
+constexpr size_t kGaugeKind = 19;  // u8 (kind 3): 1 gauge A, 2 gauge B
+constexpr size_t kTargetA = 20;    // i32 (kind 3): target of gauge A
+constexpr size_t kTargetB = 24;    // i32 (kind 3): target of gauge B
+}  // namespace wuzi_state
+
 enum CellFlag
 {
     kFlagState = 1,
@@ -87,17 +101,18 @@ void CPWorldActivity::OnWuZiStart(const BodyReader& body, int nRemainingSeconds)
     m_nGaugeTargetA = m_nGaugeTargetB = 0;
     m_nGaugeCountdownA = m_nGaugeCountdownB = 0;
     m_nGaugeShownA = m_nGaugeShownB = 0;
-    const int nP = body.I8(317);
-    const int nQ = body.I8(318);
+    using namespace wuzi_start;
+    const int nP = body.I8(kP);
+    const int nQ = body.I8(kQ);
     FireUIEvent(m_pGameUI, 228, "%d, %d, %d, %d", 1, 1, nP, nQ);
     LoadDigitSets();
     m_SerialA.nCount = 0;
-    m_nCamps[0] = body.I32(295);
-    m_nCamps[1] = body.I32(291);
-    m_nCamps[2] = body.I32(299);
+    m_nCamps[0] = body.I32(kFirstCamp);
+    m_nCamps[1] = body.I32(kSecondCamp);
+    m_nCamps[2] = body.I32(kThirdCamp);
     if (nQ == 2)
-        m_nCamps[3] = body.I32(319);
-    s_nScore = body.I32(305);
+        m_nCamps[3] = body.I32(kFourthCamp);
+    s_nScore = body.I32(kScore);
     // a start sent after the battle's end leaves no time, never a negative one
     m_nBattleMs = ClampToInt(std::max<int64_t>(nRemainingSeconds, 0) * 1000);
     InitBoard(body);
@@ -106,17 +121,18 @@ void CPWorldActivity::OnWuZiStart(const BodyReader& body, int nRemainingSeconds)
 
 void CPWorldActivity::OnWuZiState(const BodyReader& body)
 {
-    StartSerial(m_SerialA, body.I16(3), 375);
-    s_nScore = body.I32(5);
-    switch (body.I8(18)) {
+    using namespace wuzi_state;
+    StartSerial(m_SerialA, body.I16(kSerialA), 375);
+    s_nScore = body.I32(kScore);
+    switch (body.I8(kKind)) {
     case 2:
-        StartSerial(m_SerialB, body.I16(19), 376);
-        m_nValueE = body.I32(21);
+        StartSerial(m_SerialB, body.I16(kSerialB), 376);
+        m_nValueE = body.I32(kValueE);
         break;
     case 3:
-        m_nGaugeKind = body.U8(19);
-        m_nGaugeTargetA = body.I32(20);
-        m_nGaugeTargetB = body.I32(24);
+        m_nGaugeKind = body.U8(kGaugeKind);
+        m_nGaugeTargetA = body.I32(kTargetA);
+        m_nGaugeTargetB = body.I32(kTargetB);
         if (m_nGaugeTargetA == 0 && m_nGaugeTargetB == 0) {
             if (m_nGaugeKind == 1 && m_nGaugeCountdownA <= 0)
                 m_nGaugeCountdownA = kGaugeRunMs;
@@ -127,8 +143,8 @@ void CPWorldActivity::OnWuZiState(const BodyReader& body)
     default:
         break;
     }
-    m_nValueC = body.I32(14);
-    m_nValueD = body.I32(10);
+    m_nValueC = body.I32(kValueC);
+    m_nValueD = body.I32(kValueD);
 }
 
 void CPWorldActivity::OnActivity1End()
@@ -216,8 +232,9 @@ void CPWorldActivity::InitBoard(const BodyReader& body)
 {
     m_Board.clear();
     for (int i = 0; i < kBoardTiles; ++i) {
-        const int nX = body.I32(3 + 8 * i);
-        const int nY = body.I32(7 + 8 * i);
+        const BodyReader tile = body.From(wuzi_start::kTiles + wuzi_start::kTileSize * static_cast<size_t>(i));
+        const int nX = tile.I32(wuzi_start::kTileX);
+        const int nY = tile.I32(wuzi_start::kTileY);
         stBoardCell& cell = m_Board[CellKey(nX, nY)];
         cell = stBoardCell();
         cell.nTileX = nX;
