@@ -613,7 +613,9 @@ int CBrickDig::OwnPosition() const
         return 0;
     int nPosition = 0;
     for (int i = 0; i < kRankRows; ++i) {
-        const int64_t nGid = m_nRankType == kLocalList ? BodyReader(m_LocalRows[i], dig_local_row::kSize).I64(dig_local_row::kGid) : m_ServerRows[i].nGid;
+        const int64_t nGid = m_nRankType == kLocalList
+                                 ? BodyReader(m_LocalRows[i], dig_local_row::kSize).I64(dig_local_row::kGid)
+                                 : m_ServerRows[i].nGid;
         if (nGid == nOwnGid)
             nPosition = i + 1;
     }

@@ -181,8 +181,9 @@ int COrvanet::OnActivityMsg(const stEvent* pEvent)
     if (body.Empty())
         return 1;
     const int nCategory = body.U8(activity_msg::kCategory);
-    const auto* pRoute = nCategory == kCategoryActivity ? FindMessageRoute(kActivityIdRoutes, body.U16(activity_msg::kActivityId))
-                                                        : FindMessageRoute(kActivityCategoryRoutes, nCategory);
+    const auto* pRoute = nCategory == kCategoryActivity
+                             ? FindMessageRoute(kActivityIdRoutes, body.U16(activity_msg::kActivityId))
+                             : FindMessageRoute(kActivityCategoryRoutes, nCategory);
     if (pRoute != nullptr)
         pRoute->pfn(*this, body);
     else if (nCategory != kCategoryActivity && m_pPWorldActivity != nullptr)
@@ -219,7 +220,8 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
         char szSender[kSenderChars + 1];
         body.CopyText(kSender, kSenderChars, szSender, sizeof(szSender));
         if (m_pPWorldActivity != nullptr)
-            m_pPWorldActivity->OnFestivalMessage(body.I32(kMessageId), ClampToInt(int64_t{body.I32(kValue)} + 1), szSender);
+            m_pPWorldActivity->OnFestivalMessage(body.I32(kMessageId), ClampToInt(int64_t{body.I32(kValue)} + 1),
+                                                 szSender);
     } else {
         m_Marriage.OnMarriageNotify(body);
     }

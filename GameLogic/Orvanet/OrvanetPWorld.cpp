@@ -34,10 +34,10 @@ constexpr size_t kCountdownTextSize = 260;
 constexpr size_t kBlockedName = 11;  // text to the body's end (GBK)
 // Type 12: the instance entries left today.
 constexpr size_t kEntriesLeft = 3;   // i16
-// Type 17: the data of an instance report.
+// Type 17: the tower report's data.
 namespace report_data {
-constexpr size_t kValue = 3;  // i32, widened with its sign
-constexpr size_t kData = 7;   // i32
+constexpr size_t kValue = 3;  // i32: the report's experience, widened with its sign; 0 the map group's
+constexpr size_t kData = 7;   // i32: the report's value
 }  // namespace report_data
 // Type 20: a notice for the personal-world notice module.
 namespace pworld_notice {
@@ -134,7 +134,8 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
         {13, toChest},
         {12, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pRemindSystem != nullptr)
-                 core.m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"), body.I16(kEntriesLeft));
+                 core.m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"),
+                                                   body.I16(kEntriesLeft));
          }},
         {17, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pPWorldActivity != nullptr)
@@ -142,7 +143,8 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
          }},
         {20, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pPWorldNoticeModule != nullptr)
-                 static_cast<IPWorldNotice*>(core.m_pPWorldNoticeModule)->SetNotice(body.I32(pworld_notice::kValue), body.U8(pworld_notice::kFlag) != 0);
+                 static_cast<IPWorldNotice*>(core.m_pPWorldNoticeModule)
+                     ->SetNotice(body.I32(pworld_notice::kValue), body.U8(pworld_notice::kFlag) != 0);
          }},
         {28, toHeroTeam},
         {29, toHeroTeam},
@@ -164,9 +166,9 @@ void COrvanet::OnEvaluation(const BodyReader& body)
     int nArg7 = 0;
     ReadEvalTable(eval.I8(kLevel), eval.I16(kCriterion4First), eval.I16(kCriterion4Second), nArg4, nArg7);
     const int args[9] = {
-        eval.I32(kClearTime),       eval.I16(kCriterion2First),  eval.I16(kCriterion2Second),
-        nArg4,                      eval.I32(kCriterion3First),  eval.I16(kCriterion3Second),
-        nArg7,                      eval.I32(kGradeValue),       eval.I32(kCoreValue),
+        eval.I32(kClearTime), eval.I16(kCriterion2First), eval.I16(kCriterion2Second),
+        nArg4,                eval.I32(kCriterion3First), eval.I16(kCriterion3Second),
+        nArg7,                eval.I32(kGradeValue),      eval.I32(kCoreValue),
     };
     if (IsPostBoardState()) {
         FirePostBoard(args);

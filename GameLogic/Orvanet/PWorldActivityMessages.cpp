@@ -118,7 +118,8 @@ void CPWorldActivity::HandlePWorldMsg(const BodyReader& body)
         break;
     case kTypeWuZiStart: {
         // The seconds left were counted when the server sent the message.
-        const int64_t nDelay = m_pSync ? static_cast<int64_t>(ServerSeconds(m_pSync)) - body.I32(wuzi_start::kSentAt) : 0;
+        const int64_t nDelay =
+            m_pSync ? static_cast<int64_t>(ServerSeconds(m_pSync)) - body.I32(wuzi_start::kSentAt) : 0;
         m_nBattleMs = 0;
         OnWuZiStart(body, ClampToInt(body.I32(wuzi_start::kSecondsLeft) - nDelay));
         break;
@@ -167,7 +168,8 @@ void CPWorldActivity::OnDiyanBaseData(const BodyReader& body)
 {
     m_nDiyanA = body.I16(diyan_base::kA);
     m_nDiyanB = body.I32(diyan_base::kB);
-    FireUIEvent(m_pGameUI, 466, "%d,%d,%d,%d", m_nDiyanA, m_nDiyanB, body.I32(diyan_base::kC), body.I32(diyan_base::kD));
+    FireUIEvent(m_pGameUI, 466, "%d,%d,%d,%d", m_nDiyanA, m_nDiyanB, body.I32(diyan_base::kC),
+                body.I32(diyan_base::kD));
 }
 
 void CPWorldActivity::OnDiyanData(const BodyReader& body)

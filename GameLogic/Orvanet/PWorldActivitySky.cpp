@@ -175,7 +175,8 @@ void CPWorldActivity::OnSkyBattleMsg(const BodyReader& body)
         OnSkyTeamReport(body, 1);
         break;
     case 3:
-        FireUIEvent(m_pGameUI, 515, "%d, %d, %d, %d", body.I16(sky_round_first::kA), body.I16(sky_round_first::kB), -1, -1);
+        FireUIEvent(m_pGameUI, 515, "%d, %d, %d, %d", body.I16(sky_round_first::kA), body.I16(sky_round_first::kB),
+                    -1, -1);
         break;
     case 5: {
         using namespace sky_rank;
@@ -185,7 +186,8 @@ void CPWorldActivity::OnSkyBattleMsg(const BodyReader& body)
         break;
     }
     case 6:
-        FireUIEvent(m_pGameUI, 515, "%d, %d, %d, %d", -1, -1, body.I16(sky_round_last::kA), body.I16(sky_round_last::kB));
+        FireUIEvent(m_pGameUI, 515, "%d, %d, %d, %d", -1, -1, body.I16(sky_round_last::kA),
+                    body.I16(sky_round_last::kB));
         break;
     case 7:
         if (m_pInfoSystem != nullptr)
@@ -297,8 +299,8 @@ void CPWorldActivity::AnnounceSofaRank(int nRow)
     const char* szServer = pLoginMgr ? pLoginMgr->GetServerName(row.U8(kRankServer)) : nullptr;
     char szName[kRankNameWidth + 1];
     row.CopyText(kRankName, kRankNameWidth, szName, sizeof(szName));
-    FireUIEvent(m_pGameUI, 415, "%d,%d,%d,'%s','%s','%s'", 74, nRow, row.I32(kRankValue), Int64ToString(nGid).c_str(), szName,
-                szServer ? szServer : "");
+    FireUIEvent(m_pGameUI, 415, "%d,%d,%d,'%s','%s','%s'", 74, nRow, row.I32(kRankValue), Int64ToString(nGid).c_str(),
+                szName, szServer ? szServer : "");
     const bool bLast = nRow == kRankRows - 1 || rooms.I64(kRanking + (nRow + 1) * kRankRowSize + kRankGid) == 0;
     if (m_pVelmark != nullptr)
         m_pVelmark->RequestAppearance(static_cast<int>(nGid), static_cast<int>(nGid >> 32), bLast);
@@ -393,7 +395,8 @@ int CPWorldActivity::UpdateStageInfo(lua_State* L)
         std::string strText = "大奖号码是";
         bool bAny = false;
         for (int i = 0; i < sofa_rooms::kJackpotNumbers; ++i) {
-            const int nNumber = m_SofaRooms[sofa_rooms::kJackpots + static_cast<size_t>(nStage) * sofa_rooms::kJackpotNumbers + i];
+            const size_t nAt = sofa_rooms::kJackpots + static_cast<size_t>(nStage) * sofa_rooms::kJackpotNumbers + i;
+            const int nNumber = m_SofaRooms[nAt];
             if (nNumber == 0)
                 continue;
             AppendPiece(strText, "%d%s", nNumber, kSeparator);
@@ -416,7 +419,8 @@ int CPWorldActivity::SelectRoomOwner(lua_State* L)
     if (m_pActorMgr == nullptr)
         return 0;
     char szOwner[kNameWidth + 1];
-    BodyReader(m_SofaCurrentRoom, sizeof(m_SofaCurrentRoom)).CopyText(sofa_current_room::kOwner, kNameWidth, szOwner, sizeof(szOwner));
+    const BodyReader room(m_SofaCurrentRoom, sizeof(m_SofaCurrentRoom));
+    room.CopyText(sofa_current_room::kOwner, kNameWidth, szOwner, sizeof(szOwner));
     const char* szName = lua_gettop(L) >= 1 ? LuaArgText(L, 1) : szOwner;
     if (szName[0] == '\0')
         return 0;
