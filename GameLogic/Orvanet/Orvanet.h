@@ -248,8 +248,8 @@ private:
     // Event handlers, in the order of the event map.
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
-    int OnPWorldMsg(const stEvent* pEvent);
-    int OnPreffleMsg(const stEvent* pEvent);
+    int OnPWorldMsg(const stEvent* pEvent);  // message 43
+    int OnPreffleMsg(const stEvent* pEvent);  // message 15
     int OnPWorldValueChoice(const stEvent* pEvent);
     int OnPWorldModeChoice(const stEvent* pEvent);
     int OnOpenPWorldSetting(const stEvent* pEvent);
@@ -260,42 +260,42 @@ private:
     int OnActorEffectStart(const stEvent* pEvent);
     void StartActorEffect(int nActorId);
     int OnPWorldKeyEvent(const stEvent* pEvent);
-    int OnActorCellMsg(const stEvent* pEvent);
+    int OnActorCellMsg(const stEvent* pEvent);  // message 16
     int OnHostStateEvent(const stEvent* pEvent);
     int OnHideAppendReward(const stEvent* pEvent);
     int OnRoleXPEvent(const stEvent* pEvent);
     int OnRefreshEvent(const stEvent* pEvent);
-    int OnPWorldTimerMsg(const stEvent* pEvent);
-    int OnActivityMsg(const stEvent* pEvent);
-    int OnCustomizedMsgReply(const stEvent* pEvent);
-    int OnChaosBattleMsg(const stEvent* pEvent);
-    int OnFamilyBattleMsg(const stEvent* pEvent);
-    int OnPointAwardMsg(const stEvent* pEvent);
+    int OnPWorldTimerMsg(const stEvent* pEvent);  // message 118
+    int OnActivityMsg(const stEvent* pEvent);  // message 112
+    int OnCustomizedMsgReply(const stEvent* pEvent);  // message 160
+    int OnChaosBattleMsg(const stEvent* pEvent);  // message 62
+    int OnFamilyBattleMsg(const stEvent* pEvent);  // message 50
+    int OnPointAwardMsg(const stEvent* pEvent);  // message 41
     int OnFamilyHistoryReset(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
-    int OnMarriageMsg(const stEvent* pEvent);
+    int OnMarriageMsg(const stEvent* pEvent);  // message 124
     int OnMarriageUICommand(const stEvent* pEvent);
     int OnNpcFunctionEvent(const stEvent* pEvent);
     int OnShareEvent(const stEvent* pEvent);
     int OnIgnoredEvent(const stEvent* pEvent);
     int OnProgressEvent(const stEvent* pEvent);
-    int OnLuckyDrawMsg(const stEvent* pEvent);
+    int OnLuckyDrawMsg(const stEvent* pEvent);  // message 117
     int OnFirstDaySelectPrize(const stEvent* pEvent);
     int OnFirstDayOpenCheck(const stEvent* pEvent);
-    int OnHeroTeamMsg(const stEvent* pEvent);
-    int OnQuizMsg(const stEvent* pEvent);
-    int OnStageMsg(const stEvent* pEvent);
+    int OnHeroTeamMsg(const stEvent* pEvent);  // message 27
+    int OnQuizMsg(const stEvent* pEvent);  // message 52
+    int OnStageMsg(const stEvent* pEvent);  // message 19
     int OnStageEvent(const stEvent* pEvent);
-    int OnPVPMsg(const stEvent* pEvent);
-    int OnRoleDataMsg(const stEvent* pEvent);
+    int OnPVPMsg(const stEvent* pEvent);  // message 49
+    int OnRoleDataMsg(const stEvent* pEvent);  // message 3
     int OnActorStatusEventB(const stEvent* pEvent);
     int OnActorStatusEventA(const stEvent* pEvent);
-    int OnSystemTipMsg(const stEvent* pEvent);
+    int OnSystemTipMsg(const stEvent* pEvent);  // message 32
     int OnRefineItemQuery(const stEvent* pEvent);
     int OnItemCountChanged(const stEvent* pEvent);
-    int OnItemGainMsg(const stEvent* pEvent);
+    int OnItemGainMsg(const stEvent* pEvent);  // message 8
     int OnQueryAllEvent(const stEvent* pEvent);
-    int OnKovirraMsg(const stEvent* pEvent);
+    int OnKovirraMsg(const stEvent* pEvent);  // message 2709
     int OnUnusedEvent(const stEvent* pEvent);
 
     // Instance messages.
