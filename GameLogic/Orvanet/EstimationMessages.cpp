@@ -78,7 +78,7 @@ constexpr size_t kOptionBits = 5;      // u8: option bits
 constexpr size_t kFreeRollsUsed = 7;   // u8: free rolls used
 constexpr size_t kFreeRollLimit = 8;   // u8: free rolls allowed
 constexpr size_t kPaidRollPrice = 9;   // i16: money for a roll in row 2
-constexpr size_t kDayBase = 11;        // i32: base of the daily-request clock, server seconds since 1970
+constexpr size_t kDayBase = 11;        // i32: seconds since 1970, read in local time: the daily request's base
 }  // namespace lottery_state
 
 // Type 32: a member rolled.
