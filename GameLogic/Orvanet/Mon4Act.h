@@ -160,8 +160,11 @@ private:
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
     int OnRoleDataReady(const stEvent* pEvent);
+    // Message 112: the panel's replies, by panel_reply::kCategory.
     int OnActivityMsg(const stEvent* pEvent);
+    // Message 52: the exam's replies, tagged 95 or 96.
     int OnQuizMsg(const stEvent* pEvent);
+    // Message 19, body not read: hides two panel widgets.
     int OnStageMsg(const stEvent* pEvent);
 
     // Replies of message 112, by category: 4, 19, 14 and 16.

@@ -249,7 +249,7 @@ void CMon4Act::SubmitVote(uint32_t uMask)
     Request req(m_pLoginMgr, Request::kKeepRest);
     req.U8(14)                                 // 0 u8: category 14, vote and lottery
         .U8(1)                                 // 1 u8: operation 1, vote
-        .U8(1)                                 // 2 u8: 1, cast
+        .U8(1)                                 // 2 u8: 1
         .U8(1)                                 // 3 u8: 1
         .U8(255)                               // 4 u8: 255
         .U8(static_cast<uint8_t>(nPosition))   // 5 u8: the item's position
