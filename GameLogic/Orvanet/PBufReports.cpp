@@ -27,13 +27,15 @@ constexpr size_t kReport = 3;  // the report, as harvest_report or change_report
 }  // namespace progress_msg
 
 // The rows that open both reports.
-constexpr size_t kRowCount = 0;  // u8: rows; at most kShownRows are shown
+namespace report_rows {
+constexpr size_t kCount = 0;     // u8: rows; at most kShownRows are shown
 constexpr size_t kRows = 1;      // kRowSize bytes each
 constexpr size_t kRowSize = 9;
 // In a row:
-constexpr size_t kRowItemId = 0;    // i32: item type id, key of table 2
-constexpr size_t kRowPieces = 4;    // u8: pieces
-constexpr size_t kRowPerPiece = 5;  // i32: value of a piece, may be negative
+constexpr size_t kItemId = 0;    // i32: item type id, key of table 2
+constexpr size_t kPieces = 4;    // u8: pieces
+constexpr size_t kPerPiece = 5;  // i32: value of a piece, may be negative
+}  // namespace report_rows
 
 // The harvest report, after its rows.
 namespace harvest_report {
@@ -60,11 +62,11 @@ constexpr int kReportTraceLine = 818;
 // The rows of a report into the table on the stack top; their total, in 64 bits.
 int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const BodyReader& report)
 {
-    const int nRows = report.U8(kRowCount);
+    const int nRows = report.U8(report_rows::kCount);
     int64_t nTotal = 0;
     for (int i = 0; i < kShownRows; ++i) {
-        const size_t nAt = kRows + kRowSize * size_t(i);
-        const int32_t nItemId = report.I32(nAt + kRowItemId);
+        const size_t nAt = report_rows::kRows + report_rows::kRowSize * size_t(i);
+        const int32_t nItemId = report.I32(nAt + report_rows::kItemId);
         const BodyReader record(i < nRows ? pItems->Find(&nItemId, 4) : nullptr, kItemRecordSize);
         const std::string strName = CPBufActivities::IndexedKey(DECODED("szItem"), i);
         const std::string strValue = CPBufActivities::IndexedKey(DECODED("szValue"), i);
@@ -73,8 +75,8 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
             pScript->SetStringField(L, strValue.c_str(), DECODED("--"), -1);
             continue;
         }
-        const int nCount = report.U8(nAt + kRowPieces);
-        const int32_t nPerPiece = report.I32(nAt + kRowPerPiece);
+        const int nCount = report.U8(nAt + report_rows::kPieces);
+        const int32_t nPerPiece = report.I32(nAt + report_rows::kPerPiece);
         const int64_t nValue = int64_t(nCount) * nPerPiece;
         char szItemName[kItemNameWidth + 1];
         record.CopyText(kItemNameOffset, kItemNameWidth, szItemName, sizeof(szItemName));
