@@ -32,7 +32,7 @@ constexpr int kWelfareCoins = 6;
 // Message 162, type 2, sub-type 1: one claim, offsets within the payload.
 namespace welfare_claim {
 constexpr size_t kWelfareId = 1;  // i8: welfare of table 99
-constexpr size_t kValue = 2;      // u16: welfare 6 the coins, welfare 5 today's auto-fight seconds
+constexpr size_t kValue = 2;      // u16: welfare 6 the coins, welfare 5 today's auto-fight time
 }  // namespace welfare_claim
 
 // Message 162, type 2, sub-type 2: the welfare states, offsets within the payload.
