@@ -19,7 +19,9 @@ host.event(3500, 103, 0, 120006)
 lua_Survivor_Command(0)
 
 -- The server's countdown reply (type 3) starts the mode on the next frame:
--- the survival UI opens (365) and the timer shows 1800 seconds (366).
+-- the survival UI opens (365) and the timer shows 1800 seconds (366). Its i32
+-- at byte 3 is the period's start in server seconds, not a duration; -1 (sent
+-- here) leaves the full period.
 host.message(112, "\3\0\0" .. le(-1 % 2^32, 4) .. "\0")
 host.frames(1, 16)
 

@@ -24,7 +24,34 @@ constexpr uint32_t kLineColor = 0xffff0000;
 constexpr uint32_t kTextColor = 0xff64c8fa;
 constexpr size_t kItemTipChars = 1280;
 constexpr size_t kChartTextSize = 260;
-constexpr size_t kCharacterTextWidth = 32;
+
+// Message 112 replies 21 and 22: the envelope.
+namespace growth_reply {
+constexpr size_t kKind = 0;    // u8: kReplyBattlePower or kReplyActivityProgress
+constexpr size_t kResult = 1;  // i16: 0 ok; any other value drops the reply
+}  // namespace growth_reply
+
+// Message 112 reply 21: the battle-power history.
+namespace battle_power {
+constexpr size_t kDays = 3;            // kChartDays x u16: the last ten days' battle power, oldest first
+constexpr size_t kGid = 23;            // i64: a named character; 0 none
+constexpr size_t kGidHigh = 27;        // i32: the GID's high word
+constexpr size_t kFirstText = 31;      // char[kTextWidth]: that character's first text; empty none
+constexpr size_t kSecondText = 63;     // char[kTextWidth]: its second text
+constexpr size_t kTextWidth = 32;
+constexpr size_t kNumber = 95;         // u16: a number shown with them
+}  // namespace battle_power
+
+// Message 112 reply 22: the activity progress.
+namespace activity_progress {
+constexpr size_t kCount = 3;       // u8: entries
+constexpr size_t kEntries = 4;     // kEntrySize bytes each
+constexpr size_t kEntrySize = 6;
+// In an entry:
+constexpr size_t kActivityId = 0;  // i16
+constexpr size_t kTimesDone = 2;   // u8: "get"
+constexpr size_t kValue = 4;       // i16: shown divided by 100 ("bible")
+}  // namespace activity_progress
 
 CGrowthHelper* Helper()
 {
@@ -35,8 +62,9 @@ CGrowthHelper* Helper()
 void CGrowthHelper::RequestGrowthData()
 {
     for (uint8_t uKind : {kReplyBattlePower, kReplyActivityProgress}) {
+        // Message 112 on a cleared buffer.
         Request req(m_pLoginMgr, Request::kClearAll);
-        req.U8(uKind);
+        req.U8(uKind);  // 0 u8: 21 battle-power history, 22 activity progress
         req.Send(112);
     }
 }
@@ -44,11 +72,11 @@ void CGrowthHelper::RequestGrowthData()
 int CGrowthHelper::OnActivityMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(1) != 0)
+    if (body.Empty() || body.I16(growth_reply::kResult) != 0)
         return 0;  // a failed reply is dropped without a tip
-    if (body.U8(0) == kReplyBattlePower)
+    if (body.U8(growth_reply::kKind) == kReplyBattlePower)
         ReadBattlePower(body);
-    else if (body.U8(0) == kReplyActivityProgress)
+    else if (body.U8(growth_reply::kKind) == kReplyActivityProgress)
         ReadActivityProgress(body);
     return 0;
 }
@@ -58,7 +86,7 @@ void CGrowthHelper::ReadBattlePower(const BodyReader& body)
     m_nChartMax = 0;
     int nSum = 0;
     for (int i = 0; i < kChartDays; ++i) {
-        m_aBattlePower[i] = body.U16(3 + 2 * static_cast<size_t>(i));
+        m_aBattlePower[i] = body.U16(battle_power::kDays + 2 * static_cast<size_t>(i));
         if (m_aBattlePower[i] > m_nChartMax)
             m_nChartMax = m_aBattlePower[i];
         nSum += m_aBattlePower[i];
@@ -67,25 +95,27 @@ void CGrowthHelper::ReadBattlePower(const BodyReader& body)
     const int nAverage = nSum / kChartDays;
     m_nChartMax = static_cast<int>(nAverage * static_cast<double>(0.1f) + m_nChartMax);
 
-    const int64_t nGid = body.I64(23);
+    using namespace battle_power;
+    const int64_t nGid = body.I64(kGid);
     // The texts may fill their fields without a terminator.
-    const std::string strFirst = body.Text(31, kCharacterTextWidth);
+    const std::string strFirst = body.Text(kFirstText, kTextWidth);
     if (strFirst.empty() || nGid == 0)
         return;
-    const std::string strSecond = body.Text(63, kCharacterTextWidth);
+    const std::string strSecond = body.Text(kSecondText, kTextWidth);
     FireUIEvent(m_pGameUI, kUpdateFightIndexEvent, "'%s','%s','%s',%d", strFirst.c_str(), strSecond.c_str(),
-                Int64ToString(nGid).c_str(), body.U16(95));
+                Int64ToString(nGid).c_str(), body.U16(kNumber));
     if (m_pVelmark != nullptr)
-        m_pVelmark->RequestAppearance(static_cast<int>(body.I32(23)), static_cast<int>(body.I32(27)), true);
+        m_pVelmark->RequestAppearance(static_cast<int>(body.I32(kGid)), static_cast<int>(body.I32(kGidHigh)), true);
 }
 
 void CGrowthHelper::ReadActivityProgress(const BodyReader& body)
 {
     m_mapActivityProgress.clear();
-    const size_t nCount = body.U8(3);
+    using namespace activity_progress;
+    const size_t nCount = body.U8(kCount);
     for (size_t k = 0; k < nCount; ++k) {
-        const size_t nAt = 4 + 6 * k;
-        m_mapActivityProgress[body.I16(nAt)] = {body.U8(nAt + 2), body.I16(nAt + 4)};  // a later entry wins
+        const size_t nAt = kEntries + kEntrySize * k;
+        m_mapActivityProgress[body.I16(nAt + kActivityId)] = {body.U8(nAt + kTimesDone), body.I16(nAt + kValue)};  // a later entry wins
     }
 }
 

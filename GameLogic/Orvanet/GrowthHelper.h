@@ -95,6 +95,7 @@ public:
 private:
     static constexpr int kGroupCount = 6;
 
+    // Message 112 replies 21 (battle power) and 22 (activity progress).
     void ReadBattlePower(const BodyReader& body);
     void ReadActivityProgress(const BodyReader& body);
     void DrawChart(const stCellDrawCtx& cell);

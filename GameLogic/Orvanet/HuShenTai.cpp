@@ -105,8 +105,9 @@ int CHuShenTai::PushInfo(lua_State* L)
 
 void CHuShenTai::SendActivityReq()
 {
-    // Only the request's own bytes: the rest keeps the previous request.
+    // Message 43, only the request's own bytes: the rest keeps the previous request.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).I16(kActivityId);
+    req.U8(2)              // 0 u8: 2, a request
+        .I16(kActivityId); // 1 i16: the activity id
     req.Send(kActivityMsg);
 }

@@ -29,6 +29,16 @@ class IResourceMgr;
 class IStatusList;
 struct stDateTime;
 
+// Message 112 replies of the panel: byte 0 the category, 4 sign-in and make-up
+// (the activity envelope), 14 vote and lottery, 16 exam, 19 make-up's second form.
+namespace panel_reply {
+constexpr size_t kCategory = 0;  // u8
+// Categories 14 and 16:
+constexpr size_t kResult = 1;     // i16: 0 ok, else a tip id
+constexpr size_t kOperation = 3;  // u8: which reply of the category
+constexpr size_t kData = 4;       // the operation's fields start here
+}  // namespace panel_reply
+
 // The activity panel ("AllGetSomethingDlg"): daily sign-in, NPC vote and
 // lottery, timed exam, and its weekly activity alarms.
 class CMon4Act : public TModuleHelper<IMon4Act>, public CSingleton<CMon4Act>
@@ -150,22 +160,29 @@ private:
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
     int OnRoleDataReady(const stEvent* pEvent);
+    // Message 112: the panel's replies, by panel_reply::kCategory.
     int OnActivityMsg(const stEvent* pEvent);
+    // Message 52: the exam's replies, tagged 95 or 96.
     int OnQuizMsg(const stEvent* pEvent);
+    // Message 19, body not read: hides two panel widgets.
     int OnStageMsg(const stEvent* pEvent);
 
-    // Replies of message 112, by category.
+    // Replies of message 112, by category: 4, 19, 14 and 16.
     void OnActivityReply(const BodyReader& body);
     void OnMakeUpStateReply(const BodyReader& body);
     void OnLotteryReply(const BodyReader& body);
     void OnExamReply(const BodyReader& body);
+    // Category 4, activity 90: the sign-in state.
     void OnSignState(const BodyReader& body);
+    // Category 4, activity 118: the make-up state.
     void OnMakeUpState(const BodyReader& body);
+    // Category 14, operations 1, 3 and 2: vote state, draw result, history.
     void OnVoteInfo(const BodyReader& body);
     void OnDrawResult(const BodyReader& body);
     void OnHistory(const BodyReader& body);
     void LogAssertAt(int nLine);
     void ShowTip(int nStringId);
+    // Message 112: a request of bytes only, byte 0 the category.
     void SendPanelRequest(std::initializer_list<uint8_t> bytes);
 
     void ParseVoteInfo(const BodyReader& info);

@@ -23,6 +23,20 @@ constexpr int kMaxSubmissions = 10;
 constexpr int kExamItemCode = 247;
 constexpr int kStatus53 = 53;
 
+// Message 52, the exam's replies.
+namespace exam_reply {
+constexpr size_t kOperation = 0;   // u8: 5 started, 6 answered
+constexpr size_t kResult = 1;      // i32: 0 ok, 22305 retry, 22304 nothing, else a tip id
+constexpr size_t kQuestionId = 5;  // i32: the new question (operation 5)
+constexpr size_t kTag = 9;         // u16: kExamTag or kExamTagMode, else not ours
+}  // namespace exam_reply
+
+// Message 112, category 16, operation 1, from panel_reply::kData on: an exam value.
+namespace exam_value {
+constexpr size_t kValueNo = 0;  // u8: 1 start time, 2 progress, 3 item submissions, 4 value 4
+constexpr size_t kValue = 1;    // i32: start time in seconds since 1970; progress 0 to 100; else a count
+}  // namespace exam_value
+
 enum ExamEventType
 {
     kExamAnswered = 1,
@@ -57,13 +71,13 @@ void CMon4Act::ResetExamLoadState()
 int CMon4Act::OnQuizMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    const int nTag = body.U16(9);
+    const int nTag = body.U16(exam_reply::kTag);
     if (body.Empty() || (nTag != kExamTag && nTag != kExamTagMode))
         return 0;
-    const int nResult = body.I32(1);
-    const int nOperation = body.U8(0);
+    const int nResult = body.I32(exam_reply::kResult);
+    const int nOperation = body.U8(exam_reply::kOperation);
     if (nResult == 0 && nOperation == 5) {
-        m_nQuestionId = body.I32(5);
+        m_nQuestionId = body.I32(exam_reply::kQuestionId);
         for (int nValue = 1; nValue <= 3; ++nValue)
             SendExamValueReq(nValue);
         FireExamEvent(kExamStarted, 1, 0, 0, 0);
@@ -89,16 +103,17 @@ void CMon4Act::SendExamFollowUps()
 
 void CMon4Act::OnExamReply(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(panel_reply::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
-    const int nOperation = body.U8(3);
+    const int nOperation = body.U8(panel_reply::kOperation);
     if (nOperation == 1) {
-        OnExamValue(body.U8(4), body.I32(5));
+        const BodyReader value = body.From(panel_reply::kData);
+        OnExamValue(value.U8(exam_value::kValueNo), value.I32(exam_value::kValue));
     } else if (nOperation == 3) {
-        body.Copy(4, m_RankBlock, kRankBlockSize);  // what arrived, zeros for the rest
+        body.Copy(panel_reply::kData, m_RankBlock, kRankBlockSize);  // what arrived, zeros for the rest
         FireExamEvent(kExamRanking, 0, 0, 0, 0);
     }
 }
@@ -129,33 +144,40 @@ void CMon4Act::OnExamValue(int nValueNo, int nValue)
     }
 }
 
+// Message 52: start the exam; bytes 1 to 8 keep what the buffer held.
 void CMon4Act::SendExamStart()
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(5).At(9).U16(m_nExamMode != 0 ? kExamTagMode : kExamTag);
+    req.U8(5)                                            // 0 u8: 5, start
+        .At(9)
+        .U16(m_nExamMode != 0 ? kExamTagMode : kExamTag);  // 9 u16: the exam tag
     req.Send(kExamMsg);
 }
 
+// Message 52: the answer to the current question.
 void CMon4Act::SendExamAnswer(int nAnswer)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(6).I32(m_nQuestionId).I32(nAnswer).U16(m_nExamMode != 0 ? kExamTagMode : kExamTag);
+    req.U8(6)                                            // 0 u8: 6, answer
+        .I32(m_nQuestionId)                              // 1 i32: the question
+        .I32(nAnswer)                                    // 5 i32: the answer
+        .U16(m_nExamMode != 0 ? kExamTagMode : kExamTag);  // 9 u16: the exam tag
     req.Send(kExamMsg);
 }
 
 void CMon4Act::SendExamValueReq(int nValue)
 {
-    SendPanelRequest({16, 1, static_cast<uint8_t>(nValue)});
+    SendPanelRequest({16, 1, static_cast<uint8_t>(nValue)});  // exam, operation 1 (a value), the value number
 }
 
 void CMon4Act::SendRankListReq()
 {
-    SendPanelRequest({16, 3});
+    SendPanelRequest({16, 3});  // exam, operation 3: the ranking list
 }
 
 void CMon4Act::SendExamReq4()
 {
-    SendPanelRequest({16, 4});
+    SendPanelRequest({16, 4});  // exam, operation 4
 }
 
 void CMon4Act::SubmitExamItem()
@@ -172,8 +194,15 @@ void CMon4Act::SubmitExamItem()
         ShowTip(55321);
         return;
     }
+    // Message 112: hand in the first exam item.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(16).U8(2).I32(m_nQuestionId).U8(1).U8(255).U8(static_cast<uint8_t>(nPosition)).U8(static_cast<uint8_t>(nCount));
+    req.U8(16)                                 // 0 u8: category 16, the exam
+        .U8(2)                                 // 1 u8: operation 2, item submission
+        .I32(m_nQuestionId)                    // 2 i32: the current question
+        .U8(1)                                 // 6 u8: 1
+        .U8(255)                               // 7 u8: 255
+        .U8(static_cast<uint8_t>(nPosition))   // 8 u8: the item's position
+        .U8(static_cast<uint8_t>(nCount));     // 9 u8: the item count
     req.Send(112);
 }
 
@@ -250,7 +279,7 @@ int CMon4Act::GetExamValue(int nType)
         const BodyReader block(m_RankBlock, kRankBlockSize);
         const int nCount = block.U8(kRankCountOffset);
         for (int i = 0; i < nCount && i < kRankEntries; ++i)
-            if (block.I64(kRankEntryOffset + kRankEntrySize * size_t(i)) == nGid)
+            if (block.I64(kRankEntryOffset + kRankEntrySize * size_t(i) + kRankEntryGid) == nGid)
                 return i + 1;
         return -1;
     }
@@ -286,9 +315,9 @@ int CMon4Act::BuildRankList(lua_State* L)
     for (int i = 0; i < nCount && i < kRankEntries; ++i) {
         const size_t nEntry = kRankEntryOffset + kRankEntrySize * size_t(i);
         // A name may fill its 32 bytes without a terminator.
-        table.Text(block.Text(nEntry + 8, kRankNameSize).c_str(), "szName_%d", i);
-        table.Number(block.I16(nEntry + 44), "nLevel_%d", i);
-        table.Number(block.I32(nEntry + 40), "nTime_%d", i);
+        table.Text(block.Text(nEntry + kRankEntryName, kRankNameSize).c_str(), "szName_%d", i);
+        table.Number(block.I16(nEntry + kRankEntryLevel), "nLevel_%d", i);
+        table.Number(block.I32(nEntry + kRankEntryTime), "nTime_%d", i);
     }
     return table.Result();
 }

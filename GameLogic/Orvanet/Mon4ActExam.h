@@ -1,14 +1,19 @@
 #pragma once
 #include <cstddef>
 
-// The ranking block of the exam as the server sends it: four bytes, the
-// entry count, then 50 entries of 46 bytes.
+// The ranking block of the exam as the server sends it (message 112, category
+// 16, operation 3, from byte 4): four bytes, the entry count, then 50 entries of 46 bytes.
 constexpr size_t kRankBlockSize = 2305;
 constexpr int kRankEntries = 50;
-constexpr size_t kRankCountOffset = 4;
+constexpr size_t kRankCountOffset = 4;   // u8: entries, kRankEntrySize bytes each
 constexpr size_t kRankEntryOffset = 5;
 constexpr size_t kRankEntrySize = 46;
+// In an entry:
+constexpr size_t kRankEntryGid = 0;     // i64: the character's GID
+constexpr size_t kRankEntryName = 8;    // char[kRankNameSize]
 constexpr size_t kRankNameSize = 32;
+constexpr size_t kRankEntryTime = 40;   // i32: the exam time
+constexpr size_t kRankEntryLevel = 44;  // i16: the level
 
 // A question record of table 72: the host's records hold 8-byte text pointers from byte 16.
 constexpr int kQuestionTexts = 5;

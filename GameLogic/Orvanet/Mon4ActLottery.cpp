@@ -18,7 +18,27 @@ constexpr int kHistoryUIEvent = 577;
 constexpr int kTicketPrice = 10000;
 constexpr int kMaxTickets = 127;
 constexpr int kBuyTicketsKind = 6;
-constexpr size_t kHistoryEntrySize = 41;
+
+// Message 112, category 14, operation 3, from panel_reply::kData on: the draw result.
+namespace draw_result {
+constexpr size_t kPeriodId = 0;      // u8: period of table 97
+constexpr size_t kWinCount = 1;      // i8: winning NPCs
+constexpr size_t kTicketRows = 2;    // the player's tickets, as ticket_rows
+constexpr size_t kWinningMask = 23;  // u32: bits 1 to 20 choose NPCs 1 to 20
+constexpr size_t kPrizes = 27;       // 4 x i32: prize values of levels 1 to 4
+constexpr size_t kExtras = 43;       // 4 x i32: four further values
+}  // namespace draw_result
+
+// Message 112, category 14, operation 2, from panel_reply::kData on: the history.
+namespace lottery_history {
+constexpr size_t kCount = 0;      // u8: entries, for periods 1 on; at most kHistoryEntries are kept
+constexpr size_t kEntries = 1;    // kEntrySize bytes each
+constexpr size_t kEntrySize = 41;
+// In an entry:
+constexpr size_t kTicketRows = 0;    // the player's tickets, as ticket_rows
+constexpr size_t kWinningMask = 21;  // u32: bits 1 to 20 choose NPCs 1 to 20
+constexpr size_t kPrizes = 25;       // 4 x i32: prize values of levels 1 to 4
+}  // namespace lottery_history
 const char* const kPrizeWidget = DECODED("UI.gameui.AllGetSomethingDlg.wgtLotteryPrize");
 const char* const kPrizeText = DECODED("UI.gameui.AllGetSomethingDlg.wgtLotteryPrize.labelText");
 
@@ -56,18 +76,18 @@ void CMon4Act::OnLotteryReply(const BodyReader& body)
         {3, &CMon4Act::OnDrawResult},
     };
     for (const auto& route : kLotteryRoutes)
-        if (route.nOperation == body.U8(3))
+        if (route.nOperation == body.U8(panel_reply::kOperation))
             (this->*route.pfnReply)(body);
 }
 
 void CMon4Act::SendLotteryResultReq()
 {
-    SendPanelRequest({14, 3});
+    SendPanelRequest({14, 3});  // vote and lottery, operation 3: the draw result
 }
 
 void CMon4Act::SendLotteryHistoryReq()
 {
-    SendPanelRequest({14, 2});
+    SendPanelRequest({14, 2});  // vote and lottery, operation 2: the history
 }
 
 // The count travels as one signed byte, so a count outside 1..127 would reach
@@ -83,10 +103,11 @@ void CMon4Act::BuyLotteryTickets(int nCount)
     }
     if (m_pNetSender == nullptr)
         return;
+    // Message 112 through the second sender, a zeroed body of its own.
     std::vector<unsigned char> body(kSendBufferSize, 0);
-    body[0] = 14;
-    body[1] = 5;
-    body[2] = static_cast<unsigned char>(nCount);
+    body[0] = 14;                                  // u8: category 14, vote and lottery
+    body[1] = 5;                                   // u8: operation 5, buy tickets
+    body[2] = static_cast<unsigned char>(nCount);  // i8: the number of tickets
     m_pNetSender->Send(kBuyTicketsKind, 112, body.data(), 1, -1, -1);
 }
 
@@ -106,8 +127,12 @@ void CMon4Act::ClaimAward(int nPeriodId, int nOption)
         ShowTip(55312);
         return;
     }
+    // Message 112: claim the period's award.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(14).U8(4).I32(nPeriodId).U8(static_cast<uint8_t>(nOption));
+    req.U8(14)                               // 0 u8: category 14, vote and lottery
+        .U8(4)                               // 1 u8: operation 4, claim
+        .I32(nPeriodId)                      // 2 i32: the period
+        .U8(static_cast<uint8_t>(nOption));  // 6 u8: the option
     req.Send(112);
 }
 
@@ -123,23 +148,23 @@ int CMon4Act::SecondsSinceLotteryStart()
 
 void CMon4Act::OnDrawResult(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(panel_reply::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
-    ParseDrawResult(body.From(4));
+    ParseDrawResult(body.From(panel_reply::kData));
     FireUIEvent(m_pGameUI, kLotteryUIEvent, "%s", "");
 }
 
 void CMon4Act::OnHistory(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(panel_reply::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
-    ParseHistory(body.From(4));
+    ParseHistory(body.From(panel_reply::kData));
     FireUIEvent(m_pGameUI, kHistoryUIEvent, "%s", "");
 }
 
@@ -152,18 +177,18 @@ void CMon4Act::ParseDrawResult(const BodyReader& result)
         LogAssertAt(852);
         return;
     }
-    m_LotteryResult.pPeriod = FindPeriod(result.U8(0));
+    m_LotteryResult.pPeriod = FindPeriod(result.U8(draw_result::kPeriodId));
     if (m_LotteryResult.pPeriod == nullptr) {
         LogAssertAt(859);
         return;
     }
-    m_LotteryResult.nWinCount = result.I8(1);
+    m_LotteryResult.nWinCount = result.I8(draw_result::kWinCount);
     FillPeriodInfo(m_LotteryResult);
-    ParseTicketRows(m_LotteryResult, result.From(2));
-    SetWinners(m_LotteryResult, result.U32(23), m_LotteryResult.nWinCount);
+    ParseTicketRows(m_LotteryResult, result.From(draw_result::kTicketRows));
+    SetWinners(m_LotteryResult, result.U32(draw_result::kWinningMask), m_LotteryResult.nWinCount);
     for (int l = 0; l < kPrizeLevels; ++l) {
-        m_LotteryResult.nPrize[l] = result.I32(27 + 4 * size_t(l));
-        m_LotteryResult.nExtra[l] = result.I32(43 + 4 * size_t(l));
+        m_LotteryResult.nPrize[l] = result.I32(draw_result::kPrizes + 4 * size_t(l));
+        m_LotteryResult.nExtra[l] = result.I32(draw_result::kExtras + 4 * size_t(l));
     }
     MatchRows(m_LotteryResult);
     OrderRows(m_LotteryResult);
@@ -177,20 +202,20 @@ void CMon4Act::ParseHistory(const BodyReader& history)
     m_nHistoryCount = 0;
     if (!m_bLotteryOpen)
         return;
-    m_nHistoryCount = history.U8(0);
+    m_nHistoryCount = history.U8(lottery_history::kCount);
     for (int i = 0; i < m_nHistoryCount && i < kHistoryEntries; ++i) {
         const void* pPeriod = FindPeriod(i + 1);
         if (pPeriod == nullptr)
             continue;
         stLotteryInfo& entry = m_LotteryHistory[i];
-        const size_t nAt = kHistoryEntrySize * size_t(i);
+        const BodyReader at = history.From(lottery_history::kEntries + lottery_history::kEntrySize * size_t(i));
         entry.pPeriod = pPeriod;
         entry.nWinCount = kMaxWinners;
         FillPeriodInfo(entry);
-        ParseTicketRows(entry, history.From(1 + nAt));
-        SetWinners(entry, history.U32(22 + nAt), kMaxWinners);
+        ParseTicketRows(entry, at.From(lottery_history::kTicketRows));
+        SetWinners(entry, at.U32(lottery_history::kWinningMask), kMaxWinners);
         for (int l = 0; l < kPrizeLevels; ++l)
-            entry.nPrize[l] = history.I32(26 + nAt + 4 * size_t(l));
+            entry.nPrize[l] = at.I32(lottery_history::kPrizes + 4 * size_t(l));
         MatchRows(entry);
         OrderRows(entry);
     }
@@ -199,11 +224,11 @@ void CMon4Act::ParseHistory(const BodyReader& history)
 void CMon4Act::FeedSampleDraw()
 {
     uint8_t result[59] = {1, 3};  // period 1, three winners
-    PutSampleRows(result + 2);
-    PutInt(result + 23, 62);
+    PutSampleRows(result + draw_result::kTicketRows);
+    PutInt(result + draw_result::kWinningMask, 62);
     for (int l = 0; l < kPrizeLevels; ++l) {
-        PutInt(result + 27 + 4 * l, static_cast<uint32_t>(800000 - 200000 * l));
-        PutInt(result + 43 + 4 * l, static_cast<uint32_t>(1000 * (l + 1)));
+        PutInt(result + draw_result::kPrizes + 4 * l, static_cast<uint32_t>(800000 - 200000 * l));
+        PutInt(result + draw_result::kExtras + 4 * l, static_cast<uint32_t>(1000 * (l + 1)));
     }
     ParseDrawResult(BodyReader(result, sizeof(result)));
     FireUIEvent(m_pGameUI, kLotteryUIEvent, "%s", "");
@@ -211,13 +236,14 @@ void CMon4Act::FeedSampleDraw()
 
 void CMon4Act::FeedSampleHistory()
 {
-    uint8_t history[1 + kHistoryEntries * kHistoryEntrySize] = {3};
+    namespace h = lottery_history;
+    uint8_t history[h::kEntries + kHistoryEntries * h::kEntrySize] = {3};
     for (int j = 0; j < 3; ++j) {
-        uint8_t* pEntry = history + 1 + kHistoryEntrySize * size_t(j);
-        PutSampleRows(pEntry);
-        PutInt(pEntry + 21, 62);
+        uint8_t* pEntry = history + h::kEntries + h::kEntrySize * size_t(j);
+        PutSampleRows(pEntry + h::kTicketRows);
+        PutInt(pEntry + h::kWinningMask, 62);
         for (int l = 0; l < kPrizeLevels; ++l)
-            PutInt(pEntry + 25 + 4 * l, static_cast<uint32_t>((4 - j) * 200000));
+            PutInt(pEntry + h::kPrizes + 4 * l, static_cast<uint32_t>((4 - j) * 200000));
     }
     ParseHistory(BodyReader(history, sizeof(history)));
     FireUIEvent(m_pGameUI, kHistoryUIEvent, "%s", "");

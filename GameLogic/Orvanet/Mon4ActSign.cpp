@@ -15,6 +15,24 @@ constexpr int kMakeUpActivity = 118;
 constexpr int kRewardDays = 16;
 const char kSignEffect[] = "UI.gameui.AllGetSomethingDlg.btnSignEnter.eff";
 
+// Message 112, category 4 (the activity envelope): the sign-in and make-up states.
+namespace sign_state {
+constexpr size_t kResult = 1;      // i16: 0 ok, else a tip id
+constexpr size_t kActivity = 3;    // u16: kSignActivity or kMakeUpActivity
+constexpr size_t kOperation = 5;   // u8: 1 signed in, 2 queried
+constexpr size_t kMaskLow = 6;     // u32: sign-in days 0 to 31; make-up: the reward mask, two bits a day
+constexpr size_t kMaskHigh = 10;   // u32: sign-in days 32 and on
+}  // namespace sign_state
+
+// Message 112, category 19: the make-up state's second form.
+namespace make_up_state {
+constexpr size_t kOperation = 3;   // u8: 2
+constexpr size_t kActivity = 4;    // u16: kMakeUpActivity
+constexpr size_t kFlag1 = 6;       // u8: 1
+constexpr size_t kFlag2 = 7;       // u8: 0
+constexpr size_t kRewardMask = 8;  // i32: two reward bits a day of the make-up window
+}  // namespace make_up_state
+
 // The sign-in button's effect is offered once per load of the library.
 bool s_bSignEffectPending = true;
 
@@ -43,20 +61,31 @@ void CMon4Act::ResetSignLoadState()
     s_bSignEffectPending = true;
 }
 
+// Message 112: sign in today, or make up the missed days.
 void CMon4Act::SendSignEnter(bool bMakeUp)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(bMakeUp ? kMakeUpActivity : kSignActivity).U8(1);
+    req.U8(2)                                          // 0 u8: category 2, an activity request
+        .U16(bMakeUp ? kMakeUpActivity : kSignActivity)  // 1 u16: the activity
+        .U8(1);                                        // 3 u8: operation 1, sign in
     req.Send(112);
 }
 
+// Message 112: ask for the sign-in or the make-up state.
 void CMon4Act::SendSignQuery(bool bMakeUp)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
     if (bMakeUp)
-        req.U8(19).U8(2).U16(kMakeUpActivity).U8(1).U8(0).I32(0);
+        req.U8(19)                 // 0 u8: category 19
+            .U8(2)                 // 1 u8: 2
+            .U16(kMakeUpActivity)  // 2 u16: the activity
+            .U8(1)                 // 4 u8: 1
+            .U8(0)                 // 5 u8: 0
+            .I32(0);               // 6 i32: 0
     else
-        req.U8(2).U16(kSignActivity).U8(2);
+        req.U8(2)                // 0 u8: category 2, an activity request
+            .U16(kSignActivity)  // 1 u16: the activity
+            .U8(2);              // 3 u8: operation 2, query
     req.Send(112);
 }
 
@@ -74,7 +103,7 @@ void CMon4Act::SetRewardMask(int nMask)
 
 void CMon4Act::OnActivityReply(const BodyReader& body)
 {
-    const int nActivity = body.U16(3);
+    const int nActivity = body.U16(sign_state::kActivity);
     if (nActivity == kSignActivity)
         OnSignState(body);
     else if (nActivity == kMakeUpActivity)
@@ -83,13 +112,13 @@ void CMon4Act::OnActivityReply(const BodyReader& body)
 
 void CMon4Act::OnSignState(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(sign_state::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
-    SetSignMask(body.U32(6), body.U32(10));
-    const int nOperation = body.U8(5);
+    SetSignMask(body.U32(sign_state::kMaskLow), body.U32(sign_state::kMaskHigh));
+    const int nOperation = body.U8(sign_state::kOperation);
     if (nOperation == 1)
         ShowTip(55307);
     if (nOperation == 2 && s_bSignEffectPending) {
@@ -101,20 +130,21 @@ void CMon4Act::OnSignState(const BodyReader& body)
 
 void CMon4Act::OnMakeUpState(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(sign_state::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
-    SetRewardMask(body.I32(6));
-    if (body.U8(5) == 1)
+    SetRewardMask(body.I32(sign_state::kMaskLow));
+    if (body.U8(sign_state::kOperation) == 1)
         ShowTip(55441);
 }
 
 void CMon4Act::OnMakeUpStateReply(const BodyReader& body)
 {
-    if (body.U8(3) == 2 && body.U16(4) == kMakeUpActivity && body.U8(6) == 1 && body.U8(7) == 0)
-        SetRewardMask(body.I32(8));
+    using namespace make_up_state;
+    if (body.U8(kOperation) == 2 && body.U16(kActivity) == kMakeUpActivity && body.U8(kFlag1) == 1 && body.U8(kFlag2) == 0)
+        SetRewardMask(body.I32(kRewardMask));
 }
 
 bool CMon4Act::IsTodaySigned()

@@ -19,6 +19,21 @@ constexpr int kVoteItemCode = 245;
 constexpr size_t kPeriodTimesOffset = 4;
 constexpr size_t kPeriodNpcsOffset = 28;
 
+// Message 112, category 14, operation 1, from panel_reply::kData on: the vote state.
+namespace vote_state {
+constexpr size_t kNotice = 0;      // u8: 1 shows tip 55308
+constexpr size_t kPeriodId = 1;    // u8: period of table 97
+constexpr size_t kValue = 2;       // i32: nValue
+constexpr size_t kTicketRows = 6;  // the votes made, as ticket_rows
+}  // namespace vote_state
+
+// Ticket rows inside a vote state, draw result or history entry.
+namespace ticket_rows {
+constexpr size_t kCount = 0;     // u8: rows; at most kTicketRows are kept
+constexpr size_t kMasks = 1;     // u32 each: bit 0 the row flag, bits 1 to 20 choose NPCs 1 to 20
+constexpr size_t kMaskSize = 4;
+}  // namespace ticket_rows
+
 int RowLevelOfHits(int nHits)
 {
     return nHits >= 2 && nHits <= 5 ? 6 - nHits : 0;
@@ -148,9 +163,9 @@ void CMon4Act::FillPeriodInfo(stLotteryInfo& info)
 
 void CMon4Act::ParseTicketRows(stLotteryInfo& info, const BodyReader& rows)
 {
-    info.nRowCount = rows.U8(0);
+    info.nRowCount = rows.U8(ticket_rows::kCount);
     for (int r = 0; r < info.KeptRows(); ++r) {
-        const uint32_t uMask = rows.U32(1 + 4 * size_t(r));
+        const uint32_t uMask = rows.U32(ticket_rows::kMasks + ticket_rows::kMaskSize * size_t(r));
         info.nRowFlag[r] = static_cast<int>(uMask & 1);
         int nTaken = 0;
         for (int k = 1; k <= kPeriodNpcs; ++k) {
@@ -167,12 +182,12 @@ void CMon4Act::ParseTicketRows(stLotteryInfo& info, const BodyReader& rows)
 
 void CMon4Act::SendVoteInfoReq()
 {
-    SendPanelRequest({14, 1, 0});
+    SendPanelRequest({14, 1, 0});  // vote and lottery, operation 1 (vote), 0: the state
 }
 
 void CMon4Act::OnVoteInfo(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(panel_reply::kResult);
     if (nResult == kLotteryClosed) {
         m_bLotteryOpen = false;
         ShowWindow(kVoteLotteryEntry, false);
@@ -184,11 +199,12 @@ void CMon4Act::OnVoteInfo(const BodyReader& body)
     }
     m_bLotteryOpen = true;
     ShowWindow(kVoteLotteryEntry, true);
-    ParseVoteInfo(body.From(4));
+    const BodyReader state = body.From(panel_reply::kData);
+    ParseVoteInfo(state);
     // While the period's lottery runs the vote page stays as it is.
-    if (GetPeriodPhase(body.U8(5)) != 3)
+    if (GetPeriodPhase(state.U8(vote_state::kPeriodId)) != 3)
         FireUIEvent(m_pGameUI, kVoteUIEvent, "%s", "");
-    if (body.U8(4) == 1)
+    if (state.U8(vote_state::kNotice) == 1)
         ShowTip(55308);
 }
 
@@ -199,14 +215,14 @@ void CMon4Act::ParseVoteInfo(const BodyReader& info)
         LogAssertAt(821);
         return;
     }
-    m_VoteInfo.pPeriod = FindPeriod(info.U8(1));
+    m_VoteInfo.pPeriod = FindPeriod(info.U8(vote_state::kPeriodId));
     if (m_VoteInfo.pPeriod == nullptr) {
         LogAssertAt(828);
         return;
     }
-    m_VoteInfo.nValue = info.I32(2);
+    m_VoteInfo.nValue = info.I32(vote_state::kValue);
     FillPeriodInfo(m_VoteInfo);
-    ParseTicketRows(m_VoteInfo, info.From(6));
+    ParseTicketRows(m_VoteInfo, info.From(vote_state::kTicketRows));
 }
 
 void CMon4Act::SubmitVote(uint32_t uMask)
@@ -229,8 +245,16 @@ void CMon4Act::SubmitVote(uint32_t uMask)
         ShowTip(55311);
         return;
     }
+    // Message 112: the vote, paid with the first vote item.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(14).U8(1).U8(1).U8(1).U8(255).U8(static_cast<uint8_t>(nPosition)).U8(static_cast<uint8_t>(nCount)).U32(uMask);
+    req.U8(14)                                 // 0 u8: category 14, vote and lottery
+        .U8(1)                                 // 1 u8: operation 1, vote
+        .U8(1)                                 // 2 u8: 1
+        .U8(1)                                 // 3 u8: 1
+        .U8(255)                               // 4 u8: 255
+        .U8(static_cast<uint8_t>(nPosition))   // 5 u8: the item's position
+        .U8(static_cast<uint8_t>(nCount))      // 6 u8: the item count
+        .U32(uMask);                           // 7 u32: bits 1 to 20 choose NPCs 1 to 20
     req.Send(112);
 }
 

@@ -433,8 +433,10 @@ int CPBufActivities::SendEnterReq(int nActivity)
 {
     if (m_pLoginMgr == nullptr)
         return 1;
+    // Message 43: enter the activity.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(static_cast<uint16_t>(nActivity));
+    req.U8(2)                                    // 0 u8: 2, a request
+        .U16(static_cast<uint16_t>(nActivity));  // 1 u16: the activity id
     req.Send(43);
     return 0;
 }

@@ -56,14 +56,20 @@ struct stExpSum
 // A message-155 notice, its 31 bytes as received (zeros past the body).
 struct stScriptNotice
 {
+    // Message 155, as received.
+    static constexpr size_t kType = 0;     // u8: 3 script report, 4 group-25 tally, other types only stored
+    static constexpr size_t kCount1 = 1;   // u8: slots of list 1 that count, 0 to 5
+    static constexpr size_t kList1 = 2;    // 5 x i32
+    static constexpr size_t kCount2 = 22;  // u8: slots of list 2 that count, 0 to 2
+    static constexpr size_t kList2 = 23;   // 2 x i32
     static constexpr size_t kSize = 31;
     uint8_t aby[kSize] = {};
 
     // The notice of a message event; false without a body.
     bool Read(const stEvent* pEvent);
-    int Type() const { return aby[0]; }
-    int Count1() const { return aby[1]; }
-    int Count2() const { return aby[22]; }
+    int Type() const { return aby[kType]; }
+    int Count1() const { return aby[kCount1]; }
+    int Count2() const { return aby[kCount2]; }
     // Slot i of list 1 (five slots) or list 2 (two slots); 0 at or beyond the count.
     int Slot1(int i) const;
     int Slot2(int i) const;
@@ -140,16 +146,22 @@ public:
 private:
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
+    // Message 29: the player's tree statuses.
     int OnRoleMsg(const stEvent* pEvent);
     int OnExpGain(const stEvent* pEvent);
     int OnEnterMap(const stEvent* pEvent);
     int OnLeaveMap(const stEvent* pEvent);
+    // Message 43: the harvest and change reports.
     int OnProgressMsg(const stEvent* pEvent);
+    // Message 112, activity 23: the world-cup replies.
     int OnActivityMsg(const stEvent* pEvent);
+    // Message 155: a notice; type 4 feeds the group-25 tally, the others are kept.
     int OnNoticeMsg(const stEvent* pEvent);
+    // Message 155, type 3: the script report.
     int OnReportMsg(const stEvent* pEvent);
     int OnItemEvent(const stEvent* pEvent);
     int OnCommandEvent(const stEvent* pEvent);
+    // Message 15, sub-command 45: the tree replies.
     int OnMiscMsg(const stEvent* pEvent);
     int OnLeaveActivityMsg(const stEvent* pEvent);
 

@@ -19,7 +19,40 @@ constexpr int kScriptNotice = 3;
 constexpr int kTallyNotice = 4;
 constexpr int kItemTable = 2;
 constexpr int kShownRows = 9;
+
+// Message 43: a report kind, then the report.
+namespace progress_msg {
+constexpr size_t kKind = 2;    // i8: kHarvestReport or kChangeReport, else not ours
+constexpr size_t kReport = 3;  // the report, as harvest_report or change_report
+}  // namespace progress_msg
+
+// The rows that open both reports.
+namespace report_rows {
+constexpr size_t kCount = 0;     // u8: rows; at most kShownRows are shown
+constexpr size_t kRows = 1;      // kRowSize bytes each
 constexpr size_t kRowSize = 9;
+// In a row:
+constexpr size_t kItemId = 0;    // i32: item type id, key of table 2
+constexpr size_t kPieces = 4;    // u8: pieces
+constexpr size_t kPerPiece = 5;  // i32: value of a piece, may be negative
+}  // namespace report_rows
+
+// The harvest report, after its rows.
+namespace harvest_report {
+constexpr size_t kRewardCount = 82;  // u8: reward items; at most kRewardSlots are made
+constexpr size_t kRewards = 83;      // kRewardSize bytes each
+constexpr size_t kRewardSize = 5;
+constexpr size_t kRewardItemId = 0;  // in a reward: i32 item type id
+constexpr size_t kRewardPieces = 4;  // in a reward: u8 pieces
+constexpr size_t kValueA = 113;      // i16
+constexpr size_t kValueB = 115;      // i32
+}  // namespace harvest_report
+
+// The change report, after its rows.
+namespace change_report {
+constexpr size_t kValueA = 82;  // i32
+constexpr size_t kValueB = 86;  // i32
+}  // namespace change_report
 constexpr size_t kItemNameOffset = 9;  // in a table-2 record
 constexpr size_t kItemNameWidth = 32;
 constexpr size_t kItemRecordSize = kItemNameOffset + kItemNameWidth;
@@ -29,11 +62,11 @@ constexpr int kReportTraceLine = 818;
 // The rows of a report into the table on the stack top; their total, in 64 bits.
 int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const BodyReader& report)
 {
-    const int nRows = report.U8(0);
+    const int nRows = report.U8(report_rows::kCount);
     int64_t nTotal = 0;
     for (int i = 0; i < kShownRows; ++i) {
-        const size_t nAt = 1 + kRowSize * size_t(i);
-        const int32_t nItemId = report.I32(nAt);
+        const size_t nAt = report_rows::kRows + report_rows::kRowSize * size_t(i);
+        const int32_t nItemId = report.I32(nAt + report_rows::kItemId);
         const BodyReader record(i < nRows ? pItems->Find(&nItemId, 4) : nullptr, kItemRecordSize);
         const std::string strName = CPBufActivities::IndexedKey(DECODED("szItem"), i);
         const std::string strValue = CPBufActivities::IndexedKey(DECODED("szValue"), i);
@@ -42,8 +75,8 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
             pScript->SetStringField(L, strValue.c_str(), DECODED("--"), -1);
             continue;
         }
-        const int nCount = report.U8(nAt + 4);
-        const int32_t nPerPiece = report.I32(nAt + 5);
+        const int nCount = report.U8(nAt + report_rows::kPieces);
+        const int32_t nPerPiece = report.I32(nAt + report_rows::kPerPiece);
         const int64_t nValue = int64_t(nCount) * nPerPiece;
         char szItemName[kItemNameWidth + 1];
         record.CopyText(kItemNameOffset, kItemNameWidth, szItemName, sizeof(szItemName));
@@ -68,12 +101,12 @@ bool stScriptNotice::Read(const stEvent* pEvent)
 
 int stScriptNotice::Slot1(int i) const
 {
-    return i >= 0 && i < 5 && i < Count1() ? BodyReader(aby, kSize).I32(2 + 4 * size_t(i)) : 0;
+    return i >= 0 && i < 5 && i < Count1() ? BodyReader(aby, kSize).I32(kList1 + 4 * size_t(i)) : 0;
 }
 
 int stScriptNotice::Slot2(int i) const
 {
-    return i >= 0 && i < 2 && i < Count2() ? BodyReader(aby, kSize).I32(23 + 4 * size_t(i)) : 0;
+    return i >= 0 && i < 2 && i < Count2() ? BodyReader(aby, kSize).I32(kList2 + 4 * size_t(i)) : 0;
 }
 
 void stHarvestReports::Fill(const BodyReader& report, IItemLogic* pItemLogic)
@@ -82,10 +115,12 @@ void stHarvestReports::Fill(const BodyReader& report, IItemLogic* pItemLogic)
     if (pItemLogic == nullptr)
         return;
     const BodyReader harvest(abyHarvest, kHarvestSize);
-    const int nRewards = std::min<int>(harvest.U8(82), kRewardSlots);
+    using namespace harvest_report;
+    const int nRewards = std::min<int>(harvest.U8(kRewardCount), kRewardSlots);
     for (int i = 0; i < nRewards; ++i) {
-        const int32_t nItemId = harvest.I32(83 + 5 * size_t(i));
-        const int nCount = harvest.U8(87 + 5 * size_t(i));
+        const size_t nAt = kRewards + kRewardSize * size_t(i);
+        const int32_t nItemId = harvest.I32(nAt + kRewardItemId);
+        const int nCount = harvest.U8(nAt + kRewardPieces);
         if (nItemId <= 0 || nCount <= 0)
             continue;
         apItem[i] = pItemLogic->CreateItemObject(nItemId);
@@ -117,16 +152,16 @@ int CPBufActivities::OnProgressMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 1;
-    switch (body.I8(2)) {
+    switch (body.I8(progress_msg::kKind)) {
     case kHarvestReport:
         m_stReports.ReleaseItems();
-        m_stReports.Fill(body.From(3), m_pItemLogic);
+        m_stReports.Fill(body.From(progress_msg::kReport), m_pItemLogic);
         Fire4(3, 3, 0, 0);
         Fire4(3, 1, 0, 0);
         return 1;
     case kChangeReport:
         // A short report leaves zeros, never the bytes of an older one.
-        body.From(3).Copy(0, m_stReports.abyChange, stHarvestReports::kChangeSize);
+        body.From(progress_msg::kReport).Copy(0, m_stReports.abyChange, stHarvestReports::kChangeSize);
         Fire4(3, 2, 0, 0);
         return 1;
     }
@@ -186,13 +221,13 @@ int CPBufActivities::PushHarvestReport(lua_State* L, bool bChangeReport)
     if (bChangeReport) {
         const BodyReader report(m_stReports.abyChange, stHarvestReports::kChangeSize);
         pScript->SetDoubleField(L, DECODED("nTotal"), double(PushReportRows(L, pScript, pItems, report)), -1);
-        pScript->SetNumberField(L, DECODED("nValueA"), report.I32(82), -1);
-        pScript->SetNumberField(L, DECODED("nValueB"), report.I32(86), -1);
+        pScript->SetNumberField(L, DECODED("nValueA"), report.I32(change_report::kValueA), -1);
+        pScript->SetNumberField(L, DECODED("nValueB"), report.I32(change_report::kValueB), -1);
     } else {
         const BodyReader report(m_stReports.abyHarvest, stHarvestReports::kHarvestSize);
         pScript->SetDoubleField(L, DECODED("nTotal"), double(PushReportRows(L, pScript, pItems, report)), -1);
-        pScript->SetNumberField(L, DECODED("nValueB"), report.I32(115), -1);
-        pScript->SetNumberField(L, DECODED("nValueA"), report.I16(113), -1);
+        pScript->SetNumberField(L, DECODED("nValueB"), report.I32(harvest_report::kValueB), -1);
+        pScript->SetNumberField(L, DECODED("nValueA"), report.I16(harvest_report::kValueA), -1);
     }
     return 1;
 }

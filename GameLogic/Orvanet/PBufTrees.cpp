@@ -15,7 +15,30 @@ const stTreeStatus g_aTreeStatus[kTreeKinds] = {
 
 namespace {
 constexpr int kMaxStatusEntries = 32;
+
+// Message 29: the player's statuses.
+namespace role_statuses {
+constexpr size_t kActorId = 0;     // i32: 0, or an actor other than the player, is not ours
+constexpr size_t kBlockKind = 4;   // u8: 1 or 2, else not read on
+constexpr size_t kCount = 11;      // u8: status entries; at most kMaxStatusEntries are read
+constexpr size_t kEntries = 12;    // kEntrySize bytes each
 constexpr size_t kEntrySize = 19;
+// In an entry:
+constexpr size_t kStatusId = 0;    // i16
+constexpr size_t kLevel = 2;       // i16: 0 the status ended
+}  // namespace role_statuses
+
+// Message 15, sub-command 45: the tree replies.
+namespace tree_reply {
+constexpr size_t kSubCommand = 0;  // i8: 45
+constexpr size_t kKind = 1;        // i8: 0 a code, 1 a reward, 2 watered
+constexpr size_t kRewardKind = 2;  // i8: kind 1, 3 or 4
+constexpr size_t kRewardValue = 3; // i32: kind 1
+constexpr size_t kGidLow = 2;      // i32: kind 2, the GID of the character who watered, low word
+constexpr size_t kGidHigh = 6;     // i32: kind 2, its high word
+constexpr size_t kCode = 2;        // i8: kind 0
+constexpr size_t kCodeValue = 3;   // u32: kind 0
+}  // namespace tree_reply
 constexpr int kTreeStatus = 3304;
 constexpr int kSoldierStatus = 44;  // marker of row 1
 constexpr int kTreeMarkStatus = 45;  // marker of every other row
@@ -40,7 +63,7 @@ bool IsTreeKind(int nKind)
 
 size_t EntryAt(int i)
 {
-    return 12 + kEntrySize * size_t(i);
+    return role_statuses::kEntries + role_statuses::kEntrySize * size_t(i);
 }
 }  // namespace
 
@@ -63,20 +86,20 @@ int CPBufActivities::OnRoleMsg(const stEvent* pEvent)
     if (PlayerStatuses() == nullptr)
         return 1;
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    const int nActorId = body.I32(0);
+    const int nActorId = body.I32(role_statuses::kActorId);
     if (nActorId == 0 || m_pActorMgr->GetActor(nActorId) != m_pActorMgr->GetMainActor())
         return 0;
-    if (body.U8(4) != 1 && body.U8(4) != 2)
+    if (body.U8(role_statuses::kBlockKind) != 1 && body.U8(role_statuses::kBlockKind) != 2)
         return 1;
     for (const auto& [nEntry, nKind] : MatchTreeStatuses(body)) {
         if (nEntry == -1)
             return 0;
         if (m_pGameUI == nullptr)
             continue;
-        if (body.I16(EntryAt(nEntry) + 2) != 0)
+        if (body.I16(EntryAt(nEntry) + role_statuses::kLevel) != 0)
             GainTree(nKind);
         else
-            LoseTree(body.I16(EntryAt(nEntry)));
+            LoseTree(body.I16(EntryAt(nEntry) + role_statuses::kStatusId));
     }
     return 0;
 }
@@ -84,10 +107,10 @@ int CPBufActivities::OnRoleMsg(const stEvent* pEvent)
 vctBufIndexPair CPBufActivities::MatchTreeStatuses(const BodyReader& block) const
 {
     vctBufIndexPair pairs;
-    const int nCount = std::min<int>(block.U8(11), kMaxStatusEntries);
+    const int nCount = std::min<int>(block.U8(role_statuses::kCount), kMaxStatusEntries);
     for (int i = 0; i < nCount; ++i) {
-        const int nStatusId = block.I16(EntryAt(i));
-        const int nLevel = block.I16(EntryAt(i) + 2);
+        const int nStatusId = block.I16(EntryAt(i) + role_statuses::kStatusId);
+        const int nLevel = block.I16(EntryAt(i) + role_statuses::kLevel);
         for (int nKind = 0; nKind < kTreeKinds; ++nKind) {
             if (g_aTreeStatus[nKind].nStatusId != nStatusId)
                 continue;
@@ -149,18 +172,18 @@ void CPBufActivities::LoseTree(int nStatusId)
 int CPBufActivities::OnMiscMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I8(0) != 45)
+    if (body.Empty() || body.I8(tree_reply::kSubCommand) != 45)
         return 0;
-    switch (body.I8(1)) {
+    switch (body.I8(tree_reply::kKind)) {
     case 1: OnTreeReward(body); break;
     case 2:
         if (m_pActorMgr != nullptr)
-            if (IActor* pActor = m_pActorMgr->GetActorByGid(body.I32(2), body.I32(6)))
+            if (IActor* pActor = m_pActorMgr->GetActorByGid(body.I32(tree_reply::kGidLow), body.I32(tree_reply::kGidHigh)))
                 ShowTreeTip(kTipWatered, reinterpret_cast<intptr_t>(pActor));
         break;
     case 0: {
         // The code byte, sign-extended, above the 32-bit value.
-        const uint32_t uValue = uint32_t(int32_t(body.I8(2))) << 8 | body.U32(3);
+        const uint32_t uValue = uint32_t(int32_t(body.I8(tree_reply::kCode))) << 8 | body.U32(tree_reply::kCodeValue);
         ShowTreeTip(kTipCode, static_cast<int32_t>(uValue));
         break;
     }
@@ -170,13 +193,13 @@ int CPBufActivities::OnMiscMsg(const stEvent* pEvent)
 
 void CPBufActivities::OnTreeReward(const BodyReader& body)
 {
-    const int nValue = body.I32(3);
+    const int nValue = body.I32(tree_reply::kRewardValue);
     if (m_nTreeKind == -1 || m_pGameUI == nullptr || !HasTreeStatus(kTreeStatus)) {
         m_nTreeValue = nValue;
         return;
     }
     Fire4(17, nValue, 0, m_nTreeKind);
-    if (body.I8(2) == 3)
+    if (body.I8(tree_reply::kRewardKind) == 3)
         ShowTreeTip(kTipReward, nValue);
 }
 
@@ -210,7 +233,9 @@ int CPBufActivities::SendTreeReq(int nStatusId)
     IStatusList* pStatuses = PlayerStatuses();
     if (pStatuses == nullptr || pStatuses->FindStatus(nStatusId) == nullptr || m_pLoginMgr == nullptr)
         return 0;
+    // Message 15: ask the server about the tree of the status.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(7).U16(static_cast<uint16_t>(nStatusId));
+    req.U8(7)                                   // 0 u8: sub-command 7
+        .U16(static_cast<uint16_t>(nStatusId));  // 1 u16: the status
     return req.Send(15) ? 1 : 0;
 }

@@ -27,6 +27,14 @@ constexpr uint32_t kRepeatMs = 15000;
 constexpr int kOpChooseTeam = 1;
 constexpr int kOpDaily = 5;
 
+// Message 112, activity 23: the envelope of the world-cup replies.
+namespace world_cup_msg {
+constexpr size_t kCategory = 0;   // u8: 4, a reply
+constexpr size_t kResult = 1;     // i16: 0 ok, else a tip id
+constexpr size_t kActivity = 3;   // u16: kWorldCupActivity, else not ours
+constexpr size_t kOperation = 5;  // u8: the operation; the reply's data follow it
+}  // namespace world_cup_msg
+
 // 0..365 of the wall clock's local date; -1 when it has none.
 int LocalDayOfYear()
 {
@@ -70,8 +78,12 @@ int CPBufActivities::SendWorldCupReq(int nOp, int nValue)
 {
     if (m_pLoginMgr == nullptr)
         return 1;
+    // Message 112: a world-cup operation.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(kWorldCupActivity).U8(static_cast<uint8_t>(nOp)).U8(static_cast<uint8_t>(nValue));
+    req.U8(2)                                 // 0 u8: 2, a request
+        .U16(kWorldCupActivity)               // 1 u16: the activity
+        .U8(static_cast<uint8_t>(nOp))        // 3 u8: the operation
+        .U8(static_cast<uint8_t>(nValue));    // 4 u8: its value
     req.Send(112);
     return 0;
 }
@@ -81,8 +93,12 @@ int CPBufActivities::SendNpcReq(int nOp, int nValue)
     INPCSystem* pNpcSystem = LookUpHost<INPCSystem>(m_pKernel, "NPCSystem");
     if (m_pLoginMgr == nullptr || pNpcSystem == nullptr)
         return 0;
+    // Message 31: a world-cup operation the NPC dialogue handles.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(1).I32(pNpcSystem->GetCurNpcId()).U8(static_cast<uint8_t>(nOp)).I32(nValue);
+    req.U8(1)                               // 0 u8: 1
+        .I32(pNpcSystem->GetCurNpcId())     // 1 i32: the NPC in dialogue
+        .U8(static_cast<uint8_t>(nOp))      // 5 u8: the operation, 1 to 3
+        .I32(nValue);                       // 6 i32: its value
     req.Send(31);
     return 0;
 }
@@ -92,17 +108,17 @@ int CPBufActivities::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (m_pGameUI == nullptr || body.Empty())
         return 1;
-    if (body.U8(0) != 4 || body.U16(3) != kWorldCupActivity)
+    if (body.U8(world_cup_msg::kCategory) != 4 || body.U16(world_cup_msg::kActivity) != kWorldCupActivity)
         return 0;
-    if (const int nResult = body.I16(1)) {
+    if (const int nResult = body.I16(world_cup_msg::kResult)) {
         if (m_pRemindSystem == nullptr)
             return 1;
         m_pRemindSystem->ShowTip(nResult, 0);
         return 0;
     }
-    const int nOp = body.U8(5);
+    const int nOp = body.U8(world_cup_msg::kOperation);
     m_mapRequestTime[nOp] = nOp == kOpDaily ? LocalDayOfYear() : static_cast<int>(platform::GetTickCount());
-    m_stWorldCup.OnReply(body.From(5), GetCheckedTable(m_pResourceMgr, kMatchTable, kMatchDateRecordSize));
+    m_stWorldCup.OnReply(body.From(world_cup_msg::kOperation), GetCheckedTable(m_pResourceMgr, kMatchTable, kMatchDateRecordSize));
     if (m_nWorldCupPage != -1)
         FireUIEvent(m_pGameUI, kBufActivitiesEvent, "%d,%d,%d,%d,%d,%d", m_nWorldCupPage, 1, 0, 0, 0, 0);
     return 1;

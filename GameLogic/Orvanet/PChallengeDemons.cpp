@@ -30,6 +30,13 @@ constexpr int kEndWave = 100;
 constexpr int kChangeMapEvent = 406;  // "OnChallengeDemonsChangeMap"
 constexpr int kUpdateEvent = 407;     // "OnChallengeDemonsUIUpdate"
 constexpr int kMemberRecordKind = 1;
+
+// Message 43, activity byte 19: the challenge's fields after wave_reply::kWave.
+namespace demons_reply {
+constexpr size_t kNextWaveExp = 4;  // i32: experience of the next wave
+constexpr size_t kValue = 8;        // i32: wave 0 the number of waves; kEndWave the died times; else the CPC gained
+}  // namespace demons_reply
+
 constexpr int kClassMember = 1;
 constexpr int kClassShadow = 2;
 constexpr int kShadowNameMode = 1;
@@ -169,8 +176,8 @@ int CPChallengeDemons::OnProgressMsg(const stEvent* pEvent)
     if (nWave < 0)
         return 0;
     // The counter keeps 128 waves; a later wave byte writes nothing.
-    m_stProgress.SetWaveExp(nWave + 1, body.I32(4));
-    OnWave(nWave, body.I32(8));
+    m_stProgress.SetWaveExp(nWave + 1, body.I32(demons_reply::kNextWaveExp));
+    OnWave(nWave, body.I32(demons_reply::kValue));
     return 0;
 }
 
@@ -207,7 +214,7 @@ int CPChallengeDemons::OnActorEvent(const stEvent* pEvent)
     // The host's actor record has a fixed size.
     const BodyReader record(reinterpret_cast<const void*>(pEvent->nParam2), stShadowRecord::kSize);
     switch (pActor->GetActorClass()) {
-    case kClassShadow: NameShadow(pActor, record.I32(stShadowRecord::kNameOffset)); break;
+    case kClassShadow: NameShadow(pActor, record.I32(stShadowRecord::kOwnerIdOffset)); break;
     case kClassMember: StoreShadowRecord(record); break;
     }
     return 1;

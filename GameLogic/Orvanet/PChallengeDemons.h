@@ -27,11 +27,12 @@ class ITeamLogic;
 struct stShadowRecord
 {
     static constexpr size_t kSize = 928;
-    static constexpr size_t kActorIdOffset = 0;
-    static constexpr size_t kKindOffset = 13;
-    static constexpr size_t kGidOffset = 14;
-    static constexpr size_t kNameOffset = 22;
+    static constexpr size_t kActorIdOffset = 0;  // i32: the member's actor id
+    static constexpr size_t kKindOffset = 13;    // i8: only kind 1 is kept
+    static constexpr size_t kGidOffset = 14;     // i64: the member's GID; 0 an empty slot
+    static constexpr size_t kNameOffset = 22;    // char[kNameWidth]: the member's name
     static constexpr size_t kNameWidth = 906;
+    static constexpr size_t kOwnerIdOffset = 22;  // i32: in a shadow demon's record, its owner's actor id
 
     uint8_t abData[kSize];
 
@@ -76,6 +77,7 @@ private:
     int OnRelease(const stEvent* pEvent);
     int OnEnterMap(const stEvent* pEvent);
     int OnLeaveMap(const stEvent* pEvent);
+    // Message 43, activity byte 19: the wave progress.
     int OnProgressMsg(const stEvent* pEvent);
     int OnActorEvent(const stEvent* pEvent);
 

@@ -26,6 +26,18 @@ constexpr int kRaceShortcut = 1101;
 constexpr int kChangeMapEvent = 369;  // "OnHorseRaceChangeMap"
 constexpr int kUpdateEvent = 370;     // "OnHorseRaceUIUpdate"
 constexpr int kStageValueLimit = 10000;
+
+// Message 19: two stage values, only checked.
+namespace stage_msg {
+constexpr size_t kValue1 = 0;  // u16: below kStageValueLimit
+constexpr size_t kValue2 = 2;  // u16: below kStageValueLimit
+}  // namespace stage_msg
+
+// Message 43, activity 18: the race's fields after wave_reply::kWave.
+namespace race_reply {
+constexpr size_t kWaveInfo = 4;     // u8: wave 0 the number of waves; later waves the time to the next wave
+constexpr size_t kNextWaveExp = 5;  // i32: experience of the next wave; 0 or less is ignored
+}  // namespace race_reply
 // (5200, 26): which pet races; 1 entering, 2 leaving.
 constexpr int kPetEventCategory = 5200;
 constexpr int kPetEventId = 26;
@@ -106,7 +118,7 @@ int CPHorseRace::OnRelease(const stEvent*)
 int CPHorseRace::OnStageMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (!body.Empty() && (body.U16(0) >= kStageValueLimit || body.U16(2) >= kStageValueLimit))
+    if (!body.Empty() && (body.U16(stage_msg::kValue1) >= kStageValueLimit || body.U16(stage_msg::kValue2) >= kStageValueLimit))
         LogAssert(m_pKernel, kSourcePath, 118);
     return 0;
 }
@@ -200,14 +212,14 @@ int CPHorseRace::OnProgressMsg(const stEvent* pEvent)
         return 0;
     m_stProgress.SetCurWave(nWave);
     // The counter keeps 128 waves; a later wave byte writes nothing.
-    if (const int nExp = body.I32(5); nExp > 0) {
+    if (const int nExp = body.I32(race_reply::kNextWaveExp); nExp > 0) {
         m_stProgress.SetWaveExp(nWave + 1, nExp);
         m_stProgress.SetWaveExp(nWave + 2, 0);
     }
     if (nWave != 0) {
-        m_stProgress.SetSlot(CActCounter::kSlotNextWaveTime, body.U8(4));
+        m_stProgress.SetSlot(CActCounter::kSlotNextWaveTime, body.U8(race_reply::kWaveInfo));
     } else {
-        m_stProgress.SetSlot(CActCounter::kSlotMaxWave, body.U8(4));
+        m_stProgress.SetSlot(CActCounter::kSlotMaxWave, body.U8(race_reply::kWaveInfo));
         m_stProgress.SetSlot(CActCounter::kSlotNextWaveTime, 0);
     }
     FireUIEvent(m_pGameUI, kUpdateEvent, kEventFormat, 1);

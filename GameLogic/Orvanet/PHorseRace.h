@@ -40,10 +40,13 @@ public:
 private:
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
+    // Message 19: the stage values, only checked.
     int OnStageMsg(const stEvent* pEvent);
     int OnEnterMap(const stEvent* pEvent);
     int OnLeaveMap(const stEvent* pEvent);
+    // Message 43, activity 18: the wave progress.
     int OnProgressMsg(const stEvent* pEvent);
+    // Message 2708: the activity map was left; the map is checked again.
     int OnLeaveActivityMsg(const stEvent* pEvent);
 
     void LookUpHostModules();

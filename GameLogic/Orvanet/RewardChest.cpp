@@ -13,10 +13,11 @@
 #include "StringDecoder.h"
 
 namespace {
-constexpr size_t kRecordGid = 0;
-constexpr size_t kRecordSlot = 8;
-constexpr size_t kRecordTemplateId = 10;
-constexpr size_t kRecordCount = 14;
+// An item record as the server sent it (kRecordSize bytes); the rest is the host item's own data.
+constexpr size_t kRecordGid = 0;         // i64: the item id
+constexpr size_t kRecordSlot = 8;        // u8: slot 0 to 7, written here
+constexpr size_t kRecordTemplateId = 10; // i32: the item template
+constexpr size_t kRecordCount = 14;      // u8: the stack count
 constexpr int64_t kAnyGid = -1;
 constexpr int kIconCell = 32;
 constexpr uint32_t kWhite = 0xFFFFFFFF;

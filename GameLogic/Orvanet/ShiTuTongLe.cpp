@@ -8,6 +8,11 @@ namespace {
 constexpr int kShowGainEvent = 236;  // "OnShowShiTuTongLeGainDlg"
 constexpr int kEndCode = 31448;      // message 43: the stay is over
 
+// Message 43: a progress code.
+namespace progress_msg {
+constexpr size_t kCode = 0;  // i16: kEndCode ends the stay
+}
+
 const LuaFunctionRow kLuaFunctions[] = {
     {"lua_GetShiTuTongLeCurGain", LuaMember<CShiTuTongLe, &CShiTuTongLe::PushCurGain>},
 };
@@ -45,7 +50,7 @@ void CShiTuTongLe::OnStayLeft()
 int CShiTuTongLe::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (m_bActive && body.Size() >= 2 && body.I16(0) == kEndCode)
+    if (m_bActive && body.Size() >= 2 && body.I16(progress_msg::kCode) == kEndCode)
         FireUIEvent(m_pGameUI, kShowGainEvent, "%d", 0);
     return 0;
 }

@@ -20,6 +20,7 @@ public:
     int PushCurGain(lua_State* L);
 
 private:
+    // Message 43: the code that ends the stay.
     int OnProgressMsg(const stEvent* pEvent);
     void OnStayStarted();
     void OnStayLeft();

@@ -10,6 +10,19 @@ constexpr int kReportEvent = 235;    // "OnSiZiLianZhuReport"
 constexpr int kReportCode = 31309;   // message 43: the stay is over
 constexpr int kStaySeconds = 600;
 
+// Message 43: a progress code.
+namespace progress_msg {
+constexpr size_t kCode = 0;  // i16: kReportCode ends the stay
+}
+
+// Message 155: the points notice.
+namespace points_notice {
+constexpr size_t kKind = 0;      // u8: 5
+constexpr size_t kSubKind = 1;   // u8: 2
+constexpr size_t kActivity = 2;  // i32: 42
+constexpr size_t kPoints = 6;    // i32: the activity points
+}  // namespace points_notice
+
 // Extra minutes of stay by points: the first row whose floor the points reach.
 struct stBonusRow
 {
@@ -68,19 +81,19 @@ void CSiZiLianZhu::OnStayLeft()
 int CSiZiLianZhu::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (m_bActive && body.Size() >= 2 && body.I16(0) == kReportCode) {
+    if (m_bActive && body.Size() >= 2 && body.I16(progress_msg::kCode) == kReportCode) {
         FireUIEvent(m_pGameUI, kReportEvent, "%d", 1);
         FireUIEvent(m_pGameUI, kShowGainEvent, "%d", 0);
     }
     return 0;
 }
 
-// The points notice: 05 02, then 42 as an int, then the points.
 int CSiZiLianZhu::OnNoticeMsg(const stEvent* pEvent)
 {
+    using namespace points_notice;
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (m_pGameUI != nullptr && body.U8(0) == 5 && body.U8(1) == 2 && body.I32(2) == 42)
-        m_nPoints = body.I32(6);
+    if (m_pGameUI != nullptr && body.U8(kKind) == 5 && body.U8(kSubKind) == 2 && body.I32(kActivity) == 42)
+        m_nPoints = body.I32(kPoints);
     return 0;
 }
 

@@ -24,7 +24,9 @@ public:
     int Points() const { return m_nPoints; }
 
 private:
+    // Message 43: the code that ends the stay.
     int OnProgressMsg(const stEvent* pEvent);
+    // Message 155: the activity points.
     int OnNoticeMsg(const stEvent* pEvent);
     void OnStayStarted();
     void OnStayLeft();

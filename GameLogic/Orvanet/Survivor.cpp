@@ -27,7 +27,47 @@ constexpr int kPeriodSeconds = 1800;
 constexpr int kReviveItem = 20747027;
 constexpr int kLeaveTip = 31312;
 constexpr size_t kGameStateLength = 6;
-constexpr size_t kDeathResultAt = 10251;  // int16 of message 15
+
+// Message 112 on the survival map: a reply type, then its fields from byte 3.
+namespace survivor_reply {
+constexpr size_t kType = 0;  // u8: 1 statistics, 2 counts, 3 countdown
+}
+
+// Message 112, type 1: the statistics.
+namespace survivor_stats {
+constexpr size_t kPoints1 = 3;        // u16: points; with kPoints2 the stage progress
+constexpr size_t kPoints2 = 5;        // u16: points
+constexpr size_t kPart1 = 7;          // u16: shown summed with kPart2
+constexpr size_t kPart2 = 9;          // u16
+constexpr size_t kTime2 = 11;         // i32: a negative value is kept as 0
+constexpr size_t kKeyTimeValue = 15;  // i32: not 0 announces key time; a negative value is kept as 0
+constexpr size_t kFlag = 19;          // i8
+}  // namespace survivor_stats
+
+// Message 112, type 2: the counts.
+namespace survivor_counts {
+constexpr size_t kCount = 3;   // i32: its rise between two deaths makes the best run
+constexpr size_t kCount2 = 7;  // i32
+}  // namespace survivor_counts
+
+// Message 112, type 3: the countdown of the kPeriodSeconds period.
+namespace survivor_countdown {
+constexpr size_t kStartTime = 3;    // i32: when the period began, server seconds (ISync clock); -1 the full period is left
+constexpr size_t kKeyTimeFlag = 7;  // u8: 1 key time, else not
+}  // namespace survivor_countdown
+
+// Message 15, sub-command 8: a death notice.
+namespace death_notice {
+constexpr size_t kSubCommand = 0;  // u8: 8
+constexpr size_t kActorId = 1;     // i32: the actor that died
+constexpr size_t kKind = 5;        // u8: 2 for the notice we take
+constexpr size_t kResult = 10251;  // i16: the channel's result, 0 ok
+}  // namespace death_notice
+
+// Message 29: an actor to refresh.
+namespace role_refresh {
+constexpr size_t kActorId = 0;  // i32: 0 the player's actor
+}
 
 // UI events.
 constexpr int kOpenReviveDlg = 90;      // "OpenReviveDlg"
@@ -266,24 +306,25 @@ int CSurvivor::OnActivityMsg(const stEvent* pEvent)
     if (!m_bInMap || body.Empty())
         return 0;
     for (const ReplyRoute& route : kReplyRoutes)
-        if (route.nType == body.U8(0))
+        if (route.nType == body.U8(survivor_reply::kType))
             return (this->*route.pfnHandle)(body);
     return 1;
 }
 
 int CSurvivor::ReadStatistics(const BodyReader& body)
 {
-    m_stStats.nPoints1 = body.U16(3);
-    m_stStats.nPoints2 = body.U16(5);
-    m_stStats.nPart1 = body.U16(7);
-    m_stStats.nPart2 = body.U16(9);
-    m_stStats.nTime2 = std::max(0, body.I32(11));
-    m_stStats.nKeyTimeValue = std::max(0, body.I32(15));
-    m_stStats.nFlag = body.I8(19);
+    using namespace survivor_stats;
+    m_stStats.nPoints1 = body.U16(kPoints1);
+    m_stStats.nPoints2 = body.U16(kPoints2);
+    m_stStats.nPart1 = body.U16(kPart1);
+    m_stStats.nPart2 = body.U16(kPart2);
+    m_stStats.nTime2 = std::max(0, body.I32(kTime2));
+    m_stStats.nKeyTimeValue = std::max(0, body.I32(kKeyTimeValue));
+    m_stStats.nFlag = body.I8(kFlag);
     RefreshStage();
     if (m_pGameUI != nullptr) {
         FireStatisticsUpdate();
-        if (body.I32(15) != 0)
+        if (body.I32(kKeyTimeValue) != 0)
             FireUIEvent(m_pGameUI, kKeyTimeEvent, DECODED("%d"), 1);
     }
     return 1;
@@ -291,8 +332,8 @@ int CSurvivor::ReadStatistics(const BodyReader& body)
 
 int CSurvivor::ReadCounts(const BodyReader& body)
 {
-    m_stStats.nCount = body.I32(3);
-    m_stStats.nCount2 = body.I32(7);
+    m_stStats.nCount = body.I32(survivor_counts::kCount);
+    m_stStats.nCount2 = body.I32(survivor_counts::kCount2);
     UpdateBestRun();
     FireStatisticsUpdate();
     return 1;
@@ -302,8 +343,8 @@ int CSurvivor::ReadCounts(const BodyReader& body)
 // far-off start cannot overflow, and clamped to what the script can hold.
 int CSurvivor::ReadCountdown(const BodyReader& body)
 {
-    m_nKeyTimeFlag = body.U8(7) == 1 ? 1 : 0;
-    const int nStart = body.I32(3);
+    m_nKeyTimeFlag = body.U8(survivor_countdown::kKeyTimeFlag) == 1 ? 1 : 0;
+    const int nStart = body.I32(survivor_countdown::kStartTime);
     if (m_pSync == nullptr)
         return 0;
     int nNow = 0;
@@ -323,9 +364,10 @@ int CSurvivor::OnMiscMsg(const stEvent* pEvent)
     if (!m_bInMap || body.Empty() || m_pActorMgr == nullptr)
         return 0;
     // A body that ends before its result carries no result 0: the zeros read past its end are not one.
-    if (body.Size() < kDeathResultAt + 2 || body.I16(kDeathResultAt) != 0 || body.U8(0) != 8 || body.U8(5) != 2)
+    using namespace death_notice;
+    if (body.Size() < kResult + 2 || body.I16(kResult) != 0 || body.U8(kSubCommand) != 8 || body.U8(kKind) != 2)
         return 0;
-    IActor* pActor = m_pActorMgr->GetActor(body.I32(1));
+    IActor* pActor = m_pActorMgr->GetActor(body.I32(kActorId));
     if (pActor != nullptr && pActor->IsMainPlayer())
         OnDeathNotice();
     return 0;
@@ -340,8 +382,9 @@ void CSurvivor::OnDeathNotice()
         if (m_pGameUI == nullptr || m_pActorMgr == nullptr || m_pActorMgr->GetMainActor() == nullptr || m_pLoginMgr == nullptr)
             return;
         FireUIEvent(m_pGameUI, kOpenReviveDlg, DECODED("%d"), 0);
+        // Message 15: the revive request.
         Request req(m_pLoginMgr, Request::kKeepRest);
-        req.U8(3);
+        req.U8(3);  // 0 u8: sub-command 3, revive
         req.Send(15);
     } else {
         ++m_stStats.nNoReviveCount;
@@ -368,7 +411,7 @@ int CSurvivor::OnRoleMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty() || m_pActorMgr == nullptr)
         return 0;
-    const int nActorId = body.I32(0);
+    const int nActorId = body.I32(role_refresh::kActorId);
     IActor* pActor = nActorId == 0 ? m_pActorMgr->GetMainActor() : m_pActorMgr->GetActor(nActorId);
     if (pActor != nullptr && pActor->IsMainPlayer() && m_bInMap) {
         RefreshStage();
@@ -396,10 +439,12 @@ void CSurvivor::RunCommand(int nCommand)
         }
 }
 
+// Message 43: join the survival map the player is on.
 void CSurvivor::SendJoinRequest()
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(static_cast<uint16_t>(m_nSurvivorMap));
+    req.U8(2)                                         // 0 u8: 2, a request
+        .U16(static_cast<uint16_t>(m_nSurvivorMap));  // 1 u16: activity, the survival map id mod 10000
     req.Send(43);
 }
 
@@ -409,9 +454,11 @@ void CSurvivor::AskToLeave()
         m_pRemindSystem->ShowTip(kLeaveTip, 0);
 }
 
+// Message 112: leave the survival map.
 void CSurvivor::SendLeaveRequest()
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(1).U8(1);
+    req.U8(1)   // 0 u8: 1
+        .U8(1); // 1 u8: 1, leave
     req.Send(112);
 }

@@ -71,6 +71,8 @@ public:
     void RunCommand(int nCommand);
 
     const stSurvivorStats& Stats() const { return m_stStats; }
+    // Seconds of the 1800-second period left when the last countdown reply came:
+    // the reply names the period's start in server seconds, not a duration.
     int Countdown() const { return m_nCountdown; }
     int GetMode() const { return m_nMode; }
     int SurvivorMap() const { return m_nSurvivorMap; }
@@ -78,19 +80,23 @@ public:
 private:
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
+    // Message 112: statistics, counts and countdown.
     int OnActivityMsg(const stEvent* pEvent);
     int OnTipButton(const stEvent* pEvent);
+    // Message 15, sub-command 8: the player's death.
     int OnMiscMsg(const stEvent* pEvent);
     int OnActorValueChanged(const stEvent* pEvent);
     int OnMapEvent(const stEvent* pEvent);
+    // Message 2708: the activity was left.
     int OnLeaveActivityMsg(const stEvent* pEvent);
+    // Message 29: an actor to refresh.
     int OnRoleMsg(const stEvent* pEvent);
 
     void LookUpHostModules(IModuleManager* pManager);
     void LoadStageTable();
     void AddStageRecord(const BodyReader& record);
 
-    // Replies of message 112 on the map; each gives the handler's result.
+    // Replies of message 112 on the map (types 1, 2, 3); each gives the handler's result.
     int ReadStatistics(const BodyReader& body);
     int ReadCounts(const BodyReader& body);
     int ReadCountdown(const BodyReader& body);

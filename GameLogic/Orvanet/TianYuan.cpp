@@ -24,6 +24,13 @@ constexpr int kMiZongGroup = 43;
 constexpr int kNoticeActivity = 18;
 constexpr int kNoticeWindowVar = 209;
 
+// Message 155: an activity notice.
+namespace activity_notice {
+constexpr size_t kKind = 0;      // u8: 1 the relation window opens, 2 the report
+constexpr size_t kFlag = 1;      // u8: 0 is not a notice
+constexpr size_t kActivity = 2;  // i32: kNoticeActivity, else not ours
+}  // namespace activity_notice
+
 // UI events.
 constexpr int kXianZongShowDlg = 356;    // "OnShowTianYuanXianZongShowDlg"
 constexpr int kXianZongUpdate = 357;     // "OnUpdateTianYuanXianZongShowDlg"
@@ -243,9 +250,9 @@ int CTianYuan::OnNoticeMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty() || m_pGameUI == nullptr)
         return 0;
-    if (body.U8(1) == 0 || body.I32(2) != kNoticeActivity)
+    if (body.U8(activity_notice::kFlag) == 0 || body.I32(activity_notice::kActivity) != kNoticeActivity)
         return 0;
-    switch (body.U8(0)) {
+    switch (body.U8(activity_notice::kKind)) {
     case 1:
         FireUIEvent(m_pGameUI, kRelationUI, DECODED("%d, %d"), 1, 0);
         SetNoticeWindow(1.0);
@@ -281,8 +288,10 @@ int CTianYuan::PushGainText(lua_State* L)
 
 void CTianYuan::SendActivityRequest()
 {
+    // Message 43: enter the first stage's activity.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(kXianZongGroup);
+    req.U8(2)                 // 0 u8: 2, a request
+        .U16(kXianZongGroup); // 1 u16: the activity id
     req.Send(43);
     m_bXianZong = false;
 }

@@ -62,7 +62,9 @@ private:
     int OnProgressMsg(const stEvent* pEvent);
     int OnExpGain(const stEvent* pEvent);
     int OnScoreGain(const stEvent* pEvent);
+    // Message 155: the notice of activity 18.
     int OnNoticeMsg(const stEvent* pEvent);
+    // Message 112, activity 30: the quiz replies.
     int OnActivityMsg(const stEvent* pEvent);
 
     void LookUpHostModules(IModuleManager* pManager);

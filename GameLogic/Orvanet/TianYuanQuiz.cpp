@@ -19,6 +19,22 @@ constexpr int kMiZongUpdate = 360;  // "OnUpdateTianYuanMiZongShowDlg"
 constexpr int kAnsweredRight = 5000;
 constexpr int kAnsweredWrong = 5001;
 
+// Message 112, activity 30: the quiz replies.
+namespace quiz_reply {
+constexpr size_t kCategory = 0;  // u8: 4, a reply
+constexpr size_t kResult = 1;    // i16: 0 ok, else a tip id
+constexpr size_t kActivity = 3;  // u16: kActivityId, else not ours
+constexpr size_t kData = 5;      // the 17 bytes of stMizongData
+}  // namespace quiz_reply
+
+// stMizongData, from quiz_reply::kData on.
+namespace mizong_data {
+constexpr size_t kType = 0;    // u8: 1 about the player, 2 about the partner, 3 a result, 4 stage values
+constexpr size_t kGid = 1;     // i64: the partner (type 2)
+constexpr size_t kValue1 = 9;  // i32: question id (types 1, 2), result code (3) or first stage value (4)
+constexpr size_t kValue2 = 13; // i32: sent back with the answer (types 1, 2), or second stage value (4)
+}  // namespace mizong_data
+
 // One record of the question file.
 constexpr size_t kAskOffset = 4;
 constexpr size_t kAskWidth = 481;
@@ -56,10 +72,10 @@ std::string AnswerExplain(const BodyReader& question, int nAnswer)
 stMizongData stMizongData::Read(const BodyReader& body, size_t nOffset)
 {
     stMizongData data;
-    data.nType = body.U8(nOffset);
-    data.nGid = body.I64(nOffset + 1);
-    data.nValue1 = body.I32(nOffset + 9);
-    data.nValue2 = body.I32(nOffset + 13);
+    data.nType = body.U8(nOffset + mizong_data::kType);
+    data.nGid = body.I64(nOffset + mizong_data::kGid);
+    data.nValue1 = body.I32(nOffset + mizong_data::kValue1);
+    data.nValue2 = body.I32(nOffset + mizong_data::kValue2);
     return data;
 }
 
@@ -75,16 +91,16 @@ int CTianYuan::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (m_pGameUI == nullptr || body.Empty())
         return 1;
-    if (body.U8(0) != 4 || body.U16(3) != kActivityId)
+    if (body.U8(quiz_reply::kCategory) != 4 || body.U16(quiz_reply::kActivity) != kActivityId)
         return 0;
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(quiz_reply::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem == nullptr)
             return 1;
         m_pRemindSystem->ShowTip(nResult, 0);
         return 0;
     }
-    HandleQuizData(stMizongData::Read(body, 5));
+    HandleQuizData(stMizongData::Read(body, quiz_reply::kData));
     return 0;
 }
 
@@ -163,9 +179,14 @@ void CTianYuan::SelectAnswer(int nPosition)
 {
     if (nPosition < 1 || nPosition > kAnswerSlots)
         return;
+    // Message 112: the answer to the current question.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(kActivityId).U8(m_stMizongData.nType).I32(m_stMizongData.nValue1);
-    req.U8(static_cast<uint8_t>(m_aAnswerOrder[nPosition - 1])).I32(m_stMizongData.nValue2);
+    req.U8(2)                                                  // 0 u8: 2, a request
+        .U16(kActivityId)                                      // 1 u16: the activity
+        .U8(m_stMizongData.nType)                              // 3 u8: the question's type
+        .I32(m_stMizongData.nValue1)                           // 4 i32: the question id
+        .U8(static_cast<uint8_t>(m_aAnswerOrder[nPosition - 1]))  // 8 u8: the chosen answer's number
+        .I32(m_stMizongData.nValue2);                          // 9 i32: the value the question came with
     req.Send(112);
 }
 

@@ -35,21 +35,22 @@ void CWaveProgress::Reset()
 
 int CWaveProgress::AcceptReply(const BodyReader& body, int nActivityByte, IRemindSystem* pRemind) const
 {
-    if (body.Empty() || body.I8(2) != nActivityByte)
+    if (body.Empty() || body.I8(wave_reply::kActivity) != nActivityByte)
         return -1;
-    if (const int nResult = body.I16(0); nResult != 0) {
+    if (const int nResult = body.I16(wave_reply::kResult); nResult != 0) {
         if (pRemind != nullptr)
             pRemind->ShowTip(nResult, 0);
         return -1;
     }
-    const int nWave = body.U8(3);
+    const int nWave = body.U8(wave_reply::kWave);
     return nWave < CurWave() ? -1 : nWave;
 }
 
 void CWaveProgress::SendRequest(ILoginMgr* pLoginMgr, int nActivityId)
 {
     Request req(pLoginMgr, Request::kKeepRest);
-    req.U8(kRequestCategory).U16(static_cast<uint16_t>(nActivityId));
+    req.U8(kRequestCategory)                       // 0 u8: 2, a request
+        .U16(static_cast<uint16_t>(nActivityId));  // 1 u16: the activity id
     req.Send(kProgressMsg);
 }
 

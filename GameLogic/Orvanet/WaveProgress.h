@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 #include "GameLogic/Orvanet/ActCounter.h"
 
@@ -7,6 +8,14 @@ class BodyReader;
 class ILoginMgr;
 class IRemindSystem;
 class IScript;
+
+// Message 43 replies of a wave activity: the fields every activity shares;
+// what follows the wave is the activity's own.
+namespace wave_reply {
+constexpr size_t kResult = 0;    // i16: 0 ok, else a tip id
+constexpr size_t kActivity = 2;  // i8: the activity byte, else not this activity's
+constexpr size_t kWave = 3;      // u8: the wave
+}  // namespace wave_reply
 
 // One number field of an info table.
 struct stWaveField

@@ -9,6 +9,32 @@ namespace {
 constexpr int kTeamCount = 32;
 constexpr int kMaxResults = 64;
 
+// Message 112, activity 23 reply, from its operation byte (body byte 5) on.
+namespace world_cup_reply {
+constexpr size_t kOperation = 0;  // u8: kOpPicks, kOpCounters, kOpResults or kOpSupport
+// Operation 2: the supported teams, one u8 each.
+constexpr size_t kPickGroupStage = 1;
+constexpr size_t kPickLast16 = 2;
+constexpr size_t kPickQuarterFinal = 3;
+constexpr size_t kPickSemiFinal = 4;
+// Operation 4: four i32 counters.
+constexpr size_t kCounterA = 1;
+constexpr size_t kCounterB = 5;
+constexpr size_t kCounterC = 9;
+constexpr size_t kCounterD = 13;
+// Operation 5: the results.
+constexpr size_t kResultCount = 1;  // u8: results; at most kMaxResults are read
+constexpr size_t kResults = 2;      // kResultSize bytes each
+constexpr size_t kResultSize = 5;
+constexpr size_t kMatchId = 0;      // in a result: u8, 1 to 64, key of table 57
+constexpr size_t kTeamA = 1;        // in a result: u8 team id
+constexpr size_t kTeamB = 2;        // in a result: u8 team id
+constexpr size_t kScoreA = 3;       // in a result: u8
+constexpr size_t kScoreB = 4;       // in a result: u8
+// Operation 6: kTeamCount i32 support values, teams 1 to 32 in id order.
+constexpr size_t kSupport = 1;
+}  // namespace world_cup_reply
+
 enum ReplyOp
 {
     kOpPicks = 2,
@@ -217,18 +243,19 @@ std::vector<std::string> stWorldCupData::GetMatchTexts(int nTeamId, int nStage)
 
 void stWorldCupData::OnReply(const BodyReader& reply, IDataTable* pMatchDates)
 {
-    switch (reply.U8(0)) {
+    using namespace world_cup_reply;
+    switch (reply.U8(kOperation)) {
     case kOpPicks:
-        m_aPick[0] = reply.U8(1);
-        m_aPick[3] = reply.U8(2);
-        m_aPick[4] = reply.U8(3);
-        m_aPick[5] = reply.U8(4);
+        m_aPick[0] = reply.U8(kPickGroupStage);
+        m_aPick[3] = reply.U8(kPickLast16);
+        m_aPick[4] = reply.U8(kPickQuarterFinal);
+        m_aPick[5] = reply.U8(kPickSemiFinal);
         break;
     case kOpCounters:
-        m_anCounter[1] = std::max(reply.I32(1), 0);
-        m_anCounter[0] = reply.I32(5);
-        m_anCounter[3] = reply.I32(9);
-        m_anCounter[2] = reply.I32(13);
+        m_anCounter[1] = std::max(reply.I32(kCounterA), 0);
+        m_anCounter[0] = reply.I32(kCounterB);
+        m_anCounter[3] = reply.I32(kCounterC);
+        m_anCounter[2] = reply.I32(kCounterD);
         break;
     case kOpResults: ReadResults(reply, pMatchDates); break;
     case kOpSupport: RankBySupport(reply); break;
@@ -237,18 +264,19 @@ void stWorldCupData::OnReply(const BodyReader& reply, IDataTable* pMatchDates)
 
 void stWorldCupData::ReadResults(const BodyReader& reply, IDataTable* pMatchDates)
 {
-    const int nCount = std::min<int>(reply.U8(1), kMaxResults);
+    using namespace world_cup_reply;
+    const int nCount = std::min<int>(reply.U8(kResultCount), kMaxResults);
     for (int i = 0; i < nCount; ++i) {
-        const size_t nAt = 2 + 5 * size_t(i);
+        const size_t nAt = kResults + kResultSize * size_t(i);
         stMatchDate date{};
-        if (!DecodeMatchDate(pMatchDates, reply.U8(nAt), date) || GetStageOfSlot(date.nSlot) < 0)
+        if (!DecodeMatchDate(pMatchDates, reply.U8(nAt + kMatchId), date) || GetStageOfSlot(date.nSlot) < 0)
             continue;
-        stWorldCupTeam* pA = FindTeam(reply.U8(nAt + 1), kAllGroups);
-        stWorldCupTeam* pB = FindTeam(reply.U8(nAt + 2), kAllGroups);
+        stWorldCupTeam* pA = FindTeam(reply.U8(nAt + kTeamA), kAllGroups);
+        stWorldCupTeam* pB = FindTeam(reply.U8(nAt + kTeamB), kAllGroups);
         if (pA == nullptr || pB == nullptr)
             continue;
-        const int nScoreA = reply.U8(nAt + 3);
-        const int nScoreB = reply.U8(nAt + 4);
+        const int nScoreA = reply.U8(nAt + kScoreA);
+        const int nScoreB = reply.U8(nAt + kScoreB);
         pA->aMatch[date.nSlot] = {pA->nTeamId, pB->nTeamId, nScoreA, nScoreB, int8_t(date.nMonth), int8_t(date.nDay)};
         pB->aMatch[date.nSlot] = {pB->nTeamId, pA->nTeamId, nScoreB, nScoreA, int8_t(date.nMonth), int8_t(date.nDay)};
         pA->UpdatePoints();
@@ -266,7 +294,7 @@ void stWorldCupData::RankBySupport(const BodyReader& reply)
     };
     stTeamSeq astTeamSeq[kTeamCount];
     for (int i = 0; i < kTeamCount; ++i)
-        astTeamSeq[i] = {i + 1, reply.I32(1 + 4 * size_t(i)), 0};
+        astTeamSeq[i] = {i + 1, reply.I32(world_cup_reply::kSupport + 4 * size_t(i)), 0};
     std::stable_sort(std::begin(astTeamSeq), std::end(astTeamSeq),
                      [](const stTeamSeq& a, const stTeamSeq& b) { return a.nSupport > b.nSupport; });
     // Dense ranks: equal support shares a rank, the next value takes the next one.

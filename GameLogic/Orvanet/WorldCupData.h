@@ -99,6 +99,7 @@ struct stWorldCupData
     stWorldCupData();
 
     // A reply of the world-cup activity; the reader starts at its operation byte.
+    // Message 112, activity 23: the reply from its operation byte on.
     void OnReply(const BodyReader& reply, IDataTable* pMatchDates);
 
     stWorldCupGroup* FindGroup(int nGroupId);

@@ -171,10 +171,10 @@ int CZK7VIP::OnVipMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(vip_reply::kResult);
     if (nResult != 0 && m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(nResult, 0);
-    RouteReply(kReplies, body.I8(2), body.From(3), nResult);
+    RouteReply(kReplies, body.I8(vip_reply::kType), body.From(vip_reply::kPayload), nResult);
     return 0;
 }
 
@@ -192,7 +192,7 @@ void CZK7VIP::OnVipResultMsg(const BodyReader& payload, int nResult)
 {
     if (nResult != 0 || m_pRemindSystem == nullptr)
         return;
-    switch (payload.U8(0)) {
+    switch (payload.U8(vip_reply::kSubType)) {
     case 1: m_pRemindSystem->ShowTip(55377, 0); break;
     case 2: m_pRemindSystem->ShowTip(55376, 0); break;
     }
@@ -260,10 +260,12 @@ void CZK7VIP::StopRunningAutoFight()
     SendStopAutoFight();
 }
 
+// Message 162: stop auto-fight.
 void CZK7VIP::SendStopAutoFight()
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupProxy).U8(kStopAutoFight);
+    req.U8(kGroupProxy)        // 0 u8: group 1
+        .U8(kStopAutoFight);   // 1 u8: operation 6, stop auto-fight
     req.Send(kVipMsg);
 }
 
@@ -353,8 +355,10 @@ void CZK7VIP::OpenVip(int nDays)
         ShowTipText("VIP续期超出上限，续费失败");
         return;
     }
+    // Message 162: buy or renew VIP days.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupVip).I16(static_cast<int16_t>(nDays));
+    req.U8(kGroupVip)                        // 0 u8: group 4
+        .I16(static_cast<int16_t>(nDays));   // 1 i16: the days
     req.Send(kVipMsg);
 }
 

@@ -59,6 +59,15 @@ struct stActStunt
     void Reset();
 };
 
+// Message 162 replies: an envelope, then the payload of its type.
+namespace vip_reply {
+constexpr size_t kResult = 0;   // i16: 0 ok, else a tip id, shown before the type's handler runs
+constexpr size_t kType = 2;     // i8: 1 proxy and auto-fight, 2 welfare, 3 shop and wish, 4 VIP purchase
+constexpr size_t kPayload = 3;  // the handlers read from here on
+// In the payload:
+constexpr size_t kSubType = 0;  // u8: the type's reply (type 4: 1 or 2, each its own tip)
+}  // namespace vip_reply
+
 // The client side of the player's VIP membership and of the services it
 // unlocks: the level from vitality and end date, VIP days, the welfares, the
 // privilege shop and wish gift, the activity proxy, auto-fight and fishing
@@ -170,7 +179,7 @@ private:
     static constexpr int kVipMsg = 162;
     static constexpr int kVipTextEvent = 482;  // "OnSetVipText"
     static constexpr int kWelfareTable = 99;
-    // Request groups of message 162.
+    // Request groups of message 162, its byte 0; byte 1 (where present) is the operation.
     static constexpr uint8_t kGroupProxy = 1;
     static constexpr uint8_t kGroupWelfare = 2;
     static constexpr uint8_t kGroupShop = 3;
@@ -202,6 +211,7 @@ private:
     int OnBagChanged(const stEvent* pEvent);
     int OnActorStatusEnded(const stEvent* pEvent);
     int OnActorStatusChanged(const stEvent* pEvent);
+    // Message 162: the envelope, then the handler of its reply type.
     int OnVipMsg(const stEvent* pEvent);
     int OnHostValue1160(const stEvent* pEvent);
     int OnHostValue1161(const stEvent* pEvent);
@@ -218,6 +228,7 @@ private:
     // Spine.
     void LookUpHostModules();
     void LoadViewRecord();
+    // Message 162, type 4: the VIP purchase result.
     void OnVipResultMsg(const BodyReader& payload, int nResult);
     BodyReader FindVipRecord(int nKey);
     int GetThresholdInfo(int nKind, int nValue);
@@ -255,6 +266,7 @@ private:
     int FindWelfare(int nId);
     // The value of the table-99 record of the welfare id for a VIP level 0 to 5; false without it.
     bool FindWelfareTableValue(int nId, int nLevel, int& nValue);
+    // Message 162, type 2, by sub-type: 1 one claim, 2 the states.
     void OnWelfareMsg(const BodyReader& payload, int nResult);
     void OnWelfareClaimed(const BodyReader& payload, int nResult);
     void OnWelfareStates(const BodyReader& payload, int nResult);
@@ -264,6 +276,7 @@ private:
     int GetWelfareCooldownMs(const BodyReader& record);
 
     // Shop and wish gift.
+    // Message 162, type 3, by sub-type: 1 bought, 2 list, 3 bless value, 4 list with the refresh flag.
     void OnShopMsg(const BodyReader& payload, int nResult);
     void OnShopBought(const BodyReader& payload, int nResult);
     void OnShopList(const BodyReader& payload, int nResult);
@@ -280,6 +293,7 @@ private:
     IItemObject* GetWindowItem(int nWidget, int nCell);
 
     // Activity proxy.
+    // Message 162, type 1, by sub-type: 1 to 4 the proxies, 5 to 7 auto-fight.
     void OnProxyMsg(const BodyReader& payload, int nResult);
     void OnProxyStarted(const BodyReader& payload, int nResult);
     void OnProxyEnded(const BodyReader& payload, int nResult);

@@ -14,6 +14,14 @@ constexpr int kWelfareAutoFight = 5;
 constexpr int kBlockingStatus = 3189;
 constexpr int kRequiredState = 27;
 
+// Message 162, type 1, sub-types 5 to 7: offsets within the payload.
+namespace auto_fight_reply {
+constexpr size_t kStartTime = 1;    // i32: sub-type 5, when auto-fight started, server seconds (ISync clock)
+constexpr size_t kStopTime = 1;     // i32: sub-type 6, when it stopped, server seconds (ISync clock)
+constexpr size_t kSecondsLeft = 1;  // i32: sub-type 7, today's auto-fight seconds left
+constexpr size_t kVipLevel = 5;     // i8: sub-type 7, the VIP level
+}  // namespace auto_fight_reply
+
 // Map groups where auto-fight is not allowed.
 bool IsAutoFightBannedMap(int nMapGroup)
 {
@@ -58,8 +66,10 @@ void CZK7VIP::StartAutoFight()
         return;
     }
     if (m_nAutoFightLeft > 0) {
+        // Message 162: start auto-fight.
         Request req(m_pLoginMgr, Request::kKeepRest);
-        req.U8(kGroupProxy).U8(kOpStartAutoFight);
+        req.U8(kGroupProxy)           // 0 u8: group 1
+            .U8(kOpStartAutoFight);   // 1 u8: operation 5, start auto-fight
         req.Send(kVipMsg);
     }
 }
@@ -68,7 +78,7 @@ void CZK7VIP::OnAutoFightStarted(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    m_nAutoFightStart = payload.I32(1);
+    m_nAutoFightStart = payload.I32(auto_fight_reply::kStartTime);
     PostEvent(4500, 2, 0, 0, 0, 0);
 }
 
@@ -76,7 +86,7 @@ void CZK7VIP::OnAutoFightStopped(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    const int64_t nLeft = m_nAutoFightLeft - AutoFightSecondsUsed(payload.I32(1));
+    const int64_t nLeft = m_nAutoFightLeft - AutoFightSecondsUsed(payload.I32(auto_fight_reply::kStopTime));
     m_nAutoFightShown = nLeft < INT32_MIN ? INT32_MIN : static_cast<int>(nLeft);
     m_nAutoFightLeft = m_nAutoFightShown;
     if (m_nAutoFightLeft < 0 || m_nAutoFightLeft > m_nAutoFightMax)
@@ -88,8 +98,8 @@ void CZK7VIP::OnAutoFightState(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    m_nAutoFightLeft = m_nAutoFightShown = payload.I32(1);
-    const int nLevel = payload.I8(5);
+    m_nAutoFightLeft = m_nAutoFightShown = payload.I32(auto_fight_reply::kSecondsLeft);
+    const int nLevel = payload.I8(auto_fight_reply::kVipLevel);
     const int nWelfare = FindWelfare(kWelfareAutoFight);
     // Today's time counts only once its welfare was claimed.
     if (nWelfare < 0 || m_Welfares[size_t(nWelfare)].bCanGet || m_pResourceMgr == nullptr) {

@@ -222,14 +222,18 @@ void CZK7VIP::CommitFish()
         ShowTipText("请放入经验鱼后提交");
         return;
     }
+    // Message 15: commit the fish, one 4-byte entry per filled cell from byte 2.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kCommitFish).U8(static_cast<uint8_t>(nEntries));
+    req.U8(kCommitFish)                           // 0 u8: sub-command 53, commit fish
+        .U8(static_cast<uint8_t>(nEntries));      // 1 u8: entries
     for (int nCell = 0; nCell < kSubmitCellCount; ++nCell) {
         if (m_SubmitItems[nCell] == nullptr)
             continue;
         // Slots and counts go out as their low byte, as the server reads them.
-        req.U8(kBagContainer).U8(0xff).U8(static_cast<uint8_t>(m_SubmitSlots[nCell]));
-        req.U8(static_cast<uint8_t>(m_SubmitCounts[nCell]));
+        req.U8(kBagContainer)                                 // +0 u8: the bag container
+            .U8(0xff)                                         // +1 u8: 255
+            .U8(static_cast<uint8_t>(m_SubmitSlots[nCell]))   // +2 u8: bag slot
+            .U8(static_cast<uint8_t>(m_SubmitCounts[nCell])); // +3 u8: count
     }
     req.Send(15);
     FireSubmitDlg(0);

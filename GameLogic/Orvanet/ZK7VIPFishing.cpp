@@ -184,8 +184,10 @@ void CZK7VIP::EndFish()
     if (m_pRodItem == nullptr)
         return;
     if (m_pLoginMgr != nullptr) {
+        // Message 15: end fishing.
         Request req(m_pLoginMgr, Request::kKeepRest);
-        req.U8(kEndFishing).I16(kFishingStatus);
+        req.U8(kEndFishing)        // 0 u8: sub-command 7, end fishing
+            .I16(kFishingStatus);  // 1 i16: the fishing status
         req.Send(15);
         m_bKeepFishing = 0;
     }

@@ -35,8 +35,24 @@ constexpr int kTipTextId = 53000;
 constexpr uint8_t kOpStart = 1;
 constexpr const uint8_t kProxyOps[] = {2, 3, 8};  // stop, speed up, poll
 
-constexpr size_t kListEntrySize = 7;
 constexpr int kListMax = 3;
+
+// Message 162, type 1, sub-types 1 to 3: offsets within the payload.
+namespace proxy_reply {
+constexpr size_t kActivityId = 1;  // i16: the proxy's activity of table 98
+constexpr size_t kDoubleXP = 3;    // u8: sub-type 1, 1 double experience
+}  // namespace proxy_reply
+
+// Message 162, type 1, sub-type 4: the running proxies, offsets within the payload.
+namespace proxy_list {
+constexpr size_t kCount = 1;      // u8: entries; at most kListMax are taken
+constexpr size_t kEntries = 2;    // kEntrySize bytes each
+constexpr size_t kEntrySize = 7;
+// In an entry:
+constexpr size_t kActivityId = 0;  // i16: activity of table 98
+constexpr size_t kEndTime = 2;     // i32: when the proxy ends, server seconds (ISync clock)
+constexpr size_t kDoubleXP = 6;    // u8: 1 double experience
+}  // namespace proxy_list
 
 void CopyName(char (&szName)[32], const char* szText)
 {
@@ -117,8 +133,12 @@ void CZK7VIP::StartProxy(int nSlot, const char* szName, bool bDoubleXP)
     slot.bRunning = 0;
     if (slot.szName != szName)
         CopyName(slot.szName, szName);
+    // Message 162: start the proxy.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupProxy).U8(kOpStart).I16(static_cast<int16_t>(nActId)).U8(bDoubleXP ? 1 : 0);
+    req.U8(kGroupProxy)                      // 0 u8: group 1
+        .U8(kOpStart)                        // 1 u8: operation 1, start
+        .I16(static_cast<int16_t>(nActId))   // 2 i16: activity of table 98
+        .U8(bDoubleXP ? 1 : 0);              // 4 u8: 1 double experience
     req.Send(kVipMsg);
 }
 
@@ -163,8 +183,11 @@ void CZK7VIP::SendProxyRequest(int nKind, int nSlot)
     stActStunt& slot = m_ProxySlots[nSlot];
     if (nKind == 0)
         slot.bRepeat = 0;
+    // Message 162: stop, speed up or poll the slot's proxy.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupProxy).U8(kProxyOps[nKind]).I16(static_cast<int16_t>(slot.nActId));
+    req.U8(kGroupProxy)                           // 0 u8: group 1
+        .U8(kProxyOps[nKind])                     // 1 u8: the operation
+        .I16(static_cast<int16_t>(slot.nActId));  // 2 i16: activity of table 98
     req.Send(kVipMsg);
 }
 
@@ -204,13 +227,13 @@ void CZK7VIP::OnProxyMsg(const BodyReader& payload, int nResult)
         {4, &CZK7VIP::OnProxyList},        {5, &CZK7VIP::OnAutoFightStarted}, {6, &CZK7VIP::OnAutoFightStopped},
         {7, &CZK7VIP::OnAutoFightState},
     };
-    RouteReply(kSubTypes, payload.U8(0), payload, nResult);
+    RouteReply(kSubTypes, payload.U8(vip_reply::kSubType), payload, nResult);
 }
 
 void CZK7VIP::OnProxyStarted(const BodyReader& payload, int nResult)
 {
     if (nResult == 0) {
-        const int nActId = payload.I16(1);
+        const int nActId = payload.I16(proxy_reply::kActivityId);
         int nSlot = FindProxySlot(nActId, false);
         if (nSlot < 0) {
             for (nSlot = 0; nSlot < kProxySlotCount && m_ProxySlots[nSlot].bRunning; ++nSlot) {}
@@ -220,7 +243,7 @@ void CZK7VIP::OnProxyStarted(const BodyReader& payload, int nResult)
             slot.nActId = nActId;
             slot.bRunning = 1;
             slot.nEndTime = GetServerTime() + kProxySeconds;
-            slot.bDoubleXP = payload.U8(3) == 1 ? 1 : 0;
+            slot.bDoubleXP = payload.U8(proxy_reply::kDoubleXP) == 1 ? 1 : 0;
         }
     }
     // The script redraws the slots also when the start failed.
@@ -231,7 +254,7 @@ void CZK7VIP::OnProxyEnded(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    const int nSlot = FindProxySlot(payload.I16(1), true);
+    const int nSlot = FindProxySlot(payload.I16(proxy_reply::kActivityId), true);
     if (nSlot >= 0) {
         stActStunt& slot = m_ProxySlots[nSlot];
         if (slot.bRepeat) {
@@ -249,7 +272,7 @@ void CZK7VIP::OnProxyEnded(const BodyReader& payload, int nResult)
 
 void CZK7VIP::OnProxySpedUp(const BodyReader& payload, int nResult)
 {
-    const int nSlot = nResult == 0 ? FindProxySlot(payload.I16(1), true) : -1;
+    const int nSlot = nResult == 0 ? FindProxySlot(payload.I16(proxy_reply::kActivityId), true) : -1;
     if (nSlot < 0)
         return;
     stActStunt& slot = m_ProxySlots[nSlot];
@@ -263,12 +286,12 @@ void CZK7VIP::OnProxyList(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    int nCount = payload.U8(1);
+    int nCount = payload.U8(proxy_list::kCount);
     if (nCount > kListMax)
         nCount = kListMax;
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader entry = payload.From(2 + kListEntrySize * size_t(i));
-        int nSlot = FindProxySlotOf(entry.I16(0));
+        const BodyReader entry = payload.From(proxy_list::kEntries + proxy_list::kEntrySize * size_t(i));
+        int nSlot = FindProxySlotOf(entry.I16(proxy_list::kActivityId));
         if (nSlot < 0)
             nSlot = FindProxySlotOf(0);
         if (nSlot >= 0)
@@ -278,12 +301,12 @@ void CZK7VIP::OnProxyList(const BodyReader& payload, int nResult)
 
 void CZK7VIP::FillProxySlot(stActStunt& slot, const BodyReader& entry)
 {
-    slot.nActId = entry.I16(0);
-    slot.bDoubleXP = entry.U8(6) == 1 ? 1 : 0;
+    slot.nActId = entry.I16(proxy_list::kActivityId);
+    slot.bDoubleXP = entry.U8(proxy_list::kDoubleXP) == 1 ? 1 : 0;
     char szName[sizeof(slot.szName)];
     if (CopyActivityName(slot.nActId, szName, sizeof(szName)))
         CopyName(slot.szName, szName);
-    const int64_t nLeft = int64_t(entry.I32(2)) - GetServerTime();
+    const int64_t nLeft = int64_t(entry.I32(proxy_list::kEndTime)) - GetServerTime();
     if (nLeft <= 0) {
         // An ended proxy keeps its running state until the server ends it.
         slot.nTimeLeft = 0;
@@ -291,7 +314,7 @@ void CZK7VIP::FillProxySlot(stActStunt& slot, const BodyReader& entry)
     }
     slot.bRunning = 1;
     slot.nTimeLeft = ClampMs(nLeft * 1000);
-    slot.nEndTime = entry.I32(2);
+    slot.nEndTime = entry.I32(proxy_list::kEndTime);
 }
 
 void CZK7VIP::CompactProxySlots()

@@ -17,11 +17,26 @@ constexpr uint32_t kRefreshSilver = 20000;
 constexpr int kResetBox = 55323;
 constexpr int kResetRefused = 55324;
 
+// Message 162, type 3, sub-types 1 and 3: offsets within the payload.
+namespace shop_reply {
+constexpr size_t kCoins = 1;       // i32: sub-type 1, the coins left
+constexpr size_t kShopIndex = 5;   // i32: sub-type 1, the entry bought; -1 none
+constexpr size_t kBlessValue = 1;  // i32: sub-type 3
+constexpr size_t kList = 1;        // sub-types 2 and 4: a shop list
+}  // namespace shop_reply
+
 // A shop list: bless value, wish time, item count, then four entries of 5 bytes.
-constexpr size_t kListCountOffset = 8;
+constexpr size_t kListBlessValue = 0;  // i32
+constexpr size_t kListWishTime = 4;    // i32: the last wish gift, server seconds (ISync clock)
+constexpr size_t kListCountOffset = 8;  // u8: items; at most kShopEntries are kept
 constexpr size_t kListEntriesOffset = 9;
 constexpr size_t kListEntrySize = 5;
 constexpr size_t kListSize = kListEntriesOffset + kShopEntries * kListEntrySize;
+// In an entry:
+constexpr size_t kListItemType = 0;  // i32: item type id
+constexpr size_t kListBought = 4;    // u8: times bought
+// Sub-type 4 follows the list with its flag.
+constexpr size_t kFreeRefreshUsed = shop_reply::kList + kListSize;  // u8: today's free refresh is used
 
 constexpr int kRareTable = 78;
 constexpr int kRareKey = 701246;
@@ -61,8 +76,12 @@ void CZK7VIP::BuyShopItem(int nIndex)
     IItemObject* pItem = m_ShopItems[size_t(nIndex)].pItem;
     if (pItem == nullptr)
         return;
+    // Message 162: buy the shop entry.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupShop).U8(1).I32(nIndex).I32(pItem->GetTypeId());
+    req.U8(kGroupShop)             // 0 u8: group 3
+        .U8(1)                     // 1 u8: operation 1, buy
+        .I32(nIndex)               // 2 i32: the shop index
+        .I32(pItem->GetTypeId());  // 6 i32: its item type
     req.Send(kVipMsg);
 }
 
@@ -82,8 +101,10 @@ void CZK7VIP::SendShopReset()
     if (m_pLoginMgr == nullptr || m_pItemLogic == nullptr)
         return;
     if (m_pItemLogic->GetSilverNotes() >= kRefreshSilver || m_bFreeRefreshUsed == 0) {
+        // Message 162: refresh the shop.
         Request req(m_pLoginMgr, Request::kKeepRest);
-        req.U8(kGroupShop).U8(2);
+        req.U8(kGroupShop)  // 0 u8: group 3
+            .U8(2);         // 1 u8: operation 2, refresh
         req.Send(kVipMsg);
     } else if (m_pRemindSystem != nullptr) {
         m_pRemindSystem->ShowTip(kResetRefused, 0);
@@ -92,8 +113,10 @@ void CZK7VIP::SendShopReset()
 
 void CZK7VIP::SendPickWish()
 {
+    // Message 162: pick the wish gift.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupShop).U8(3);
+    req.U8(kGroupShop)  // 0 u8: group 3
+        .U8(3);         // 1 u8: operation 3, pick the wish gift
     req.Send(kVipMsg);
 }
 
@@ -101,8 +124,10 @@ void CZK7VIP::SendWishPoll()
 {
     if (m_pGameUI == nullptr)
         return;
+    // Message 162: ask whether the wish gift is ready.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupShop).U8(4);
+    req.U8(kGroupShop)  // 0 u8: group 3
+        .U8(4);         // 1 u8: operation 4, poll the wish gift
     req.Send(kVipMsg);
 }
 
@@ -134,13 +159,13 @@ void CZK7VIP::OnShopMsg(const BodyReader& payload, int nResult)
         {4, &CZK7VIP::OnShopListWithFlag},
     };
     if (nResult == 0)
-        RouteReply(kSubTypes, payload.U8(0), payload, nResult);
+        RouteReply(kSubTypes, payload.U8(vip_reply::kSubType), payload, nResult);
 }
 
 void CZK7VIP::OnShopBought(const BodyReader& payload, int)
 {
-    m_nCoin = payload.I32(1);
-    const int nIndex = payload.I32(5);
+    m_nCoin = payload.I32(shop_reply::kCoins);
+    const int nIndex = payload.I32(shop_reply::kShopIndex);
     if (nIndex >= 0 && nIndex < static_cast<int>(m_ShopItems.size())) {
         ++m_ShopItems[size_t(nIndex)].nBought;
         FireShopBuyCounts();
@@ -151,24 +176,24 @@ void CZK7VIP::OnShopBought(const BodyReader& payload, int)
 void CZK7VIP::OnShopList(const BodyReader& payload, int)
 {
     m_bFreeRefreshUsed = 1;
-    ApplyShopList(payload.From(1));
+    ApplyShopList(payload.From(shop_reply::kList));
 }
 
 void CZK7VIP::OnBlessValue(const BodyReader& payload, int)
 {
-    SetBlessValue(payload.I32(1));
+    SetBlessValue(payload.I32(shop_reply::kBlessValue));
 }
 
 void CZK7VIP::OnShopListWithFlag(const BodyReader& payload, int)
 {
-    m_bFreeRefreshUsed = payload.U8(1 + kListSize);
-    ApplyShopList(payload.From(1));
+    m_bFreeRefreshUsed = payload.U8(kFreeRefreshUsed);
+    ApplyShopList(payload.From(shop_reply::kList));
 }
 
 void CZK7VIP::ApplyShopList(const BodyReader& list)
 {
-    SetBlessValue(list.I32(0));
-    m_nWishTime = list.I32(4);
+    SetBlessValue(list.I32(kListBlessValue));
+    m_nWishTime = list.I32(kListWishTime);
     RefreshWishCooldown();
     if (m_pItemLogic == nullptr)
         return;
@@ -180,12 +205,12 @@ void CZK7VIP::ApplyShopList(const BodyReader& list)
     const int nNameSecond = 259;
     for (size_t k = 0; k < kShopEntries && int(k) < nCount; ++k) {
         const BodyReader entry = list.From(kListEntriesOffset + kListEntrySize * k);
-        IItemObject* pItem = m_pItemLogic->CreateItemObject(entry.I32(0));
+        IItemObject* pItem = m_pItemLogic->CreateItemObject(entry.I32(kListItemType));
         if (pItem == nullptr)
             continue;
         if (const char* szName = m_pItemLogic->GetItemName(pItem->GetTypeId(), &nNameFirst, &nNameSecond))
             names[k] = szName;
-        m_ShopItems[k] = {pItem, entry.U8(4)};
+        m_ShopItems[k] = {pItem, entry.U8(kListBought)};
     }
     if (m_pGameUI == nullptr)
         return;

@@ -29,6 +29,22 @@ constexpr int kNoticeMs = 30000;
 constexpr int kWelfareAutoFight = 5;
 constexpr int kWelfareCoins = 6;
 
+// Message 162, type 2, sub-type 1: one claim, offsets within the payload.
+namespace welfare_claim {
+constexpr size_t kWelfareId = 1;  // i8: welfare of table 99
+constexpr size_t kValue = 2;      // u16: welfare 6 the coins, welfare 5 today's auto-fight time
+}  // namespace welfare_claim
+
+// Message 162, type 2, sub-type 2: the welfare states, offsets within the payload.
+namespace welfare_states {
+constexpr size_t kCount = 1;      // i8: entries
+constexpr size_t kEntries = 2;    // kEntrySize bytes each
+constexpr size_t kEntrySize = 5;
+// In an entry:
+constexpr size_t kWelfareId = 0;  // i8: welfare of table 99
+constexpr size_t kValue = 1;      // i32: a timed welfare's claim time in server seconds (ISync clock); a daily one's not 0 when claimed today
+}  // namespace welfare_states
+
 // The text of CountDownText; the next call overwrites it.
 char s_szCountDown[100];
 
@@ -124,8 +140,11 @@ void CZK7VIP::GetWelfare(int nIndex)
 {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_Welfares.size()))
         return;
+    // Message 162: claim the welfare.
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kGroupWelfare).U8(1).U8(WelfareRecord(m_Welfares[size_t(nIndex)]).U8(0));
+    req.U8(kGroupWelfare)                                  // 0 u8: group 2
+        .U8(1)                                             // 1 u8: operation 1, claim
+        .U8(WelfareRecord(m_Welfares[size_t(nIndex)]).U8(0));  // 2 u8: the welfare id
     req.Send(kVipMsg);
 }
 
@@ -163,7 +182,7 @@ void CZK7VIP::OnWelfareMsg(const BodyReader& payload, int nResult)
         {1, &CZK7VIP::OnWelfareClaimed},
         {2, &CZK7VIP::OnWelfareStates},
     };
-    RouteReply(kSubTypes, payload.U8(0), payload, nResult);
+    RouteReply(kSubTypes, payload.U8(vip_reply::kSubType), payload, nResult);
 }
 
 // Cooldown hours of up to 32767 pass the int range in milliseconds.
@@ -174,14 +193,14 @@ int CZK7VIP::GetWelfareCooldownMs(const BodyReader& record)
 
 void CZK7VIP::OnWelfareClaimed(const BodyReader& payload, int nResult)
 {
-    const int nIndex = FindWelfare(payload.I8(1));
+    const int nIndex = FindWelfare(payload.I8(welfare_claim::kWelfareId));
     if (nIndex < 0 || nResult != 0)
         return;
     stWelfare& welfare = m_Welfares[size_t(nIndex)];
     const BodyReader record = WelfareRecord(welfare);
     welfare.bCanGet = 0;
     welfare.nTimeLeft = IsDaily(record) ? GetMsToMidnight() : GetWelfareCooldownMs(record);
-    const int nValue = payload.U16(2);
+    const int nValue = payload.U16(welfare_claim::kValue);
     switch (record.U8(0)) {
     case kWelfareCoins:
         m_nCoin = nValue;
@@ -199,15 +218,15 @@ void CZK7VIP::OnWelfareStates(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    const int nCount = payload.I8(1);
+    const int nCount = payload.I8(welfare_states::kCount);
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader entry = payload.From(2 + 5 * size_t(i));
-        const int nIndex = FindWelfare(entry.I8(0));
+        const BodyReader entry = payload.From(welfare_states::kEntries + welfare_states::kEntrySize * size_t(i));
+        const int nIndex = FindWelfare(entry.I8(welfare_states::kWelfareId));
         if (nIndex < 0)
             continue;
         stWelfare& welfare = m_Welfares[size_t(nIndex)];
         const BodyReader record = WelfareRecord(welfare);
-        const int nValue = entry.I32(1);
+        const int nValue = entry.I32(welfare_states::kValue);
         if (IsDaily(record)) {
             // A daily welfare not claimed today keeps its state.
             if (nValue != 0) {
