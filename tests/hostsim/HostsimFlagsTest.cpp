@@ -177,6 +177,24 @@ TEST(HostsimFlagsTest, VerbosePrintsEachDeliveryWithTheModulesItReachedOrNobody)
     EXPECT_NE(it->find("Orvanet"), std::string::npos) << *it;
 }
 
+// The modules read local dates in the client's zone, China's, whatever zone
+// the caller runs in; --tz picks another.
+TEST(HostsimFlagsTest, ARunIsInTheClientsTimeZoneWhateverTheCallersUnlessTzNamesAnother)
+{
+    ScopedWorkDir dir;
+    const std::string strScenario = std::string(SCENARIO_DIR) + "/activitypanel.lua";
+    // Sunday 2012-07-22 19:30 in China: the exam's second phase; 11:30 in UTC, its first.
+    const RunResult inChina = RunHostsimWith(strScenario, "TZ=CST-8");
+    EXPECT_EQ(inChina.nExit, 0) << inChina.strOut;
+    EXPECT_TRUE(HasLine(LinesOf(inChina.strOut), "exam phase 2")) << inChina.strOut;
+    for (const char* szEnv : {"env -u TZ", "TZ=UTC", "TZ=EST5EDT"}) {
+        SCOPED_TRACE(szEnv);
+        EXPECT_EQ(RunHostsimWith(strScenario, szEnv).strOut, inChina.strOut);
+    }
+    const RunResult inUtc = RunHostsimWith("--tz UTC0 " + strScenario, "TZ=CST-8");
+    EXPECT_TRUE(HasLine(LinesOf(inUtc.strOut), "exam phase 1")) << inUtc.strOut;
+}
+
 TEST(HostsimFlagsTest, ThePlainDefaultScenarioPrintsNoAssertion)
 {
     ScopedWorkDir dir;
