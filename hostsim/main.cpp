@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include "hostsim/DeliveryLine.h"
@@ -18,14 +19,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The client's own zone, China's, in which the scenarios' dates are given.
+constexpr char kClientZone[] = "CST-8";
+
 struct Options
 {
     std::string strLibDir;
     std::string strWorkDir;
     std::string strScenario;
     std::string strGivenScenario;  // as the caller wrote it, for the messages
+    std::string strZone = kClientZone;
     bool bList = false;
     bool bVerbose = false;
+    bool bDraw = false;
 };
 
 std::string ExecutableDir()
@@ -40,7 +46,7 @@ std::string ExecutableDir()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--list] [--verbose] SCENARIO.lua\n"
+    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--tz ZONE] [--list] [--verbose] [--draw] SCENARIO.lua\n"
                          "       (--list needs no scenario)\n");
     return 2;
 }
@@ -52,10 +58,14 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.strLibDir = argv[++i];
         else if (std::strcmp(argv[i], "--work-dir") == 0 && i + 1 < argc)
             options.strWorkDir = argv[++i];
+        else if (std::strcmp(argv[i], "--tz") == 0 && i + 1 < argc)
+            options.strZone = argv[++i];
         else if (std::strcmp(argv[i], "--list") == 0)
             options.bList = true;
         else if (std::strcmp(argv[i], "--verbose") == 0)
             options.bVerbose = true;
+        else if (std::strcmp(argv[i], "--draw") == 0)
+            options.bDraw = true;
         else if (options.strScenario.empty() && argv[i][0] != '-')
             options.strScenario = argv[i];
         else
@@ -100,10 +110,13 @@ int Run(const Options& options, const PluginLoader& loader)
 {
     SimHost host;
     const bool bTranscript = !(options.bList && options.strScenario.empty());
-    host.recorder.sink = [bTranscript](const std::string& strLine) {
+    const auto printTranscriptLine = [bTranscript](const std::string& strLine) {
         if (bTranscript)
             PrintLine(GbkToUtf8(strLine));
     };
+    host.recorder.sink = printTranscriptLine;
+    if (options.bDraw)
+        host.recorder.drawSink = printTranscriptLine;
     if (options.bVerbose)
         host.manager.onDeliver = [](const stEvent& event, const std::vector<std::string>& reached, bool bRaisedByModule) {
             PrintLine(DeliveryLine(event, reached, bRaisedByModule));
@@ -135,6 +148,9 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options))
         return Usage();
     ResolveCallerPaths(options);
+    // The modules read local dates: the run's zone is the client's, not the caller's.
+    setenv("TZ", options.strZone.c_str(), 1);
+    tzset();
     if (!options.strScenario.empty() && !ScenarioExists(options))
         return 2;
 

@@ -95,7 +95,11 @@ struct LuaFunctionRow;
 // - Orvanet.cpp: InitMembers and ReleaseMembers, the init and release order;
 // - OrvanetUpdate.cpp: COrvanet::Update, for a member with per-frame work;
 // - OrvanetEvents.cpp: the event map's rows (host events and server
-//   messages) and the core handlers that pass them on;
+//   messages) and the core handlers that pass them on, but those of the
+//   instance messages;
+// - OrvanetPWorld.cpp: the instance messages, 43 (its results, and its
+//   replies by type: 28 to 31 to the hero team, the chests to the
+//   evaluation) and the countdown 118;
 // - OrvanetMessages.cpp: the routes of shared messages, by activity id,
 //   activity category, counter, family-battle operation and system tip;
 // - OrvanetCallbacks.cpp: the draw, control, tip, has-tip, number-input and

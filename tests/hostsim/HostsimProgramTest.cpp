@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +139,48 @@ TEST(HostsimProgramTest, AScenariosReputationsReachTheReputationTabAsRows)
     EXPECT_NE(result.strOut.find("ui 303 OnSetRepuItemData 0,'Harbor Guild','Traders','','','','',500,1000,2,"),
               std::string::npos)
         << result.strOut;
+}
+
+// The client hands the altar its report; the altar opens it once, at the
+// first frame at which the report panel is ready.
+TEST(HostsimProgramTest, TheHostHandsTheAltarItsReportWhichOpensAtTheFirstFrameThePanelIsReady)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(
+        "host.altar_report(5, true)\n"
+        "local info = {lua_HuShenTai_GetInfo()}\n"
+        "print('value ' .. info[2] .. ' flag ' .. info[6])\n"
+        "host.frames(2)\n"
+        "print('ready')\n"
+        "host.set('report_ready', 1)\n"
+        "host.frames(2)\n");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    const std::vector<std::string> lines = LinesOf(result.strOut);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "value 5 flag 10"), lines.end()) << result.strOut;
+    const auto ready = std::find(lines.begin(), lines.end(), "ready");
+    const std::string kReport = "ui 355 OnShowHuShenTaiReportDlg 1";
+    EXPECT_EQ(std::count(lines.begin(), ready, kReport), 0) << result.strOut;
+    EXPECT_EQ(std::count(ready, lines.end(), kReport), 1) << result.strOut;
+}
+
+// What a shipped scenario prints itself must not read as a line of the host.
+TEST(HostsimProgramTest, NoShippedScenarioPrintsALineThatReadsAsATranscriptLine)
+{
+    const std::set<std::string> kTranscriptWords = {
+        "module",  "send",      "send-kind",  "ui",          "tip",        "tiptext",      "tiplink",
+        "confirm", "msgbox",    "slottip",    "post",        "event",      "use-item",     "use-item-at",
+        "use-item-of-type",     "marriage-item",             "kernel-send", "kernel-post", "log",
+        "trace",   "info",      "notice",     "image",       "grey-image", "effect",       "luaerror",
+        "deliver", "draw"};
+    const std::regex kPrintedWord(R"(print\(\s*["']([^ "'.]+)[ "'])");
+    for (const auto& entry : std::filesystem::directory_iterator(SCENARIO_DIR)) {
+        if (entry.path().extension() != ".lua")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string strSource((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(strSource.begin(), strSource.end(), kPrintedWord), end; it != end; ++it)
+            EXPECT_EQ(kTranscriptWords.count((*it)[1].str()), 0u) << entry.path().filename() << ": " << it->str();
+    }
 }
 
 TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)
