@@ -97,8 +97,8 @@ namespace board_reply {
 constexpr size_t kCategory = 0;       // u8: 4, a reply
 constexpr size_t kResult = 1;         // i16: 0 read on, else a tip id
 constexpr size_t kOperation = 5;      // u8: 1 query, 2 claim
-constexpr size_t kTotalVibrancy = 6;  // i32: today's vibrancy points
-constexpr size_t kOnlineTime = 10;    // i32: today's online time, passed to the script as it comes
+constexpr size_t kTotalVibrancy = 6;  // i32: the total vibrancy
+constexpr size_t kOnlineTime = 10;    // i32: the online time, passed to the script as it comes
 constexpr size_t kTimesDone = 14;     // i8 each, one byte apart: times done of rows 0..16
 constexpr size_t kAwardStates = 34;   // i8 each, one byte apart: states of awards 0..5
 }  // namespace board_reply
