@@ -23,9 +23,19 @@ constexpr int kMsgMisc = 15;
 constexpr int kMsgFamily = 50;
 constexpr uint8_t kMiscPreffleState = 51;
 constexpr uint8_t kMiscPreffleEnter = 52;
-constexpr size_t kReplyErrorOffset = 10251;
 constexpr int kEventEnablePreffle = 580;
 constexpr int kStatusActivity = 3244;
+
+// Message 15, sub-command 51 reply: the states of activity types.
+namespace state_reply {
+constexpr size_t kSubCommand = 0;  // u8: 51
+constexpr size_t kCount = 3;       // u8: pairs, kPairSize bytes each from kPairs
+constexpr size_t kPairs = 4;
+constexpr size_t kPairSize = 2;
+constexpr size_t kType = 0;        // in a pair, u8: the activity type
+constexpr size_t kState = 1;       // in a pair, u8: its state
+constexpr size_t kError = 10251;   // i16: 0 ok, else a tip id
+}  // namespace state_reply
 
 // Only the first role data after the library loads is told to the script,
 // however often the host makes the core again.
@@ -127,13 +137,18 @@ BodyReader CActivityPreview::Record(int nType) const
 
 // ---- Requests ----
 
+// Message 15, sub-command 51: asks for one type's state.
 void CActivityPreview::QueryState(int nType)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kMiscPreffleState).U8(1).U8(static_cast<uint8_t>(nType)).Send(kMsgMisc);
+    req.U8(kMiscPreffleState)             // 0, u8
+        .U8(1)                            // 1, u8: one type
+        .U8(static_cast<uint8_t>(nType))  // 2, u8: the type
+        .Send(kMsgMisc);
 }
 
-// The types on the board, in increasing order.
+// Message 15, sub-command 51: asks for the states of the types on the board,
+// in increasing order.
 void CActivityPreview::QueryAllStates()
 {
     uint8_t types[kSlots] = {};
@@ -142,9 +157,13 @@ void CActivityPreview::QueryAllStates()
         if (Record(nType).U8(1) != 0)
             types[uCount++] = static_cast<uint8_t>(nType);
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kMiscPreffleState).U8(uCount).Bytes(types, uCount).Send(kMsgMisc);
+    req.U8(kMiscPreffleState)  // 0, u8
+        .U8(uCount)            // 1, u8: types
+        .Bytes(types, uCount)  // 2, u8 each: the types
+        .Send(kMsgMisc);
 }
 
+// Message 15, sub-command 52: enters a type; types 4 to 7 go their own way.
 void CActivityPreview::Enter(int nType)
 {
     static const stEnterRoute kEnterRoutes[] = {
@@ -165,7 +184,9 @@ void CActivityPreview::Enter(int nType)
         return;
     }
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kMiscPreffleEnter).U8(static_cast<uint8_t>(nType)).Send(kMsgMisc);
+    req.U8(kMiscPreffleEnter)             // 0, u8
+        .U8(static_cast<uint8_t>(nType))  // 1, u8: the type entered
+        .Send(kMsgMisc);
 }
 
 void CActivityPreview::OpenWageDialog()
@@ -184,10 +205,13 @@ void CActivityPreview::PostFamilyEnter()
         m_pLoginMgr->PostHostEvent(4900, 9, 0, 0, 0, 0);
 }
 
+// Message 50: type 7 enters through the family channel.
 void CActivityPreview::SendFamilyEnter()
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U16(28).U8(7).Send(kMsgFamily);
+    req.U16(28)  // 0, u16
+        .U8(7)   // 2, u8: the type
+        .Send(kMsgFamily);
 }
 
 bool CActivityPreview::HasFamily() const
@@ -199,26 +223,26 @@ bool CActivityPreview::HasFamily() const
 
 // ---- Replies and host events ----
 
-// Byte 3 the count, then (type, state) pairs from byte 4.
 int CActivityPreview::OnPreffleMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.U8(0) != kMiscPreffleState)
+    if (body.U8(state_reply::kSubCommand) != kMiscPreffleState)
         return 0;
-    const int nError = body.I16(kReplyErrorOffset);
+    const int nError = body.I16(state_reply::kError);
     if (nError != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nError, 0);
         return 0;
     }
-    const int nCount = body.U8(3);
+    const int nCount = body.U8(state_reply::kCount);
     if (nCount >= kSlots)
         return 0;
     for (int i = 0; i < nCount; ++i) {
-        const uint8_t uType = body.U8(4 + 2 * static_cast<size_t>(i));
+        const size_t nPair = state_reply::kPairs + state_reply::kPairSize * static_cast<size_t>(i);
+        const uint8_t uType = body.U8(nPair + state_reply::kType);
         if (uType >= kSlots)
             continue;
-        m_States[uType] = body.U8(5 + 2 * static_cast<size_t>(i));
+        m_States[uType] = body.U8(nPair + state_reply::kState);
         FireEnabled(0, uType, 0);
     }
     return 0;

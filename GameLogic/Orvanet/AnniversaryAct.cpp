@@ -36,6 +36,26 @@ constexpr size_t kRewardRecordSize = 4 * static_cast<size_t>(kMaxRewardCount + 3
 constexpr size_t kRequirementRecordSize = 2 + 4 * 10;
 constexpr int kVariants = 3;
 
+// Message 112, category 4, activity 124 reply: the awards.
+namespace award_reply {
+constexpr size_t kCategory = 0;     // u8: 4, a reply
+constexpr size_t kResult = 1;       // i16: 0 read on, else a tip id
+constexpr size_t kOperation = 5;    // u8: 1 claim, 2 query
+constexpr size_t kClaimedMask = 6;  // u32, operation 2: bit n set when button n was claimed
+}  // namespace award_reply
+
+// Message 112, category 24 reply: the skill-mind game.
+namespace game_reply {
+constexpr size_t kResult = 1;   // i16: 0 read on, else a tip id
+constexpr size_t kSubType = 3;  // u8: 1, 2 or 4 as below; 3 starts the gather
+constexpr size_t kFlag = 4;     // i32, sub-type 1: non-zero deals kCount cells the target colour
+constexpr size_t kCount = 8;    // i32, sub-type 1: the count n
+constexpr size_t kValueA = 12;  // i32, sub-type 1: passed to the script
+constexpr size_t kValueB = 16;  // i32, sub-type 1: kept and passed to the script
+constexpr size_t kValueC = 20;  // i32, sub-type 1: kept; a sub-type 4 reply takes one off
+constexpr size_t kTargets = 4;  // i8, sub-types 2 and 4: the count k of cells dealt the target colour
+}  // namespace game_reply
+
 const char* const kImagePaths[4] = {
     "Res\\UIRes\\Activities\\Aniversary\\red.gsa",
     "Res\\UIRes\\Activities\\Aniversary\\yellow.gsa",
@@ -198,14 +218,18 @@ int CAnniversaryAct::GetReward(int nCount) const
 
 // ---- Requests ----
 
+// Message 112 to activity 124: the award query (button -1) or a claim.
 void CAnniversaryAct::SendAwardRequest(int nButton)
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(2).U16(kActivityId);
+    req.U8(2)               // 0, u8: category 2, a request
+        .U16(kActivityId);  // 1, u16
     if (nButton == -1)
-        req.U8(kOpQuery);
+        req.U8(kOpQuery);  // 3, u8: operation
     else if (nButton >= 0 && nButton < kButtonCount)
-        req.U8(kOpClaim).U8(static_cast<uint8_t>(GroupOf(nButton))).U8(static_cast<uint8_t>(nButton));
+        req.U8(kOpClaim)                                 // 3, u8: operation
+            .U8(static_cast<uint8_t>(GroupOf(nButton)))  // 4, u8: the button's group 1..4
+            .U8(static_cast<uint8_t>(nButton));          // 5, u8: the button
     req.Send(kActivityMsg);
 }
 
@@ -215,9 +239,10 @@ void CAnniversaryAct::SendGameRequest(int nType)
         return;
     const GameBody& body = kGameBodies[nType];
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(kCategoryGame).U8(body.uCommand);
+    req.U8(kCategoryGame)    // 0, u8
+        .U8(body.uCommand);  // 1, u8: sub-command
     if (body.nValue >= 0)
-        req.U8(static_cast<uint8_t>(body.nValue));
+        req.U8(static_cast<uint8_t>(body.nValue));  // 2, u8: the lock step's value
     req.Send(kActivityMsg);
 }
 
@@ -225,16 +250,16 @@ void CAnniversaryAct::SendGameRequest(int nType)
 
 void CAnniversaryAct::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) != 4)
+    if (body.U8(award_reply::kCategory) != 4)
         return;
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    if (pRemind != nullptr && body.I16(1) != 0) {
-        pRemind->ShowTip(body.I16(1), 0);
+    if (pRemind != nullptr && body.I16(award_reply::kResult) != 0) {
+        pRemind->ShowTip(body.I16(award_reply::kResult), 0);
         return;
     }
-    const int nOp = body.U8(5);
+    const int nOp = body.U8(award_reply::kOperation);
     if (nOp == kOpQuery) {
-        ReadClaimedMask(body.U32(6));
+        ReadClaimedMask(body.U32(award_reply::kClaimedMask));
         FireUIEvent(COrvanet::GetSingletonPtr()->GetGameUI(), kEventAwards, "%s", "");
     } else if (nOp == kOpClaim) {
         SendAwardRequest(-1);
@@ -272,16 +297,16 @@ void CAnniversaryAct::ReadClaimedMask(uint32_t uMask)
 void CAnniversaryAct::OnGameMsg(const BodyReader& body)
 {
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    if (pRemind != nullptr && body.I16(1) != 0) {
-        pRemind->ShowTip(body.I16(1), 0);
+    if (pRemind != nullptr && body.I16(game_reply::kResult) != 0) {
+        pRemind->ShowTip(body.I16(game_reply::kResult), 0);
         m_nState = kStateIdle;
         return;
     }
     IGameUI* pGameUI = COrvanet::GetSingletonPtr()->GetGameUI();
-    const int nSubType = body.U8(3);
+    const int nSubType = body.U8(game_reply::kSubType);
     if (nSubType == 1) {
-        const int nFlag = body.I32(4);
-        int nCount = body.I32(8);
+        const int nFlag = body.I32(game_reply::kFlag);
+        int nCount = body.I32(game_reply::kCount);
         if (nFlag != 0) {
             AssignCells(nCount);
         } else {
@@ -291,13 +316,14 @@ void CAnniversaryAct::OnGameMsg(const BodyReader& body)
                 cell.bLocked = false;
             }
         }
-        const int nValueB = body.I32(16);
-        const int nValueC = body.I32(20);
-        FireUIEvent(pGameUI, kEventSkillMind, "%d,%d,%d,%d,%d,%d,%d", 4, body.I32(12), nValueB, nValueC, GetReward(nCount), nFlag, nCount);
+        const int nValueB = body.I32(game_reply::kValueB);
+        const int nValueC = body.I32(game_reply::kValueC);
+        FireUIEvent(pGameUI, kEventSkillMind, "%d,%d,%d,%d,%d,%d,%d", 4, body.I32(game_reply::kValueA), nValueB,
+                    nValueC, GetReward(nCount), nFlag, nCount);
         m_nValueB = nValueB;
         m_nValueC = nValueC;
     } else if (nSubType == 2 || nSubType == 4) {
-        const int k = body.I8(4);
+        const int k = body.I8(game_reply::kTargets);
         AssignCells(k);
         m_nState = kStateIdle;
         if (k > 0)

@@ -45,6 +45,16 @@ const char* const kDieImagePaths[6] = {
 };
 const char kLandingEffectPath[] = "res/uires/Activities/ThreeYear/siceEff.gsa";
 
+// Message 112 reply: category 4 for activity 123 (stPKData), or category 17,
+// the recharge ranking (its block from byte 3).
+namespace pk_reply {
+constexpr size_t kCategory = 0;    // u8: 4 or 17
+constexpr size_t kResult = 1;      // i16: 0 read on, else a tip id
+constexpr size_t kActivityId = 3;  // u16, category 4: 123
+constexpr size_t kOp = 5;          // u8, category 4: chOp, the Op answered
+constexpr size_t kPayload = 6;     // category 4: the op's payload (CarnivalDuel.cpp)
+}  // namespace pk_reply
+
 // Kept for the life of the library, as the scripts expect across core objects.
 bool s_bPickGateSet = false;
 uint32_t s_uPickStamp = 0;
@@ -149,25 +159,25 @@ const CCarnival::OpRoute CCarnival::kOpRoutes[] = {
 // A failed reply only shows its tip; its payload is not read.
 void CCarnival::OnActivityMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(pk_reply::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
-    if (body.U8(0) == kCategoryRanking) {
+    if (body.U8(pk_reply::kCategory) == kCategoryRanking) {
         OnRankingMsg(body);
         return;
     }
-    if (body.U8(0) != kCategoryActivity || body.U16(3) != kActivityId)
+    if (body.U8(pk_reply::kCategory) != kCategoryActivity || body.U16(pk_reply::kActivityId) != kActivityId)
         return;
-    const int nOp = body.U8(5);
+    const int nOp = body.U8(pk_reply::kOp);
     const OpRoute* pRoute = nullptr;
     for (const OpRoute& route : kOpRoutes)
         if (route.nOp == nOp)
             pRoute = &route;
     if (pRoute != nullptr)
-        (this->*pRoute->pfn)(body.From(6));
+        (this->*pRoute->pfn)(body.From(pk_reply::kPayload));
     else
         Trace("/C16收到后台不认识的协议stPKData.chOp= %d", nOp);
     Trace("收到后台协议stPKData.chOp= %d", nOp);
@@ -267,9 +277,13 @@ int CCarnival::lua_GetLingLi(lua_State* L)
 
 // ---- Requests ----
 
+// The head of every message 112 request to activity 123; the op's own
+// fields follow from byte 4.
 void CCarnival::WriteHead(Request& req, int nOp) const
 {
-    req.U8(kRequestCategory).U16(kActivityId).U8(static_cast<uint8_t>(nOp));
+    req.U8(kRequestCategory)             // 0, u8
+        .U16(kActivityId)                // 1, u16
+        .U8(static_cast<uint8_t>(nOp));  // 3, u8: the Op
 }
 
 void CCarnival::FinishRequest(Request& req, const char* szTrace) const
@@ -279,6 +293,7 @@ void CCarnival::FinishRequest(Request& req, const char* szTrace) const
     Trace("%s", szTrace);
 }
 
+// An op without fields of its own.
 void CCarnival::SendPlainOp(int nOp, const char* szName)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
@@ -293,6 +308,7 @@ void CCarnival::SendQuery()
     SendPlainOp(kOpQuery, "CS_CARNIVAL_QUERY");
 }
 
+// CS_CARNIVAL_JOIN_QUIT, CS_CARNIVAL_INVITE (with a GID) or CS_CARNIVAL_JOIN.
 void CCarnival::SendJoin(int nType, int64_t nGid)
 {
     if (static_cast<int8_t>(nType) < 1) {
@@ -302,33 +318,39 @@ void CCarnival::SendJoin(int nType, int64_t nGid)
     Request req(m_pLoginMgr, Request::kKeepRest);
     if (nGid != 0) {
         WriteHead(req, kOpInvite);
-        req.I64(nGid).I8(static_cast<int8_t>(nType));
+        req.I64(nGid)                         // 4, i64: the invited player's GID
+            .I8(static_cast<int8_t>(nType));  // 12, i8: the PK type
         FinishRequest(req, "发送后台协议： CS_CARNIVAL_INVITE");
     } else {
         WriteHead(req, kOpJoin);
-        req.I8(static_cast<int8_t>(nType));
+        req.I8(static_cast<int8_t>(nType));  // 4, i8: the PK type
         FinishRequest(req, "发送后台协议： CS_CARNIVAL_JOIN");
     }
 }
 
-// The inviter's GID was kept in the opponent's field by the invitation.
+// CS_CARNIVAL_INVITE_NOTIFY. The inviter's GID was kept in the opponent's
+// field by the invitation.
 void CCarnival::SendInviteReply(bool bAccept)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
     WriteHead(req, kOpInviteNotify);
-    req.Bytes(m_PKHead, 8).U8(bAccept ? 1 : 0);
+    req.Bytes(m_PKHead + kPKGid, 8)  // 4, i64: the inviter's GID
+        .U8(bAccept ? 1 : 0);        // 12, u8: 1 accepted
     FinishRequest(req, "发送后台协议： CS_CARNIVAL_INVITE_NOTIFY");
 }
 
+// CS_CARNIVAL_REMATCH.
 void CCarnival::SendRematch(int nType, int64_t nGid, bool bFlag)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
     WriteHead(req, kOpRematch);
-    req.I64(nGid).I8(static_cast<int8_t>(nType)).U8(bFlag ? 1 : 0);
+    req.I64(nGid)                        // 4, i64: the opponent's GID
+        .I8(static_cast<int8_t>(nType))  // 12, i8: the PK type
+        .U8(bFlag ? 1 : 0);              // 13, u8: the script's flag
     FinishRequest(req, "发送后台协议(再来一局)： CS_CARNIVAL_REMATCH");
 }
 
-// -1 exchanges every coupon held.
+// CS_CARNIVAL_EXCHANGE_FUQUAN; -1 exchanges every coupon held.
 void CCarnival::SendExchangeCoupons(int nCount)
 {
     if (nCount == -1)
@@ -339,7 +361,7 @@ void CCarnival::SendExchangeCoupons(int nCount)
     }
     Request req(m_pLoginMgr, Request::kKeepRest);
     WriteHead(req, kOpExchangeCoupons);
-    req.I32(nCount);
+    req.I32(nCount);  // 4, i32: coupons to exchange
     FinishRequest(req, "发送后台协议： CS_CARNIVAL_EXCHANGE_FUQUAN");
 }
 
@@ -387,5 +409,5 @@ void CCarnival::ShowTextTip(const char* szText) const
 
 void CCarnival::OpponentName(char (&szName)[33]) const
 {
-    BodyReader(m_PKHead, sizeof(m_PKHead)).CopyText(8, 32, szName, sizeof(szName));
+    BodyReader(m_PKHead, sizeof(m_PKHead)).CopyText(kPKName, kPKNameWidth, szName, sizeof(szName));
 }

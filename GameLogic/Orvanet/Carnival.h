@@ -113,6 +113,12 @@ private:
     };
     static constexpr size_t kDiceSize = 49;        // the server's record of one throw
     static constexpr size_t kThrowTailSize = 47;   // that record from its GID on
+    // The opponent's head: the payload of replies 8 and 10, kept in m_PKHead.
+    static constexpr size_t kPKGid = 0;    // i64: the opponent's (after 8, the inviter's) GID
+    static constexpr size_t kPKName = 8;   // char[kPKNameWidth]: the opponent's name
+    static constexpr size_t kPKNameWidth = 32;
+    static constexpr size_t kPKType = 40;  // i8: the PK type, 1 to 4
+    static constexpr size_t kPKHeadSize = 41;
     static constexpr size_t kRankBlockSize = 19006;
     static constexpr size_t kMaxWins = 30;
 
@@ -213,7 +219,7 @@ private:
     static int StakeOf(int nType);
     void Trace(const char* szFormat, ...) const;
     void ShowTextTip(const char* szText) const;
-    int OpponentType() const { return static_cast<int8_t>(m_PKHead[40]); }
+    int OpponentType() const { return static_cast<int8_t>(m_PKHead[kPKType]); }
     // The opponent's name, read within its 32 bytes.
     void OpponentName(char (&szName)[33]) const;
 
@@ -230,7 +236,7 @@ private:
     stRechargeShopItem m_Shop[2] = {};
 
     // The current duel.
-    uint8_t m_PKHead[41] = {};  // opponent GID, name[32], PK type, as the server sent them
+    uint8_t m_PKHead[kPKHeadSize] = {};  // opponent GID, name, PK type, as the server sent them
     int m_nCurRound = -1;       // round of the last throw processed
     uint8_t m_Rounds[3][kDiceSize] = {};  // the player's own throw per round
     uint8_t m_LatestThrow[kThrowTailSize] = {};  // the player's latest processed throw from its GID on

@@ -40,12 +40,23 @@ enum DieState
     kDieLanded = 3,
 };
 
-// Offsets in the server's record of one throw.
-constexpr size_t kDiceRound = 0;
-constexpr size_t kDiceWon = 1;
-constexpr size_t kDiceGid = 2;
-constexpr size_t kDiceFaces = 10;
-constexpr size_t kDiceCheats = 16;
+// The server's record of one throw (stDice, kDiceSize bytes), the payload of
+// op 3; op 4 sends it from kDiceGid on. Bytes 17 to 48 are not read.
+constexpr size_t kDiceRound = 0;    // i8: chRound, the round 1 to 3
+constexpr size_t kDiceWon = 1;      // i8: 1 when this client's player won the round
+constexpr size_t kDiceGid = 2;      // i64: the player who threw
+constexpr size_t kDiceFaces = 10;   // i8 each, six of them: the faces 1 to 6
+constexpr size_t kDiceCheats = 16;  // i8: cheats used in the round
+
+// Payloads of the other ops, from their first byte.
+namespace points_payload {  // ops 5, 6 and 14
+constexpr size_t kPoints = 0;       // i32: the player's points
+constexpr size_t kCoupons = 4;      // i32: the player's coupons
+constexpr size_t kSpiritPower = 8;  // i32, op 14: spirit power gained
+}  // namespace points_payload
+namespace state_payload {  // op 13
+constexpr size_t kOpen = 9;  // u8: 0 when the duels are closed
+}  // namespace state_payload
 
 // The six faces folded into one decimal number, for the traces.
 int DigitsValue(const uint8_t* pFaces)
@@ -77,20 +88,20 @@ void CCarnival::OnIgnoredOp(const BodyReader&)
 void CCarnival::OnDiceReply(const BodyReader& payload)
 {
     uint8_t dice[kDiceSize];
-    payload.Copy(0, dice, kDiceSize);
+    payload.Copy(0, dice, kDiceSize);  // the whole throw
     OnDiceData(dice, true);
 }
 
 void CCarnival::OnCheatReply(const BodyReader& payload)
 {
     uint8_t tail[kThrowTailSize];
-    payload.Copy(0, tail, kThrowTailSize);
+    payload.Copy(0, tail, kThrowTailSize);  // the throw from its GID on
     OnCheatData(tail);
 }
 
 void CCarnival::OnPointsReply(const BodyReader& payload)
 {
-    StorePoints(payload.I32(0), payload.I32(4));
+    StorePoints(payload.I32(points_payload::kPoints), payload.I32(points_payload::kCoupons));
 }
 
 void CCarnival::StorePoints(int nPoints, int nCoupons)
@@ -103,11 +114,11 @@ void CCarnival::StorePoints(int nPoints, int nCoupons)
 // Only the inviter's GID is kept: the reply to the invitation names it.
 void CCarnival::OnInvitation(const BodyReader& payload)
 {
-    payload.Copy(0, m_PKHead, 8);
-    char szName[33];
-    payload.CopyText(8, 32, szName, sizeof(szName));
-    FireUIEvent(m_pGameUI, kEventBeInvited, "%d,'%s', %d,'%s'", 1, szName, StakeOf(payload.I8(40)),
-                Int64ToString(payload.I64(0)).c_str());
+    payload.Copy(kPKGid, m_PKHead + kPKGid, 8);
+    char szName[kPKNameWidth + 1];
+    payload.CopyText(kPKName, kPKNameWidth, szName, sizeof(szName));
+    FireUIEvent(m_pGameUI, kEventBeInvited, "%d,'%s', %d,'%s'", 1, szName, StakeOf(payload.I8(kPKType)),
+                Int64ToString(payload.I64(kPKGid)).c_str());
 }
 
 void CCarnival::OnPKInfo(const BodyReader& payload)
@@ -116,7 +127,7 @@ void CCarnival::OnPKInfo(const BodyReader& payload)
     char szName[33];
     OpponentName(szName);
     const BodyReader head(m_PKHead, sizeof(m_PKHead));
-    FireUIEvent(m_pGameUI, kEventOpenPKDlg, "%d,'%s','%s',%d, %d", 1, szName, Int64ToString(head.I64(0)).c_str(),
+    FireUIEvent(m_pGameUI, kEventOpenPKDlg, "%d,'%s','%s',%d, %d", 1, szName, Int64ToString(head.I64(kPKGid)).c_str(),
                 StakeOf(OpponentType()), OpponentType());
     FireUIEvent(m_pGameUI, kEventSelectBtn, "%d, %d, %d", -1, 0, 1);
     SendQuery();
@@ -133,15 +144,15 @@ void CCarnival::OnFinalResult(const BodyReader&)
 
 void CCarnival::OnStateNotice(const BodyReader& payload)
 {
-    if (payload.U8(9) == 0 && m_pRemindSystem != nullptr)
+    if (payload.U8(state_payload::kOpen) == 0 && m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(kTipStateClosed, 0);
 }
 
 void CCarnival::OnSpiritPower(const BodyReader& payload)
 {
     if (m_pRemindSystem != nullptr)
-        m_pRemindSystem->ShowTipText(0, 53000, "/C27获得/C16%d/C27灵力", payload.I32(8));
-    StorePoints(payload.I32(0), payload.I32(4));
+        m_pRemindSystem->ShowTipText(0, 53000, "/C27获得/C16%d/C27灵力", payload.I32(points_payload::kSpiritPower));
+    StorePoints(payload.I32(points_payload::kPoints), payload.I32(points_payload::kCoupons));
 }
 
 // ---- Throws ----

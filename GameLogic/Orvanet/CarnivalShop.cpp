@@ -30,8 +30,21 @@ constexpr size_t kShopRecordSize = 18;
 constexpr int kMostPerPurchase = 99;
 constexpr int kMaxCount = 255;  // the count leaves as one byte
 constexpr int kHeadPictureKind = 7;
-constexpr size_t kRankRowsOffset = 6;
+// Message 112, category 17 reply: the recharge ranking (stRechargeRank),
+// whose block from kRankBlock is kept as it came.
+constexpr size_t kRankBlock = 3;  // kRankBlockSize bytes: the block below
+// In the block:
+constexpr size_t kRankRowCount = 0;     // u8: rows shown
+constexpr size_t kRankSecondValue = 1;  // u8: passed to the script
+constexpr size_t kRankThirdValue = 2;   // i32: passed to the script
+constexpr size_t kRankRowsOffset = 6;   // kRankRowSize bytes each, 500 of them
 constexpr size_t kRankRowSize = 38;
+// In a row (stRechargeRankRow):
+constexpr size_t kRowName = 0;     // char[kRowNameWidth]
+constexpr size_t kRowNameWidth = 32;
+constexpr size_t kRowValue = 32;   // i32: shown as a number
+constexpr size_t kRowNumber = 36;  // u8: shown as a number
+constexpr size_t kRowCode = 37;    // i8: shown as the network module's text for it
 constexpr int kRankRowHeight = 22;
 constexpr uint32_t kRankTextColor = 0xFFFFFFFF;
 
@@ -173,14 +186,15 @@ int CCarnival::OnMsgBoxOk(const stMsgBoxAnswerCtx* pAnswer)
     return BuyShopItem(pAnswer->nValue1, pAnswer->nValue2) ? 1 : 0;
 }
 
-// The points are not tested again: the server decides.
+// CS_CARNIVAL_SHOP. The points are not tested again: the server decides.
 bool CCarnival::BuyShopItem(int nIndex, int nCount)
 {
     if (!IsShopIndex(nIndex) || !IsBuyableCount(nCount))
         return false;
     Request req(m_pLoginMgr, Request::kKeepRest);
     WriteHead(req, kOpShop);
-    req.I32(m_Shop[nIndex].nItemId).U8(static_cast<uint8_t>(nCount));
+    req.I32(m_Shop[nIndex].nItemId)         // 4, i32: the item to buy
+        .U8(static_cast<uint8_t>(nCount));  // 8, u8: how many
     FinishRequest(req, "发送后台协议： CS_CARNIVAL_SHOP");
     SendQuery();
     return true;
@@ -190,30 +204,31 @@ bool CCarnival::BuyShopItem(int nIndex, int nCount)
 
 void CCarnival::OnRankingMsg(const BodyReader& body)
 {
-    body.Copy(3, m_RankBlock, sizeof(m_RankBlock));
+    body.Copy(kRankBlock, m_RankBlock, sizeof(m_RankBlock));
     const BodyReader block(m_RankBlock, sizeof(m_RankBlock));
     FireUIEvent(m_pGameUI, kEventOpenRanking, "%d", 1);
-    FireUIEvent(m_pGameUI, kEventRankingCount, "%d,%d,%d", block.U8(0), block.U8(1), block.I32(2));
+    FireUIEvent(m_pGameUI, kEventRankingCount, "%d,%d,%d", block.U8(kRankRowCount), block.U8(kRankSecondValue),
+                block.I32(kRankThirdValue));
 }
 
 void CCarnival::DrawRankRow(const stCellDrawCtx& cell)
 {
     const BodyReader block(m_RankBlock, sizeof(m_RankBlock));
-    if (m_pLoginMgr == nullptr || cell.nCellIndex < 0 || cell.nCellIndex >= block.U8(0))
+    if (m_pLoginMgr == nullptr || cell.nCellIndex < 0 || cell.nCellIndex >= block.U8(kRankRowCount))
         return;
     const BodyReader row = block.From(kRankRowsOffset + kRankRowSize * static_cast<size_t>(cell.nCellIndex));
-    char szName[33];
-    row.CopyText(0, 32, szName, sizeof(szName));
-    const char* szCode = m_pLoginMgr->GetKindName(row.I8(37));
+    char szName[kRowNameWidth + 1];
+    row.CopyText(kRowName, kRowNameWidth, szName, sizeof(szName));
+    const char* szCode = m_pLoginMgr->GetKindName(row.I8(kRowCode));
     char szText[100];
     const int nX = cell.rect.x;
     const int nY = cell.rect.y;
     std::snprintf(szText, sizeof(szText), "%d", cell.nCellIndex + 1);
     m_pDisplay->DrawText(nX, nY, 50, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
     m_pDisplay->DrawText(nX + 47, nY, 90, kRankRowHeight, szName, 12, 0, kRankTextColor, 5);
-    std::snprintf(szText, sizeof(szText), "%d", row.I32(32));
+    std::snprintf(szText, sizeof(szText), "%d", row.I32(kRowValue));
     m_pDisplay->DrawText(nX + 134, nY, 90, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
-    std::snprintf(szText, sizeof(szText), "%d", row.U8(36));
+    std::snprintf(szText, sizeof(szText), "%d", row.U8(kRowNumber));
     m_pDisplay->DrawText(nX + 210, nY, 60, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
     std::snprintf(szText, sizeof(szText), "%s", szCode ? szCode : "");
     m_pDisplay->DrawText(nX + 272, nY, 60, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);

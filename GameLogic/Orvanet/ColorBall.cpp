@@ -26,6 +26,16 @@ enum Op
     kOpWeeklyGift = 4,
     kOpWelfare = 5,
 };
+
+// Message 112, category 4, activity 122 reply.
+namespace ball_reply {
+constexpr size_t kCategory = 0;   // u8: 4, a reply
+constexpr size_t kResult = 1;     // i16: 0 or -1 read on, else a tip id
+constexpr size_t kOperation = 5;  // u8: the Op answered
+constexpr size_t kLitCount = 6;   // i8, operations 1 and 2: balls lit so far
+constexpr size_t kLitToday = 7;   // u8, operations 1 and 2: 0 while today's ball is still to light
+constexpr size_t kWelfare = 6;    // u8, operation 5: 1 when the welfare state is to be shown
+}  // namespace ball_reply
 }  // namespace
 
 CColorBall::CColorBall() : m_AwardItems(7, {20747455, 21902968, 20722011, 20594013, 20747089})
@@ -119,13 +129,16 @@ void CColorBall::QueryState()
     SendOp(kOpState);
 }
 
-// Only the envelope is written: the server reads nothing further, and the
-// bytes after it keep what the previous request left.
+// Message 112 to activity 122, one operation. Only the envelope is written:
+// the server reads nothing further, and the bytes after it keep what the
+// previous request left.
 void CColorBall::SendOp(int nOp)
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     Request req(pCore ? pCore->GetLoginMgr() : nullptr, Request::kKeepRest);
-    req.U8(2).U16(kActivityId).U8(static_cast<uint8_t>(nOp));
+    req.U8(2)                            // 0, u8: category 2, a request
+        .U16(kActivityId)                // 1, u16
+        .U8(static_cast<uint8_t>(nOp));  // 3, u8: the Op
     req.Send(kActivityMsg);
 }
 
@@ -135,14 +148,14 @@ void CColorBall::SendOp(int nOp)
 void CColorBall::OnActivityMsg(const BodyReader& body)
 {
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    if (body.U8(0) != kCategoryReply || pRemind == nullptr)
+    if (body.U8(ball_reply::kCategory) != kCategoryReply || pRemind == nullptr)
         return;
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(ball_reply::kResult);
     if (nResult != 0 && nResult != -1) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    switch (body.U8(5)) {
+    switch (body.U8(ball_reply::kOperation)) {
     case kOpState: ReadState(body); break;
     case kOpLight:
         ReadState(body);
@@ -151,7 +164,7 @@ void CColorBall::OnActivityMsg(const BodyReader& body)
     case kOpSevenDays: ShowTipText("领取7天点点乐奖励成功！"); break;
     case kOpWeeklyGift: ShowTipText("领取周充值礼包成功！"); break;
     case kOpWelfare:
-        if (body.U8(6) == 1)
+        if (body.U8(ball_reply::kWelfare) == 1)
             COrvanet::GetSingletonPtr()->UpdatePreffleState(kPreffleWelfare, 1);
         break;
     default: break;
@@ -160,8 +173,8 @@ void CColorBall::OnActivityMsg(const BodyReader& body)
 
 void CColorBall::ReadState(const BodyReader& body)
 {
-    m_nLitCount = body.I8(6);
-    m_bCanLight = body.U8(7) == 0;
+    m_nLitCount = body.I8(ball_reply::kLitCount);
+    m_bCanLight = body.U8(ball_reply::kLitToday) == 0;
 }
 
 void CColorBall::ShowTipText(const char* szText) const

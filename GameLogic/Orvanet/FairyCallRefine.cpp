@@ -218,7 +218,8 @@ void CFairyCall::OnCallResult(const BodyReader& text)
 
 void CFairyCall::OnCodeMsg(const BodyReader& body)
 {
-    if (body.I16(0) != kCodeRunEnded)
+    constexpr size_t kCode = 0;  // i16: the message's code
+    if (body.I16(kCode) != kCodeRunEnded)
         return;
     m_anRefineLeft[0] = 0;
     m_anRefineLeft[1] = 0;

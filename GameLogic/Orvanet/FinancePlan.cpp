@@ -54,6 +54,17 @@ constexpr stRateRamp kRateRamp[] = {
 constexpr int kRampFirstDay = 15;
 constexpr int kRampLastDay = 20;
 
+// Message 112, category 19 reply with sub-kind 2, from its byte 3: the counters.
+namespace counter_reply {
+constexpr size_t kKind = 0;        // u8: 2
+constexpr size_t kActivityId = 1;  // u16: 109
+constexpr size_t kCount = 3;       // u8: entries, kEntrySize bytes each from kEntries
+constexpr size_t kEntries = 4;
+constexpr size_t kEntrySize = 5;
+constexpr size_t kCounterId = 0;   // in an entry, u8: 0 prestige, 1..5 plan bought, 6..10 rebates of plans 1..5
+constexpr size_t kValue = 1;       // in an entry, i32: the counter's value
+}  // namespace counter_reply
+
 // The marker is looked up at every test, so it can be dropped in while the client runs.
 bool IsTestMode()
 {
@@ -205,12 +216,15 @@ void CFinancePlan::Trace(const char* szFormat, ...) const
 // they would reset the prestige.
 void CFinancePlan::OnCounterMsg(const BodyReader& reply)
 {
-    if (reply.U8(0) == kCounterReplyKind && reply.U16(1) == kActivityId) {
-        const int nCount = reply.U8(3);
+    namespace layout = counter_reply;
+    if (reply.U8(layout::kKind) == kCounterReplyKind && reply.U16(layout::kActivityId) == kActivityId) {
+        const int nCount = reply.U8(layout::kCount);
         Trace("本次收到存储计数器值%d项(Time:%u)，分别为：", nCount, platform::GetTickCount());
         bool bPurchase = false;
-        for (size_t i = 0, nAt = 4; i < static_cast<size_t>(nCount) && nAt + 5 <= reply.Size(); ++i, nAt += 5)
-            ReadCounter(reply.U8(nAt), reply.I32(nAt + 1), bPurchase);
+        const size_t nEntrySize = layout::kEntrySize;
+        for (size_t i = 0, nAt = layout::kEntries; i < static_cast<size_t>(nCount) && nAt + nEntrySize <= reply.Size();
+             ++i, nAt += nEntrySize)
+            ReadCounter(reply.U8(nAt + layout::kCounterId), reply.I32(nAt + layout::kValue), bPurchase);
         if (bPurchase)
             RequestRebates();
     }
@@ -264,13 +278,18 @@ void CFinancePlan::FirePageEvent()
 
 // ---- Requests ----
 
-// Counter queries and claims write only their own bytes.
+// Message 112, category 19: asks for the counters. Counter queries and claims
+// write only their own bytes.
 void CFinancePlan::SendCounterQuery(const std::vector<int>& ids)
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kKeepRest);
-    req.U8(kCategoryCounters).U8(kRequestCategory).U16(kActivityId).U8(static_cast<uint8_t>(ids.size()));
+    req.U8(kCategoryCounters)                   // 0, u8
+        .U8(kRequestCategory)                   // 1, u8
+        .U16(kActivityId)                       // 2, u16
+        .U8(static_cast<uint8_t>(ids.size()));  // 4, u8: entries, 5 bytes each from 5
     for (int nId : ids)
-        req.U8(static_cast<uint8_t>(nId)).I32(0);
+        req.U8(static_cast<uint8_t>(nId))  // 5 + 5i, u8: the counter
+            .I32(0);                       // 6 + 5i, i32: 0
     req.Send(kActivityMsg);
 }
 
@@ -318,20 +337,35 @@ void CFinancePlan::GetBonus(int nPosition)
         ClaimRebate(pPlan->nRebateCounterId);
 }
 
+// Message 112 to activity 109: claims a rebate.
 void CFinancePlan::ClaimRebate(int nCounterId)
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kKeepRest);
-    req.U8(kRequestCategory).U16(kActivityId).U8(1).U8(static_cast<uint8_t>(nCounterId));
+    req.U8(kRequestCategory)                    // 0, u8
+        .U16(kActivityId)                       // 1, u16
+        .U8(1)                                  // 3, u8: the claim
+        .U8(static_cast<uint8_t>(nCounterId));  // 4, u8: the rebate's counter
     req.Send(kActivityMsg);
     RequestRebates();
 }
 
-// The purchase clears the whole buffer and goes through the second sender.
+// Message 31: buys tickets. The purchase clears the whole buffer and goes
+// through the second sender.
 void CFinancePlan::SendBuyTicket(int nPurchaseId, int nCount)
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(100).I32(0).U8(41).U8(31).I32(11620).At(13).U8(1).At(15).I32(nPurchaseId);
-    req.At(31).I32(nCount).I32(0);
+    req.U8(100)            // 0, u8
+        .I32(0)            // 1, i32
+        .U8(41)            // 5, u8
+        .U8(31)            // 6, u8
+        .I32(11620)        // 7, i32
+        .At(13)
+        .U8(1)             // 13, u8
+        .At(15)
+        .I32(nPurchaseId)  // 15, i32: the plan's purchase id
+        .At(31)
+        .I32(nCount)       // 31, i32: tickets to buy
+        .I32(0);           // 35, i32
     req.SendVia(COrvanet::GetSingletonPtr()->GetNetSender(), kPurchaseSendKind, kPurchaseMsg);
 }
 

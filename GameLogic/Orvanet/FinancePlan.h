@@ -50,7 +50,7 @@ public:
     void Init();
     // Gives both effects back.
     void Release();
-    // A counter reply from its byte 0 (2, activity 109, count, entries).
+    // Message 112, category 19, from its byte 3: the counters (2, activity 109, count, entries).
     void OnCounterMsg(const BodyReader& reply);
     // A system tip (int id, 2 bytes, text); a purchase joins the news.
     void OnSystemTip(const BodyReader& tip);

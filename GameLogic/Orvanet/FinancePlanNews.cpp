@@ -30,9 +30,12 @@ size_t FieldEnd(const std::string& strText, size_t nFrom)
 
 void CFinancePlan::OnSystemTip(const BodyReader& tip)
 {
-    if (tip.Empty() || m_pItemLogic == nullptr || tip.I32(0) != kTipPurchase)
+    // The system tip record of message 32.
+    constexpr size_t kTipId = 0;  // i32: the tip's id
+    constexpr size_t kText = 6;   // text up to a zero byte or the record's end
+    if (tip.Empty() || m_pItemLogic == nullptr || tip.I32(kTipId) != kTipPurchase)
         return;
-    AddNews(tip.Text(6, tip.Size()));
+    AddNews(tip.Text(kText, tip.Size()));
 }
 
 // "buyer count item": the new line goes where the list is shown next.

@@ -21,6 +21,16 @@
 
 namespace {
 constexpr int kCategoryReply = 4;
+// Message 112, category 4, activity 40 reply: a koi the player received.
+// Its result (i16 at 1) is not read.
+namespace koi_received {
+constexpr size_t kCategory = 0;      // u8: 4, a reply
+constexpr size_t kActivityId = 3;    // u16: 40
+constexpr size_t kFirstNumber = 5;   // i32: first number shown with the text
+constexpr size_t kSecondNumber = 9;  // i32: second number shown with the text
+constexpr size_t kText = 13;         // text up to a zero byte, at most kTextChars of it taken
+constexpr size_t kTextChars = 62;
+}  // namespace koi_received
 constexpr int kEventNewDay = 623;
 constexpr int kEventKoiTrans = 624;
 constexpr int kEventKoiReceived = 625;
@@ -30,8 +40,6 @@ constexpr int kEveningStatus = 3320;
 constexpr int kPlayerKind = 2;
 constexpr int kBag = 1;
 constexpr int kCountProp = 14;
-constexpr size_t kReplyTextOffset = 13;
-constexpr size_t kReplyTextChars = 62;
 constexpr size_t kTemplateTypeOffset = 616;
 constexpr const char* kEveningImage = "res\\uires\\Activities\\NationalDayActivity\\evening.gsa";
 // What the messenger shares with a forwarded koi, unless WIN.INI's
@@ -107,12 +115,13 @@ void CKoiShare::FireNationalNewDay()
 // The result code is not the script's business.
 void CKoiShare::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) != kCategoryReply || body.U16(3) != kActivityId)
+    if (body.U8(koi_received::kCategory) != kCategoryReply || body.U16(koi_received::kActivityId) != kActivityId)
         return;
-    char szText[kReplyTextChars + 1];
-    body.CopyText(kReplyTextOffset, kReplyTextChars, szText, sizeof(szText));
+    char szText[koi_received::kTextChars + 1];
+    body.CopyText(koi_received::kText, koi_received::kTextChars, szText, sizeof(szText));
     char szNumbers[260];
-    std::snprintf(szNumbers, sizeof(szNumbers), DECODED("%d/%d"), body.I32(5), body.I32(9));
+    std::snprintf(szNumbers, sizeof(szNumbers), DECODED("%d/%d"), body.I32(koi_received::kFirstNumber),
+                  body.I32(koi_received::kSecondNumber));
     FireUIEvent(m_pGameUI, kEventKoiReceived, "'%s', '%s'", szNumbers, szText);
 }
 

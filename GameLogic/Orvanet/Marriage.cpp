@@ -41,16 +41,59 @@ constexpr int kWeddingCarCode = 198;
 constexpr int kNpcMarriage = 9;
 constexpr int kNpcVows = 30;
 
-// The record's fields.
-constexpr size_t kRecPartnerGid = 1;
-constexpr size_t kRecPartnerName = 9;
-constexpr size_t kRecDivorceTime = 41;
-constexpr size_t kRecWeddingTime = 45;
-constexpr size_t kRecLoveValue = 50;
-constexpr size_t kRecLoveMsg = 54;
-constexpr size_t kRecMarryMap = 155;
-constexpr size_t kRecMarryFashion = 157;
+// The marriage record's further fields (kRecMarried: Marriage.h).
+constexpr size_t kRecPartnerGid = 1;      // i64: the partner's GID; 0 no partner
+constexpr size_t kRecPartnerName = 9;     // char[kNameWidth]: the partner's name
+constexpr size_t kRecDivorceTime = 41;    // i32: DivorceTime, passed to the script as it comes
+constexpr size_t kRecWeddingTime = 45;    // i32: seconds since 1970, shown as a local date
+constexpr size_t kRecLoveValue = 50;      // i32: LoveValue; mirrors actor attribute 138
+constexpr size_t kRecLoveMsg = 54;        // char[kLoveMsgWidth]: LoveMsg
+constexpr size_t kRecMarryMap = 155;      // i16: MarryMap
+constexpr size_t kRecMarryFashion = 157;  // i32: MarryFashion
 constexpr size_t kNameWidth = 32;
+constexpr size_t kLoveMsgWidth = 101;
+
+// Message 124 reply; the payload goes to the handler of its type (kReplyRoutes).
+namespace marriage_reply {
+constexpr size_t kResult = 0;   // i16: 0 read on, else a tip id
+constexpr size_t kType = 2;     // u8: the reply type
+constexpr size_t kPayload = 3;  // the type's payload, below
+}  // namespace marriage_reply
+
+// Payloads of message 124 replies, from the payload's first byte.
+namespace record_payload {  // type 5
+constexpr size_t kRecord = 0;  // kRecordSize bytes: the marriage record
+}  // namespace record_payload
+namespace engage_payload {  // type 6
+constexpr size_t kStage = 0;   // u8: the engagement stage, 2..4 shown
+constexpr size_t kRecord = 1;  // kRecordSize bytes: the marriage record
+}  // namespace engage_payload
+namespace observer_payload {  // types 7 and 8
+constexpr size_t kMode = 0;  // u8: 0 the player watches the ceremony, else takes part
+}  // namespace observer_payload
+namespace promise_payload {  // type 10
+constexpr size_t kAsked = 0;  // u8: 1 asks for the player's promise
+}  // namespace promise_payload
+namespace wedding_payload {  // type 11
+constexpr size_t kState = 0;        // u8: 1 the ceremony with the couple's names, 0 without
+constexpr size_t kFirstName = 1;    // char[kNameWidth]: one of the couple
+constexpr size_t kSecondName = 33;  // char[kNameWidth]: the other
+}  // namespace wedding_payload
+
+// Message 160 reply (types 3 and 4 are ours).
+namespace notify_reply {
+constexpr size_t kResult = 0;  // i16: 0 read on, else a tip id
+constexpr size_t kType = 2;    // u8: the reply type
+constexpr size_t kText = 3;    // text up to a zero byte or the body's end
+}  // namespace notify_reply
+
+// Marriage request bodies (stCSMarryC) by type; byte 0 is the type.
+namespace marry_request {
+constexpr size_t kDivorceGid = 1;          // type 3, i64: the record's partner GID
+constexpr size_t kRegisterStep = 1;        // type 6, u8: 3
+constexpr size_t kRegisterFirstGid = 2;    // type 6, i64: the pending partner's GID, or else the player's
+constexpr size_t kRegisterSecondGid = 10;  // type 6, i64: the player's GID after a pending partner's
+}  // namespace marry_request
 
 template <int (CMarriage::*Push)(lua_State*)>
 constexpr LuaFunctionRow Row(const char* szName)
@@ -191,41 +234,49 @@ void CMarriage::SetLoveAttr(int nValue)
 
 // ---- Requests ----
 
+// Message 124 with a one-byte body: {10} delay, {11} promise accepted.
 void CMarriage::SendShortMsg(uint8_t uBody)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(uBody).Send(kMsgMarriage);
+    req.U8(uBody).Send(kMsgMarriage);  // 0, u8: the body
 }
 
-// The helper module's value travels with every marriage request as the host gives it.
+// Message 31 carrying a marriage request. The helper module's value travels
+// with every marriage request as the host gives it.
 void CMarriage::SendMarryRequest(const stCSMarryC& request)
 {
     auto* pHelper = HostFace<IPWorldEstimation>(m_pHelperModule);
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kMarryRequestChannel).I32(pHelper ? pHelper->GetEnterId() : 0).U8(kMsgMarriage);
-    req.Bytes(request.bytes, sizeof(request.bytes));
+    req.U8(kMarryRequestChannel)                       // 0, u8
+        .I32(pHelper ? pHelper->GetEnterId() : 0)      // 1, i32: the helper module's value
+        .U8(kMsgMarriage)                              // 5, u8
+        .Bytes(request.bytes, sizeof(request.bytes));  // 6, kRequestSize bytes: the request
     req.Send(kMsgMarryRequest);
 }
 
+// Marriage request type 3: the divorce.
 void CMarriage::SendDivorce()
 {
-    SendMarryRequest(stCSMarryC(3).Put(1, static_cast<uint64_t>(PartnerGid()), 8));
+    SendMarryRequest(stCSMarryC(3).Put(marry_request::kDivorceGid, static_cast<uint64_t>(PartnerGid()), 8));
 }
 
-// After an engagement the partner proposed, both GIDs go, the partner's first.
+// Marriage request type 6, the registration. After an engagement the partner
+// proposed, both GIDs go, the partner's first.
 void CMarriage::SendRegister()
 {
     IActor* pActor = GetMainActor();
     const uint64_t uOwnGid = pActor ? static_cast<uint64_t>(pActor->GetGid()) : 0;
     stCSMarryC request(6);
-    request.Put(1, 3, 1);
+    request.Put(marry_request::kRegisterStep, 3, 1);
     if (m_nPendingPartnerGid != 0)
-        request.Put(2, static_cast<uint64_t>(m_nPendingPartnerGid), 8).Put(10, uOwnGid, 8);
+        request.Put(marry_request::kRegisterFirstGid, static_cast<uint64_t>(m_nPendingPartnerGid), 8)
+            .Put(marry_request::kRegisterSecondGid, uOwnGid, 8);
     else
-        request.Put(2, uOwnGid, 8);
+        request.Put(marry_request::kRegisterFirstGid, uOwnGid, 8);
     SendMarryRequest(request);
 }
 
+// Message 160, a blessing: the ticket's position, then the text.
 void CMarriage::SendBlessTicket(const char* szText)
 {
     const size_t nLength = szText ? std::strlen(szText) : 0;
@@ -245,7 +296,12 @@ void CMarriage::SendBlessTicket(const char* szText)
     int nSlot = 0;
     m_pItemLogic->GetBlessTicketPos(&nKind, &nSlot);
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(3).U8(static_cast<uint8_t>(nKind)).U8(0).U8(static_cast<uint8_t>(nSlot)).U8(1).Bytes(szText, nLength);
+    req.U8(3)                             // 0, u8: a blessing
+        .U8(static_cast<uint8_t>(nKind))  // 1, u8: the ticket's container kind
+        .U8(0)                            // 2, u8
+        .U8(static_cast<uint8_t>(nSlot))  // 3, u8: the ticket's slot
+        .U8(1)                            // 4, u8
+        .Bytes(szText, nLength);          // 5, up to kMaxBlessingChars: the text, zeros after it
     req.Send(kMsgBless);
 }
 
@@ -276,16 +332,16 @@ CMarriage::stCSItemID CMarriage::FindBagItem(int nCode)
 
 void CMarriage::OnMarriageMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(marriage_reply::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
-    const uint8_t uType = body.U8(2);
+    const uint8_t uType = body.U8(marriage_reply::kType);
     for (const ReplyRoute& route : kReplyRoutes) {
         if (route.uType == uType) {
-            (this->*route.pfn)(body.From(3));
+            (this->*route.pfn)(body.From(marriage_reply::kPayload));
             return;
         }
     }
@@ -301,14 +357,14 @@ void CMarriage::OnDivorced(const BodyReader&)
 
 void CMarriage::OnRecord(const BodyReader& payload)
 {
-    payload.Copy(0, m_Record, kRecordSize);
+    payload.Copy(record_payload::kRecord, m_Record, kRecordSize);
     SetLoveAttr(Record().I32(kRecLoveValue));
 }
 
 void CMarriage::OnEngageStage(const BodyReader& payload)
 {
-    const uint8_t uStage = payload.U8(0);
-    payload.Copy(1, m_Record, kRecordSize);
+    const uint8_t uStage = payload.U8(engage_payload::kStage);
+    payload.Copy(engage_payload::kRecord, m_Record, kRecordSize);
     if (m_pGameUI == nullptr)
         return;
     if (uStage == 2 || uStage == 3)
@@ -323,22 +379,22 @@ void CMarriage::OnEngageStage(const BodyReader& payload)
 
 void CMarriage::OnObserverState(const BodyReader& payload)
 {
-    m_bObserver = payload.U8(0) == 0;
+    m_bObserver = payload.U8(observer_payload::kMode) == 0;
 }
 
 void CMarriage::OnPromiseAsked(const BodyReader& payload)
 {
-    if (payload.U8(0) == 1)
+    if (payload.U8(promise_payload::kAsked) == 1)
         FireUIEvent(m_pGameUI, kEventWidget, "%d", 14);
 }
 
 void CMarriage::OnWeddingMsg(const BodyReader& payload)
 {
-    if (payload.U8(0) == 0) {
+    if (payload.U8(wedding_payload::kState) == 0) {
         FireUIEvent(m_pGameUI, kEventWidget, "%d, %d", 9, 0);
         return;
     }
-    if (payload.U8(0) != 1)
+    if (payload.U8(wedding_payload::kState) != 1)
         return;
     IActor* pActor = GetMainActor();
     if (pActor == nullptr)
@@ -348,8 +404,8 @@ void CMarriage::OnWeddingMsg(const BodyReader& payload)
         std::snprintf(szOwnName, sizeof(szOwnName), "%s", szName);
     char szFirst[kNameWidth + 1];
     char szSecond[kNameWidth + 1];
-    payload.CopyText(1, kNameWidth, szFirst, sizeof(szFirst));
-    payload.CopyText(1 + kNameWidth, kNameWidth, szSecond, sizeof(szSecond));
+    payload.CopyText(wedding_payload::kFirstName, kNameWidth, szFirst, sizeof(szFirst));
+    payload.CopyText(wedding_payload::kSecondName, kNameWidth, szSecond, sizeof(szSecond));
     const int nGender = pActor->GetGender();
     if (std::strcmp(szOwnName, szFirst) == 0)
         FireUIEvent(m_pGameUI, kEventWidget, "%d, %d, '%s', %d, '%s'", 9, 1, szSecond, nGender, "");
@@ -366,17 +422,17 @@ void CMarriage::OnWeddingMsg(const BodyReader& payload)
 
 void CMarriage::OnMarriageNotify(const BodyReader& body)
 {
-    const uint8_t uType = body.U8(2);
+    const uint8_t uType = body.U8(notify_reply::kType);
     if (uType != 3 && uType != 4)
         return;
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(notify_reply::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
     if (uType == 4)
-        FireUIEvent(m_pGameUI, kEventWidget, "%d, %d, '%s'", 3, 1, body.Text(3, body.Size()).c_str());
+        FireUIEvent(m_pGameUI, kEventWidget, "%d, %d, '%s'", 3, 1, body.Text(notify_reply::kText, body.Size()).c_str());
 }
 
 void CMarriage::OnNpcFunction(const stEvent* pEvent)
@@ -488,9 +544,9 @@ void CMarriage::PushMarriageInfo(lua_State* L)
     table.Number(wedding.nYear, "year");
     table.Number(wedding.nMon, "month");
     table.Number(wedding.nDay, "day");
-    table.Number(record.U8(0), "iMarried");
+    table.Number(record.U8(kRecMarried), "iMarried");
     table.Number(record.I32(kRecLoveValue), "LoveValue");
-    table.Text(record.Text(kRecLoveMsg, kRecMarryMap - kRecLoveMsg).c_str(), "LoveMsg");
+    table.Text(record.Text(kRecLoveMsg, kLoveMsgWidth).c_str(), "LoveMsg");
     table.Number(record.I16(kRecMarryMap), "MarryMap");
     table.Number(record.I32(kRecDivorceTime), "DivorceTime");
     table.Number(record.I32(kRecMarryFashion), "MarryFashion");

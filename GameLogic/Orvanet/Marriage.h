@@ -42,7 +42,8 @@ struct stEvent;
 class CMarriage : public CSingleton<CMarriage>
 {
 public:
-    static constexpr size_t kRecordSize = 166;
+    static constexpr size_t kRecordSize = 166;  // the marriage record, as the server sends it
+    static constexpr size_t kRecMarried = 0;    // in the record, u8: iMarried, 1 when married
     static constexpr size_t kRequestSize = 168;
     static constexpr size_t kVoteBlockSize = 3607;
     static constexpr int kVoteRows = 100;
@@ -93,7 +94,7 @@ public:
     // Gives back the head and frame images and the ceremony effect.
     void Release();
     void SetMapGroup(int nGroup) { m_nMapGroup = nGroup; }
-    // Message 124.
+    // Message 124: a result, then the reply type's payload.
     void OnMarriageMsg(const BodyReader& body);
     // Message 160 replies the core does not take.
     void OnMarriageNotify(const BodyReader& body);
@@ -105,7 +106,7 @@ public:
     void OnActivityMsg(const BodyReader& body);
     // Widgets 1656-1658, 1670, 1673, 1675 and 1676.
     void OnDrawDialog(const stCellDrawCtx* pCell, IUIWindow* pWindow);
-    bool IsMarried() const { return m_Record[0] == 1; }
+    bool IsMarried() const { return m_Record[kRecMarried] == 1; }
 
     // Item callbacks of kinds 15 (click) and 16 (drop); 1 when the token went into the exchange.
     static int OnItemClick(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);

@@ -56,11 +56,17 @@ constexpr int kWornEntries = 19;
 constexpr size_t kWornEntrySize = 257;
 constexpr size_t kWornItemId = 11;
 
-// The vote block: row count, two values for the script, then the rows.
-constexpr size_t kVoteValueB = 1;
-constexpr size_t kVoteValueA = 3;
-constexpr size_t kVoteRowsStart = 7;
+// Message 112, category 13 reply: the lovers' vote ranking, whose block from
+// kVoteBlock is kept as it came.
+constexpr size_t kVoteCategory = 0;  // u8: 13
+constexpr size_t kVoteBlock = 3;     // kVoteBlockSize bytes: the block below
+// In the block:
+constexpr size_t kVoteRowCount = 0;   // u8: rows, at most kVoteRows kept
+constexpr size_t kVoteValueB = 1;     // i16: the script's third value
+constexpr size_t kVoteValueA = 3;     // i32: the script's second value
+constexpr size_t kVoteRowsStart = 7;  // kVoteRowSize bytes each: the rows
 constexpr size_t kVoteRowSize = 36;
+// In a row: the name at 0, char[kVoteNameWidth], then its i32 value.
 constexpr size_t kVoteNameWidth = 32;
 
 enum Tip
@@ -169,8 +175,9 @@ int CMarriage::GetHeadId(int nList, int nIndex)
 
 // ---- Gender change ----
 
-// The new head is one of the other gender's ordinary heads; an index outside
-// that list sends nothing.
+// Message 15 through the second sender, kind 36: the gender change. The new
+// head is one of the other gender's ordinary heads; an index outside that
+// list sends nothing.
 void CMarriage::ChangeGender(int nIndex)
 {
     if (!CanChangeGender() || m_pLoginMgr == nullptr || m_pNetSender == nullptr)
@@ -186,7 +193,9 @@ void CMarriage::ChangeGender(int nIndex)
         nHeadId = list[static_cast<size_t>(nIndex)].nHeadId;
     }
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(41).Bytes(item.bytes, sizeof(item.bytes)).I32(nHeadId);
+    req.U8(41)                                  // 0, u8: a gender change
+        .Bytes(item.bytes, sizeof(item.bytes))  // 1, 4 bytes: the change item's bag position (stChangeGender)
+        .I32(nHeadId);                          // 5, i32: the new head
     req.SendVia(m_pNetSender, kSendKindGender, kMsgMisc);
 }
 
@@ -282,13 +291,16 @@ void CMarriage::ConfirmChangeHead(int nList, int nIndex, int nFree)
     FireUIEvent(m_pGameUI, kEventChangeHeadDlg, DECODED("%d"), 0);
 }
 
+// Message 15 through the second sender, kind 48: the head change.
 void CMarriage::SendChangeHead(int nList, int nIndex)
 {
     const stCSItemID item = FindBagItem(kHeadChangeCode);
     if (!item.IsFound() || nIndex < 0 || m_pLoginMgr == nullptr || m_pNetSender == nullptr)
         return;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(54).I32(GetHeadId(nList, nIndex)).Bytes(item.bytes, sizeof(item.bytes));
+    req.U8(54)                                   // 0, u8: a head change
+        .I32(GetHeadId(nList, nIndex))           // 1, i32: the new head
+        .Bytes(item.bytes, sizeof(item.bytes));  // 5, 4 bytes: the change item's bag position (stChangeHead)
     req.SendVia(m_pNetSender, kSendKindHead, kMsgMisc);
 }
 
@@ -296,11 +308,11 @@ void CMarriage::SendChangeHead(int nList, int nIndex)
 
 void CMarriage::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) != kCategoryVoteRank || m_pGameUI == nullptr)
+    if (body.U8(kVoteCategory) != kCategoryVoteRank || m_pGameUI == nullptr)
         return;
-    body.Copy(3, m_VoteBlock, sizeof(m_VoteBlock));
+    body.Copy(kVoteBlock, m_VoteBlock, sizeof(m_VoteBlock));
     const BodyReader block(m_VoteBlock, sizeof(m_VoteBlock));
-    FireUIEvent(m_pGameUI, kEventVoteRank, DECODED("%d,%d,%d,%d"), 1, block.U8(0), block.I32(kVoteValueA),
+    FireUIEvent(m_pGameUI, kEventVoteRank, DECODED("%d,%d,%d,%d"), 1, block.U8(kVoteRowCount), block.I32(kVoteValueA),
                 block.I16(kVoteValueB));
 }
 
@@ -339,7 +351,7 @@ void CMarriage::DrawCeremonyEffect(const stCellDrawCtx& cell)
 void CMarriage::DrawVoteRow(const stCellDrawCtx& cell)
 {
     const BodyReader block(m_VoteBlock, sizeof(m_VoteBlock));
-    const int nRows = block.U8(0) < kVoteRows ? block.U8(0) : kVoteRows;
+    const int nRows = block.U8(kVoteRowCount) < kVoteRows ? block.U8(kVoteRowCount) : kVoteRows;
     const int nRow = cell.nCellIndex;
     if (m_pDisplay == nullptr || nRow < 0 || nRow >= nRows)
         return;

@@ -34,23 +34,41 @@ constexpr int kBag = 1;
 constexpr const char* kAuctionDialog = "UI.gameui.dlgMarragePlaceAuction";
 constexpr const char* kGetinDialog = "UI.gameui.dlgMarragePlaceGetin";
 
-// The place data of a reply: a day count, then five days of three slots.
+// The place data, payload of a message 124 reply of type 1: a day count,
+// then five days of three slots.
 constexpr int kMaxDays = 5;
 constexpr int kMaxSlots = 3;
-constexpr size_t kDaysStart = 1;
+constexpr size_t kDayCount = 0;   // u8: days, at most kMaxDays read
+constexpr size_t kDaysStart = 1;  // kDaySize bytes each: the days
 constexpr size_t kDaySize = 399;
-constexpr size_t kDaySlotCount = 5;
-constexpr size_t kDaySlots = 6;
+// In a day (MarriagePlaceDay):
+constexpr size_t kDayNumber = 0;     // i32: day D, the local date of (D + 1) * 86400 seconds since 1970; 0 no data
+constexpr size_t kDaySlotCount = 5;  // u8: slots, at most kMaxSlots read
+constexpr size_t kDaySlots = 6;      // kSlotSize bytes each: the slots
 constexpr size_t kSlotSize = 131;
-constexpr size_t kSlotFirstName = 0;
-constexpr size_t kSlotSecondName = 32;
-constexpr size_t kSlotFirstGid = 64;
-constexpr size_t kSlotSecondGid = 72;
-constexpr size_t kSlotMoney = 80;
-constexpr size_t kSlotPlaceId = 89;
-constexpr size_t kSlotBooking = 93;
-constexpr size_t kSlotStartTime = 106;
+// In a slot (MarriagePlaceSlot):
+constexpr size_t kSlotFirstName = 0;    // char[kNameWidth]
+constexpr size_t kSlotSecondName = 32;  // char[kNameWidth]
+constexpr size_t kSlotFirstGid = 64;    // i64: the bidder in the auction
+constexpr size_t kSlotSecondGid = 72;   // i64
+constexpr size_t kSlotMoney = 80;       // i32: the bid
+constexpr size_t kSlotPlaceId = 89;     // i32
+constexpr size_t kSlotBooking = 93;     // i64: non-zero when the slot holds a wedding
+constexpr size_t kSlotStartTime = 106;  // i32: seconds since 1970; a wedding lasts kWeddingSeconds
 constexpr size_t kNameWidth = 32;
+
+// Marriage request bodies (stCSMarryC) of the places; byte 0 is the type.
+namespace place_request {
+constexpr size_t kBidDay = 1;           // type 2, u32: local midnight of the day, seconds since 1970
+constexpr size_t kBidMoney = 5;         // type 2, i32: the bid
+constexpr size_t kParadeCar = 1;        // type 4, 4 bytes: the wedding car's bag position (stWeddingCar)
+constexpr size_t kParadePartner = 5;    // type 4, i64: the record's partner GID
+constexpr size_t kParadeChoice = 13;    // type 4, u8: the script's choice
+constexpr size_t kOpenPlaceId = 1;      // type 7, i32: the place to open
+constexpr size_t kEnterMode = 1;        // type 8, u8: 1 the own wedding, 0 a guest (stMarryEnterC from here)
+constexpr size_t kEnterInvitation = 2;  // type 8, 4 bytes: a guest's invitation position; zeros for the own wedding
+constexpr size_t kEnterPlaceId = 6;     // type 8, i32
+}  // namespace place_request
 constexpr size_t kInvitationCoupleGid = 43;
 
 const CMarriage::stMarriagePlace kPlaceTable[CMarriage::kPlaceCount] = {
@@ -71,7 +89,7 @@ BodyReader SlotOf(const BodyReader& day, int nSlot)
 
 int DayCountOf(const BodyReader& payload)
 {
-    return payload.U8(0) < kMaxDays ? payload.U8(0) : kMaxDays;
+    return payload.U8(kDayCount) < kMaxDays ? payload.U8(kDayCount) : kMaxDays;
 }
 
 int SlotCountOf(const BodyReader& day)
@@ -145,42 +163,51 @@ CMarriage::stDate CMarriage::GetDateAfterDays(int64_t nDays) const
 
 // ---- Requests ----
 
+// Marriage request type 1 (its byte 1 stays 0): asks for the place data.
 void CMarriage::QueryPlaces()
 {
     SendMarryRequest(stCSMarryC(1));
 }
 
-// The day goes as local midnight, seconds since 1970.
+// Marriage request type 2, a bid for a wedding day. The day goes as local
+// midnight, seconds since 1970.
 void CMarriage::SendEngageBid(int nYear, int nMonth, int nDay, int nMoney)
 {
     stDateTime midnight;
     midnight.Set(nYear, nMonth, nDay, 0, 0, 0);
-    SendMarryRequest(stCSMarryC(2).Put(1, midnight.ToTime(), 4).Put(5, static_cast<uint32_t>(nMoney), 4));
+    SendMarryRequest(stCSMarryC(2)
+                         .Put(place_request::kBidDay, midnight.ToTime(), 4)
+                         .Put(place_request::kBidMoney, static_cast<uint32_t>(nMoney), 4));
 }
 
+// Marriage request type 4: the wedding-car parade.
 void CMarriage::SendWeddingParade(int nChoice)
 {
     stCSMarryC request(4);
-    request.PutItem(1, FindBagItem(kWeddingCarCode)).Put(5, static_cast<uint64_t>(PartnerGid()), 8);
-    request.Put(13, static_cast<uint8_t>(nChoice), 1);
+    request.PutItem(place_request::kParadeCar, FindBagItem(kWeddingCarCode))
+        .Put(place_request::kParadePartner, static_cast<uint64_t>(PartnerGid()), 8);
+    request.Put(place_request::kParadeChoice, static_cast<uint8_t>(nChoice), 1);
     SendMarryRequest(request);
 }
 
+// Marriage request type 7: opens a place.
 void CMarriage::SendOpenPlace(int nPlaceId)
 {
-    SendMarryRequest(stCSMarryC(7).Put(1, static_cast<uint32_t>(nPlaceId), 4));
+    SendMarryRequest(stCSMarryC(7).Put(place_request::kOpenPlaceId, static_cast<uint32_t>(nPlaceId), 4));
 }
 
+// Marriage request type 8: enters a wedding, the own or as a guest.
 void CMarriage::SendEnterPlace(uint8_t uMode, const uint8_t (&invitation)[4], int nPlaceId)
 {
     stCSMarryC request(8);
-    request.Put(1, uMode, 1);
+    request.Put(place_request::kEnterMode, uMode, 1);
     for (size_t i = 0; i < 4; ++i)
-        request.Put(2 + i, invitation[i], 1);
-    request.Put(6, static_cast<uint32_t>(nPlaceId), 4);
+        request.Put(place_request::kEnterInvitation + i, invitation[i], 1);
+    request.Put(place_request::kEnterPlaceId, static_cast<uint32_t>(nPlaceId), 4);
     SendMarryRequest(request);
 }
 
+// Marriage request type 9, nothing more: the wedding is over.
 void CMarriage::SendFinishWedding()
 {
     SendMarryRequest(stCSMarryC(9));
@@ -229,7 +256,7 @@ void CMarriage::BuildEngageData(const BodyReader& payload)
     const int nDays = DayCountOf(payload);
     for (int j = 0; j < nDays; ++j) {
         const BodyReader day = DayOf(payload, j);
-        const int32_t nDayNumber = day.I32(0);
+        const int32_t nDayNumber = day.I32(kDayNumber);
         if (nDayNumber == 0)
             continue;
         stDateTime time;
@@ -267,10 +294,10 @@ void CMarriage::BuildCurDayData(const BodyReader& payload)
     const int nDays = DayCountOf(payload);
     for (int j = 0; j < nDays; ++j) {
         const BodyReader day = DayOf(payload, j);
-        if (day.I32(0) == 0)
+        if (day.I32(kDayNumber) == 0)
             continue;
         stDateTime time;
-        time.FromTime64((int64_t{day.I32(0)} + 1) * kDaySeconds);
+        time.FromTime64((int64_t{day.I32(kDayNumber)} + 1) * kDaySeconds);
         if (!(stDate{time.nYear, time.nMon, time.nDay} == today))
             continue;
         IActor* pActor = GetMainActor();

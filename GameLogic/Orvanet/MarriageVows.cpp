@@ -19,6 +19,15 @@ constexpr int16_t kTokenMark = 96;
 constexpr size_t kTemplateTokenMark = 37;
 constexpr size_t kNameWidth = 32;
 
+// Payload of a message 124 reply of type 12, the vow exchange.
+namespace exchange_payload {
+constexpr size_t kStep = 0;         // u8: 1 the exchange opens, 2 a token was placed, 0 it is done
+constexpr size_t kGender = 1;       // u8, step 2: the gender of who placed the token
+constexpr size_t kTokenType = 2;    // i32, step 2: the token's item type
+constexpr size_t kFirstName = 6;    // char[kNameWidth], step 0: one of the couple
+constexpr size_t kSecondName = 38;  // char[kNameWidth], step 0: the other
+}  // namespace exchange_payload
+
 // The host's item-callback record of kinds 15 and 16.
 struct stItemCallbackCtx
 {
@@ -32,13 +41,13 @@ struct stItemCallbackCtx
 
 void CMarriage::OnExchangeMsg(const BodyReader& payload)
 {
-    switch (payload.U8(0)) {
+    switch (payload.U8(exchange_payload::kStep)) {
     case 0:
         if (m_bObserver) {
             char szFirst[kNameWidth + 1];
             char szSecond[kNameWidth + 1];
-            payload.CopyText(6, kNameWidth, szFirst, sizeof(szFirst));
-            payload.CopyText(6 + kNameWidth, kNameWidth, szSecond, sizeof(szSecond));
+            payload.CopyText(exchange_payload::kFirstName, kNameWidth, szFirst, sizeof(szFirst));
+            payload.CopyText(exchange_payload::kSecondName, kNameWidth, szSecond, sizeof(szSecond));
             LoadEffect(DECODED("TX63_31108.eff"));
             FireUIEvent(m_pGameUI, kEventWidget, "%d, %d, '%s', '%s'", 13, 0, szFirst, szSecond);
         } else {
@@ -61,7 +70,7 @@ void CMarriage::OnExchangeMsg(const BodyReader& payload)
 // comes from outside: only the two slots of the couple take a token.
 void CMarriage::PlaceToken(const BodyReader& payload)
 {
-    const int nGender = payload.U8(1);
+    const int nGender = payload.U8(exchange_payload::kGender);
     const int nOwnGender = GetMyGender();
     if (!m_bObserver && nGender == nOwnGender)
         return;
@@ -69,7 +78,7 @@ void CMarriage::PlaceToken(const BodyReader& payload)
     IItemContainer* pContainer = ExchangeContainer();
     if ((nSlot != 0 && nSlot != 1) || pContainer == nullptr || m_pItemLogic == nullptr)
         return;
-    IItemObject* pItem = m_pItemLogic->CreateItemObject(payload.I32(2));
+    IItemObject* pItem = m_pItemLogic->CreateItemObject(payload.I32(exchange_payload::kTokenType));
     if (pItem == nullptr)
         return;
     pContainer->ClearSlot(nSlot);
@@ -137,12 +146,18 @@ void CMarriage::ClearPack(int nSlot)
         pContainer->ClearSlot(nSlot);
 }
 
+// Message 124 {12, position}: the player's token goes into the exchange.
 void CMarriage::SendExchange()
 {
     if (m_nExchangeSlot < 0)
         return;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(12).U8(1).U8(0).U8(static_cast<uint8_t>(m_nExchangeSlot)).U8(1).Send(kMsgMarriage);
+    req.U8(12)                                      // 0, u8: the exchange
+        .U8(1)                                      // 1, u8: the token's position (stCSItemID): 1
+        .U8(0)                                      // 2, u8: 0
+        .U8(static_cast<uint8_t>(m_nExchangeSlot))  // 3, u8: its bag slot
+        .U8(1)                                      // 4, u8: 1
+        .Send(kMsgMarriage);
 }
 
 // ---- Script functions of the vows ----

@@ -19,6 +19,15 @@ constexpr int kEventScore = 619;
 // A failed query still carries the score.
 constexpr int kResultNoScore = -1;
 
+// Message 112, category 19 reply whose byte 3 is 1 (the core routes no other
+// here): the mid-autumn score.
+namespace score_reply {
+constexpr size_t kResult = 1;   // i16: 0 or -1 carry the score, else a tip id
+constexpr size_t kChannel = 3;  // u8: 1
+constexpr size_t kItem = 4;     // i16: 39, the score item
+constexpr size_t kScore = 8;    // i32: the player's score
+}  // namespace score_reply
+
 int lua_QueryMidAutumnInfo(lua_State* L)
 {
     CMidAutumn* pMidAutumn = CMidAutumn::GetSingletonPtr();
@@ -38,22 +47,29 @@ void CMidAutumn::Init()
         m_pGameUI = pCore->RegisterMemberLuaFunctions(kLuaFunctions, std::size(kLuaFunctions));
 }
 
+// Message 112, category 19: asks for the score. Only these ten bytes are
+// written; the rest keeps the previous request.
 void CMidAutumn::QueryScore()
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kKeepRest);
-    req.U8(kCategoryCounter).U8(kChannelMidAutumn).U16(kScoreItem).U8(1).U8(1).I32(0);
+    req.U8(kCategoryCounter)    // 0, u8
+        .U8(kChannelMidAutumn)  // 1, u8
+        .U16(kScoreItem)        // 2, u16
+        .U8(1)                  // 4, u8
+        .U8(1)                  // 5, u8
+        .I32(0);                // 6, i32
     req.Send(kActivityMsg);
 }
 
 void CMidAutumn::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(3) != kChannelMidAutumn || body.I16(4) != kScoreItem)
+    if (body.U8(score_reply::kChannel) != kChannelMidAutumn || body.I16(score_reply::kItem) != kScoreItem)
         return;
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(score_reply::kResult);
     if (nResult != 0 && nResult != kResultNoScore) {
         if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem())
             pRemind->ShowTip(nResult, 0);
         return;
     }
-    FireUIEvent(m_pGameUI, kEventScore, "%d", body.I32(8));
+    FireUIEvent(m_pGameUI, kEventScore, "%d", body.I32(score_reply::kScore));
 }

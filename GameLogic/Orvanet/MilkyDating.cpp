@@ -38,6 +38,18 @@ constexpr int kBands = 10;
 constexpr int kGroups = 3;
 constexpr int kBeansPerGroup = 7;
 
+// Message 112, category 4, activity 32 reply (operations 1 and 2 alike).
+namespace beans_reply {
+constexpr size_t kCategory = 0;    // u8: 4, a reply
+constexpr size_t kResult = 1;      // i16: 0 read on, else a tip id
+constexpr size_t kOperation = 5;   // u8: 1 query, 2 pick
+constexpr size_t kFirstGroup = 6;  // three groups of kGroupSize bytes
+constexpr size_t kGroupSize = 11;
+// In a group:
+constexpr size_t kCount = 0;  // i32: the group's count
+constexpr size_t kBeans = 4;  // i8 each, one byte apart: kBeansPerGroup bean values
+}  // namespace beans_reply
+
 const char* const kStarImagePaths[CMilkyDating::kStarKinds] = {
     "res\\uires\\Activities\\MilkyDating\\yellow.gsa",
     "res\\uires\\Activities\\MilkyDating\\pink.gsa",
@@ -130,40 +142,49 @@ void CMilkyDating::LoadImages()
 
 // ---- Requests and replies ----
 
+// Message 112 to activity 32: asks for the bean counts.
 void CMilkyDating::QueryBeans()
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(2).U16(kActivityId).U8(kOpQuery);
+    req.U8(2)              // 0, u8: category 2, a request
+        .U16(kActivityId)  // 1, u16
+        .U8(kOpQuery);     // 3, u8: operation
     req.Send(kActivityMsg);
 }
 
+// Message 112 to activity 32: the player's pick.
 void CMilkyDating::SendPick(int nFirst, int nSecond)
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(2).U16(kActivityId).U8(kOpPick).U8(static_cast<uint8_t>(nFirst)).U8(static_cast<uint8_t>(nSecond));
+    req.U8(2)                                // 0, u8: category 2, a request
+        .U16(kActivityId)                    // 1, u16
+        .U8(kOpPick)                         // 3, u8: operation
+        .U8(static_cast<uint8_t>(nFirst))    // 4, u8: pick a
+        .U8(static_cast<uint8_t>(nSecond));  // 5, u8: pick b
     req.Send(kActivityMsg);
 }
 
 void CMilkyDating::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) != 4)
+    if (body.U8(beans_reply::kCategory) != 4)
         return;
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(beans_reply::kResult);
     if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem(); pRemind != nullptr && nResult != 0) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    const int nOp = body.U8(5);
+    const int nOp = body.U8(beans_reply::kOperation);
     if (nOp != kOpQuery && nOp != kOpPick)
         return;
     std::string strBeans;
     char szPiece[48];
     for (int i = 0; i < kGroups; ++i) {
-        const size_t nGroup = 6 + 11 * static_cast<size_t>(i);
-        std::snprintf(szPiece, sizeof(szPiece), " nCount%d = %d ", i, body.I32(nGroup));
+        const size_t nGroup = beans_reply::kFirstGroup + beans_reply::kGroupSize * static_cast<size_t>(i);
+        std::snprintf(szPiece, sizeof(szPiece), " nCount%d = %d ", i, body.I32(nGroup + beans_reply::kCount));
         strBeans += szPiece;
         for (int j = 0; j < kBeansPerGroup; ++j) {
-            std::snprintf(szPiece, sizeof(szPiece), " Bean%d_%d = %d ", i, j, body.I8(nGroup + 4 + static_cast<size_t>(j)));
+            std::snprintf(szPiece, sizeof(szPiece), " Bean%d_%d = %d ", i, j,
+                          body.I8(nGroup + beans_reply::kBeans + static_cast<size_t>(j)));
             strBeans += szPiece;
         }
     }

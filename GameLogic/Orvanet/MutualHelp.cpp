@@ -39,6 +39,17 @@ constexpr int kFactorRecord = 3242;
 // The factor record holds 152 ints: its key, a second word and 150 levels.
 constexpr int64_t kFactorInts = 152;
 constexpr int kLevelAttr = 103;
+
+// Message 112, category 23 reply: the task states (sub-types 1, 2 and 3 alike).
+namespace task_states {
+constexpr size_t kCategory = 0;  // u8: 23
+constexpr size_t kResult = 1;    // i16: 0 read on, else a tip id
+constexpr size_t kSubType = 3;   // u8: 1 issue, 2 take, 3 refresh
+constexpr size_t kStates = 4;    // i32 each, kStateSize bytes apart: ten task states in row order
+constexpr size_t kStateSize = 4;
+constexpr size_t kValueA = 44;   // i32: passed to the script last
+constexpr size_t kValueB = 48;   // i32: passed to the script before value A
+}  // namespace task_states
 }  // namespace
 
 void CMutualHelp::Init()
@@ -168,21 +179,26 @@ int CMutualHelp::ScriptTakeTask(lua_State*)
 // ---- Requests ----
 // Each writes only its own bytes; the rest of the buffer keeps the previous request.
 
-// An issued task goes through the second sender when the host has one.
+// Message 112, category 23, request 1: issues a task. It goes through the
+// second sender when the host has one.
 void CMutualHelp::IssueTask(int nId)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kCategory).U8(kRequestIssue).I32(nId);
+    req.U8(kCategory)       // 0, u8
+        .U8(kRequestIssue)  // 1, u8
+        .I32(nId);          // 2, i32: the task id
     if (m_pNetSender != nullptr)
         req.SendVia(m_pNetSender, kIssueSendKind, kActivityMsg);
     else
         req.Send(kActivityMsg);
 }
 
+// Message 112, category 23: a request without data (take or refresh).
 void CMutualHelp::SendRequest(int nRequest)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kCategory).U8(static_cast<uint8_t>(nRequest));
+    req.U8(kCategory)                         // 0, u8
+        .U8(static_cast<uint8_t>(nRequest));  // 1, u8: the request
     req.Send(kActivityMsg);
 }
 
@@ -191,13 +207,13 @@ void CMutualHelp::SendRequest(int nRequest)
 // Without a tip module the result is not looked at.
 void CMutualHelp::OnActivityMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(task_states::kResult);
     if (nResult != 0 && m_pRemindSystem != nullptr) {
         m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
-    const int nSubType = body.U8(3);
-    if (body.U8(0) == kCategory && nSubType >= 1 && nSubType <= 3)
+    const int nSubType = body.U8(task_states::kSubType);
+    if (body.U8(task_states::kCategory) == kCategory && nSubType >= 1 && nSubType <= 3)
         ReadTaskStates(body);
 }
 
@@ -207,8 +223,9 @@ void CMutualHelp::ReadTaskStates(const BodyReader& body)
     if (m_nTaskCount == 0)
         return;
     for (int i = 0; i < m_nTaskCount; ++i)
-        m_Tasks[i].nState = body.I32(4 + 4 * static_cast<size_t>(i));
-    FireUIEvent(m_pGameUI, kEventBoard, "%d, %d, %d, %d", 2, m_nTaskCount, body.I32(48), body.I32(44));
+        m_Tasks[i].nState = body.I32(task_states::kStates + task_states::kStateSize * static_cast<size_t>(i));
+    FireUIEvent(m_pGameUI, kEventBoard, "%d, %d, %d, %d", 2, m_nTaskCount, body.I32(task_states::kValueB),
+                body.I32(task_states::kValueA));
 }
 
 // ---- Widget 1583 ----

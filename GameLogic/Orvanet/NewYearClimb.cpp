@@ -48,6 +48,31 @@ constexpr int kQuizTexts = 4;
 constexpr size_t kQuizTextsOffset = 16;
 // The host's records hold 8-byte text pointers here.
 constexpr size_t kQuizRecordSize = kQuizTextsOffset + 8 * 5;
+// Message 19: a stage notice.
+constexpr size_t kStageValue = 2;  // u16: the stage; 40..59 climbing, else none
+
+// Message 112, category 4, activity 81 reply, from its byte 5 (its result is
+// not looked at).
+namespace climb_info {
+constexpr size_t kValue = 0;  // i32: the climb value; between replies shown counting up a second at a time
+constexpr size_t kCount = 4;  // u16: the climb count
+}  // namespace climb_info
+
+// Message 52 reply: the quiz.
+namespace quiz_msg {
+constexpr size_t kType = 0;        // u8: 5 a question, 6 an answer and its outcome
+constexpr size_t kResult = 1;      // i32, reply: 0 ok, 22305 a wrong answer
+constexpr size_t kQuestionId = 5;  // i32, reply type 5: the question's row in table 72
+constexpr size_t kKind = 9;        // i16, reply: 52, else the reply is not ours
+}  // namespace quiz_msg
+
+// Message 117, sub-type 6 (byte 2), from its byte 3: a die roll.
+namespace roll_result {
+constexpr size_t kDieValue = 0;  // u8: 1..6
+constexpr size_t kNpcId = 1;     // i32: the NPC of the landing square's link
+constexpr size_t kSquare = 5;    // u8: the landing square 0..14
+}  // namespace roll_result
+
 const char* const kQuizKeys[kQuizTexts] = {
     DECODED("szQuestion"), DECODED("szOption1"), DECODED("szOption2"), DECODED("szOption3"),
 };
@@ -135,14 +160,15 @@ void CNewYearClimb::Step(int nElapsedMs)
     UpdateClimb(nElapsedMs);
 }
 
-// Only the category and the activity id are ours; byte 3 keeps what the
-// previous request left.
+// Message 112 to activity 81: the climb query. Only the category and the
+// activity id are ours; byte 3 keeps what the previous request left.
 void CNewYearClimb::SendClimbQuery()
 {
     if (!IsClimbing())
         return;
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(2).U16(kActivityId);
+    req.U8(2)               // 0, u8: category 2, a request
+        .U16(kActivityId);  // 1, u16
     req.Send(kMsgActivity);
 }
 
@@ -153,7 +179,7 @@ void CNewYearClimb::FireClimbInfo(int nShownValue)
 
 void CNewYearClimb::OnStageMsg(const BodyReader& body)
 {
-    SetStage(body.U16(2));
+    SetStage(body.U16(kStageValue));
 }
 
 void CNewYearClimb::SetStage(int nStage)
@@ -172,8 +198,8 @@ void CNewYearClimb::OnClimbInfo(const BodyReader& data)
 {
     if (!IsClimbing() || m_pGameUI == nullptr)
         return;
-    m_nClimbValue = data.I32(0);
-    m_nClimbCount = data.U16(4);
+    m_nClimbValue = data.I32(climb_info::kValue);
+    m_nClimbCount = data.U16(climb_info::kCount);
     FireClimbInfo(m_nClimbValue);
 }
 
@@ -198,13 +224,13 @@ void CNewYearClimb::UpdateClimb(int nElapsedMs)
 
 void CNewYearClimb::OnQuizMsg(const BodyReader& body)
 {
-    if (m_pGameUI == nullptr || body.I16(9) != kMsgQuiz)
+    if (m_pGameUI == nullptr || body.I16(quiz_msg::kKind) != kMsgQuiz)
         return;
-    const int32_t nResult = body.I32(1);
-    if (nResult == 0 && body.U8(0) == kQuizQuestion) {
-        m_nQuestionId = body.I32(5);
+    const int32_t nResult = body.I32(quiz_msg::kResult);
+    if (nResult == 0 && body.U8(quiz_msg::kType) == kQuizQuestion) {
+        m_nQuestionId = body.I32(quiz_msg::kQuestionId);
         FireUIEvent(m_pGameUI, kEventQuestion, DECODED("%d"), 1);
-    } else if (nResult == 0 && body.U8(0) == kQuizOutcome) {
+    } else if (nResult == 0 && body.U8(quiz_msg::kType) == kQuizOutcome) {
         SetQuizImage(DECODED("Res/UIRes/Orvanet/NewYearFor2012/quiz_right.gsa"));
         FireUIEvent(m_pGameUI, kEventQuizResult, DECODED("%d"), 1);
     } else if (nResult == kQuizWrong) {
@@ -213,10 +239,13 @@ void CNewYearClimb::OnQuizMsg(const BodyReader& body)
     }
 }
 
+// Message 52: the answer to the question; only these nine bytes are written.
 void CNewYearClimb::SendQuizAnswer(int nOption)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kQuizOutcome).I32(m_nQuestionId).I32(nOption);
+    req.U8(kQuizOutcome)     // 0, u8: an answer
+        .I32(m_nQuestionId)  // 1, i32: the question answered
+        .I32(nOption);       // 5, i32: the option chosen
     req.Send(kMsgQuiz);
 }
 
@@ -264,9 +293,9 @@ void CNewYearClimb::UpdateQuizImage(int nElapsedMs)
 
 void CNewYearClimb::OnRollResult(const BodyReader& data)
 {
-    m_nDieValue = data.U8(0);
-    m_nRollNpcId = data.I32(1);
-    m_nSquare = data.U8(5);
+    m_nDieValue = data.U8(roll_result::kDieValue);
+    m_nRollNpcId = data.I32(roll_result::kNpcId);
+    m_nSquare = data.U8(roll_result::kSquare);
     SetPhase(kRollFalling);
     ShowRollWindow(1);
 }

@@ -49,7 +49,7 @@ public:
     void OnClimbInfo(const BodyReader& data);
     // Message 52: a question or the outcome of an answer.
     void OnQuizMsg(const BodyReader& body);
-    // Message 117 from byte 3: die value, NPC id, square; starts the roll.
+    // Message 117 of sub-type 6 from byte 3: die value, NPC id, square; starts the roll.
     void OnRollResult(const BodyReader& data);
     // Kind 22: the die (99) and the quiz animation (100); other controls are not ours.
     int OnDrawCtrl(const stCustomBufferItem* pItem, IUIWindow* pWindow);

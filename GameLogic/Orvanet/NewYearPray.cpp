@@ -31,7 +31,6 @@ constexpr int kMsgMisc = 15;
 constexpr int kBuySendKind = 10;
 constexpr int kOpBuy = 2;
 constexpr int kOpFinished = 4;
-constexpr size_t kResultCodeOffset = 10251;
 constexpr int kReplyItemInfoOpen = 1;
 constexpr int kReplyItemInfo = 2;
 constexpr int kReplyPrize = 3;
@@ -45,6 +44,34 @@ constexpr int kBagContainer = 1;
 constexpr size_t kTemplateSize = 596;
 constexpr int kNumberedItemCode = 233;
 constexpr size_t kTipChars = 1280;
+
+// Message 15, sub-command 48 reply.
+namespace pray_reply {
+constexpr size_t kSubCommand = 0;        // u8: 48
+constexpr size_t kResult = 1;            // i16: 0 ok, else a tip id
+constexpr size_t kType = 3;              // u8: 1 and 2 item info (1 also opens), 3 the prize
+constexpr size_t kValue1 = 4;            // i32: types 1, 2 the script's first value; type 3 the prize's item type id
+constexpr size_t kValue2 = 8;            // i32: types 1, 2 the script's second value
+constexpr size_t kValue3 = 12;           // i32: types 1, 2 the script's third value
+constexpr size_t kFlag = 16;             // u8: types 1, 2 passed to the script as 1 when non-zero
+constexpr size_t kChannelError = 10251;  // i16: 0 ok, else a tip id taken before the result
+}  // namespace pray_reply
+
+// Message 112, category 12 reply: the prayer ranking, whose block from
+// kRankBlock is kept as it came.
+namespace rank_reply {
+constexpr size_t kCategory = 0;   // u8: 12
+constexpr size_t kRankBlock = 3;  // kRankBlockSize bytes: the block below
+// In the block:
+constexpr size_t kRowCount = 0;  // u8: rows, at most kMaxRankRows kept
+constexpr size_t kRows = 1;      // kRankRowSize bytes each
+// In a row (bytes 0..7 not read):
+constexpr size_t kName = 8;         // char[kNameWidth]
+constexpr size_t kNameWidth = 32;
+constexpr size_t kValue = 40;       // i32: shown as a number
+constexpr size_t kSmallValue = 44;  // u8: shown as a number
+constexpr size_t kCode = 45;        // i8: shown as the network module's text for it
+}  // namespace rank_reply
 }  // namespace
 
 CNewYearPray::~CNewYearPray()
@@ -172,21 +199,27 @@ int CNewYearPray::lua_StopPrayTree(lua_State* L)
 
 // ---- Requests ----
 
-// Paid prayers go through the second sender; the free request does not.
+// Message 15, sub-command 48, operation 2: buys prayers (stRecharge). Paid
+// prayers go through the second sender; the free request does not.
 void CNewYearPray::SendBuy(int32_t nCount, uint8_t uFlag)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kMiscCommand).U8(kOpBuy).I32(nCount).U8(uFlag);
+    req.U8(kMiscCommand)  // 0, u8
+        .U8(kOpBuy)       // 1, u8
+        .I32(nCount)      // 2, i32: prayer times to buy
+        .U8(uFlag);       // 6, u8: 1 from lua_StopPrayTree, else 0
     if (nCount != 0)
         req.SendVia(m_pNetSender, kBuySendKind, kMsgMisc);
     else
         req.Send(kMsgMisc);
 }
 
+// Message 15, sub-command 48, an operation without data.
 void CNewYearPray::SendOp(int nOp)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kMiscCommand).U8(static_cast<uint8_t>(nOp));
+    req.U8(kMiscCommand)                 // 0, u8
+        .U8(static_cast<uint8_t>(nOp));  // 1, u8: the operation
     req.Send(kMsgMisc);
 }
 
@@ -205,23 +238,25 @@ void CNewYearPray::UsePrayerItem()
 
 void CNewYearPray::OnMiscMsg(const BodyReader& body)
 {
-    if (body.U8(0) != kMiscCommand)
+    if (body.U8(pray_reply::kSubCommand) != kMiscCommand)
         return;
-    const int nError = body.I16(kResultCodeOffset) != 0 ? body.I16(kResultCodeOffset) : body.I16(1);
+    const int nChannelError = body.I16(pray_reply::kChannelError);
+    const int nError = nChannelError != 0 ? nChannelError : body.I16(pray_reply::kResult);
     if (nError != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nError, 0);
         return;
     }
-    switch (body.U8(3)) {
+    switch (body.U8(pray_reply::kType)) {
     case kReplyItemInfoOpen:
         FireUIEvent(m_pGameUI, 544, "%d", 1);
         [[fallthrough]];
     case kReplyItemInfo:
-        FireUIEvent(m_pGameUI, 545, "%d,%d,%d,%d", body.I32(4), body.I32(8), body.I32(12), body.U8(16) != 0 ? 1 : 0);
+        FireUIEvent(m_pGameUI, 545, "%d,%d,%d,%d", body.I32(pray_reply::kValue1), body.I32(pray_reply::kValue2),
+                    body.I32(pray_reply::kValue3), body.U8(pray_reply::kFlag) != 0 ? 1 : 0);
         break;
     case kReplyPrize:
-        ArrangeCells(body.I32(4));
+        ArrangeCells(body.I32(pray_reply::kValue1));
         OpenDialog();
         break;
     default:
@@ -231,10 +266,10 @@ void CNewYearPray::OnMiscMsg(const BodyReader& body)
 
 void CNewYearPray::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) != kCategoryRanking)
+    if (body.U8(rank_reply::kCategory) != kCategoryRanking)
         return;
-    body.Copy(3, m_RankBlock, sizeof(m_RankBlock));
-    FireUIEvent(m_pGameUI, 546, "%d,%d", 1, m_RankBlock[0]);
+    body.Copy(rank_reply::kRankBlock, m_RankBlock, sizeof(m_RankBlock));
+    FireUIEvent(m_pGameUI, 546, "%d,%d", 1, m_RankBlock[rank_reply::kRowCount]);
 }
 
 // ---- The cells ----
@@ -448,18 +483,18 @@ void CNewYearPray::DrawDigits(const stCellDrawCtx& cell, IItemObject& item)
 void CNewYearPray::DrawRankRow(const stCellDrawCtx& cell)
 {
     const int nRow = cell.nCellIndex;
-    if (m_pDisplay == nullptr || nRow < 0 || nRow >= std::min<int>(m_RankBlock[0], kMaxRankRows))
+    if (m_pDisplay == nullptr || nRow < 0 || nRow >= std::min<int>(m_RankBlock[rank_reply::kRowCount], kMaxRankRows))
         return;
     const BodyReader block(m_RankBlock, sizeof(m_RankBlock));
-    const size_t nAt = 1 + kRankRowSize * static_cast<size_t>(nRow);
-    char szName[33];
-    block.CopyText(nAt + 8, 32, szName, sizeof(szName));
-    const char* szCode = m_pLoginMgr ? m_pLoginMgr->GetKindName(block.I8(nAt + 45)) : nullptr;
+    const size_t nAt = rank_reply::kRows + kRankRowSize * static_cast<size_t>(nRow);
+    char szName[rank_reply::kNameWidth + 1];
+    block.CopyText(nAt + rank_reply::kName, rank_reply::kNameWidth, szName, sizeof(szName));
+    const char* szCode = m_pLoginMgr ? m_pLoginMgr->GetKindName(block.I8(nAt + rank_reply::kCode)) : nullptr;
     char szText[5][100];
     std::snprintf(szText[0], sizeof(szText[0]), "%d", nRow + 1);
     std::snprintf(szText[1], sizeof(szText[1]), "%s", szName);
-    std::snprintf(szText[2], sizeof(szText[2]), "%d", block.I32(nAt + 40));
-    std::snprintf(szText[3], sizeof(szText[3]), "%d", block.U8(nAt + 44));
+    std::snprintf(szText[2], sizeof(szText[2]), "%d", block.I32(nAt + rank_reply::kValue));
+    std::snprintf(szText[3], sizeof(szText[3]), "%d", block.U8(nAt + rank_reply::kSmallValue));
     std::snprintf(szText[4], sizeof(szText[4]), "%s", szCode ? szCode : "");
     const struct { int nLeft, nWidth; } kColumns[5] = {{0, 50}, {47, 90}, {134, 90}, {210, 60}, {272, 60}};
     for (int i = 0; i < 5; ++i)

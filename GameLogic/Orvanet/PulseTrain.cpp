@@ -19,7 +19,6 @@ namespace {
 constexpr int kMiscMsg = 15;
 constexpr uint8_t kSubPulse = 58;
 constexpr uint8_t kSubBatchCommit = 56;
-constexpr size_t kResultOffset = 10251;
 constexpr int kUnActSendKind = 50;
 constexpr int kEventCurPage = 333;
 constexpr int kEventAccAttr = 334;
@@ -37,6 +36,38 @@ enum PulseOp
     kOpHoleInfo = 5,
 };
 
+// Message 15 reply of sub-command 58 or 56.
+namespace misc_reply {
+constexpr size_t kSubCommand = 0;  // u8: 58 pulse training, 56 the batch commit
+constexpr size_t kOp = 1;          // u8, sub-command 58: the PulseOp answered
+constexpr size_t kPayload = 2;     // sub-command 58: the op's payload, below
+constexpr size_t kResult = 10251;  // i16: 0 ok, else a tip id
+}  // namespace misc_reply
+
+// Payloads of the pulse ops, from their first byte: ops 2, 3 and 4 carry one
+// page record; op 1 and op 5 as below.
+namespace query_payload {  // op 1
+constexpr size_t kRecordCount = 0;  // i8: page records, kPageRecordSize bytes each from kRecords
+constexpr size_t kRecords = 1;
+}  // namespace query_payload
+namespace hole_payload {  // op 5
+constexpr size_t kPageId = 0;     // i8
+constexpr size_t kHoleValue = 1;  // u16: the page's hole value
+}  // namespace hole_payload
+
+// A page record (stPulsePage, kPageRecordSize bytes).
+namespace page_record {
+constexpr size_t kPageId = 0;      // i8: 1..10
+constexpr size_t kLeftPoints = 1;  // u8: training points not yet spent
+constexpr size_t kPulseCount = 2;  // i8: pulse entries, 0..kMaxPulses
+constexpr size_t kEntries = 3;     // kEntrySize bytes each (stPulseStars)
+constexpr size_t kEntrySize = 4;
+constexpr size_t kPulseId = 0;     // in an entry, i8
+constexpr size_t kStarCounts = 1;  // in an entry, i8 each, one byte apart: stars of grades 0, 1, 2
+constexpr size_t kHoleFlag = 35;   // i8: non-zero when the page's hole is open
+constexpr size_t kHoleValue = 36;  // u16: the hole's value while it is open
+}  // namespace page_record
+
 const char* const kOpNames[] = {
     nullptr,
     "PULSE_TRAIN_OP_QUERY",
@@ -50,16 +81,16 @@ const char* const kOpNames[] = {
 // would read the next record, a negative one means none.
 int PulseCountOf(const BodyReader& record)
 {
-    return std::clamp<int>(record.I8(2), 0, CPulseTrain::kMaxPulses);
+    return std::clamp<int>(record.I8(page_record::kPulseCount), 0, CPulseTrain::kMaxPulses);
 }
 
 CPulseTrain::stPulseStars EntryOf(const BodyReader& record, int k)
 {
     CPulseTrain::stPulseStars entry;
-    const size_t nOffset = 3 + 4 * static_cast<size_t>(k);
-    entry.nPulseId = record.I8(nOffset);
+    const size_t nOffset = page_record::kEntries + page_record::kEntrySize * static_cast<size_t>(k);
+    entry.nPulseId = record.I8(nOffset + page_record::kPulseId);
     for (int g = 0; g < 3; ++g)
-        entry.nCounts[g] = record.I8(nOffset + 1 + static_cast<size_t>(g));
+        entry.nCounts[g] = record.I8(nOffset + page_record::kStarCounts + static_cast<size_t>(g));
     return entry;
 }
 
@@ -161,42 +192,55 @@ bool CPulseTrain::SendAndNote(Request& req, const char* szName)
     return true;
 }
 
+// Message 15, sub-command 58: asks for the pages.
 void CPulseTrain::SendQuery()
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kSubPulse).U8(kOpQuery);
+    req.U8(kSubPulse)   // 0, u8
+        .U8(kOpQuery);  // 1, u8
     SendAndNote(req, kOpNames[kOpQuery]);
 }
 
+// Message 15, sub-command 58: a training step.
 void CPulseTrain::SendActive(int nValue)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kSubPulse).U8(kOpActive).U8(static_cast<uint8_t>(nValue));
+    req.U8(kSubPulse)                       // 0, u8
+        .U8(kOpActive)                      // 1, u8
+        .U8(static_cast<uint8_t>(nValue));  // 2, u8: the script's training value
     SendAndNote(req, kOpNames[kOpActive]);
 }
 
+// Message 15, sub-command 58: opens a page's hole.
 void CPulseTrain::SendOpenHole(int nPageId)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kSubPulse).U8(kOpOpenHole).U8(static_cast<uint8_t>(nPageId));
+    req.U8(kSubPulse)                        // 0, u8
+        .U8(kOpOpenHole)                     // 1, u8
+        .U8(static_cast<uint8_t>(nPageId));  // 2, u8: the page
     SendAndNote(req, kOpNames[kOpOpenHole]);
 }
 
-// The undo goes only through the second sender.
+// Message 15, sub-command 58: the undo of stars. It goes only through the
+// second sender.
 void CPulseTrain::SendUnActive(const uint8_t (&unAct)[kUnActSize])
 {
     if (m_pNetSender == nullptr)
         return;
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kSubPulse).U8(kOpUnActive).Bytes(unAct, kUnActSize);
+    req.U8(kSubPulse)               // 0, u8
+        .U8(kOpUnActive)            // 1, u8
+        .Bytes(unAct, kUnActSize);  // 2, kUnActSize bytes: the undo record (stUnAct)
     if (req.SendVia(m_pNetSender, kUnActSendKind, kMiscMsg))
         Note("发包：", kOpNames[kOpUnActive]);
 }
 
+// Message 15, sub-command 56: the gems of a submission container.
 void CPulseTrain::SendBatchCommit(const uint8_t (&commit)[kBatchCommitSize])
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kSubBatchCommit).Bytes(commit, kBatchCommitSize);
+    req.U8(kSubBatchCommit)                // 0, u8
+        .Bytes(commit, kBatchCommitSize);  // 1, kBatchCommitSize bytes: the commit record (stCommBatchCi)
     SendAndNote(req, "CS_MISC_REQ_COMM_BATCH_COMMIT");
 }
 
@@ -204,10 +248,10 @@ void CPulseTrain::SendBatchCommit(const uint8_t (&commit)[kBatchCommitSize])
 
 void CPulseTrain::OnMiscMsg(const BodyReader& body)
 {
-    const uint8_t uSub = body.U8(0);
+    const uint8_t uSub = body.U8(misc_reply::kSubCommand);
     if (uSub != kSubPulse && uSub != kSubBatchCommit)
         return;
-    const int16_t nResult = body.I16(kResultOffset);
+    const int16_t nResult = body.I16(misc_reply::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nResult, 0);
@@ -221,10 +265,10 @@ void CPulseTrain::OnMiscMsg(const BodyReader& body)
 
 void CPulseTrain::OnPulseReply(const BodyReader& body)
 {
-    const uint8_t uOp = body.U8(1);
+    const uint8_t uOp = body.U8(misc_reply::kOp);
     if (uOp >= kOpQuery && uOp <= kOpHoleInfo)
         Note("收到回包：", kOpNames[uOp]);
-    const BodyReader record = body.From(2);
+    const BodyReader record = body.From(misc_reply::kPayload);
     switch (uOp) {
     case kOpQuery:
         ReadQuery(record);
@@ -251,9 +295,9 @@ void CPulseTrain::OnPulseReply(const BodyReader& body)
 
 void CPulseTrain::ReadQuery(const BodyReader& body)
 {
-    m_nActPageNum = body.I8(0);
+    m_nActPageNum = body.I8(query_payload::kRecordCount);
     for (int i = 0; i < m_nActPageNum; ++i) {
-        const BodyReader record = body.From(1 + kPageRecordSize * static_cast<size_t>(i));
+        const BodyReader record = body.From(query_payload::kRecords + kPageRecordSize * static_cast<size_t>(i));
         StorePage(record);
         CheckOpenHole(record);
     }
@@ -272,7 +316,7 @@ void CPulseTrain::ReadTraining(const BodyReader& record)
 
 void CPulseTrain::ReadHoleNotice(const BodyReader& body)
 {
-    Page(body.I8(0)).uHoleValue = body.U16(1);
+    Page(body.I8(hole_payload::kPageId)).uHoleValue = body.U16(hole_payload::kHoleValue);
     Fire(kEventSubmitDialog);
 }
 
@@ -290,12 +334,12 @@ void CPulseTrain::OnBatchCommitReply()
 
 void CPulseTrain::StorePage(const BodyReader& record)
 {
-    stPulsePageInfo& page = Page(record.I8(0));
-    page.uPageId = record.U8(0);
-    page.uLeftPoints = record.U8(1);
+    stPulsePageInfo& page = Page(record.I8(page_record::kPageId));
+    page.uPageId = record.U8(page_record::kPageId);
+    page.uLeftPoints = record.U8(page_record::kLeftPoints);
     page.uPulseCount = static_cast<uint8_t>(PulseCountOf(record));
-    page.uHoleFlag = record.U8(35);
-    page.uHoleValue = page.uHoleFlag != 0 ? record.U16(36) : 0;
+    page.uHoleFlag = record.U8(page_record::kHoleFlag);
+    page.uHoleValue = page.uHoleFlag != 0 ? record.U16(page_record::kHoleValue) : 0;
     page.pulses.clear();
     page.starsByGrade.clear();
     page.starsByPulse.clear();
@@ -326,9 +370,9 @@ void CPulseTrain::StorePage(const BodyReader& record)
 // Repeats on every reply until the server reports the hole open.
 void CPulseTrain::CheckOpenHole(const BodyReader& record)
 {
-    if (m_pPageTable == nullptr || record.I8(35) != 0)
+    if (m_pPageTable == nullptr || record.I8(page_record::kHoleFlag) != 0)
         return;
-    const int8_t nPageKey = record.I8(0);
+    const int8_t nPageKey = record.I8(page_record::kPageId);
     const BodyReader row(m_pPageTable->Find(&nPageKey, 1), kPageRowSize);
     if (row.Empty())
         return;
@@ -360,7 +404,7 @@ CPulseTrain::stNewStar CPulseTrain::FindNewStar(const BodyReader& record)
     for (auto& [uKey, anim] : m_mapAnim)
         if (anim.bActive && searchIn(anim.pulses))
             return star;
-    searchIn(Page(record.I8(0)).pulses);
+    searchIn(Page(record.I8(page_record::kPageId)).pulses);
     return star;
 }
 
@@ -368,7 +412,7 @@ void CPulseTrain::StartAnimation(const BodyReader& record, const stNewStar& star
 {
     stPulseAnim& anim = m_mapAnim[m_uAnimSeq++];
     anim.bActive = true;
-    anim.nPageId = record.I8(0);
+    anim.nPageId = record.I8(page_record::kPageId);
     anim.nPulseId = star.nPulseId;
     anim.nGrade = star.nGrade;
     anim.nCount = star.nCount;

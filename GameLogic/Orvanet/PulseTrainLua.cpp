@@ -20,6 +20,16 @@ constexpr const char* kDefaultAttr = "物理攻击";
 constexpr const char* kTooManySelected = "每次回退操作最多保留7项";
 constexpr const char* kInvalidUndo = "无效操作";
 
+// The undo record (stUnAct, kUnActSize bytes) the undo request carries.
+namespace un_act {
+constexpr size_t kPageId = 0;      // u8
+constexpr size_t kEntryCount = 1;  // u8: entries, kEntrySize bytes each from kEntries
+constexpr size_t kEntries = 2;
+constexpr size_t kEntrySize = 4;
+constexpr size_t kPulseId = 0;     // in an entry, u8
+constexpr size_t kStarCounts = 1;  // in an entry, u8 each, one byte apart: stars of grades 0, 1, 2 taken back
+}  // namespace un_act
+
 CPulseTrain* Train()
 {
     return CPulseTrain::GetSingletonPtr();
@@ -363,7 +373,10 @@ void CPulseTrain::UndoSelected()
         return;
     }
     uint8_t unAct[kUnActSize] = {};
-    unAct[0] = static_cast<uint8_t>(m_nCurPage);
+    unAct[un_act::kPageId] = static_cast<uint8_t>(m_nCurPage);
+    auto entryAt = [&unAct](int nEntry) {
+        return unAct + un_act::kEntries + un_act::kEntrySize * static_cast<size_t>(nEntry);
+    };
     int nEntries = 0;
     int nPosition = 0;
     for (auto it = page.starsByPulse.begin(); it != page.starsByPulse.end() && nPosition < kUndoPositions;
@@ -371,13 +384,13 @@ void CPulseTrain::UndoSelected()
         if (m_mapUnActSel[nPosition] == 0)
             continue;
         const stPulseStar& star = it->second;
-        if (nEntries > 0 && unAct[2 + 4 * (nEntries - 1)] == star.uPulseId)
+        if (nEntries > 0 && entryAt(nEntries - 1)[un_act::kPulseId] == star.uPulseId)
             --nEntries;
-        uint8_t* pEntry = unAct + 2 + 4 * nEntries;
-        pEntry[0] = star.uPulseId;
-        ++pEntry[1 + star.uGrade];
+        uint8_t* pEntry = entryAt(nEntries);
+        pEntry[un_act::kPulseId] = star.uPulseId;
+        ++pEntry[un_act::kStarCounts + star.uGrade];
         ++nEntries;
     }
-    unAct[1] = static_cast<uint8_t>(nEntries);
+    unAct[un_act::kEntryCount] = static_cast<uint8_t>(nEntries);
     SendUnActive(unAct);
 }

@@ -42,6 +42,20 @@ BodyReader GemRow(IDataTable* pGemTable, int nTypeId)
     const void* pRow = pGemTable ? pGemTable->Find(&nTypeId, 4) : nullptr;
     return BodyReader(pRow, pRow ? CPulseTrain::kGemRowSize : 0);
 }
+
+// The batch-commit record (stCommBatchCi, kBatchCommitSize bytes) the commit
+// request carries.
+namespace batch_commit {
+constexpr size_t kKind = 0;          // u8: 2 the points tab (36), 3 the hole window (35)
+constexpr size_t kEntryCount = 1;    // u8: entries, kEntrySize bytes each from kEntries, kMaxCommitEntries at most
+constexpr size_t kEntries = 2;
+constexpr size_t kEntrySize = 4;
+constexpr size_t kPositionKind = 0;  // in an entry, u8: 1
+constexpr size_t kPositionFill = 1;  // in an entry, u8: 0xFF
+constexpr size_t kBagSlot = 2;       // in an entry, u8: the bag slot the submitted copy is bound to
+constexpr size_t kCount = 3;         // in an entry, u8: the stack count
+constexpr size_t kPage = 122;        // u8: kind 3 the current page, kind 2 0
+}  // namespace batch_commit
 }  // namespace
 
 const char* CPulseTrain::AttrName(int nKind, const char* szFallback) const
@@ -171,14 +185,14 @@ void CPulseTrain::FillBatchCommit(int nContainer, uint8_t (&commit)[kBatchCommit
         IItemObject* pBound = pView ? pView->GetBoundItem() : nullptr;
         if (pBound == nullptr || pBound->GetTemplateData() == nullptr)
             continue;
-        uint8_t* pEntry = commit + 2 + 4 * nEntries;
-        pEntry[0] = 1;
-        pEntry[1] = 0xFF;
-        pEntry[2] = static_cast<uint8_t>(pView->GetBoundSlot());
-        pEntry[3] = static_cast<uint8_t>(pItem->GetProp(kPropCount));
+        uint8_t* pEntry = commit + batch_commit::kEntries + batch_commit::kEntrySize * static_cast<size_t>(nEntries);
+        pEntry[batch_commit::kPositionKind] = 1;
+        pEntry[batch_commit::kPositionFill] = 0xFF;
+        pEntry[batch_commit::kBagSlot] = static_cast<uint8_t>(pView->GetBoundSlot());
+        pEntry[batch_commit::kCount] = static_cast<uint8_t>(pItem->GetProp(kPropCount));
         ++nEntries;
     }
-    commit[1] = static_cast<uint8_t>(nEntries);
+    commit[batch_commit::kEntryCount] = static_cast<uint8_t>(nEntries);
 }
 
 void CPulseTrain::SubmitGems(int nMode)
@@ -190,16 +204,16 @@ void CPulseTrain::SubmitGems(int nMode)
     if (m_pItemLogic->GetContainer(nContainer) == nullptr)
         return;
     uint8_t commit[kBatchCommitSize] = {};
-    commit[0] = bPoints ? 2 : 3;
+    commit[batch_commit::kKind] = bPoints ? 2 : 3;
     if (!bPoints)
-        commit[122] = static_cast<uint8_t>(m_nCurPage);
+        commit[batch_commit::kPage] = static_cast<uint8_t>(m_nCurPage);
     FillBatchCommit(nContainer, commit);
-    if (commit[1] == 0) {
+    if (commit[batch_commit::kEntryCount] == 0) {
         ShowTipText(kNothingToSubmit);
         return;
     }
     if (m_pInfoSystem != nullptr)
-        m_pInfoSystem->Print("提交宝石：%d格", commit[1]);
+        m_pInfoSystem->Print("提交宝石：%d格", commit[batch_commit::kEntryCount]);
     SendBatchCommit(commit);
 }
 

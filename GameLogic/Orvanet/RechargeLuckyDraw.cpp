@@ -22,14 +22,40 @@ constexpr int kSubCommand = 47;
 constexpr int kOpDraw = 2;
 constexpr int kReplyHistory = 1;
 constexpr int kReplyResult = 2;
-constexpr size_t kChannelErrorOffset = 10251;
 constexpr int kEventOpenDialog = 542;
 constexpr int kEventGoldNum = 543;
 constexpr int kTipDrawClosed = 24903;
 constexpr int kVarCount = 32;
 constexpr int kMaxCountProperty = 5;
 constexpr int kCellWheel = 1000;
+
+// Message 15, sub-command 47 reply.
+namespace draw_reply {
+constexpr size_t kSubCommand = 0;        // u8: 47
+constexpr size_t kResult = 1;            // i16: 0 ok, else a tip id
+constexpr size_t kType = 3;              // u8: 1 history, 2 draw result
+constexpr size_t kPayload = 4;           // the type's payload, below
+constexpr size_t kChannelError = 10251;  // i16: 0 ok, else a tip id
+}  // namespace draw_reply
+
+// The history payload (type 1).
+namespace history_payload {
+constexpr size_t kCount = 0;     // u8: entries, 0..5, kEntrySize bytes each from kEntries
+constexpr size_t kEntries = 1;
 constexpr size_t kEntrySize = 9;
+constexpr size_t kTime = 0;      // in an entry, i32: seconds since 1970, shown as local time
+constexpr size_t kGold = 4;      // in an entry, i32: the recharged gold
+constexpr size_t kPercent = 8;   // in an entry, i8: the share paid back, in percent
+constexpr size_t kGoldNum = 46;  // i32: the script's value of event 543 (1, value)
+constexpr size_t kClosed = 50;   // u8: non-zero when the draw is closed for the player
+}  // namespace history_payload
+
+// The draw result payload (type 2), passed to the script as it comes.
+namespace result_payload {
+constexpr size_t kFirst = 0;   // i32: sent with 1
+constexpr size_t kSecond = 4;  // i32: sent with 2
+constexpr size_t kThird = 8;   // i8: sent with 3
+}  // namespace result_payload
 constexpr uint32_t kTextColor = 0xFFFFFFFF;
 
 const char* const kEffectFiles[2] = {"TX60_31140.eff", "TX60_31141.eff"};
@@ -90,10 +116,13 @@ void CRechargeLuckyDraw::OnClickButton(int nButton)
     }
 }
 
+// Message 15, sub-command 47, an operation (2 spins). Only the two bytes are
+// written; the rest keeps the previous request.
 void CRechargeLuckyDraw::SendDrawOp(int nOp)
 {
     Request req(m_pLoginMgr, Request::kKeepRest);
-    req.U8(kSubCommand).U8(static_cast<uint8_t>(nOp));
+    req.U8(kSubCommand)                  // 0, u8
+        .U8(static_cast<uint8_t>(nOp));  // 1, u8: the operation
     req.Send(kMiscMsg);
 }
 
@@ -108,17 +137,17 @@ int CRechargeLuckyDraw::SetState(int nState)
 // The channel's error code counts even when the result says success.
 void CRechargeLuckyDraw::OnMiscMsg(const BodyReader& body)
 {
-    if (body.U8(0) != kSubCommand)
+    if (body.U8(draw_reply::kSubCommand) != kSubCommand)
         return;
-    const int nChannelError = body.I16(kChannelErrorOffset);
-    const int nResult = body.I16(1);
+    const int nChannelError = body.I16(draw_reply::kChannelError);
+    const int nResult = body.I16(draw_reply::kResult);
     if (nChannelError != 0 || nResult != 0) {
         ShowError(nChannelError != 0 ? nChannelError : nResult);
         return;
     }
-    switch (body.U8(3)) {
-    case kReplyHistory: ReadHistory(body.From(4)); break;
-    case kReplyResult: ReadResult(body.From(4)); break;
+    switch (body.U8(draw_reply::kType)) {
+    case kReplyHistory: ReadHistory(body.From(draw_reply::kPayload)); break;
+    case kReplyResult: ReadResult(body.From(draw_reply::kPayload)); break;
     default: break;
     }
 }
@@ -136,25 +165,25 @@ void CRechargeLuckyDraw::ShowError(int nCode)
 // property has no room for it.
 void CRechargeLuckyDraw::ReadHistory(const BodyReader& payload)
 {
-    const int nCount = payload.U8(0);
+    const int nCount = payload.U8(history_payload::kCount);
     SetCountProperty(nCount);
     m_History.clear();
     for (int i = 0; i < nCount; ++i) {
-        const size_t nAt = 1 + kEntrySize * static_cast<size_t>(i);
+        const size_t nAt = history_payload::kEntries + history_payload::kEntrySize * static_cast<size_t>(i);
         stHistoryItem item;
-        item.nTime = payload.I32(nAt);
+        item.nTime = payload.I32(nAt + history_payload::kTime);
         item.local.FromTime(item.nTime);
-        item.nGold = payload.I32(nAt + 4);
-        item.nPercent = payload.I8(nAt + 8);
+        item.nGold = payload.I32(nAt + history_payload::kGold);
+        item.nPercent = payload.I8(nAt + history_payload::kPercent);
         item.nValue = ShareOf(item.nGold, item.nPercent);
         m_History.push_back(item);
     }
     std::stable_sort(m_History.begin(), m_History.end(),
                      [](const stHistoryItem& a, const stHistoryItem& b) { return a.nTime > b.nTime; });
-    const bool bClosed = payload.U8(50) != 0;
+    const bool bClosed = payload.U8(history_payload::kClosed) != 0;
     SetState(kIdle);
     OpenDialog(bClosed);
-    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 1, payload.I32(46));
+    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 1, payload.I32(history_payload::kGoldNum));
     if (bClosed && m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(kTipDrawClosed, 0);
 }
@@ -162,9 +191,9 @@ void CRechargeLuckyDraw::ReadHistory(const BodyReader& payload)
 void CRechargeLuckyDraw::ReadResult(const BodyReader& payload)
 {
     SetState(kShowingResult);
-    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 1, payload.I32(0));
-    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 3, static_cast<int>(payload.I8(8)));
-    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 2, payload.I32(4));
+    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 1, payload.I32(result_payload::kFirst));
+    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 3, static_cast<int>(payload.I8(result_payload::kThird)));
+    FireUIEvent(m_pGameUI, kEventGoldNum, "%d,%d", 2, payload.I32(result_payload::kSecond));
 }
 
 void CRechargeLuckyDraw::SetCountProperty(int nCount)

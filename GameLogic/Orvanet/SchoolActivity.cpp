@@ -91,6 +91,17 @@ const LuaFunctionRow kLuaFunctions[] = {
 const UICallbackRow kUICallbacks[] = {
     {13, &CSchoolActivity::OnAwardClick, 0},
 };
+
+// Message 112, category 4, activity 132 reply (operations 1 and 2 alike).
+namespace board_reply {
+constexpr size_t kCategory = 0;       // u8: 4, a reply
+constexpr size_t kResult = 1;         // i16: 0 read on, else a tip id
+constexpr size_t kOperation = 5;      // u8: 1 query, 2 claim
+constexpr size_t kTotalVibrancy = 6;  // i32: the total vibrancy
+constexpr size_t kOnlineTime = 10;    // i32: the online time, passed to the script as it comes
+constexpr size_t kTimesDone = 14;     // i8 each, one byte apart: times done of rows 0..16
+constexpr size_t kAwardStates = 34;   // i8 each, one byte apart: states of awards 0..5
+}  // namespace board_reply
 }  // namespace
 
 CSchoolActivity::CSchoolActivity()
@@ -138,17 +149,24 @@ void CSchoolActivity::FillRowTable(lua_State* L, int nRow) const
 
 // ---- Requests ----
 
+// Message 112 to activity 132: asks for the board.
 void CSchoolActivity::QueryActivity()
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(2).U16(kActivityId).U8(kOpQuery);
+    req.U8(2)              // 0, u8: category 2, a request
+        .U16(kActivityId)  // 1, u16
+        .U8(kOpQuery);     // 3, u8: operation
     req.Send(kActivityMsg);
 }
 
+// Message 112 to activity 132: claims an award.
 void CSchoolActivity::SendClaim(int nAward)
 {
     Request req(COrvanet::GetSingletonPtr()->GetLoginMgr(), Request::kClearAll);
-    req.U8(2).U16(kActivityId).U8(kOpClaim).U8(static_cast<uint8_t>(nAward));
+    req.U8(2)                               // 0, u8: category 2, a request
+        .U16(kActivityId)                   // 1, u16
+        .U8(kOpClaim)                       // 3, u8: operation
+        .U8(static_cast<uint8_t>(nAward));  // 4, u8: award number 1..6
     req.Send(kActivityMsg);
 }
 
@@ -181,32 +199,32 @@ void CSchoolActivity::ClickAward(int nCell)
 // Without a tip module the result is not looked at.
 void CSchoolActivity::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(0) != kCategoryReply)
+    if (body.U8(board_reply::kCategory) != kCategoryReply)
         return;
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    const int nResult = body.I16(1);
+    const int nResult = body.I16(board_reply::kResult);
     if (pRemind != nullptr && nResult != 0) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    const int nOp = body.U8(5);
+    const int nOp = body.U8(board_reply::kOperation);
     if (nOp == kOpQuery || nOp == kOpClaim)
         ReadBoard(body);
 }
 
 void CSchoolActivity::ReadBoard(const BodyReader& body)
 {
-    m_nTotalVibrancy = body.I32(6);
-    m_nOnlineTime = body.I32(10);
+    m_nTotalVibrancy = body.I32(board_reply::kTotalVibrancy);
+    m_nOnlineTime = body.I32(board_reply::kOnlineTime);
     char szAwards[kAwardCount * 24] = "";
     int nLength = 0;
     for (int i = 0; i < kAwardCount; ++i) {
-        m_AwardStates[i] = body.I8(34 + static_cast<size_t>(i));
+        m_AwardStates[i] = body.I8(board_reply::kAwardStates + static_cast<size_t>(i));
         nLength += std::snprintf(szAwards + nLength, sizeof(szAwards) - static_cast<size_t>(nLength), " item%d=%d ", i,
                                  m_AwardStates[i]);
     }
     for (int i = 0; i < kRowCount; ++i)
-        m_TimesDone[i] = body.I8(14 + static_cast<size_t>(i));
+        m_TimesDone[i] = body.I8(board_reply::kTimesDone + static_cast<size_t>(i));
     FireUIEvent(m_pGameUI, kEventBoard, "'%s' ,%d, %d, %d", szAwards, m_nTotalVibrancy, kRowCount, m_nOnlineTime);
 }
 

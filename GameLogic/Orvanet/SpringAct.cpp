@@ -67,9 +67,11 @@ void CSpringAct::OnRoleDataReady()
     m_Current.nGid = nGid;
 }
 
+// The reply's result is not looked at; only its state counts.
 void CSpringAct::OnActivityMsg(const BodyReader& payload)
 {
-    m_nState = payload.I8(0);
+    constexpr size_t kState = 0;  // i8: the activity state; 0 leaves all as it was
+    m_nState = payload.I8(kState);
     if (m_nState == 0)
         return;
     RefreshValue();
