@@ -30,13 +30,61 @@ constexpr int kEventLeader = 599;
 constexpr int kBattleSeconds = 5400;
 constexpr int kSpiritSeconds = 1800;
 constexpr int kInfoRefreshMs = 5000;
-constexpr size_t kPositionSize = 40;
-constexpr size_t kScoreRowSize = 34;
-constexpr size_t kSpiritSize = 41;
 constexpr size_t kMaxPositions = 50;
 constexpr size_t kMaxLiveRows = 20;
 constexpr size_t kMaxResultRows = 50;
-constexpr size_t kResultBlockSize = 1704;
+
+// Message 62 replies with result 0: the type, then its payload from byte 3.
+namespace battle_reply {
+constexpr size_t kType = 2;          // u8: 1, 3, 4, 5, 6, 7, 9 and 10 are read
+constexpr size_t kPayload = 3;
+constexpr size_t kMapId = 0;         // type 3: u64, the battle's map id
+constexpr size_t kStartTime = 0;     // type 4: i32, the battle's start, server seconds (ISync clock)
+constexpr size_t kSpiritTime = 2;    // type 5: i32, server seconds (ISync clock) the countdown counts from
+constexpr size_t kOwnScore = 0;      // type 6: u16, the personal score
+constexpr size_t kOwnTeamScore = 2;  // type 6: u16, the own team's score
+}  // namespace battle_reply
+
+// A position or spirit entry: a name and where it stands on the map.
+namespace map_entry {
+constexpr size_t kName = 0;           // char[kNameChars]
+constexpr size_t kX = 32;             // i32: map x
+constexpr size_t kY = 36;             // i32: map y
+constexpr size_t kState = 40;         // a spirit's i8: 0 free, 1 red leader, 2 red spirit, 3 blue leader, 4 blue spirit
+constexpr size_t kPositionSize = 40;  // a position ends before the state
+constexpr size_t kSpiritSize = 41;
+}  // namespace map_entry
+
+// A score row of the battle information and the result.
+namespace score_row {
+constexpr size_t kName = 0;    // char[kNameChars]
+constexpr size_t kScore = 32;  // u16: the score
+constexpr size_t kSize = 34;
+}  // namespace score_row
+
+// Type 7: the battle information, from the payload.
+namespace battle_info {
+constexpr size_t kPositionCount = 0;     // u8: own-team positions that follow, at most kMaxPositions
+constexpr size_t kPositions = 1;
+constexpr size_t kOwnTeamScore = 2001;   // u16: the own team's score
+constexpr size_t kOwnRows = 2003;        // u8: own-team score rows that follow, at most kMaxLiveRows
+constexpr size_t kEnemyTeamScore = 2684; // u16: the other team's score
+constexpr size_t kEnemyRows = 2686;      // u8: other-team score rows that follow, at most kMaxLiveRows
+constexpr size_t kSpirits = 3367;        // u8: spirit entries that follow
+}  // namespace battle_info
+
+// Type 9: the battle result, a red and a blue block, from the payload.
+namespace battle_result {
+constexpr size_t kRed = 0;
+constexpr size_t kBlue = 1704;
+constexpr size_t kWon = 0;     // in a block: i8, 1 when the team won
+constexpr size_t kRows = 3;    // in a block: u8, score rows that follow, at most kMaxResultRows
+}  // namespace battle_result
+
+// Type 10: the spirit update, from the payload.
+namespace spirit_update {
+constexpr size_t kSpirits = 0;  // u8: spirit entries that follow (map_entry, kSpiritSize bytes each)
+}  // namespace spirit_update
 constexpr int kPlayersInSight[3] = {8193, 8193, 1};
 constexpr int kCharactersInSight[3] = {1, 0, 0};
 constexpr const char* kFreeSpiritName = "无归属元神";
@@ -179,35 +227,39 @@ void CChaosBattle::Step(int nElapsedMs)
 void CChaosBattle::SendRequest(RequestType eType)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(static_cast<uint8_t>(eType)).Send(kMsgBattle);
+    req.U8(static_cast<uint8_t>(eType))  // 0, u8: the request type, nothing follows
+        .Send(kMsgBattle);
 }
 
 void CChaosBattle::SendEnterBattle(uint64_t uMapId)
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kReqEnterBattle).U64(uMapId).Send(kMsgBattle);
+    req.U8(kReqEnterBattle)  // 0, u8: request 4
+        .U64(uMapId)         // 1, u64: the battle's map id
+        .Send(kMsgBattle);
 }
 
 // ---- Replies ----
 
 void CChaosBattle::OnBattleMessage(const BodyReader& body)
 {
-    const BodyReader payload = body.From(3);
-    switch (body.U8(2)) {
+    using namespace battle_reply;
+    const BodyReader payload = body.From(kPayload);
+    switch (body.U8(kType)) {
     case 1:
         FireUIEvent(m_pGameUI, kEventShowTeam, "%d", 1);
         break;
     case 3: {
         char szMapId[100];
-        std::snprintf(szMapId, sizeof(szMapId), "%" PRIu64, payload.U64(0));
+        std::snprintf(szMapId, sizeof(szMapId), "%" PRIu64, payload.U64(kMapId));
         FireUIEvent(m_pGameUI, kEventShowTeam, "%d, '%s'", 1, szMapId);
         break;
     }
     case 4:
-        FireCountdown(1, SecondsLeft(kBattleSeconds, payload.I32(0)));
+        FireCountdown(1, SecondsLeft(kBattleSeconds, payload.I32(kStartTime)));
         break;
     case 5:
-        FireCountdown(1, SecondsLeft(m_RedNames.empty() ? kBattleSeconds : kSpiritSeconds, payload.I32(2)));
+        FireCountdown(1, SecondsLeft(m_RedNames.empty() ? kBattleSeconds : kSpiritSeconds, payload.I32(kSpiritTime)));
         break;
     case 6:
         OnScoreReply(payload);
@@ -233,8 +285,8 @@ void CChaosBattle::FireCountdown(int nShown, int nSeconds) const
 
 void CChaosBattle::OnScoreReply(const BodyReader& payload)
 {
-    m_nOwnScore = std::max<int>(m_nOwnScore, payload.U16(0));
-    m_nOwnTeamScore = std::max<int>(m_nOwnTeamScore, payload.U16(2));
+    m_nOwnScore = std::max<int>(m_nOwnScore, payload.U16(battle_reply::kOwnScore));
+    m_nOwnTeamScore = std::max<int>(m_nOwnTeamScore, payload.U16(battle_reply::kOwnTeamScore));
     FireScores();
 }
 
@@ -245,14 +297,14 @@ void CChaosBattle::ReadBattleInfo(const BodyReader& payload)
     m_BlueNames.clear();
     m_OwnScores.clear();
     m_EnemyScores.clear();
-    m_nOwnTeamScore = std::max<int>(m_nOwnTeamScore, payload.U16(2001));
-    m_nEnemyTeamScore = std::max<int>(m_nEnemyTeamScore, payload.U16(2684));
-    ReadSpiritMarkers(payload, 3367);
+    m_nOwnTeamScore = std::max<int>(m_nOwnTeamScore, payload.U16(battle_info::kOwnTeamScore));
+    m_nEnemyTeamScore = std::max<int>(m_nEnemyTeamScore, payload.U16(battle_info::kEnemyTeamScore));
+    ReadSpiritMarkers(payload, battle_info::kSpirits);
     AddOwnTeamPositions(payload);
     AddVisiblePlayers();
-    InsertScoreRows(payload, 2003, kMaxLiveRows, m_OwnScores, OwnNames());
+    InsertScoreRows(payload, battle_info::kOwnRows, kMaxLiveRows, m_OwnScores, OwnNames());
     TakeOwnScore();
-    InsertScoreRows(payload, 2686, kMaxLiveRows, m_EnemyScores, OtherNames());
+    InsertScoreRows(payload, battle_info::kEnemyRows, kMaxLiveRows, m_EnemyScores, OtherNames());
     FireScores();
 }
 
@@ -264,14 +316,15 @@ size_t CChaosBattle::EntriesInside(const BodyReader& payload, size_t nFirst, siz
 
 void CChaosBattle::ReadSpiritMarkers(const BodyReader& payload, size_t nCountAt)
 {
+    using namespace map_entry;
     const size_t nCount = EntriesInside(payload, nCountAt + 1, kSpiritSize, payload.U8(nCountAt));
     for (size_t i = 0; i < nCount; ++i) {
         const size_t nAt = nCountAt + 1 + kSpiritSize * i;
         Name szName;
-        ReadName(payload, nAt, szName);
-        const int nX = payload.I32(nAt + 32);
-        const int nY = payload.I32(nAt + 36);
-        switch (payload.I8(nAt + 40)) {
+        ReadName(payload, nAt + kName, szName);
+        const int nX = payload.I32(nAt + kX);
+        const int nY = payload.I32(nAt + kY);
+        switch (payload.I8(nAt + kState)) {
         case 0:
             AddMarker(kFreeSpiritName, nX, nY, kFreeSpirit);
             break;
@@ -299,14 +352,15 @@ void CChaosBattle::ReadSpiritMarkers(const BodyReader& payload, size_t nCountAt)
 
 void CChaosBattle::AddOwnTeamPositions(const BodyReader& payload)
 {
-    const size_t nCount = EntriesInside(payload, 1, kPositionSize,
-                                        std::min<size_t>(payload.U8(0), kMaxPositions));
+    using namespace map_entry;
+    const size_t nCount = EntriesInside(payload, battle_info::kPositions, kPositionSize,
+                                        std::min<size_t>(payload.U8(battle_info::kPositionCount), kMaxPositions));
     for (size_t i = 0; i < nCount; ++i) {
-        const size_t nAt = 1 + kPositionSize * i;
+        const size_t nAt = battle_info::kPositions + kPositionSize * i;
         Name szName;
-        ReadName(payload, nAt, szName);
+        ReadName(payload, nAt + kName, szName);
         if (OwnNames().count(szName) == 0)
-            AddMarker(szName, payload.I32(nAt + 32), payload.I32(nAt + 36), IsRed() ? kRedSoldier : kBlueSoldier);
+            AddMarker(szName, payload.I32(nAt + kX), payload.I32(nAt + kY), IsRed() ? kRedSoldier : kBlueSoldier);
     }
 }
 
@@ -334,12 +388,12 @@ void CChaosBattle::InsertScoreRows(const BodyReader& payload, size_t nCountAt, s
                                    std::vector<stChaosScore>& list, const std::set<std::string>& names)
 {
     const size_t nRows =
-        EntriesInside(payload, nCountAt + 1, kScoreRowSize, std::min<size_t>(payload.U8(nCountAt), nMaxRows));
+        EntriesInside(payload, nCountAt + 1, score_row::kSize, std::min<size_t>(payload.U8(nCountAt), nMaxRows));
     for (size_t i = 0; i < nRows; ++i) {
-        const size_t nAt = nCountAt + 1 + kScoreRowSize * i;
+        const size_t nAt = nCountAt + 1 + score_row::kSize * i;
         Name szName;
-        ReadName(payload, nAt, szName);
-        InsertByScore(list, szName, payload.U16(nAt + kNameChars), names.count(szName) ? 1 : 0);
+        ReadName(payload, nAt + score_row::kName, szName);
+        InsertByScore(list, szName, payload.U16(nAt + score_row::kScore), names.count(szName) ? 1 : 0);
     }
 }
 
@@ -359,10 +413,11 @@ void CChaosBattle::ReadBattleResult(const BodyReader& payload)
 {
     m_RedResult.clear();
     m_BlueResult.clear();
-    InsertScoreRows(payload, 3, kMaxResultRows, m_RedResult, m_RedNames);
-    InsertScoreRows(payload, kResultBlockSize + 3, kMaxResultRows, m_BlueResult, m_BlueNames);
-    FireUIEvent(m_pGameUI, kEventResult, "%d, %d, %d, %d", payload.I8(0) == 1 ? 1 : 0,
-                payload.I8(kResultBlockSize) == 1 ? 1 : 0, static_cast<int>(m_RedResult.size()),
+    using namespace battle_result;
+    InsertScoreRows(payload, kRed + kRows, kMaxResultRows, m_RedResult, m_RedNames);
+    InsertScoreRows(payload, kBlue + kRows, kMaxResultRows, m_BlueResult, m_BlueNames);
+    FireUIEvent(m_pGameUI, kEventResult, "%d, %d, %d, %d", payload.I8(kRed + kWon) == 1 ? 1 : 0,
+                payload.I8(kBlue + kWon) == 1 ? 1 : 0, static_cast<int>(m_RedResult.size()),
                 static_cast<int>(m_BlueResult.size()));
     FireCountdown(0, 0);
 }
@@ -377,14 +432,16 @@ void CChaosBattle::ReadSpiritUpdate(const BodyReader& payload)
         int nState;
     };
     std::vector<stClaimed> claimed;
-    const size_t nCount = EntriesInside(payload, 1, kSpiritSize, payload.U8(0));
+    using namespace map_entry;
+    const size_t nFirst = spirit_update::kSpirits + 1;
+    const size_t nCount = EntriesInside(payload, nFirst, kSpiritSize, payload.U8(spirit_update::kSpirits));
     for (size_t i = 0; i < nCount; ++i) {
-        const size_t nAt = 1 + kSpiritSize * i;
+        const size_t nAt = nFirst + kSpiritSize * i;
         Name szName;
-        ReadName(payload, nAt, szName);
-        const int nX = payload.I32(nAt + 32);
-        const int nY = payload.I32(nAt + 36);
-        const int nState = payload.I8(nAt + 40);
+        ReadName(payload, nAt + kName, szName);
+        const int nX = payload.I32(nAt + kX);
+        const int nY = payload.I32(nAt + kY);
+        const int nState = payload.I8(nAt + kState);
         const auto itSame = std::find_if(claimed.begin(), claimed.end(),
                                          [&szName](const stClaimed& c) { return c.strName == szName; });
         if (nState == 0)

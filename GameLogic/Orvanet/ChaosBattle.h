@@ -60,7 +60,7 @@ public:
         if (m_bActive)
             Step(nElapsedMs);
     }
-    // Message 62 with a zero result.
+    // Message 62 with a zero result: byte 2 the reply type (1, 3 to 7, 9, 10).
     void OnBattleMessage(const BodyReader& body);
     // Message 16: an actor came into sight; a known leader gets its mark.
     void OnActorMessage(int nActorId);
@@ -69,8 +69,9 @@ public:
     int GetScoreEntries(void* pEntries, int nCount) const;
 
     // What the script functions do.
+    // Message 62 request 1, 2 or 7: nothing but the type.
     void SendRequest(RequestType eType);
-    // Request 4 with the battle's map id.
+    // Message 62 request 4 with the battle's map id.
     void SendEnterBattle(uint64_t uMapId);
 
     // The host's callbacks for the dialogs' controls, handed on by the core.
@@ -116,15 +117,21 @@ private:
 
     // Replies.
     void FireCountdown(int nShown, int nSeconds) const;
+    // Reply 6: the personal and own-team scores.
     void OnScoreReply(const BodyReader& payload);
+    // Reply 7: the battle information.
     void ReadBattleInfo(const BodyReader& payload);
+    // A count byte at nCountAt, then that many spirit entries.
     void ReadSpiritMarkers(const BodyReader& payload, size_t nCountAt);
     void AddOwnTeamPositions(const BodyReader& payload);
     void AddVisiblePlayers();
+    // A count byte at nCountAt, then that many score rows.
     void InsertScoreRows(const BodyReader& payload, size_t nCountAt, size_t nMaxRows, std::vector<stChaosScore>& list,
                          const std::set<std::string>& names);
     void TakeOwnScore();
+    // Reply 9: the battle result.
     void ReadBattleResult(const BodyReader& payload);
+    // Reply 10: the spirit update.
     void ReadSpiritUpdate(const BodyReader& payload);
     void MarkLeaders();
     void FireScores() const;

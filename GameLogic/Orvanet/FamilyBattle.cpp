@@ -31,6 +31,14 @@ constexpr int kTipInviteSent = 54146;
 constexpr int kIntroText = 52005;
 constexpr size_t kOwnValueOffset = 79;  // in the player's own family entry
 
+// Reply 4: an invitation, from the payload.
+namespace invitation {
+constexpr size_t kInviteId = 0;  // i64: kept in m_llInviteId; 0 enters with request 2, else 5
+constexpr size_t kText = 8;      // char[kFamilyNameSize]: shown to the player
+constexpr size_t kValue = 40;    // i32: kept in m_nInviteValue
+constexpr size_t kFlag = 44;     // u8: kept in m_byInviteFlag
+}  // namespace invitation
+
 enum RequestType
 {
     kRequestDifficulty = 1,
@@ -162,33 +170,48 @@ int CFamilyBattle::GetFamilyValue()
 // Only rows wholly received count, whatever number the server announces.
 size_t CFamilyBattle::ReceivedRows(const BodyReader& payload, size_t nRowSize)
 {
-    const int nAnnounced = payload.I16(0);
+    const int nAnnounced = payload.I16(kRowCountOffset);
     return nAnnounced > 0 ? std::min(static_cast<size_t>(nAnnounced), payload.EntriesFrom(kRowListOffset, nRowSize)) : 0;
 }
 
 // ---- Requests ----
 
+// Every request on message 50 starts with the sub-channel (u16 at 0) and its type (u8 at 2).
 void CFamilyBattle::SendTyped(int nType)
 {
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U16(kChannel).U8(static_cast<uint8_t>(nType)).Send(kMsgFamilyBattle);
+    req.U16(kChannel)                     // 0, u16: sub-channel 28
+        .U8(static_cast<uint8_t>(nType))  // 2, u8: the request type
+        .Send(kMsgFamilyBattle);
 }
 
+// Request 1.
 void CFamilyBattle::ShowDifficult(int nValue)
 {
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U16(kChannel).U8(kRequestDifficulty).U8(static_cast<uint8_t>(nValue)).U8(1).Send(kMsgFamilyBattle);
+    req.U16(kChannel)                      // 0, u16: sub-channel 28
+        .U8(kRequestDifficulty)            // 2, u8: request 1
+        .U8(static_cast<uint8_t>(nValue))  // 3, u8: the script's value, low 8 bits
+        .U8(1)                             // 4, u8: 1
+        .Send(kMsgFamilyBattle);
 }
 
-// A stored invitation is used once: whatever was sent, it is gone afterwards.
+// Request 5 with a received invitation's id, else request 2. A stored
+// invitation is used once: whatever was sent, it is gone afterwards.
 void CFamilyBattle::EnterFamilyBattle()
 {
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U16(kChannel);
+    req.U16(kChannel);  // 0, u16: sub-channel 28
     if (m_llInviteId != 0)
-        req.U8(kRequestInvitedEnter).I64(m_llInviteId).U8(1).I32(m_nInviteValue).U8(m_byInviteFlag);
+        req.U8(kRequestInvitedEnter)  // 2, u8: request 5
+            .I64(m_llInviteId)        // 3, i64: the invitation's id
+            .U8(1)                    // 11, u8: 1
+            .I32(m_nInviteValue)      // 12, i32: the invitation's value
+            .U8(m_byInviteFlag);      // 16, u8: the invitation's flag
     else
-        req.U8(kRequestEnter).U8(m_byInviteFlag).I32(m_nInviteValue);
+        req.U8(kRequestEnter)         // 2, u8: request 2
+            .U8(m_byInviteFlag)       // 3, u8: the invitation's flag, 0 without one
+            .I32(m_nInviteValue);     // 4, i32: the invitation's value, 0 without one
     req.Send(kMsgFamilyBattle);
     m_nInviteValue = 0;
     m_llInviteId = 0;
@@ -200,15 +223,17 @@ void CFamilyBattle::RefreshRoleList()
     SendTyped(kRequestRoleList);
 }
 
-// The block stays as it is after sending.
+// Request 4: the invitation block. The block stays as it is after sending.
 void CFamilyBattle::SendInvite()
 {
     if (m_pInvite == nullptr)
         return;
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U16(kChannel).U8(kRequestInvite).I16(static_cast<int16_t>(m_pInvite->nCount));
+    req.U16(kChannel)                                    // 0, u16: sub-channel 28
+        .U8(kRequestInvite)                              // 2, u8: request 4
+        .I16(static_cast<int16_t>(m_pInvite->nCount));   // 3, i16: the role ids chosen
     for (int64_t nRoleId : m_pInvite->ids)
-        req.I64(nRoleId);
+        req.I64(nRoleId);  // 5 + 8i, i64: role id i, all thirty slots
     req.Send(kMsgFamilyBattle);
     IRemindSystem* pRemind = Core().GetRemindSystem();
     if (pRemind != nullptr)
@@ -220,10 +245,14 @@ void CFamilyBattle::AskForRankList()
     SendTyped(kRequestRankList);
 }
 
+// Request 12.
 void CFamilyBattle::AskForHistoryList()
 {
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U16(kChannel).U8(kRequestHistoryList).U8(m_History[0]).Send(kMsgFamilyBattle);
+    req.U16(kChannel)             // 0, u16: sub-channel 28
+        .U8(kRequestHistoryList)  // 2, u8: request 12
+        .U8(m_History[0])         // 3, u8: the version of the history list we hold (its byte 0)
+        .Send(kMsgFamilyBattle);
 }
 
 void CFamilyBattle::AskForHistoryInfo()
@@ -237,26 +266,34 @@ void CFamilyBattle::AskForOtherHistory(int nIndex)
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_RankList.size())
         return;
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U16(kChannel).U8(kRequestOtherHistory).I64(m_RankList[static_cast<size_t>(nIndex)].nFamilyId);
-    req.Send(kMsgFamilyBattle);
+    req.U16(kChannel)                                           // 0, u16: sub-channel 28
+        .U8(kRequestOtherHistory)                               // 2, u8: request 14
+        .I64(m_RankList[static_cast<size_t>(nIndex)].nFamilyId) // 3, i64: the rank-list row's family id
+        .Send(kMsgFamilyBattle);
 }
 
-// The answer comes as message 41 carrying the same query id.
+// Message 31, the point-award query. The answer comes as message 41 carrying
+// the same query id.
 void CFamilyBattle::ShowPointAward()
 {
     m_bAwardRequested = true;
     Request req(Core().GetLoginMgr(), Request::kClearAll);
-    req.U8(100).U32(0).U8(41).U8(30).I32(kAwardQueryId).Send(kMsgAwardQuery);
+    req.U8(100)              // 0, u8: 100
+        .U32(0)              // 1, u32: 0
+        .U8(41)              // 5, u8: 41
+        .U8(30)              // 6, u8: 30
+        .I32(kAwardQueryId)  // 7, i32: the query id 4004
+        .Send(kMsgAwardQuery);
 }
 
 // ---- The invitation received ----
 
 void CFamilyBattle::OnInvitation(const BodyReader& payload)
 {
-    m_llInviteId = payload.I64(0);
-    m_nInviteValue = payload.I32(40);
-    m_byInviteFlag = payload.U8(44);
+    m_llInviteId = payload.I64(invitation::kInviteId);
+    m_nInviteValue = payload.I32(invitation::kValue);
+    m_byInviteFlag = payload.U8(invitation::kFlag);
     char szText[kFamilyNameSize + 1];
-    payload.CopyText(8, kFamilyNameSize, szText, sizeof(szText));
+    payload.CopyText(invitation::kText, kFamilyNameSize, szText, sizeof(szText));
     FireUIEvent(m_pGameUI, 276, "'%s'", szText);
 }

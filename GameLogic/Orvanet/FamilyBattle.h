@@ -139,13 +139,13 @@ private:
     // The battle map: by map id (group 4003), or by map group (28; 0 is the player's own).
     static bool IsBattleMap(int nValue, bool bMapId);
     static IItemContainer* AwardContainer();
-    // A list payload: a 16-bit count, then its rows from byte 2; the rows wholly received.
+    // A list payload (replies 3 and 8): an i16 row count, then its rows; the rows wholly received.
+    static constexpr size_t kRowCountOffset = 0;
     static constexpr size_t kRowListOffset = 2;
     static size_t ReceivedRows(const BodyReader& payload, size_t nRowSize);
 
-    // Requests on message 50 (sub-channel 28).
+    // Message 50, sub-channel 28: a request of a type that carries nothing more.
     void SendTyped(int nType);
-    void SendInvitedEnter();
 
     // The member list.
     void BuildRoleLists(const BodyReader& payload);

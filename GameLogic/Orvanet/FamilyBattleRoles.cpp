@@ -13,8 +13,19 @@
 #include "INetwork.h"
 
 namespace {
-constexpr size_t kRoleRowSize = 142;
 constexpr size_t kLinkSize = 260;
+
+// A row of the role list (reply 3).
+namespace role_row {
+constexpr size_t kRoleId = 0;    // i64: the member's role id
+constexpr size_t kState = 9;     // u8: the row is listed only when 1
+constexpr size_t kMapGroup = 13; // i32: where the member is; 28 the battle, 0 the player's own group
+constexpr size_t kName = 35;     // char[36]: the name, GBK
+constexpr size_t kValue = 71;    // i16: shown, sort order 1
+constexpr size_t kKind = 73;     // i8: a kind code, shown as its kind name; sort orders 2 and 4
+constexpr size_t kNumber = 75;   // i32: shown, sort order 3
+constexpr size_t kSize = 142;
+}  // namespace role_row
 
 // The directions of the five sort orders (false: the next sort is
 // descending), shared by every core object of the process.
@@ -84,12 +95,12 @@ void SortRoles(std::vector<Role>& roles, bool bAscending, RoleLess less)
 Role ReadRole(const BodyReader& row)
 {
     Role role;
-    role.nRoleId = row.I64(0);
-    role.nMapGroup = row.I32(13);
-    row.CopyText(35, sizeof(role.szName) - 1, role.szName, sizeof(role.szName));
-    role.nValue = row.I16(71);
-    role.nKind = row.I8(73);
-    role.nNumber = row.I32(75);
+    role.nRoleId = row.I64(role_row::kRoleId);
+    role.nMapGroup = row.I32(role_row::kMapGroup);
+    row.CopyText(role_row::kName, sizeof(role.szName) - 1, role.szName, sizeof(role.szName));
+    role.nValue = row.I16(role_row::kValue);
+    role.nKind = row.I8(role_row::kKind);
+    role.nNumber = row.I32(role_row::kNumber);
     return role;
 }
 }  // namespace
@@ -110,11 +121,11 @@ void CFamilyBattle::BuildRoleLists(const BodyReader& payload)
     m_AllRoles.clear();
     m_OutsideRoles.clear();
     m_nInBattleCount = 0;
-    const size_t nRows = ReceivedRows(payload, kRoleRowSize);
+    const size_t nRows = ReceivedRows(payload, role_row::kSize);
     for (size_t i = 0; i < nRows; ++i) {
-        const BodyReader row = payload.From(kRowListOffset + i * kRoleRowSize);
+        const BodyReader row = payload.From(kRowListOffset + i * role_row::kSize);
         const stRole role = ReadRole(row);
-        if (row.U8(9) == 1)
+        if (row.U8(role_row::kState) == 1)
             m_AllRoles.push_back(role);
         if (IsBattleMap(role.nMapGroup, false))
             ++m_nInBattleCount;

@@ -19,15 +19,56 @@
 #include "StringDecoder.h"
 
 namespace {
-constexpr size_t kSideSize = 1400;
-constexpr size_t kSideA = 4;
-constexpr size_t kSideB = kSideA + kSideSize;
-constexpr size_t kFighterRowSize = 44;
-constexpr size_t kFightersOffset = 80;
 constexpr int kMaxFighters = 30;
-constexpr size_t kAwardCount = 32904;
-constexpr size_t kAwardRows = 32905;
-constexpr size_t kAwardRowSize = 146;
+
+// Reply 9: the settlement, from the payload.
+namespace settlement {
+constexpr size_t kResult = 0;      // i32: the result value, shown
+constexpr size_t kSideSize = 1400;
+constexpr size_t kSideA = 4;       // side A (settlement_side)
+constexpr size_t kSideB = kSideA + kSideSize;
+}  // namespace settlement
+
+// One team of a settlement.
+namespace settlement_side {
+constexpr size_t kFamilyId = 0;       // i64
+constexpr size_t kFamilyName = 8;     // char[kFamilyNameSize]
+constexpr size_t kFirstValue = 40;    // i8
+constexpr size_t kSecondValue = 41;   // i8
+constexpr size_t kWon = 42;           // i8: 1 when this side won
+constexpr size_t kThirdValue = 43;    // i32
+constexpr size_t kKingName = 47;      // char[kFamilyNameSize]: the fighter shown with the king icon
+constexpr size_t kFighterCount = 79;  // i8: fighters that follow, settlement_fighter::kSize bytes each, at most kMaxFighters
+constexpr size_t kFighters = 80;
+}  // namespace settlement_side
+
+// A fighter of a settlement side.
+namespace settlement_fighter {
+constexpr size_t kName = 0;     // char[kFamilyNameSize]
+constexpr size_t kFirst = 32;   // i16: the first value
+constexpr size_t kSecond = 34;  // i16: the second value
+constexpr size_t kThird = 36;   // i32: the third value, the sort key
+constexpr size_t kFourth = 40;  // i32: the fourth value
+constexpr size_t kSize = 44;
+}  // namespace settlement_fighter
+
+// Message 41: the point award, kept whole in m_Award (the core checks the query id at byte 3).
+namespace point_award {
+constexpr size_t kItemCount = 32904;  // i8: item rows that follow, kItemSize bytes each
+constexpr size_t kItems = 32905;
+constexpr size_t kItemSize = 146;
+constexpr size_t kItemName = 4;       // in an item: char[kFamilyNameSize], the item's name
+constexpr size_t kItemId = 36;        // in an item: i32, the item id
+constexpr size_t kNumber = 56;        // in an item: i32, how many
+}  // namespace point_award
+
+// Reply 15: a battle notice, from the payload.
+namespace battle_notice {
+constexpr size_t kName = 0;     // char[kFamilyNameSize]: the player the notice links to
+constexpr size_t kId = 32;      // i32: the link's id
+constexpr size_t kCountA = 36;  // i16: count A, told at every tenth
+constexpr size_t kCountB = 38;  // i16: count B, told at every fifth
+}  // namespace battle_notice
 constexpr int kNoticeLinkKind = 6;
 constexpr int kTipNoticeB = 54151;
 constexpr int kTipNoticeA = 54152;
@@ -75,16 +116,17 @@ bool CFamilyBattle::SplitFighters(const BodyReader& side, std::vector<stFighter>
     if (pMain == nullptr)
         return false;
     const char* szMainName = pMain->GetName() ? pMain->GetName() : "";
-    const int nCount = std::min<int>(side.I8(79), kMaxFighters);
+    const int nCount = std::min<int>(side.I8(settlement_side::kFighterCount), kMaxFighters);
     bool bOwnSide = false;
+    using namespace settlement_fighter;
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader row = side.From(kFightersOffset + static_cast<size_t>(i) * kFighterRowSize);
+        const BodyReader row = side.From(settlement_side::kFighters + static_cast<size_t>(i) * kSize);
         stFighter fighter;
-        row.CopyText(0, kFamilyNameSize, fighter.szName, sizeof(fighter.szName));
-        fighter.nFirst = row.I16(32);
-        fighter.nSecond = row.I16(34);
-        fighter.nThird = row.I32(36);
-        fighter.nFourth = row.I32(40);
+        row.CopyText(kName, kFamilyNameSize, fighter.szName, sizeof(fighter.szName));
+        fighter.nFirst = row.I16(kFirst);
+        fighter.nSecond = row.I16(kSecond);
+        fighter.nThird = row.I32(kThird);
+        fighter.nFourth = row.I32(kFourth);
         if (SameName(fighter.szName, szMainName)) {
             own = fighter;
             bOwnSide = true;
@@ -97,8 +139,9 @@ bool CFamilyBattle::SplitFighters(const BodyReader& side, std::vector<stFighter>
 
 void CFamilyBattle::OnSettlement(const BodyReader& payload)
 {
-    const BodyReader sideA = payload.From(kSideA);
-    const BodyReader sideB = payload.From(kSideB);
+    using namespace settlement_side;
+    const BodyReader sideA = payload.From(settlement::kSideA);
+    const BodyReader sideB = payload.From(settlement::kSideB);
     m_FightersA.clear();
     m_FightersB.clear();
     const int64_t nOwn = GetOwnFamilyId();
@@ -109,14 +152,14 @@ void CFamilyBattle::OnSettlement(const BodyReader& payload)
     if (m_pGameUI != nullptr) {
         char szNameA[kFamilyNameSize + 1];
         char szNameB[kFamilyNameSize + 1];
-        sideA.CopyText(8, kFamilyNameSize, szNameA, sizeof(szNameA));
-        sideB.CopyText(8, kFamilyNameSize, szNameB, sizeof(szNameB));
-        const bool bWonA = sideA.I8(42) == 1;
-        const bool bWonB = sideB.I8(42) == 1;
-        FireUIEvent(m_pGameUI, 273, "'%s', '%s', %d, %d, %d, %d, %d, %d, %d, %d, %d", szNameA, szNameB, payload.I32(0),
-                    sideB.I8(40), sideB.I8(41), sideA.I8(40), sideA.I8(41), sideA.I32(43), sideB.I32(43), bWonA ? 1 : 0,
-                    bWonB ? 1 : 0);
-        if ((bWonA && sideA.I64(0) == nOwn) || (bWonB && sideB.I64(0) == nOwn))
+        sideA.CopyText(kFamilyName, kFamilyNameSize, szNameA, sizeof(szNameA));
+        sideB.CopyText(kFamilyName, kFamilyNameSize, szNameB, sizeof(szNameB));
+        const bool bWonA = sideA.I8(kWon) == 1;
+        const bool bWonB = sideB.I8(kWon) == 1;
+        FireUIEvent(m_pGameUI, 273, "'%s', '%s', %d, %d, %d, %d, %d, %d, %d, %d, %d", szNameA, szNameB,
+                    payload.I32(settlement::kResult), sideB.I8(kFirstValue), sideB.I8(kSecondValue), sideA.I8(kFirstValue),
+                    sideA.I8(kSecondValue), sideA.I32(kThirdValue), sideB.I32(kThirdValue), bWonA ? 1 : 0, bWonB ? 1 : 0);
+        if ((bWonA && sideA.I64(kFamilyId) == nOwn) || (bWonB && sideB.I64(kFamilyId) == nOwn))
             StartVictoryEffect();
     }
     // Without a family the lists stay as received, without the own row.
@@ -128,13 +171,13 @@ void CFamilyBattle::OnSettlement(const BodyReader& payload)
     ownSide.insert(ownSide.begin(), own);
 
     char szKing[kFamilyNameSize + 1];
-    sideA.CopyText(47, kFamilyNameSize, szKing, sizeof(szKing));
+    sideA.CopyText(kKingName, kFamilyNameSize, szKing, sizeof(szKing));
     if (const int nRow = FindKingRow(m_FightersA, szKing); nRow >= 0)
         m_nKingRowA = nRow;
-    sideB.CopyText(47, kFamilyNameSize, szKing, sizeof(szKing));
+    sideB.CopyText(kKingName, kFamilyNameSize, szKing, sizeof(szKing));
     if (const int nRow = FindKingRow(m_FightersB, szKing); nRow >= 0)
         m_nKingRowB = nRow;
-    FireUIEvent(m_pGameUI, 272, "%d, %d", sideA.I8(79), sideB.I8(79));
+    FireUIEvent(m_pGameUI, 272, "%d, %d", sideA.I8(kFighterCount), sideB.I8(kFighterCount));
 }
 
 // A new victory replaces the effect playing; Update ends it.
@@ -166,7 +209,7 @@ int CFamilyBattle::OnPointAward(const BodyReader& body)
     body.Copy(0, m_Award, sizeof(m_Award));
     if (m_pGameUI == nullptr)
         return 1;
-    FireUIEvent(m_pGameUI, 282, "%d, %d", static_cast<int8_t>(m_Award[kAwardCount]), nFamilyValue);
+    FireUIEvent(m_pGameUI, 282, "%d, %d", BodyReader(m_Award, sizeof(m_Award)).I8(point_award::kItemCount), nFamilyValue);
     if (m_AwardItems.empty())
         PlaceAwardItems();
     return 1;
@@ -179,17 +222,18 @@ void CFamilyBattle::PlaceAwardItems()
     if (pItemLogic == nullptr || pContainer == nullptr)
         return;
     const BodyReader award(m_Award, sizeof(m_Award));
-    const int nCount = award.I8(kAwardCount);
+    using namespace point_award;
+    const int nCount = award.I8(kItemCount);
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader row = award.From(kAwardRows + static_cast<size_t>(i) * kAwardRowSize);
-        IItemObject* pItem = pItemLogic->CreateItemObject(row.I32(36));
+        const BodyReader row = award.From(kItems + static_cast<size_t>(i) * kItemSize);
+        IItemObject* pItem = pItemLogic->CreateItemObject(row.I32(kItemId));
         if (pItem == nullptr)
             continue;
         pContainer->SetItem(i, pItem, 1);
         m_AwardItems.push_back(pItem);
         char szName[kFamilyNameSize + 1];
-        row.CopyText(4, kFamilyNameSize, szName, sizeof(szName));
-        FireUIEvent(m_pGameUI, 283, "%d, '%s', %d", i, szName, row.I32(56));
+        row.CopyText(kItemName, kFamilyNameSize, szName, sizeof(szName));
+        FireUIEvent(m_pGameUI, 283, "%d, '%s', %d", i, szName, row.I32(kNumber));
     }
 }
 
@@ -200,10 +244,11 @@ void CFamilyBattle::OnBattleNotice(const BodyReader& payload)
     if (pRemind == nullptr)
         return;
     char szName[kFamilyNameSize + 1];
-    payload.CopyText(0, kFamilyNameSize, szName, sizeof(szName));
-    const stHeadTipsNode link{kNoticeLinkKind, payload.I32(32), szName};
-    const int nCountA = payload.I16(36);
-    const int nCountB = payload.I16(38);
+    using namespace battle_notice;
+    payload.CopyText(kName, kFamilyNameSize, szName, sizeof(szName));
+    const stHeadTipsNode link{kNoticeLinkKind, payload.I32(kId), szName};
+    const int nCountA = payload.I16(kCountA);
+    const int nCountB = payload.I16(kCountB);
     if (nCountB % 5 == 0)
         pRemind->ShowTipWithLink(0, kTipNoticeB, &link, 0, DECODED("已连续击败%d名敌人"), nCountB);
     if (nCountA % 10 == 0)

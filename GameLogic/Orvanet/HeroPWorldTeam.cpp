@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int kMsgPWorld = 43;
+// Request types, byte 0 of a message-43 request.
 constexpr int kReqLock = 13;
 constexpr int kReqStart = 14;
 constexpr int kReqEnter = 15;
@@ -25,12 +26,31 @@ constexpr int kEventWheel = 150;
 constexpr int kEventLeader = 151;
 constexpr int kPictureCount = 5;
 constexpr int kLockablePictures = 8;
-constexpr int kHeroTeamMode = 2;
+constexpr int kHeroTeamMode = 2;  // the team module's mode of a hero team
 constexpr uint32_t kFirstStepMs = 150;
 constexpr uint32_t kStepSlowdownMs = 60;
 constexpr uint32_t kSlowestStepMs = 500;
-constexpr uint32_t kStartWaitMs = 10000;
-constexpr uint32_t kStopDelayMs = kStartWaitMs - 4000;
+// Counted in frame milliseconds from the server's pick (reply 29): the wheel
+// steps on for kStopDelayMs, stops on the pick, and the enter request goes out
+// at kEnterWaitMs.
+constexpr uint32_t kEnterWaitMs = 10000;
+constexpr uint32_t kStopDelayMs = kEnterWaitMs - 4000;
+
+// Message 27: a team change.
+namespace team_msg {
+constexpr size_t kResult = 0;     // i16: 0, else ignored
+constexpr size_t kType = 3;       // u8: 4, 9, 11, 12 the members changed; 8 a new leader
+constexpr size_t kLeaderGid = 4;  // type 8: i64, the new leader's GID
+}  // namespace team_msg
+
+// Message 43 replies with result 0, as the core passes them on.
+namespace pworld_reply {
+constexpr size_t kType = 2;         // u8: 28 to 31 are the form's
+constexpr size_t kLockMask = 3;     // type 28: u32, bit i clear sets lock flag i to 1, set to 0
+constexpr size_t kPick = 3;         // type 29: i8, the picture the wheel stops on, modulo 5
+constexpr size_t kMateGid = 3;      // type 30: i64, the mate who chose
+constexpr size_t kMateChoice = 11;  // type 30: i32, the picture that mate locked
+}  // namespace pworld_reply
 
 int lua_UpdateTeamMateInfo(lua_State*)
 {
@@ -167,9 +187,9 @@ void CHeroPWorldTeam::FireMates() const
 int CHeroPWorldTeam::OnTeamMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(0) != 0)
+    if (body.Empty() || body.I16(team_msg::kResult) != 0)
         return 0;
-    switch (body.U8(3)) {
+    switch (body.U8(team_msg::kType)) {
     case 4:
     case 9:
     case 11:
@@ -179,7 +199,7 @@ int CHeroPWorldTeam::OnTeamMessage(const stEvent* pEvent)
     case 8: {
         IActor* pMain = m_pActorMgr ? m_pActorMgr->GetMainActor() : nullptr;
         if (pMain != nullptr)
-            FireUIEvent(m_pGameUI, kEventLeader, "%d ", body.I64(4) == pMain->GetGid() ? 1 : 0);
+            FireUIEvent(m_pGameUI, kEventLeader, "%d ", body.I64(team_msg::kLeaderGid) == pMain->GetGid() ? 1 : 0);
         break;
     }
     default:
@@ -192,9 +212,9 @@ int CHeroPWorldTeam::OnTeamMessage(const stEvent* pEvent)
 
 void CHeroPWorldTeam::OnPWorldMessage(const BodyReader& body)
 {
-    switch (body.U8(2)) {
+    switch (body.U8(pworld_reply::kType)) {
     case 28: {
-        const uint32_t uMask = body.U32(3);
+        const uint32_t uMask = body.U32(pworld_reply::kLockMask);
         for (int i = 0; i < kLockCount; ++i)
             m_Locks[i] = (uMask >> i) & 1 ? 0 : 1;
         FireForm(3);
@@ -204,13 +224,13 @@ void CHeroPWorldTeam::OnPWorldMessage(const BodyReader& body)
     }
     case 29:
         FireForm(3);
-        StopWheel(body.I8(3));
+        StopWheel(body.I8(pworld_reply::kPick));
         break;
     case 30: {
-        const int64_t nGid = body.I64(3);
+        const int64_t nGid = body.I64(pworld_reply::kMateGid);
         for (stHeroTeamMate& mate : m_Mates) {
             if (mate.nGid == nGid) {
-                mate.nChoice = body.I32(11);
+                mate.nChoice = body.I32(pworld_reply::kMateChoice);
                 break;
             }
         }
@@ -255,24 +275,29 @@ void CHeroPWorldTeam::LockSelect(int nPicture)
     if (nPicture < 0 || nPicture >= kLockablePictures)
         return;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kReqLock).U8(static_cast<uint8_t>(nPicture)).Send(kMsgPWorld);
+    req.U8(kReqLock)                         // 0, u8: request 13
+        .U8(static_cast<uint8_t>(nPicture))  // 1, u8: the picture to lock, 0 to 7
+        .Send(kMsgPWorld);
 }
 
 void CHeroPWorldTeam::StartPWorld()
 {
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kReqStart).Send(kMsgPWorld);
+    req.U8(kReqStart)  // 0, u8: request 14, nothing follows
+        .Send(kMsgPWorld);
 }
 
-// Only a hero team's leader client, with the evaluation service, asks to enter.
-void CHeroPWorldTeam::SendStartRequest()
+// Only in a hero team (team mode 2) and with the evaluation service does the client ask to enter.
+void CHeroPWorldTeam::SendEnterRequest()
 {
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     auto* pService = pCore ? HostFace<IPWorldEstimation>(pCore->GetEstimationHelperModule()) : nullptr;
     if (m_pTeamLogic == nullptr || m_pTeamLogic->GetTeamMode() != kHeroTeamMode || pService == nullptr)
         return;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(kReqEnter).I32(pService->GetEnterId()).Send(kMsgPWorld);
+    req.U8(kReqEnter)                  // 0, u8: request 15
+        .I32(pService->GetEnterId())   // 1, i32: the evaluation service's enter id
+        .Send(kMsgPWorld);
 }
 
 // ---- The wheel ----
@@ -288,7 +313,7 @@ void CHeroPWorldTeam::SetRunning(bool bRunning)
 void CHeroPWorldTeam::StopWheel(int nTarget)
 {
     m_nRunState = kStopping;
-    m_nWaitMs = kStartWaitMs;
+    m_nWaitMs = kEnterWaitMs;
     m_nStopDelayMs = kStopDelayMs;
     m_nStepMs = kFirstStepMs;
     m_nTarget = nTarget % kPictureCount;
@@ -297,10 +322,11 @@ void CHeroPWorldTeam::StopWheel(int nTarget)
 void CHeroPWorldTeam::Step(int nElapsedMs)
 {
     const uint32_t uElapsed = static_cast<uint32_t>(nElapsedMs);
+    // kEnterWaitMs after the pick, the stopped wheel asks to enter
     if (m_nRunState == kStopped && m_nWaitMs <= uElapsed) {
         m_nRunState = kIdle;
         m_nWaitMs = 0;
-        SendStartRequest();
+        SendEnterRequest();
         return;
     }
     if (m_nWaitMs >= uElapsed)

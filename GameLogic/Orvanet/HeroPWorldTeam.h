@@ -12,9 +12,10 @@ struct stEvent;
 
 // The setup form of a hero personal world: the other team members with the
 // picture each has locked, seven lock flags, and a wheel of five pictures
-// that spins, stops on the picture the server picks and then asks the server
-// to start the instance. A member of the core; its script functions reach
-// it through the core or the singleton.
+// that spins, stops on the picture the server picks and then, 10 s after the
+// pick and only in a hero team (team mode 2), asks the server to enter the
+// instance (message 43, request 15). A member of the core; its script
+// functions reach it through the core or the singleton.
 class CHeroPWorldTeam : public CSingleton<CHeroPWorldTeam>
 {
 public:
@@ -33,17 +34,18 @@ public:
         if (m_nRunState != kIdle)
             Step(nElapsedMs);
     }
-    // Message 27: team changes and a new leader.
+    // Message 27: team changes (types 4, 9, 11, 12) and a new leader (type 8).
     int OnTeamMessage(const stEvent* pEvent);
-    // Message 43 replies of types 28 to 31 with a zero result.
+    // Message 43 replies with a zero result: 28 the locks, 29 the server's pick
+    // (starts the wait for the enter request), 30 a mate's choice, 31 form 2.
     void OnPWorldMessage(const BodyReader& body);
 
     // What the script functions do.
     // Takes the team's members into the slots and tells the script (UI event 149).
     void RefreshMates();
-    // Request 13 for a picture 0 to 7; others send nothing.
+    // Message 43 request 13 for a picture 0 to 7; others send nothing.
     void LockSelect(int nPicture);
-    // Request 14.
+    // Message 43 request 14: start the instance.
     void StartPWorld();
     // Spins the wheel or stops it at once.
     void SetRunning(bool bRunning);
@@ -73,7 +75,8 @@ private:
     int StartPermission() const;
     void StopWheel(int nTarget);
     void StepWheel();
-    void SendStartRequest();
+    // Message 43 request 15, when the wait after the pick is over.
+    void SendEnterRequest();
     static void ClearMate(stHeroTeamMate& mate, int nChoice);
 
     IActorMgr* m_pActorMgr = nullptr;
@@ -83,7 +86,7 @@ private:
     int32_t m_Locks[kLockCount] = {};
     stHeroTeamMate m_Mates[kMateSlots];
     int32_t m_nRunState = kIdle;
-    uint32_t m_nWaitMs = 0;
+    uint32_t m_nWaitMs = 0;  // milliseconds left until the enter request
     uint32_t m_nStopDelayMs = 0;
     uint32_t m_nStepMs = 0;
     uint32_t m_nElapsedMs = 0;

@@ -35,9 +35,6 @@ constexpr int kTipJuniorLevels = 55277;
 constexpr int kTipSeniorLevels = 55278;
 constexpr int kItemKindPVP = 58;
 constexpr int kBoxUsePVPItem = 35;
-constexpr size_t kRankEntryOffset = 19;
-constexpr size_t kRankEntrySize = 51;
-constexpr size_t kNicknameWidth = 32;
 constexpr size_t kMaxTextChars = 511;
 
 // The component the script functions reach; its constructor sets it and its
@@ -234,15 +231,18 @@ int CPVPMatch::OnCommandEvent(const stEvent* pEvent)
     const intptr_t nCommand = pEvent ? pEvent->nParam2 : 0;
     if (nCommand == kCommandStartMatch) {
         if (m_pLoginMgr != nullptr && CanStartMatch())
-            Request(m_pLoginMgr, Request::kClearAll).U8(6).Send(kMsgPVP);
+            Request(m_pLoginMgr, Request::kClearAll)
+                .U8(6)  // 0, u8: subtype 6, start matching
+                .Send(kMsgPVP);
         return 1;
     }
     if (nCommand != kCommandRankList)
         return 0;
     if (m_pLoginMgr == nullptr || m_pActorMgr == nullptr)
         return 1;
+    // Message 49 request 13: the rank list of the bracket the talking NPC serves.
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(13);
+    req.U8(13);  // 0, u8: subtype 13, the rank list
     uint8_t uBracket = 2;
     if (m_pNPCSystem != nullptr) {
         IActor* pNpc = TalkingNpc();
@@ -251,7 +251,8 @@ int CPVPMatch::OnCommandEvent(const stEvent* pEvent)
         if (pNpc->GetCamp() == kCampJuniorBracket)
             uBracket = 1;
     }
-    req.U8(uBracket).Send(kMsgPVP);
+    req.U8(uBracket)  // 1, u8: the bracket, 1 levels 75 to 94, 2 levels 95 and above
+        .Send(kMsgPVP);
     m_bRankRequested = true;
     return 1;
 }
@@ -310,7 +311,9 @@ bool CPVPMatch::SendEnterMap(int64_t nGid)
     if (nGid == 0)
         return false;
     Request req(m_pLoginMgr, Request::kClearAll);
-    return req.U8(9).I64(nGid).Send(kMsgPVP);
+    return req.U8(9)   // 0, u8: subtype 9, enter the battlefield
+        .I64(nGid)     // 1, i64: the GID the script gave
+        .Send(kMsgPVP);
 }
 
 // All five entries go out whatever the team's size.
@@ -323,20 +326,26 @@ bool CPVPMatch::SendTeamScore(const int64_t (&gids)[kScoreEntries], const int (&
     if (nCount <= 0)
         return false;
     Request req(m_pLoginMgr, Request::kClearAll);
-    req.U8(10).U8(static_cast<uint8_t>(nCount));
+    req.U8(10)                             // 0, u8: subtype 10, the team's scores
+        .U8(static_cast<uint8_t>(nCount));  // 1, u8: n, the team's size, at most 5
     for (int i = 0; i < kScoreEntries; ++i)
-        req.U8(static_cast<uint8_t>(values[i])).I64(gids[i]);
+        req.U8(static_cast<uint8_t>(values[i]))  // 2 + 9i, u8: entry i's value
+            .I64(gids[i]);                       // 3 + 9i, i64: entry i's character
     return req.Send(kMsgPVP);
 }
 
 bool CPVPMatch::SendCancelMatch()
 {
-    return Request(m_pLoginMgr, Request::kClearAll).U8(7).Send(kMsgPVP);
+    return Request(m_pLoginMgr, Request::kClearAll)
+        .U8(7)  // 0, u8: subtype 7, cancel matching
+        .Send(kMsgPVP);
 }
 
 void CPVPMatch::SendLeavePWorld()
 {
-    Request(m_pLoginMgr, Request::kClearAll).U8(15).Send(kMsgPVP);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(15)  // 0, u8: subtype 15, leave the battlefield
+        .Send(kMsgPVP);
 }
 
 // ---- The rank list ----
@@ -346,7 +355,8 @@ std::string CPVPMatch::SelfInfoText() const
     const BodyReader rank(m_RankBlock, sizeof(m_RankBlock));
     char szText[kMaxTextChars + 1];
     std::snprintf(szText, sizeof(szText), "rank = %d , win = %d , lost = %d , morale = %d , point = %d , score = %d ",
-                  rank.U8(1), rank.I16(3), rank.I16(5), rank.I32(7), rank.I32(11), rank.I32(15));
+                  rank.U8(pvp_rank::kOwnRank), rank.I16(pvp_rank::kOwnWins), rank.I16(pvp_rank::kOwnLosses),
+                  rank.I32(pvp_rank::kOwnMorale), rank.I32(pvp_rank::kOwnPoints), rank.I32(pvp_rank::kOwnScore));
     return szText;
 }
 
@@ -354,13 +364,14 @@ std::string CPVPMatch::SelfInfoText() const
 bool CPVPMatch::RankEntryText(int nIndex, std::string& strText) const
 {
     const BodyReader rank(m_RankBlock, sizeof(m_RankBlock));
-    if (nIndex < 0 || nIndex >= rank.U8(2) || nIndex >= kMaxRankEntries)
+    using namespace pvp_rank;
+    if (nIndex < 0 || nIndex >= rank.U8(kCount) || nIndex >= kMaxRankEntries)
         return false;
-    const size_t nEntry = kRankEntryOffset + kRankEntrySize * static_cast<size_t>(nIndex);
-    const char* szZone = m_pLoginMgr ? m_pLoginMgr->GetZoneName(rank.I8(nEntry + 44)) : nullptr;
+    const size_t nEntry = kEntries + kEntrySize * static_cast<size_t>(nIndex);
+    const char* szZone = m_pLoginMgr ? m_pLoginMgr->GetZoneName(rank.I8(nEntry + kZone)) : nullptr;
     char szText[kMaxTextChars + 1];
     std::snprintf(szText, sizeof(szText), " nickname = %s , score = %d , birthzone = %s ",
-                  rank.Text(nEntry + 8, kNicknameWidth).c_str(), rank.I32(nEntry + 40), szZone ? szZone : "未知");
+                  rank.Text(nEntry + kNickname, kNicknameWidth).c_str(), rank.I32(nEntry + kScore), szZone ? szZone : "未知");
     strText = szText;
     return true;
 }

@@ -20,6 +20,24 @@ class ITeamLogic;
 struct stCellDrawCtx;
 struct stEvent;
 
+// The rank list as message 49 reply 13 sends it (from byte 3) and m_RankBlock keeps it.
+namespace pvp_rank {
+constexpr size_t kListValue = 0;   // i8: handed to the script with the rank event
+constexpr size_t kOwnRank = 1;     // u8: the player's rank
+constexpr size_t kCount = 2;       // u8: entries, kEntrySize bytes each, at most kMaxRankEntries read
+constexpr size_t kOwnWins = 3;     // i16: the player's wins
+constexpr size_t kOwnLosses = 5;   // i16: the player's losses
+constexpr size_t kOwnMorale = 7;   // i32: the player's morale
+constexpr size_t kOwnPoints = 11;  // i32: the player's points
+constexpr size_t kOwnScore = 15;   // i32: the player's score
+constexpr size_t kEntries = 19;
+constexpr size_t kEntrySize = 51;
+constexpr size_t kNickname = 8;    // in an entry: char[kNicknameWidth], GBK
+constexpr size_t kNicknameWidth = 32;
+constexpr size_t kScore = 40;      // in an entry: i32, the score
+constexpr size_t kZone = 44;       // in an entry: i8, the zone code
+}  // namespace pvp_rank
+
 // The five-against-five PVP battlefield: start and cancel matching, the
 // invitation, the team's score settings, the rank list and the two PVP items,
 // all over message 49. A member of the core that finds its own host modules;
@@ -51,7 +69,7 @@ public:
         if (m_bResultShown)
             Step();
     }
-    // Message 49 replies; always 0.
+    // Message 49 replies (result, subtype, data from byte 3); always 0.
     int OnPVPMessage(const stEvent* pEvent);
     // Commands 119 (start matching) and 120 (rank list); 1 for those two.
     int OnCommandEvent(const stEvent* pEvent);
@@ -61,6 +79,7 @@ public:
     void Release();
 
     // What the script functions do; each false when nothing was sent.
+    // Message 49 requests: 9 enter the map, 10 the team's scores, 7 cancel, 15 leave.
     bool SendEnterMap(int64_t nGid);
     bool SendTeamScore(const int64_t (&gids)[kScoreEntries], const int (&values)[kScoreEntries]);
     bool SendCancelMatch();
@@ -81,7 +100,7 @@ public:
 private:
     // The frame's work while something runs.
     void Step();
-    // Reply handlers by subtype.
+    // Reply handlers by subtype; each reads the whole body.
     struct ReplyRoute
     {
         int nSubtype;

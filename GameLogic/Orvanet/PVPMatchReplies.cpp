@@ -14,6 +14,34 @@ namespace {
 constexpr int kEventMatchResponse = 560;
 constexpr int kTipEnterCountdownBase = 54916;
 
+// Message 49 replies: the head, then each subtype's data from byte 3.
+namespace pvp_reply {
+constexpr size_t kResult = 0;         // i16: 0, else an error reply
+constexpr size_t kSubtype = 2;        // i8: the subtype, as the request's
+constexpr size_t kInvitation = 3;     // 8: u64, handed to the script as text
+constexpr size_t kEnterSeconds = 3;   // 9: i32, seconds to the map entry, held to 30..340
+constexpr size_t kScore1 = 3;         // 11: i16, the first score value
+constexpr size_t kScore2 = 5;         // 11: i16, the second score value
+constexpr size_t kScore3 = 7;         // 11: i8, the third score value
+constexpr size_t kScore4 = 8;         // 11: i8, the fourth score value
+constexpr size_t kFightResult = 3;    // 12: the fight result, sizeof m_FightResult bytes
+constexpr size_t kRankList = 3;       // 13: the rank list, kRankBlockSize bytes (pvp_rank)
+constexpr size_t kResetWhich = 3;     // 14: i8, 1 or 2, else nothing is shown
+constexpr size_t kResetValue = 4;     // 14: i32, handed to the script with it
+constexpr size_t kRound = 3;          // 16: i8, the round the tip shows
+constexpr size_t kTimerOutcome = 3;   // 17: i8, 1 and -1 each play their effect
+}  // namespace pvp_reply
+
+// The fight result of reply 12, as m_FightResult keeps it.
+namespace fight_result {
+constexpr size_t kResult = 0;   // i8: the result
+constexpr size_t kValue1 = 1;   // i16
+constexpr size_t kValue2 = 3;   // i16
+constexpr size_t kValue3 = 5;   // i16
+constexpr size_t kValue4 = 7;   // i16
+constexpr size_t kValue5 = 9;   // i32
+}  // namespace fight_result
+
 // What an error reply tells the player, by subtype.
 struct stErrorText
 {
@@ -45,14 +73,13 @@ const CPVPMatch::ReplyRoute CPVPMatch::kReplyRoutes[] = {
     {17, &CPVPMatch::OnTimerReset},
 };
 
-// Bytes 0-1 the result, byte 2 the subtype, the data from byte 3.
 int CPVPMatch::OnPVPMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    const int nResult = body.I16(0);
-    const int nSubtype = body.I8(2);
+    const int nResult = body.I16(pvp_reply::kResult);
+    const int nSubtype = body.I8(pvp_reply::kSubtype);
     if (nResult != 0) {
         OnErrorReply(nSubtype, nResult);
         return 0;
@@ -94,13 +121,13 @@ void CPVPMatch::OnMatchLeft(const BodyReader&)
 
 void CPVPMatch::OnInvited(const BodyReader& body)
 {
-    FireUIEvent(m_pGameUI, 561, "true, '%llu'", static_cast<unsigned long long>(body.U64(3)));
+    FireUIEvent(m_pGameUI, 561, "true, '%llu'", static_cast<unsigned long long>(body.U64(pvp_reply::kInvitation)));
 }
 
 // The countdown is held to 30..340 seconds; each has its own tip string.
 void CPVPMatch::OnEnterCountdown(const BodyReader& body)
 {
-    const int nSeconds = std::clamp(body.I32(3), 30, 340);
+    const int nSeconds = std::clamp(body.I32(pvp_reply::kEnterSeconds), 30, 340);
     if (m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTipText(0, kTipEnterCountdownBase + nSeconds, "");
     FireUIEvent(m_pGameUI, 566, "%d", nSeconds);
@@ -113,7 +140,8 @@ void CPVPMatch::OnScoreSet(const BodyReader&)
 
 void CPVPMatch::OnScoreUpdate(const BodyReader& body)
 {
-    FireUIEvent(m_pGameUI, 562, "%d, %d, %d, %d", body.I16(3), body.I16(5), body.I8(7), body.I8(8));
+    FireUIEvent(m_pGameUI, 562, "%d, %d, %d, %d", body.I16(pvp_reply::kScore1), body.I16(pvp_reply::kScore2),
+                body.I8(pvp_reply::kScore3), body.I8(pvp_reply::kScore4));
 }
 
 void CPVPMatch::OnFightResult(const BodyReader& body)
@@ -122,38 +150,39 @@ void CPVPMatch::OnFightResult(const BodyReader& body)
         return;
     m_bResultShown = true;
     m_nResultTick = DeviceMs();
-    body.Copy(3, m_FightResult, sizeof(m_FightResult));
+    body.Copy(pvp_reply::kFightResult, m_FightResult, sizeof(m_FightResult));
     const BodyReader result(m_FightResult, sizeof(m_FightResult));
-    FireUIEvent(m_pGameUI, 563, "true, %d,%d,%d,%d,%d,%d", result.I8(0), result.I16(1), result.I16(3), result.I16(5),
-                result.I16(7), result.I32(9));
+    using namespace fight_result;
+    FireUIEvent(m_pGameUI, 563, "true, %d,%d,%d,%d,%d,%d", result.I8(kResult), result.I16(kValue1), result.I16(kValue2),
+                result.I16(kValue3), result.I16(kValue4), result.I32(kValue5));
 }
 
 // A list nobody asked for is kept without telling the script.
 void CPVPMatch::OnRankList(const BodyReader& body)
 {
-    body.Copy(3, m_RankBlock, sizeof(m_RankBlock));
+    body.Copy(pvp_reply::kRankList, m_RankBlock, sizeof(m_RankBlock));
     if (!m_bRankRequested)
         return;
     const BodyReader rank(m_RankBlock, sizeof(m_RankBlock));
-    FireUIEvent(m_pGameUI, 564, "%d, %d", rank.U8(2), rank.I8(0));
+    FireUIEvent(m_pGameUI, 564, "%d, %d", rank.U8(pvp_rank::kCount), rank.I8(pvp_rank::kListValue));
     m_bRankRequested = false;
 }
 
 void CPVPMatch::OnResultReset(const BodyReader& body)
 {
-    const int nWhich = body.I8(3);
+    const int nWhich = body.I8(pvp_reply::kResetWhich);
     if (nWhich == 1 || nWhich == 2)
-        FireUIEvent(m_pGameUI, 568, "%d,%d", nWhich, body.I32(4));
+        FireUIEvent(m_pGameUI, 568, "%d,%d", nWhich, body.I32(pvp_reply::kResetValue));
 }
 
 void CPVPMatch::OnRoundTip(const BodyReader& body)
 {
-    FireUIEvent(m_pGameUI, 569, DECODED("%d"), body.I8(3));
+    FireUIEvent(m_pGameUI, 569, DECODED("%d"), body.I8(pvp_reply::kRound));
 }
 
 void CPVPMatch::OnTimerReset(const BodyReader& body)
 {
-    const int nOutcome = body.I8(3);
+    const int nOutcome = body.I8(pvp_reply::kTimerOutcome);
     if (nOutcome == 1)
         PlayScreenEffect("TX63_31148.eff");
     else if (nOutcome == -1)

@@ -15,10 +15,28 @@
 namespace {
 constexpr int kAppearanceMsg = 163;
 constexpr int kRepliedRecordsMax = 20;
-constexpr size_t kReplyRecords = 7;
+
+// Message 163 reply: the appearance records asked for.
+namespace appearance_reply {
+constexpr size_t kResult = 0;   // i16: 0, else a tip id (the records are still read)
+constexpr size_t kKind = 2;     // i32: 1 when records follow
+constexpr size_t kCount = 6;    // u8: records that follow, at most kRepliedRecordsMax read
+constexpr size_t kRecords = 7;  // the records, kAppearanceRecordSize bytes each
+}  // namespace appearance_reply
+
+// One appearance record, in the reply and as the cache keeps it.
+namespace appearance_record {
+constexpr size_t kGid = 0;          // i64: the character; before arrival the request state
+constexpr size_t kLook1 = 8;        // i8: first look value
+constexpr size_t kLook2 = 9;        // i8: second look value
+constexpr size_t kEquipCount = 10;  // i8: equipment items that follow, at most kEquipSlots read
+constexpr size_t kEquips = 11;      // the items, kEquipSize bytes each
 constexpr int kEquipSlots = 19;
-constexpr size_t kEquipAt = 11;
 constexpr size_t kEquipSize = 5;
+constexpr size_t kItemId = 0;       // in an item: i32, the item template id
+constexpr size_t kEquipArg = 4;     // in an item: i8, passed with it to the figure
+}  // namespace appearance_record
+
 constexpr int kSelectedGidVar = 502;
 constexpr int kFigureFootRoom = 30;
 constexpr int kActionWithIdle = 7;
@@ -31,7 +49,7 @@ constexpr uint64_t kStateAsked = 1;
 
 uint64_t RequestState(const stAppearanceEntry& entry)
 {
-    return BodyReader(entry.record.data(), 8).U64(0);
+    return BodyReader(entry.record.data(), 8).U64(appearance_record::kGid);
 }
 
 void SetRequestState(stAppearanceEntry& entry, uint64_t uState)
@@ -76,21 +94,22 @@ void CAppearanceCache::SendRequest()
     Request request(m_pLoginMgr, Request::kClearAll);
     if (!request.IsValid())
         return;
-    request.I32(1).U8(0);
+    request.I32(1)  // 0, i32: always 1
+        .U8(0);     // 4, u8: GIDs that follow, written below once counted
     int nCount = 0;
     for (auto& [uGid, entry] : m_Entries) {
         if (nCount == kBatchSize)
             break;
         if (RequestState(entry) != kStateWanted)
             continue;
-        request.U64(uGid);
+        request.U64(uGid);  // 5 + 8n, i64: a GID wanted
         SetRequestState(entry, kStateAsked);
         ++nCount;
     }
     if (nCount == 0)
         return;
     Print(DECODED("拉取%d个角色形象数据"), nCount);
-    request.At(4).U8(static_cast<uint8_t>(nCount));
+    request.At(4).U8(static_cast<uint8_t>(nCount));  // 4, u8: GIDs that follow
     request.Send(kAppearanceMsg);
 }
 
@@ -99,14 +118,14 @@ int CAppearanceCache::OnReply(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(appearance_reply::kResult);
     if (nResult != 0 && m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(nResult, 0);
-    if (body.I32(2) != 1)
+    if (body.I32(appearance_reply::kKind) != 1)
         return 0;
-    const int nCount = std::min<int>(body.U8(6), kRepliedRecordsMax);
+    const int nCount = std::min<int>(body.U8(appearance_reply::kCount), kRepliedRecordsMax);
     for (int i = 0; i < nCount; ++i)
-        OnRecord(body.From(kReplyRecords + kAppearanceRecordSize * static_cast<size_t>(i)));
+        OnRecord(body.From(appearance_reply::kRecords + kAppearanceRecordSize * static_cast<size_t>(i)));
     return 0;
 }
 
@@ -115,7 +134,7 @@ void CAppearanceCache::OnRecord(const BodyReader& record)
     IModuleManager* pManager = m_pKernel ? m_pKernel->GetModuleManager() : nullptr;
     if (pManager == nullptr)
         return;
-    auto it = m_Entries.find(record.U64(0));
+    auto it = m_Entries.find(record.U64(appearance_record::kGid));
     if (it == m_Entries.end())
         return;
     stAppearanceEntry& entry = it->second;
@@ -136,19 +155,20 @@ void CAppearanceCache::OnRecord(const BodyReader& record)
 
 void CAppearanceCache::DressFigure(IAvatar& figure, const BodyReader& record)
 {
-    const int nLook1 = record.I8(8);
-    const int nLook2 = record.I8(9);
-    const int nEquipCount = record.I8(10);
+    using namespace appearance_record;
+    const int nLook1 = record.I8(kLook1);
+    const int nLook2 = record.I8(kLook2);
+    const int nEquipCount = record.I8(kEquipCount);
     figure.ResetLook();
     figure.SetState(0);
     figure.SetLook(nLook1, nLook2);
-    Print(DECODED("收到角色%lld形象数据，装备总数为：%d"), static_cast<long long>(record.I64(0)), nEquipCount);
+    Print(DECODED("收到角色%lld形象数据，装备总数为：%d"), static_cast<long long>(record.I64(kGid)), nEquipCount);
     for (int i = 0; i < nEquipCount && i < kEquipSlots; ++i) {
-        const size_t nEquip = kEquipAt + kEquipSize * static_cast<size_t>(i);
-        const int nItemId = record.I32(nEquip);
+        const size_t nEquip = kEquips + kEquipSize * static_cast<size_t>(i);
+        const int nItemId = record.I32(nEquip + kItemId);
         Print(DECODED("装备：%d"), nItemId);
         const int nModel = m_pLoginMgr ? m_pLoginMgr->GetItemModel(nItemId) : 0;
-        figure.AddEquip(nModel, nLook2, nLook1, record.I8(nEquip + 4));
+        figure.AddEquip(nModel, nLook2, nLook1, record.I8(nEquip + kEquipArg));
     }
     figure.SetShowFlags(1, 0, 1);
     figure.SetDirection(kFacing);

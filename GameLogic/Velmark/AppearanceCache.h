@@ -37,9 +37,9 @@ public:
     void Bind(IKernel* pKernel, ILoginMgr* pLoginMgr, IRemindSystem* pRemindSystem, IInfoSystem* pInfoSystem);
     // Marks the GID wanted; a cache above its size is emptied first.
     void Queue(int64_t nGid);
-    // Asks the server for up to twenty wanted records, smallest GIDs first.
+    // Message 163 request: asks for up to twenty wanted records, smallest GIDs first.
     void SendRequest();
-    // Message 163.
+    // Message 163 reply: stores the records and dresses their figures.
     int OnReply(const stEvent* pEvent);
     // Destroys every figure and empties the cache.
     void Purge();

@@ -16,35 +16,123 @@ constexpr int kUIRankDlgImgInfo = 415;
 constexpr size_t kTextWidth = 32;
 
 constexpr int kZoneRowsMax = 200;
-constexpr size_t kZoneRows = 19;
-constexpr size_t kZoneRowSize = 51;
 constexpr int kActivityScoreType = 73;
 constexpr int kActivityScoreRowsMax = 100;
-constexpr size_t kActivityScoreRowSize = 80;
 constexpr int kActivityTimeBaseType = 51;
 constexpr int kActivityTimeListsMax = 3;
-constexpr size_t kActivityTimeListSize = 963;
 constexpr int kSubListRowsMax = 20;
-constexpr size_t kActivityTimeRowSize = 48;
 constexpr int kDragonHallType = 55;
 constexpr int kDragonHallRowsMax = 100;
-constexpr size_t kDragonHallRowSize = 81;
 constexpr int kFamilyBattleType = 31;
 constexpr int kFamilyBattleRowsMax = 500;
-constexpr size_t kFamilyBattleRowSize = 48;
 constexpr int kFamilyListType = 32;
-constexpr size_t kFamilyRowSize = 49;
 constexpr int kFamilyTimeListsMax = 4;
-constexpr size_t kFamilyTimeListSize = 1042;
-constexpr size_t kFamilyTimeRowSize = 52;
 constexpr int kFamilyCountKind = 3;
+
+// Message 49, zone ranks, from byte 3 of the body.
+namespace zone_ranks {
+constexpr size_t kKind = 0;        // u8: 2 list 71, 1 list 72, else no list
+constexpr size_t kOwnRank = 1;     // u8: the player's rank; 0 none
+constexpr size_t kRows = 2;        // u8: rows that follow, kRowSize bytes each, at most kZoneRowsMax read
+constexpr size_t kFirstRow = 19;
+constexpr size_t kRowSize = 51;
+constexpr size_t kValue = 40;      // in a row: i32, the ranked value
+constexpr size_t kZoneId = 44;     // in a row: i8, the zone (server) id
+}  // namespace zone_ranks
+
+// Message 50, the family channel.
+namespace family_reply {
+constexpr size_t kResult = 0;   // i16: 0 ok, else the reply is ignored
+constexpr size_t kGroup = 2;    // u8: the group
+constexpr size_t kType = 3;     // u8: the type within the group
+constexpr size_t kPayload = 4;  // group and type's own fields
+}  // namespace family_reply
+
+// Message 50, group 26 type 7: the family time lists, from the payload.
+namespace family_time_lists {
+constexpr size_t kLists = 0;        // u8: sub-lists that follow, kListSize bytes each, at most kFamilyTimeListsMax read
+constexpr size_t kFirstList = 1;
+constexpr size_t kListSize = 1042;
+constexpr size_t kKind = 0;         // in a sub-list: u8, 1 list 33, 3 list 34, 2 list 35, 4 list 36
+constexpr size_t kRows = 1;         // in a sub-list: u8, rows that follow, kRowSize bytes each
+constexpr size_t kFirstRow = 2;     // in a sub-list
+constexpr size_t kRowSize = 52;
+constexpr size_t kValue = 40;       // in a row: i32, seconds, or times for kind 3
+constexpr size_t kExtra = 48;       // in a row: i32, kept as the extra value
+}  // namespace family_time_lists
+
+// Message 50, group 28 type 8: the family battle ranks, from the payload.
+namespace family_battle_ranks {
+constexpr size_t kRows = 0;       // i16: rows that follow, kRowSize bytes each, at most kFamilyBattleRowsMax read
+constexpr size_t kFirstRow = 2;
+constexpr size_t kRowSize = 48;
+constexpr size_t kScore = 40;     // in a row: i32, the family's score
+constexpr size_t kJoinState = 44; // in a row: i32, kept as the extra value
+}  // namespace family_battle_ranks
+
+// Message 50, group 33 type 29: the family list, from the payload.
+namespace family_list {
+constexpr size_t kRows = 0;       // u8: rows that follow, kRowSize bytes each, at most kSubListRowsMax read
+constexpr size_t kFirstRow = 1;
+constexpr size_t kRowSize = 49;
+constexpr size_t kValue1 = 40;    // in a row: u8, the first value
+constexpr size_t kValue2 = 41;    // in a row: i32, the second value
+constexpr size_t kExtra = 45;     // in a row: i32, kept as the extra value
+}  // namespace family_list
+
+// Message 112, the activity channel, as far as the ranking lists read it.
+namespace activity_reply {
+constexpr size_t kCategory = 0;         // i8: 8 time lists, 11 score list, 27 dragon hall
+constexpr size_t kPayload = 3;          // categories 8 and 11: their own fields
+constexpr size_t kDragonHallList = 3;   // category 27: u8, 1 when the dragon-hall list follows
+constexpr size_t kDragonHallRows = 4;   // category 27: the dragon-hall list
+}  // namespace activity_reply
+
+// Message 112, category 8: the activity time lists, from the payload.
+namespace activity_time_lists {
+constexpr size_t kLists = 0;       // u8: sub-lists that follow, kListSize bytes each, at most kActivityTimeListsMax read
+constexpr size_t kFirstList = 1;
+constexpr size_t kListSize = 963;
+constexpr size_t kKind = 0;        // in a sub-list: u8, k for list 51 + k
+constexpr size_t kRows = 1;        // in a sub-list: i16, rows that follow, kRowSize bytes each
+constexpr size_t kFirstRow = 3;    // in a sub-list
+constexpr size_t kRowSize = 48;
+constexpr size_t kValue1 = 40;     // in a row: u16, the first value
+constexpr size_t kValue2 = 42;     // in a row: i16, the second value
+constexpr size_t kSeconds = 44;    // in a row: i32, a time in seconds, shown as h:m:s
+}  // namespace activity_time_lists
+
+// Message 112, category 11: the activity score list, from the payload.
+namespace activity_scores {
+constexpr size_t kList = 0;        // u8: 5 for this list, else the reply is not ours
+constexpr size_t kRows = 1;        // i16: rows that follow, kRowSize bytes each, at most kActivityScoreRowsMax read
+constexpr size_t kFirstRow = 3;
+constexpr size_t kRowSize = 80;
+constexpr size_t kText = 40;       // in a row: char[kTextWidth], the row's text
+constexpr size_t kExtra2 = 72;     // in a row: u16, the second extra value
+constexpr size_t kValue1 = 75;     // in a row: u16, the first value
+constexpr size_t kValue2 = 77;     // in a row: u16, the second value, announced for row 0
+}  // namespace activity_scores
+
+// Message 112, category 27: the dragon-hall list, from byte 4.
+namespace dragon_hall {
+constexpr size_t kRows = 0;        // i16: rows that follow, kRowSize bytes each, at most kDragonHallRowsMax read
+constexpr size_t kFirstRow = 2;
+constexpr size_t kRowSize = 81;
+constexpr size_t kText = 40;       // in a row: char[kTextWidth], the row's text
+constexpr size_t kValue1 = 72;     // in a row: u16, the first value
+constexpr size_t kKind = 74;       // in a row: u8, the row's kind
+constexpr size_t kZoneId = 76;     // in a row: i8, the zone (server) id
+constexpr size_t kValue2 = 77;     // in a row: u16, the second value
+constexpr size_t kExtra = 79;      // in a row: u16, kept as the extra value
+}  // namespace dragon_hall
 
 // The GID and the 32-byte name every row begins with.
 stRankEntry ReadIdAndName(const BodyReader& body, size_t nOffset)
 {
     stRankEntry entry;
-    entry.nGid = body.I64(nOffset);
-    body.CopyText(nOffset + 8, kRankNameWidth, entry.szName, sizeof(entry.szName));
+    entry.nGid = body.I64(nOffset + rank_row::kGid);
+    body.CopyText(nOffset + rank_row::kName, kRankNameWidth, entry.szName, sizeof(entry.szName));
     return entry;
 }
 
@@ -116,19 +204,49 @@ void CFurtherRankLists::Bind(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IInfoSystem
     m_pInfoSystem = pInfoSystem;
 }
 
+// Each request names the list it wants by the selector bytes its reply comes back with.
 void CFurtherRankLists::RequestRefreshExtras()
 {
-    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(1).Send(49);   // zone ranks
-    Request(m_pLoginMgr, Request::kClearAll).U8(13).U8(2).Send(49);
-    Request(m_pLoginMgr, Request::kClearAll).U8(11).U8(5).Send(112);  // activity scores
-    Request(m_pLoginMgr, Request::kClearAll).U8(8).Send(112);         // activity times
-    Request(m_pLoginMgr, Request::kClearAll).U8(25).U8(1).Send(112);
+    // Message 49: zone ranks, part 1 then part 2.
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(13)  // 0, u8: zone ranks
+        .U8(1)   // 1, u8: part 1
+        .Send(49);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(13)  // 0, u8: zone ranks
+        .U8(2)   // 1, u8: part 2
+        .Send(49);
+    // Message 112: the activity score list, the time lists, list 25 (read elsewhere), the dragon hall.
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(11)  // 0, u8: category, the score list
+        .U8(5)   // 1, u8: list 5, back at byte 3 of the reply
+        .Send(112);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(8)   // 0, u8: category, the time lists
+        .Send(112);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(25)  // 0, u8: category 25
+        .U8(1)   // 1, u8: 1
+        .Send(112);
     if (m_pInfoSystem != nullptr)
         m_pInfoSystem->Print(DECODED("/C16拉取千重神龙殿排行数据"));
-    Request(m_pLoginMgr, Request::kClearAll).U8(27).U8(1).Send(112);  // dragon hall
-    Request(m_pLoginMgr, Request::kClearAll).U16(33).U8(29).Send(50); // families
-    Request(m_pLoginMgr, Request::kClearAll).U16(26).U8(7).Send(50);  // family times
-    Request(m_pLoginMgr, Request::kClearAll).U16(28).U8(8).Send(50);  // family battles
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U8(27)  // 0, u8: category, the dragon hall
+        .U8(1)   // 1, u8: 1, back at byte 3 of the reply
+        .Send(112);
+    // Message 50: the family list, the family time lists, the family battle ranks.
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U16(33)  // 0, u16: group
+        .U8(29)   // 2, u8: type
+        .Send(50);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U16(26)  // 0, u16: group
+        .U8(7)    // 2, u8: type
+        .Send(50);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U16(28)  // 0, u16: group
+        .U8(8)    // 2, u8: type
+        .Send(50);
 }
 
 std::string CFurtherRankLists::ZoneName(int nZoneId) const
@@ -149,17 +267,18 @@ void CFurtherRankLists::AnnounceLeader(int nType, int64_t nGid, int nValue, cons
 
 void CFurtherRankLists::OnZoneRanks(const BodyReader& payload)
 {
-    const int nKind = payload.U8(0);
+    using namespace zone_ranks;
+    const int nKind = payload.U8(kKind);
     if (nKind == 1 || nKind == 2) {
         const int nType = nKind == 2 ? 71 : 72;
         stRankList& list = m_Owner.EmptyList(nType);
-        list.nOwnRank = payload.U8(1) != 0 ? payload.U8(1) : -1;
-        const int nRows = RowsToRead(payload.U8(2), kZoneRowsMax);
+        list.nOwnRank = payload.U8(kOwnRank) != 0 ? payload.U8(kOwnRank) : -1;
+        const int nRows = RowsToRead(payload.U8(kRows), kZoneRowsMax);
         for (int i = 0; i < nRows; ++i) {
-            const size_t nRow = kZoneRows + kZoneRowSize * static_cast<size_t>(i);
+            const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(i);
             stRankEntry entry = ReadIdAndName(payload, nRow);
-            entry.nValue1 = payload.I32(nRow + 40);
-            entry.strText = ZoneName(payload.I8(nRow + 44));
+            entry.nValue1 = payload.I32(nRow + kValue);
+            entry.strText = ZoneName(payload.I8(nRow + kZoneId));
             list.entries.push_back(entry);
         }
         const stRankEntry leader = list.entries.empty() ? stRankEntry() : list.entries.front();
@@ -172,11 +291,11 @@ void CFurtherRankLists::OnZoneRanks(const BodyReader& payload)
 int CFurtherRankLists::OnFamilyMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(0) != 0)
+    if (body.Empty() || body.I16(family_reply::kResult) != 0)
         return 0;
-    const int nGroup = body.U8(2);
-    const int nType = body.U8(3);
-    const BodyReader payload = body.From(4);
+    const int nGroup = body.U8(family_reply::kGroup);
+    const int nType = body.U8(family_reply::kType);
+    const BodyReader payload = body.From(family_reply::kPayload);
     if (nGroup == 26 && nType == 7)
         OnFamilyTimeLists(payload);
     else if (nGroup == 28 && nType == 8)
@@ -188,18 +307,19 @@ int CFurtherRankLists::OnFamilyMessage(const stEvent* pEvent)
 
 void CFurtherRankLists::OnFamilyTimeLists(const BodyReader& payload)
 {
-    const int nLists = RowsToRead(payload.U8(0), kFamilyTimeListsMax);
+    using namespace family_time_lists;
+    const int nLists = RowsToRead(payload.U8(kLists), kFamilyTimeListsMax);
     for (int s = 0; s < nLists; ++s) {
-        const BodyReader sub = payload.From(1 + kFamilyTimeListSize * static_cast<size_t>(s));
-        const int nKind = sub.U8(0);
+        const BodyReader sub = payload.From(kFirstList + kListSize * static_cast<size_t>(s));
+        const int nKind = sub.U8(kKind);
         const int nType = FamilyTimeType(nKind);
         stRankList& list = m_Owner.EmptyList(nType);
-        const int nRows = RowsToRead(sub.U8(1), kSubListRowsMax);
+        const int nRows = RowsToRead(sub.U8(kRows), kSubListRowsMax);
         for (int j = 0; j < nRows; ++j) {
-            const size_t nRow = 2 + kFamilyTimeRowSize * static_cast<size_t>(j);
+            const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(j);
             stRankEntry entry = ReadIdAndName(sub, nRow);
-            entry.strText = FamilyTimeText(nKind, sub.I32(nRow + 40));
-            entry.nExtra = sub.I32(nRow + 48);
+            entry.strText = FamilyTimeText(nKind, sub.I32(nRow + kValue));
+            entry.nExtra = sub.I32(nRow + kExtra);
             list.entries.push_back(entry);
         }
         m_Owner.FinishRankList(static_cast<uint8_t>(nType), -1);
@@ -208,13 +328,14 @@ void CFurtherRankLists::OnFamilyTimeLists(const BodyReader& payload)
 
 void CFurtherRankLists::OnFamilyBattleRanks(const BodyReader& payload)
 {
+    using namespace family_battle_ranks;
     stRankList& list = m_Owner.EmptyList(kFamilyBattleType);
-    const int nRows = RowsToRead(payload.I16(0), kFamilyBattleRowsMax);
+    const int nRows = RowsToRead(payload.I16(kRows), kFamilyBattleRowsMax);
     for (int i = 0; i < nRows; ++i) {
-        const size_t nRow = 2 + kFamilyBattleRowSize * static_cast<size_t>(i);
+        const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(i);
         stRankEntry entry = ReadIdAndName(payload, nRow);
-        entry.nValue1 = payload.I32(nRow + 40);
-        entry.nExtra = payload.I32(nRow + 44);
+        entry.nValue1 = payload.I32(nRow + kScore);
+        entry.nExtra = payload.I32(nRow + kJoinState);
         list.entries.push_back(entry);
     }
     m_Owner.FinishRankList(kFamilyBattleType, -1);
@@ -222,14 +343,15 @@ void CFurtherRankLists::OnFamilyBattleRanks(const BodyReader& payload)
 
 void CFurtherRankLists::OnFamilyList(const BodyReader& payload)
 {
+    using namespace family_list;
     stRankList& list = m_Owner.EmptyList(kFamilyListType);
-    const int nRows = RowsToRead(payload.U8(0), kSubListRowsMax);
+    const int nRows = RowsToRead(payload.U8(kRows), kSubListRowsMax);
     for (int i = 0; i < nRows; ++i) {
-        const size_t nRow = 1 + kFamilyRowSize * static_cast<size_t>(i);
+        const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(i);
         stRankEntry entry = ReadIdAndName(payload, nRow);
-        entry.nValue1 = payload.U8(nRow + 40);
-        entry.nValue2 = payload.I32(nRow + 41);
-        entry.nExtra = payload.I32(nRow + 45);
+        entry.nValue1 = payload.U8(nRow + kValue1);
+        entry.nValue2 = payload.I32(nRow + kValue2);
+        entry.nExtra = payload.I32(nRow + kExtra);
         list.entries.push_back(entry);
     }
     m_Owner.FinishRankList(kFamilyListType, -1);
@@ -240,12 +362,13 @@ int CFurtherRankLists::OnActivityReply(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (m_pGameUI == nullptr || body.Empty())
         return 1;
-    switch (body.I8(0)) {
-    case 8: OnActivityTimeLists(body.From(3)); break;
-    case 11: OnActivityScoreList(body.From(3)); break;
+    using namespace activity_reply;
+    switch (body.I8(kCategory)) {
+    case 8: OnActivityTimeLists(body.From(kPayload)); break;
+    case 11: OnActivityScoreList(body.From(kPayload)); break;
     case 27:
-        if (body.U8(3) == 1)
-            OnDragonHallList(body.From(4));
+        if (body.U8(kDragonHallList) == 1)
+            OnDragonHallList(body.From(kDragonHallRows));
         break;
     }
     return 0;
@@ -253,18 +376,19 @@ int CFurtherRankLists::OnActivityReply(const stEvent* pEvent)
 
 void CFurtherRankLists::OnActivityTimeLists(const BodyReader& payload)
 {
-    const int nLists = RowsToRead(payload.U8(0), kActivityTimeListsMax);
+    using namespace activity_time_lists;
+    const int nLists = RowsToRead(payload.U8(kLists), kActivityTimeListsMax);
     for (int s = 0; s < nLists; ++s) {
-        const BodyReader sub = payload.From(1 + kActivityTimeListSize * static_cast<size_t>(s));
-        const int nType = kActivityTimeBaseType + sub.U8(0);
+        const BodyReader sub = payload.From(kFirstList + kListSize * static_cast<size_t>(s));
+        const int nType = kActivityTimeBaseType + sub.U8(kKind);
         stRankList& list = m_Owner.EmptyList(nType);
-        const int nRows = RowsToRead(sub.I16(1), kSubListRowsMax);
+        const int nRows = RowsToRead(sub.I16(kRows), kSubListRowsMax);
         for (int j = 0; j < nRows; ++j) {
-            const size_t nRow = 3 + kActivityTimeRowSize * static_cast<size_t>(j);
+            const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(j);
             stRankEntry entry = ReadIdAndName(sub, nRow);
-            entry.nValue1 = sub.U16(nRow + 40);
-            entry.nValue2 = sub.I16(nRow + 42);
-            entry.strText = ClockText(sub.I32(nRow + 44));
+            entry.nValue1 = sub.U16(nRow + kValue1);
+            entry.nValue2 = sub.I16(nRow + kValue2);
+            entry.strText = ClockText(sub.I32(nRow + kSeconds));
             list.entries.push_back(entry);
         }
         m_Owner.FinishRankList(static_cast<uint8_t>(nType), -1);
@@ -273,18 +397,19 @@ void CFurtherRankLists::OnActivityTimeLists(const BodyReader& payload)
 
 void CFurtherRankLists::OnActivityScoreList(const BodyReader& payload)
 {
-    if (payload.U8(0) != 5)
+    using namespace activity_scores;
+    if (payload.U8(kList) != 5)
         return;
     stRankList& list = m_Owner.EmptyList(kActivityScoreType);
     list.nOwnRank = -1;
-    const int nRows = RowsToRead(payload.I16(1), kActivityScoreRowsMax);
+    const int nRows = RowsToRead(payload.I16(kRows), kActivityScoreRowsMax);
     for (int i = 0; i < nRows; ++i) {
-        const size_t nRow = 3 + kActivityScoreRowSize * static_cast<size_t>(i);
+        const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(i);
         stRankEntry entry = ReadIdAndName(payload, nRow);
-        entry.strText = payload.Text(nRow + 40, kTextWidth);
-        entry.nExtra2 = payload.U16(nRow + 72);
-        entry.nValue1 = payload.U16(nRow + 75);
-        entry.nValue2 = payload.U16(nRow + 77);
+        entry.strText = payload.Text(nRow + kText, kTextWidth);
+        entry.nExtra2 = payload.U16(nRow + kExtra2);
+        entry.nValue1 = payload.U16(nRow + kValue1);
+        entry.nValue2 = payload.U16(nRow + kValue2);
         list.entries.push_back(entry);
     }
     const stRankEntry leader = list.entries.empty() ? stRankEntry() : list.entries.front();
@@ -295,20 +420,21 @@ void CFurtherRankLists::OnActivityScoreList(const BodyReader& payload)
 
 void CFurtherRankLists::OnDragonHallList(const BodyReader& payload)
 {
-    const int nCount = payload.I16(0);
+    using namespace dragon_hall;
+    const int nCount = payload.I16(kRows);
     if (m_pInfoSystem != nullptr)
         m_pInfoSystem->Print(DECODED("/C16收到千重神龙殿排行数据%d项"), nCount);
     stRankList& list = m_Owner.EmptyList(kDragonHallType);
     const int nRows = RowsToRead(nCount, kDragonHallRowsMax);
     for (int i = 0; i < nRows; ++i) {
-        const size_t nRow = 2 + kDragonHallRowSize * static_cast<size_t>(i);
+        const size_t nRow = kFirstRow + kRowSize * static_cast<size_t>(i);
         stRankEntry entry = ReadIdAndName(payload, nRow);
-        entry.strText = payload.Text(nRow + 40, kTextWidth);
-        entry.nValue1 = payload.U16(nRow + 72);
-        entry.byKind = payload.U8(nRow + 74);
-        entry.nExtra2 = static_cast<uint32_t>(static_cast<int32_t>(payload.I8(nRow + 76)));
-        entry.nValue2 = payload.U16(nRow + 77);
-        entry.nExtra = payload.U16(nRow + 79);
+        entry.strText = payload.Text(nRow + kText, kTextWidth);
+        entry.nValue1 = payload.U16(nRow + kValue1);
+        entry.byKind = payload.U8(nRow + kKind);
+        entry.nExtra2 = static_cast<uint32_t>(static_cast<int32_t>(payload.I8(nRow + kZoneId)));
+        entry.nValue2 = payload.U16(nRow + kValue2);
+        entry.nExtra = payload.U16(nRow + kExtra);
         list.entries.push_back(entry);
     }
     m_Owner.FinishRankList(kDragonHallType, -1);
@@ -317,19 +443,31 @@ void CFurtherRankLists::OnDragonHallList(const BodyReader& payload)
 void CFurtherRankLists::JoinFamily(int64_t nFamilyId)
 {
     if (nFamilyId != 0)
-        Request(m_pLoginMgr, Request::kClearAll).U16(7).U8(1).I64(nFamilyId).Send(50);
+        Request(m_pLoginMgr, Request::kClearAll)
+            .U16(7)          // 0, u16: group, joining
+            .U8(1)           // 2, u8: type, plain join
+            .I64(nFamilyId)  // 3, i64: the family id
+            .Send(50);
 }
 
 void CFurtherRankLists::JoinFamilyWithCheck(int64_t nFamilyId, const char* szCheck)
 {
     const char* szText = szCheck ? szCheck : "";
     Request(m_pLoginMgr, Request::kClearAll)
-        .U16(7).U8(2).I64(nFamilyId).Bytes(szText, FittingLength(szText, kCheckTextMax)).Send(50);
+        .U16(7)                                               // 0, u16: group, joining
+        .U8(2)                                                // 2, u8: type, join with a check text
+        .I64(nFamilyId)                                       // 3, i64: the family id
+        .Bytes(szText, FittingLength(szText, kCheckTextMax))  // 11, char[41]: the check text, zero-ended
+        .Send(50);
 }
 
 void CFurtherRankLists::AskForOtherHistory(int64_t nFamilyId)
 {
-    Request(m_pLoginMgr, Request::kClearAll).U16(28).U8(14).I64(nFamilyId).Send(50);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .U16(28)         // 0, u16: group, family battles
+        .U8(14)          // 2, u8: type, another family's record
+        .I64(nFamilyId)  // 3, i64: the family id
+        .Send(50);
     if (m_pInfoSystem != nullptr)
         m_pInfoSystem->Print(DECODED("拉取家族的家族战绩(CPP)：%lld"), static_cast<long long>(nFamilyId));
 }

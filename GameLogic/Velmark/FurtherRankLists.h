@@ -19,18 +19,20 @@ public:
     explicit CFurtherRankLists(CRankingLogic& owner) : m_Owner(owner) {}
 
     void Bind(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IInfoSystem* pInfoSystem);
-    // The requests that follow a refresh of the main lists.
+    // The requests that follow a refresh of the main lists: messages 49, 112 and 50.
     void RequestRefreshExtras();
-    // Message 49 from byte 3, once the module let it through.
+    // Message 49 (zone ranks) from byte 3, once the module let it through.
     void OnZoneRanks(const BodyReader& payload);
-    // Message 50; always 0.
+    // Message 50: family time lists, battle ranks and the family list; always 0.
     int OnFamilyMessage(const stEvent* pEvent);
-    // Message 112; 1 without a UI module or a body.
+    // Message 112: activity time lists, score list, dragon hall; 1 without a UI module or a body.
     int OnActivityReply(const stEvent* pEvent);
 
+    // Message 50, group 7 type 1: join a family; nothing for id 0.
     void JoinFamily(int64_t nFamilyId);
-    // The check text is cut to 40 bytes, never inside a two-byte character.
+    // Message 50, group 7 type 2. The check text is cut to 40 bytes, never inside a two-byte character.
     void JoinFamilyWithCheck(int64_t nFamilyId, const char* szCheck);
+    // Message 50, group 28 type 14: another family's battle record.
     void AskForOtherHistory(int64_t nFamilyId);
 
 private:

@@ -20,27 +20,58 @@
 #include "platform/Platform.h"
 
 namespace {
-// Layout of the message-157 list block.
-constexpr size_t kRowSize = 58;
-constexpr size_t kListRecordSize = 1223;
-constexpr size_t kListRecords = 1;
-constexpr size_t kListOwnRank = 1163;
-constexpr size_t kListOwnRow = 1165;
 constexpr int kRowsPerList = 20;
-constexpr size_t kZoneCount = 13456;
-constexpr size_t kZoneRows = 13458;
-constexpr size_t kZoneRowSize = 59;
 constexpr int kZoneRowsShown = 10;
-constexpr size_t kNearFirstRank = 14048;
-constexpr size_t kNearCount = 14050;
-constexpr size_t kNearRows = 14051;
 constexpr int kNearRowsKept = 15;
 constexpr int kLeadersShown = 3;
 constexpr int kZoneListType = 91;
 constexpr int kRankTextBlocks = 11;
-constexpr size_t kRankTextBlockSize = 801;
 constexpr int kRankTextsPerBlock = 20;
-constexpr size_t kRankTextEntrySize = 40;
+
+// Message 157 reply.
+namespace rank_reply {
+constexpr size_t kResult = 0;   // i16: 0, else a tip id and nothing else is read
+constexpr size_t kSubtype = 2;  // i32: 1 the list block, 2 the rank texts
+constexpr size_t kPayload = 6;  // the list block or the rank texts
+}  // namespace rank_reply
+
+// Message 157, subtype 1: the list block, kept whole in m_RankBlock.
+namespace rank_block {
+constexpr size_t kListCount = 0;       // u8: list records, at most kMainLists read
+constexpr size_t kLists = 1;           // the list records, kListSize bytes each
+constexpr size_t kListSize = 1223;
+constexpr size_t kType = 0;            // in a list: u8, the list type, 1 to kMainLists kept
+constexpr size_t kRowCount = 1;        // in a list: u16, rows present, at most kRowsPerList read
+constexpr size_t kRows = 3;            // in a list: the top rows, rank_row::kSize bytes each
+constexpr size_t kOwnRank = 1163;      // in a list: i16, the player's rank; -1 not ranked
+constexpr size_t kOwnRow = 1165;       // in a list: the player's row, when kOwnRank is above kRowsPerList
+constexpr size_t kZoneCount = 13456;   // u16: zone rows, at most kZoneRowsShown
+constexpr size_t kZoneRows = 13458;    // the zone rows, kZoneRowSize bytes each
+constexpr size_t kZoneRowSize = 59;
+constexpr size_t kZoneId = 58;         // in a zone row: u8, the zone (server) id after the rank row
+constexpr size_t kNearFirstRank = 14048;  // i16: the rank of the first near row
+constexpr size_t kNearCount = 14050;   // i8: near rows, at most kNearRowsKept; 0 or less none
+constexpr size_t kNearRows = 14051;    // the near rows in rank order, rank_row::kSize bytes each
+}  // namespace rank_block
+
+// Message 157, subtype 2: the rank texts, kRankTextBlocks blocks.
+namespace rank_texts {
+constexpr size_t kBlockSize = 801;
+constexpr size_t kCount = 0;       // in a block: u8, entries, at most kRankTextsPerBlock read
+constexpr size_t kEntries = 1;     // in a block: the entries, kEntrySize bytes each
+constexpr size_t kEntrySize = 40;
+constexpr size_t kKey = 0;         // in an entry: i64, the key
+constexpr size_t kText = 8;        // in an entry: char[32], the text
+constexpr size_t kTextWidth = 32;
+}  // namespace rank_texts
+
+// Message 32: a text command.
+namespace text_command {
+constexpr size_t kChannel = 0;     // u16: 27 for the commands read here
+constexpr size_t kCommand = 47;    // i32: the command code
+constexpr size_t kText = 53;       // text to the end of the body: the command's words
+}  // namespace text_command
+
 constexpr int kNamedLists = 10;
 constexpr uint32_t kRefreshInterval = 1000;
 
@@ -65,24 +96,31 @@ const char* const g_szListNames[kNamedLists + 1] = {
 stRankEntry ReadRow(const BodyReader& body, size_t nOffset)
 {
     stRankEntry entry;
-    entry.nGid = body.I64(nOffset);
-    body.CopyText(nOffset + 8, kRankNameWidth, entry.szName, sizeof(entry.szName));
-    entry.byKind = body.U8(nOffset + 40);
-    entry.byFlag = body.U8(nOffset + 41);
-    entry.nValue1 = body.I32(nOffset + 42);
-    entry.nValue2 = body.I32(nOffset + 46);
-    entry.nExtra = body.I64(nOffset + 50);
+    using namespace rank_row;
+    entry.nGid = body.I64(nOffset + kGid);
+    body.CopyText(nOffset + kName, kRankNameWidth, entry.szName, sizeof(entry.szName));
+    entry.byKind = body.U8(nOffset + kKind);
+    entry.byFlag = body.U8(nOffset + kFlag);
+    entry.nValue1 = body.I32(nOffset + kValue1);
+    entry.nValue2 = body.I32(nOffset + kValue2);
+    entry.nExtra = body.I64(nOffset + kExtra);
     return entry;
 }
 
 size_t ListRecordAt(int nRecord)
 {
-    return kListRecords + kListRecordSize * static_cast<size_t>(nRecord);
+    return rank_block::kLists + rank_block::kListSize * static_cast<size_t>(nRecord);
+}
+
+// Where row j of the list record at nRecord starts.
+size_t ListRowAt(size_t nRecord, int j)
+{
+    return nRecord + rank_block::kRows + rank_row::kSize * static_cast<size_t>(j);
 }
 
 int ListRecordCount(const BodyReader& block)
 {
-    return std::min<int>(block.U8(0), CRankingLogic::kMainLists);
+    return std::min<int>(block.U8(rank_block::kListCount), CRankingLogic::kMainLists);
 }
 
 // A word of the text after white space, as "%31s" reads it: at most 31 bytes,
@@ -180,7 +218,9 @@ const stRankList* CRankingLogic::FindList(int nType) const
 
 void CRankingLogic::SendListRequest(int32_t nSubtype)
 {
-    Request(m_pLoginMgr, Request::kClearAll).I32(nSubtype).Send(157);
+    Request(m_pLoginMgr, Request::kClearAll)
+        .I32(nSubtype)  // 0, i32: 1 the list block, 2 the rank texts
+        .Send(157);
 }
 
 int CRankingLogic::OnRankList(const stEvent* pEvent)
@@ -188,18 +228,18 @@ int CRankingLogic::OnRankList(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    const int nResult = body.I16(0);
+    const int nResult = body.I16(rank_reply::kResult);
     if (nResult != 0 && m_pRemindSystem != nullptr) {
         m_pRemindSystem->ShowTip(nResult, 0);
         return 1;
     }
-    switch (body.I32(2)) {
+    switch (body.I32(rank_reply::kSubtype)) {
     case 1:
-        OnRankLists(body.From(6));
+        OnRankLists(body.From(rank_reply::kPayload));
         FireUIEvent(m_pGameUI, kUIGlorylistUpdate, DECODED("%d"), g_nCurListType);
         break;
     case 2:
-        OnRankTexts(body.From(6));
+        OnRankTexts(body.From(rank_reply::kPayload));
         break;
     }
     return 0;
@@ -228,6 +268,7 @@ void CRankingLogic::AnnounceRow(int nType, int nPos, const stRankEntry& row, con
 
 void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
 {
+    using namespace rank_block;
     const int nCount = block.U16(kZoneCount);
     for (int k = 0; k < kZoneRowsShown; ++k) {
         const size_t nRow = kZoneRows + kZoneRowSize * static_cast<size_t>(k);
@@ -237,7 +278,7 @@ void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
             row.nGid = 0;
         else
             QueueAppearance(row.nGid);
-        const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.U8(nRow + kRowSize)) : nullptr;
+        const char* szServer = m_pLoginMgr ? m_pLoginMgr->GetServerName(block.U8(nRow + kZoneId)) : nullptr;
         AnnounceRow(kZoneListType, k, row, szServer);
     }
 }
@@ -245,10 +286,11 @@ void CRankingLogic::AnnounceZoneRows(const BodyReader& block)
 void CRankingLogic::RebuildNearList(const BodyReader& block)
 {
     m_NearList.clear();
+    using namespace rank_block;
     const int nFirstRank = block.I16(kNearFirstRank);
     const int nCount = std::min<int>(block.I8(kNearCount), kNearRowsKept);
     for (int i = 0; i < nCount; ++i) {
-        stRankEntry entry = ReadRow(block, kNearRows + kRowSize * static_cast<size_t>(i));
+        stRankEntry entry = ReadRow(block, kNearRows + rank_row::kSize * static_cast<size_t>(i));
         entry.nRank = static_cast<int16_t>(nFirstRank + i);
         m_NearList.push_back(entry);
     }
@@ -258,11 +300,11 @@ void CRankingLogic::AnnounceLeadersOfList2(const BodyReader& block)
 {
     for (int i = 0; i < ListRecordCount(block); ++i) {
         const size_t nRecord = ListRecordAt(i);
-        if (block.U8(nRecord) != 2)
+        if (block.U8(nRecord + rank_block::kType) != 2)
             continue;
-        const int nRows = std::min<int>(block.U16(nRecord + 1), kLeadersShown);
+        const int nRows = std::min<int>(block.U16(nRecord + rank_block::kRowCount), kLeadersShown);
         for (int j = 0; j < nRows; ++j) {
-            const stRankEntry row = ReadRow(block, nRecord + 3 + kRowSize * static_cast<size_t>(j));
+            const stRankEntry row = ReadRow(block, ListRowAt(nRecord, j));
             QueueAppearance(row.nGid);
             AnnounceRow(2, j, row, "");
         }
@@ -271,22 +313,23 @@ void CRankingLogic::AnnounceLeadersOfList2(const BodyReader& block)
 
 void CRankingLogic::ReadMainList(const BodyReader& block, int nRecord)
 {
+    using namespace rank_block;
     const size_t nStart = ListRecordAt(nRecord);
-    const int nType = block.U8(nStart);
+    const int nType = block.U8(nStart + kType);
     if (nType == 0 || nType > kMainLists)
         return;
     stRankList& list = m_RankLists[nType];
-    list.nOwnRank = block.I16(nStart + kListOwnRank);
+    list.nOwnRank = block.I16(nStart + kOwnRank);
     list.entries.clear();
-    const int nRows = std::min<int>(block.U16(nStart + 1), kRowsPerList);
+    const int nRows = std::min<int>(block.U16(nStart + kRowCount), kRowsPerList);
     for (int j = 0; j < nRows; ++j) {
-        list.entries.push_back(ReadRow(block, nStart + 3 + kRowSize * static_cast<size_t>(j)));
+        list.entries.push_back(ReadRow(block, ListRowAt(nStart, j)));
         // type 6 is a family list; its leader is no character
         if (j == 0 && nType != 6)
             m_TopGids[nType - 1] = list.entries.back().nGid;
     }
     if (list.nOwnRank > kRowsPerList) {
-        list.entries.push_back(ReadRow(block, nStart + kListOwnRow));
+        list.entries.push_back(ReadRow(block, nStart + kOwnRow));
         list.entries.back().nRank = static_cast<int16_t>(list.nOwnRank);
     }
     FinishRankList(static_cast<uint8_t>(nType), list.nOwnRank);
@@ -328,12 +371,13 @@ void CRankingLogic::FinishRankList(uint8_t byType, int nOwnRank)
 void CRankingLogic::OnRankTexts(const BodyReader& texts)
 {
     m_RankTexts.clear();
+    using namespace rank_texts;
     for (int b = 0; b < kRankTextBlocks; ++b) {
-        const size_t nBlock = kRankTextBlockSize * static_cast<size_t>(b);
-        const int nCount = std::min<int>(texts.U8(nBlock), kRankTextsPerBlock);
+        const size_t nBlock = kBlockSize * static_cast<size_t>(b);
+        const int nCount = std::min<int>(texts.U8(nBlock + kCount), kRankTextsPerBlock);
         for (int e = 0; e < nCount; ++e) {
-            const size_t nEntry = nBlock + 1 + kRankTextEntrySize * static_cast<size_t>(e);
-            m_RankTexts[texts.I64(nEntry)] = texts.Text(nEntry + 8, 32);
+            const size_t nEntry = nBlock + kEntries + kEntrySize * static_cast<size_t>(e);
+            m_RankTexts[texts.I64(nEntry + kKey)] = texts.Text(nEntry + kText, kTextWidth);
         }
     }
 }
@@ -362,7 +406,8 @@ void CRankingLogic::RequestRefresh(int nMode)
     if (nMode == -1)
         return;
     // a block whose first list holds at most one row is taken as not yet filled
-    const bool bStale = m_bNeedRefresh || (m_RankBlock[0] >= 1 && (m_RankBlock[2] | m_RankBlock[3] << 8) <= 1);
+    const BodyReader block(m_RankBlock.data(), m_RankBlock.size());
+    const bool bStale = m_bNeedRefresh || (ListRecordCount(block) >= 1 && block.U16(ListRecordAt(0) + rank_block::kRowCount) <= 1);
     if (nMode == 1 || bStale)
         RequestRefresh();
 }
@@ -370,11 +415,11 @@ void CRankingLogic::RequestRefresh(int nMode)
 int CRankingLogic::OnTextCommand(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || pEvent->nParam1 == 0 || body.U16(0) != 27)
+    if (body.Empty() || pEvent->nParam1 == 0 || body.U16(text_command::kChannel) != 27)
         return 0;
     // the text ends where the message does, terminator or not
-    const std::string strText = body.Text(53, body.Size());
-    switch (body.I32(47)) {
+    const std::string strText = body.Text(text_command::kText, body.Size());
+    switch (body.I32(text_command::kCommand)) {
     case kTextCommandFirstPlace: OnFirstPlaceNews(strText); break;
     case kTextCommandFirstPlaceLost: OnFirstPlaceLost(strText); break;
     }

@@ -22,6 +22,18 @@ struct lua_State;
 
 constexpr size_t kRankNameWidth = 32;
 
+// A rank row of message 157; the rows of messages 49, 50 and 112 begin alike.
+namespace rank_row {
+constexpr size_t kGid = 0;      // i64: the character (the family, in family lists)
+constexpr size_t kName = 8;     // char[kRankNameWidth]: its name
+constexpr size_t kKind = 40;    // u8: a kind code, drawn as its kind name
+constexpr size_t kFlag = 41;    // u8: 1 draws the first of two images
+constexpr size_t kValue1 = 42;  // i32: the first ranked value
+constexpr size_t kValue2 = 46;  // i32: the second value
+constexpr size_t kExtra = 50;   // i64: a key of the rank texts, or the join state in family lists
+constexpr size_t kSize = 58;
+}  // namespace rank_row
+
 // One ranked row in memory.
 struct stRankEntry
 {
@@ -58,7 +70,7 @@ public:
     void Init(CVelmark& module);
     // Message 157: the list block or the rank texts.
     int OnRankList(const stEvent* pEvent);
-    // Message 32: first-place news.
+    // Message 32 with 27 at byte 0: first-place news (commands 24301, 24302).
     int OnTextCommand(const stEvent* pEvent);
     // Asks for every list at most once per second.
     void RequestRefresh();
@@ -111,6 +123,7 @@ private:
     void ReadMainList(const BodyReader& block, int nRecord);
     void AnnounceRow(int nType, int nPos, const stRankEntry& row, const char* szThirdText);
     int64_t OwnKey(uint8_t byType) const;
+    // Message 157 request: subtype 1 the list block, 2 the rank texts.
     void SendListRequest(int32_t nSubtype);
     void OnFirstPlaceNews(const std::string& strText);
     void OnFirstPlaceLost(const std::string& strText);

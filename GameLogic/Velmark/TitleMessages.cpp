@@ -17,25 +17,50 @@ constexpr int kSubtypeTitleLost = 4;
 constexpr int kSubtypeNoCurTitle = 5;
 constexpr int kSubtypeOwnerRecords = 6;
 constexpr int kSubtypeProgress = 8;
-constexpr size_t kListCount = 12;
-constexpr size_t kListEntries = 16;
-constexpr size_t kListEntrySize = 6;
 constexpr int kMaxListEntries = 505;  // the entries end before the level byte
-constexpr size_t kListLevel = 3050;
-constexpr size_t kChangeTitleId = 6;
-constexpr size_t kChangeGainTime = 10;
-constexpr size_t kChangeLevel = 14;
-constexpr size_t kOwnerCount = 7;
-constexpr size_t kOwnerRecords = 9;
-constexpr size_t kOwnerRecordSize = 87;
 constexpr int kMaxOwnerRecords = 100;  // 9 + 100 × 87 is the largest body
-constexpr size_t kOwnerNameFlag = 6;
-constexpr size_t kOwnerName = 15;
-constexpr size_t kOwnerNameWidth = 32;
-constexpr size_t kProgressCount = 6;
-constexpr size_t kProgressEntries = 10;
 constexpr int kMaxProgressEntries = 200;
 constexpr int kOwnerCountOneMore = -1;
+
+// An entry of the full list and of the progress counters.
+namespace id_entry {
+constexpr size_t kTitleId = 0;  // u16: the title id
+constexpr size_t kValue = 2;    // i32: the gain time (server seconds) or the progress numerator
+constexpr size_t kSize = 6;
+}  // namespace id_entry
+
+// Subtype 1: the full title list.
+namespace full_list {
+constexpr size_t kCurTitleId = 6;  // u16: the worn title, 0 none
+constexpr size_t kCount = 12;      // i32: owned titles, id_entry::kSize bytes each, at most kMaxListEntries read
+constexpr size_t kEntries = 16;    // the entries: title id and gain time
+constexpr size_t kLevel = 3050;    // u8: the achievement level
+}  // namespace full_list
+
+// Subtypes 2, 3 and 4: the worn title set, a title gained, a title lost.
+namespace title_change {
+constexpr size_t kTitleId = 6;    // i32: the title id
+constexpr size_t kGainTime = 10;  // i32: server seconds at which it was gained (subtype 3)
+constexpr size_t kLevel = 14;     // u8: the achievement level after the change (subtypes 3 and 4)
+}  // namespace title_change
+
+// Subtype 6: owner records.
+namespace owner_records {
+constexpr size_t kCount = 7;         // u16: records, kRecordSize bytes each, at most kMaxOwnerRecords read
+constexpr size_t kRecords = 9;
+constexpr size_t kRecordSize = 87;
+constexpr size_t kTitleId = 0;       // in a record: u16, the title id
+constexpr size_t kOwners = 2;        // in a record: i32, players owning it; kOwnerCountOneMore one more
+constexpr size_t kNameFlag = 6;      // in a record: u8, not 0 when the name is filled
+constexpr size_t kName = 15;         // in a record: char[kNameWidth], the one owner's name
+constexpr size_t kNameWidth = 32;
+}  // namespace owner_records
+
+// Subtype 8: progress counters.
+namespace progress {
+constexpr size_t kCount = 6;     // i32: entries, id_entry::kSize bytes each, at most kMaxProgressEntries read
+constexpr size_t kEntries = 10;  // the entries: title id and progress numerator
+}  // namespace progress
 
 // Requests of message 108.
 constexpr int32_t kRequestWear = 2;
@@ -62,19 +87,19 @@ void ForEachIdEntry(const BodyReader& body, int nCount, int nMax, size_t nFirst,
 {
     const int nRead = Clamp(nCount, nMax);
     for (int i = 0; i < nRead; ++i) {
-        const size_t nAt = nFirst + kListEntrySize * static_cast<size_t>(i);
-        visit(body.U16(nAt), body.I32(nAt + 2));
+        const size_t nAt = nFirst + id_entry::kSize * static_cast<size_t>(i);
+        visit(body.U16(nAt + id_entry::kTitleId), body.I32(nAt + id_entry::kValue));
     }
 }
 }  // namespace
 
 bool CTitle::OnTitleMessage(const BodyReader& body)
 {
-    if (body.Empty() || body.U16(0) != 0)
+    if (body.Empty() || body.U16(title_message::kResult) != 0)
         return false;
-    switch (body.I32(2)) {
+    switch (body.I32(title_message::kSubtype)) {
     case kSubtypeFullList: OnFullList(body); break;
-    case kSubtypeCurTitle: OnCurTitle(body.I32(kChangeTitleId)); break;
+    case kSubtypeCurTitle: OnCurTitle(body.I32(title_change::kTitleId)); break;
     case kSubtypeNewTitle:
         if (IsPopupHolding()) {
             // a new title may be far shorter than the copy: what was received, then zeros
@@ -144,15 +169,15 @@ void CTitle::OnFullList(const BodyReader& body)
     m_LevelAttr.Clear();
     m_OwnedAttr.Clear();
     m_bLoaded = true;
-    ForEachIdEntry(body, body.I32(kListCount), kMaxListEntries, kListEntries, [this](int nId, int nGainTime) {
+    ForEachIdEntry(body, body.I32(full_list::kCount), kMaxListEntries, full_list::kEntries, [this](int nId, int nGainTime) {
         const int nCategory = m_Catalogue.FindCategory(nId);
         const int nPoints = nCategory >= 0 ? m_Catalogue.PointsIn(nId, nCategory) : 0;
         if (m_Catalogue.IsInvalidIn(nCategory, nId))
             AddRecord(m_Catalogue, nCategory, nId, 0, nPoints, 0);
         AddRecord(m_Owned, nCategory, nId, nGainTime, nPoints, 0);
     });
-    m_nLevel = body.U8(kListLevel);
-    m_nCurTitleId = body.U16(kChangeTitleId);
+    m_nLevel = body.U8(full_list::kLevel);
+    m_nCurTitleId = body.U16(full_list::kCurTitleId);
     m_Owned.SortOwned(m_nCurTitleId);
 
     SetNextLevelThreshold(m_nLevel);
@@ -183,13 +208,13 @@ bool CTitle::OnNewTitle(const BodyReader& body)
     const bool bFirstTitle = m_Owned.ListSize(0) == 0;
     g_GainCopies[0] = m_OwnedAttr.list;
     g_GainCopies[1] = m_LevelAttr.list;
-    const int nId = body.I32(kChangeTitleId);
-    const int nLevel = body.U8(kChangeLevel);
+    const int nId = body.I32(title_change::kTitleId);
+    const int nLevel = body.U8(title_change::kLevel);
     const int nCategory = m_Catalogue.FindCategory(nId);
     if (m_Catalogue.IsInvalidIn(nCategory, nId))
         AddRecord(m_Catalogue, nCategory, nId, 0, m_Catalogue.PointsIn(nId, nCategory), 0);
     m_nNewestTitleId = nId;
-    AddRecord(m_Owned, nCategory, nId, body.I32(kChangeGainTime), FirstPoints(nId), m_Catalogue.OwnerCountIn(nId, 0));
+    AddRecord(m_Owned, nCategory, nId, body.I32(title_change::kGainTime), FirstPoints(nId), m_Catalogue.OwnerCountIn(nId, 0));
     m_Owned.SortOwned(m_nCurTitleId);
     bool bPopup = false;
     if (const void* pConfig = GetTitleRecord(nId)) {
@@ -217,8 +242,8 @@ void CTitle::OnTitleLost(const BodyReader& body)
 {
     g_LossCopies[0] = m_OwnedAttr.list;
     g_LossCopies[1] = m_LevelAttr.list;
-    const int nId = body.I32(kChangeTitleId);
-    const int nLevel = body.U8(kChangeLevel);
+    const int nId = body.I32(title_change::kTitleId);
+    const int nLevel = body.U8(title_change::kLevel);
     if (nLevel < m_nLevel && m_pLevelTable != nullptr) {
         // only the old level's bonus goes
         SetNextLevelThreshold(nLevel);
@@ -250,17 +275,18 @@ void CTitle::AnnounceChange(int nLastEventId, const stTitleAttrBlock::List* pCop
 
 void CTitle::OnOwnerRecords(const BodyReader& body)
 {
-    const int nCount = Clamp(body.U16(kOwnerCount), kMaxOwnerRecords);
+    using namespace owner_records;
+    const int nCount = Clamp(body.U16(kCount), kMaxOwnerRecords);
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader record = body.From(kOwnerRecords + kOwnerRecordSize * static_cast<size_t>(i));
-        const int nId = record.U16(0);
-        const int nOwners = record.I32(2);
+        const BodyReader record = body.From(kRecords + kRecordSize * static_cast<size_t>(i));
+        const int nId = record.U16(kTitleId);
+        const int nOwners = record.I32(kOwners);
         ChangeAllRecords(nId, [nOwners](stTitleRecord& title) {
             title.nOwnerCount = nOwners == kOwnerCountOneMore ? title.nOwnerCount + 1 : nOwners;
         });
         // the field keeps 31 bytes and its terminator; a longer name is cut
-        const std::string strName = record.Text(kOwnerName, kOwnerNameWidth - 1);
-        if (nOwners != 1 || record.U8(kOwnerNameFlag) == 0 || strName.empty())
+        const std::string strName = record.Text(kName, kNameWidth - 1);
+        if (nOwners != 1 || record.U8(kNameFlag) == 0 || strName.empty())
             continue;
         ChangeAllRecords(nId, [&strName](stTitleRecord& title) {
             std::memset(title.szOwnerName, 0, sizeof(title.szOwnerName));
@@ -273,7 +299,7 @@ void CTitle::OnOwnerRecords(const BodyReader& body)
 void CTitle::OnProgress(const BodyReader& body)
 {
     if (m_pTitleTable != nullptr) {
-        ForEachIdEntry(body, body.I32(kProgressCount), kMaxProgressEntries, kProgressEntries, [this](int nId, int nValue) {
+        ForEachIdEntry(body, body.I32(progress::kCount), kMaxProgressEntries, progress::kEntries, [this](int nId, int nValue) {
             const void* pConfig = GetTitleRecord(nId);
             if (pConfig != nullptr && BodyReader(pConfig, title_config::kRecordSize).U8(title_config::kShowProgress) != 0)
                 ChangeAllRecords(nId, [nValue](stTitleRecord& record) { record.nProgress = nValue; });
@@ -282,14 +308,15 @@ void CTitle::OnProgress(const BodyReader& body)
     ShowCategory(m_nCurCategory);
 }
 
-// Every title request clears the whole send buffer first, as the module's other requests do.
+// Message 108 request 2, 5, 6 or 8. Every title request clears the whole send
+// buffer first, as the module's other requests do.
 void CTitle::SendRequest(int32_t nCode, int32_t nTitleId, bool bWithId)
 {
     CVelmark* pModule = CVelmark::GetSingletonPtr();
     Request request(pModule ? pModule->GetLoginMgr() : nullptr, Request::kClearAll);
-    request.I32(nCode);
+    request.I32(nCode);  // 0, i32: the request code
     if (bWithId)
-        request.I32(nTitleId);
+        request.I32(nTitleId);  // 4, i32: the title to wear (request 2)
     request.Send(108);
 }
 

@@ -56,6 +56,12 @@ constexpr size_t kAttrEntries = 6;
 constexpr size_t kRecordSize = 30;
 }  // namespace title_level
 
+// Message 108 from the server: the head of every subtype.
+namespace title_message {
+constexpr size_t kResult = 0;   // u16: 0, else the message is ignored
+constexpr size_t kSubtype = 2;  // i32: 1 to 8; 3 a new title, which may be held back
+}  // namespace title_message
+
 // Whether a title-table record is valid at the server clock's local time.
 bool IsTitleValidNow(const void* pRecord, ISync* pSync);
 // Whether the server clock's local time lies in [from, to); texts "YYYY-MM-DD HH:MM:SS".
@@ -157,12 +163,17 @@ public:
     const std::vector<std::vector<uint8_t>>& GetHeldMessages() const { return m_HeldMessages; }
 
 private:
+    // Message 108 subtype 1: the full title list.
     void OnFullList(const BodyReader& body);
+    // Subtypes 2 and 5: the worn title set or removed (id 0).
     void OnCurTitle(int nTitleId);
-    // True when the popup went out.
+    // Subtype 3: a title gained; true when the popup went out.
     bool OnNewTitle(const BodyReader& body);
+    // Subtype 4: a title lost.
     void OnTitleLost(const BodyReader& body);
+    // Subtype 6: how many players own each title.
     void OnOwnerRecords(const BodyReader& body);
+    // Subtype 8: progress counters.
     void OnProgress(const BodyReader& body);
     bool IsPopupHolding() const;
     template <size_t N>
@@ -181,6 +192,7 @@ private:
     // UI events 244 and 242, then the three posts of a gain or a loss.
     void AnnounceChange(int nLastEventId, const stTitleAttrBlock::List* pCopies);
     int PostList(int nEventId, const stTitleAttrBlock::List& list, const void* pCopy);
+    // Message 108 request nCode, with the title id for request 2.
     void SendRequest(int32_t nCode, int32_t nTitleId = 0, bool bWithId = false);
 
     int CountRows(int nCategory) const;

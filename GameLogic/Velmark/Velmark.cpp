@@ -25,6 +25,19 @@
 namespace {
 constexpr int kTitleSubtypeNew = 3;
 
+// Message 15, as far as the reputation tab reads it.
+namespace repu_update {
+constexpr size_t kSubCommand = 0;   // u8: 20 a reputation change
+constexpr size_t kResult = 10251;   // i16: 0 when the change succeeded
+}  // namespace repu_update
+
+// Message 49: the head the zone ranks share with the channel's other replies.
+namespace zone_rank_head {
+constexpr size_t kResult = 0;       // i16: 0 ok
+constexpr size_t kSubtype = 2;      // u8: 13 the zone ranks
+constexpr size_t kPayload = 3;      // the zone ranks' own fields
+}  // namespace zone_rank_head
+
 int lua_Title_AllowNewTitlePopup(lua_State*)
 {
     if (CVelmark* pModule = CVelmark::GetSingletonPtr())
@@ -183,7 +196,7 @@ int CVelmark::OnRepuUpdate(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
     // only a successful reputation change (sub-command 20)
-    if (!body.Empty() && body.I16(10251) == 0 && body.U8(0) == 20)
+    if (!body.Empty() && body.I16(repu_update::kResult) == 0 && body.U8(repu_update::kSubCommand) == 20)
         m_RepuTab.OnRepuMessage(*this);
     return 0;
 }
@@ -201,7 +214,7 @@ int CVelmark::OnTitleMessage(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 0;
-    if (body.I32(2) != kTitleSubtypeNew) {
+    if (body.I32(title_message::kSubtype) != kTitleSubtypeNew) {
         ShowTitleMessage(body);
         return 0;
     }
@@ -261,8 +274,8 @@ int CVelmark::OnActivityMessage(const stEvent* pEvent)
 int CVelmark::OnZoneRankMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (!body.Empty() && body.I16(0) == 0 && body.U8(2) == 13)
-        m_RankingLogic.GetFurtherLists().OnZoneRanks(body.From(3));
+    if (!body.Empty() && body.I16(zone_rank_head::kResult) == 0 && body.U8(zone_rank_head::kSubtype) == 13)
+        m_RankingLogic.GetFurtherLists().OnZoneRanks(body.From(zone_rank_head::kPayload));
     return 0;
 }
 

@@ -106,17 +106,29 @@ public:
     static int GetSlotTip(void* pContext, IUIWindow* pWindow, intptr_t v1, intptr_t v2);
 
 private:
+    // Event (2, 1): finds the host modules, registers the functions, starts the tabs.
     int OnInit(const stEvent* pEvent);
+    // Event (2, 4): unregisters the UI functions and releases the title tab.
     int OnRelease(const stEvent* pEvent);
+    // Message 15: a successful reputation change (sub-command 20) reloads the tab.
     int OnRepuUpdate(const stEvent* pEvent);
+    // Message 3: the role data is ready; the reputation tab reloads.
     int OnRepuRefresh(const stEvent* pEvent);
+    // Message 108: title messages; a new title (subtype 3) waits for the script's allowance.
     int OnTitleMessage(const stEvent* pEvent);
+    // Message 61: the achievement points block.
     int OnHonorMessage(const stEvent* pEvent);
+    // Message 157: the ranking list block or the rank texts.
     int OnRankListMessage(const stEvent* pEvent);
+    // Message 163: appearance records.
     int OnAppearanceMessage(const stEvent* pEvent);
+    // Message 32: first-place news.
     int OnTextCommand(const stEvent* pEvent);
+    // Message 112: the ranking lists of the activity channel.
     int OnActivityMessage(const stEvent* pEvent);
+    // Message 49: zone ranks (result 0, subtype 13) go to the lists.
     int OnZoneRankMessage(const stEvent* pEvent);
+    // Message 50: the family ranking replies.
     int OnFamilyMessage(const stEvent* pEvent);
 
     int UpdateProfiled(int nElapsedMs);
