@@ -97,7 +97,7 @@ void CEstimation::OnPWorldMessage(const BodyReader& body)
     if (body.I16(0) != 0)
         return;
     if (m_pInfoSystem != nullptr)
-        m_pInfoSystem->Print("收到副本消息，/C16 stPWorldS.chCmdType ： %d", body.U8(2));
+        m_pInfoSystem->Print("收到副本消息，/C16 stPWorldS.chCmdType ： %d", body.I8(2));
     DispatchByType(*this, kRows, std::size(kRows), body);
 }
 
