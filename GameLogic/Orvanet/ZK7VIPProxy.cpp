@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <lua.hpp>
 #include <string>
@@ -35,8 +36,9 @@ constexpr int kTipTextId = 53000;
 constexpr uint8_t kOpStart = 1;
 constexpr const uint8_t kProxyOps[] = {2, 3, 8};  // stop, speed up, poll
 
+constexpr size_t kListOffset = 2;
 constexpr size_t kListEntrySize = 7;
-constexpr int kListMax = 3;
+constexpr size_t kListMax = 3;
 
 void CopyName(char (&szName)[32], const char* szText)
 {
@@ -263,11 +265,10 @@ void CZK7VIP::OnProxyList(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    int nCount = payload.U8(1);
-    if (nCount > kListMax)
-        nCount = kListMax;
-    for (int i = 0; i < nCount; ++i) {
-        const BodyReader entry = payload.From(2 + kListEntrySize * size_t(i));
+    // at most three, and only those wholly received
+    const size_t nCount = std::min({size_t{payload.U8(1)}, payload.EntriesFrom(kListOffset, kListEntrySize), kListMax});
+    for (size_t i = 0; i < nCount; ++i) {
+        const BodyReader entry = payload.From(kListOffset + kListEntrySize * i);
         int nSlot = FindProxySlotOf(entry.I16(0));
         if (nSlot < 0)
             nSlot = FindProxySlotOf(0);

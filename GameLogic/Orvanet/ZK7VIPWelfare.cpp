@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <lua.hpp>
 #include "GameLogic/Orvanet/ZK7VIP.h"
@@ -23,6 +24,10 @@ constexpr size_t kCooldownOffset = 57;
 constexpr size_t kUnitOffset = 59;
 constexpr size_t kDailyOffset = 91;
 constexpr size_t kStatusOffset = 92;
+
+// State list reply: entries of a welfare id and a value.
+constexpr size_t kStatesOffset = 2;
+constexpr size_t kStateSize = 5;
 
 constexpr int64_t kMsPerHour = 3600000;
 constexpr int kNoticeMs = 30000;
@@ -199,9 +204,11 @@ void CZK7VIP::OnWelfareStates(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
+    // only the entries wholly received; a negative count is none
     const int nCount = payload.I8(1);
-    for (int i = 0; i < nCount; ++i) {
-        const BodyReader entry = payload.From(2 + 5 * size_t(i));
+    const size_t nEntries = nCount > 0 ? std::min(size_t(nCount), payload.EntriesFrom(kStatesOffset, kStateSize)) : 0;
+    for (size_t i = 0; i < nEntries; ++i) {
+        const BodyReader entry = payload.From(kStatesOffset + kStateSize * i);
         const int nIndex = FindWelfare(entry.I8(0));
         if (nIndex < 0)
             continue;
