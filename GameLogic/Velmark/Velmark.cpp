@@ -24,6 +24,7 @@
 
 namespace {
 constexpr int kTitleSubtypeNew = 3;
+constexpr size_t kRepuResultOffset = 10251;  // int16 of message 15
 
 int lua_Title_AllowNewTitlePopup(lua_State*)
 {
@@ -182,8 +183,9 @@ IDataTable* CVelmark::LoadTitleLevelTable()
 int CVelmark::OnRepuUpdate(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    // only a successful reputation change (sub-command 20)
-    if (!body.Empty() && body.I16(10251) == 0 && body.U8(0) == 20)
+    // only a successful reputation change (sub-command 20); a body that ends
+    // before its result carries none
+    if (body.Size() >= kRepuResultOffset + 2 && body.I16(kRepuResultOffset) == 0 && body.U8(0) == 20)
         m_RepuTab.OnRepuMessage(*this);
     return 0;
 }

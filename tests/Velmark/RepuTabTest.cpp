@@ -146,7 +146,8 @@ TEST_F(RepuTabTest, OnlyASuccessfulChangeMessageRebuilds)
     AddRepu(1, 1, RepuRecord().Name("R").Stages(), 0);
     const struct { uint8_t uSub; int16_t nResult; size_t nLen; bool bRebuilds; } kCases[] = {
         {20, 0, 10253, true},
-        {20, 0, 1, true},       // the result past the body reads 0
+        {20, 0, 1, false},      // no result: the zeros past the body are none
+        {20, 0, 10252, false},  // half a result
         {19, 0, 10253, false},
         {20, 5, 10253, false},
     };
@@ -154,7 +155,7 @@ TEST_F(RepuTabTest, OnlyASuccessfulChangeMessageRebuilds)
         SCOPED_TRACE(testing::Message() << int(c.uSub) << " " << c.nResult << " " << c.nLen);
         BodyBuilder body(c.nLen);
         body.U8(0, c.uSub);
-        if (c.nLen > 10251)
+        if (c.nLen >= 10253)
             body.I16(10251, c.nResult);
         host.recorder.Clear();
         host.Message(15, body.Bytes());
