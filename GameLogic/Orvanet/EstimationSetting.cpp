@@ -321,7 +321,7 @@ bool CEstimation::CanChooseSetting() const
         return false;
     if (!pTeam->IsValid())
         return true;
-    ITeamMember* pMember = pTeam->FindMember(pMain->GetGid());
+    ITeamMember* pMember = pTeam->FindMember(pMain->GetId());
     return pMember != nullptr && pMember->MayChoose();
 }
 

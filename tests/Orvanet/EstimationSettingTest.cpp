@@ -158,7 +158,8 @@ TEST_F(EstimationSettingTest, AppliedEvaluationsAreGradedOnFourCriteria)
 TEST_F(EstimationSettingTest, WhoMayChooseTheSetting)
 {
     SimTeam& team = host.kept.teamLogic.team;
-    host.actorMgr.mainActor.nGid = 77;
+    host.actorMgr.mainActor.nGid = 0x100000077;  // the team knows the player by the actor id
+    host.actorMgr.mainActor.nId = 77;
     const struct { const char* szWhat; bool bMain, bTeamObject, bValid, bMember, bMayChoose, bCan; } kCases[] = {
         {"alone", true, true, false, false, false, true},
         {"no main actor", false, true, false, false, false, false},
@@ -185,7 +186,7 @@ TEST_F(EstimationSettingTest, TheSettingDialogOpensInThreeForms)
 {
     host.kept.teamLogic.bInTeam = true;
     host.kept.teamLogic.team.bValid = true;
-    host.actorMgr.mainActor.nGid = 77;
+    host.actorMgr.mainActor.nId = 77;
     host.kept.teamLogic.team.members[77].bMayChoose = true;
     EXPECT_EQ(host.Event(4300, 2), 1);
     EXPECT_EQ(Fired(145), std::vector<std::string>{"1"});
