@@ -307,6 +307,15 @@ TEST_F(RepuTabTest, RewardCellsHaveTipsFromTheirSlot)
     EXPECT_EQ(host.Tip(78, 0), "");
 }
 
+// "\xB1\x7C" is one GBK character whose second byte is '|'.
+TEST_F(RepuTabTest, TheConditionSeparatorIsNeverTheSecondByteOfACharacter)
+{
+    Load();
+    AddRepu(1, 1, RepuRecord().Name("R").Stages().Reward(0, "<S>G<L>AB\xB1\x7C||cond"));
+    RoleDataReady();
+    EXPECT_EQ(host.Tip(77, 3), "#cFFD700G\n#cFFFFFFAB\xB1\x7C\n\n#c00FF00领取条件：#cFFFFFF\ncond\n");
+}
+
 TEST_F(RepuTabTest, WithoutTheCharacterDataModuleNothingIsBuilt)
 {
     host.manager.HideHostModule("ActorSystem.RoleData");
