@@ -10,14 +10,16 @@ namespace {
 using scenario::Arg;
 using scenario::Host;
 
-// host.team_mate(gid, name, level, may_choose): the player is in a team with
-// this mate, listed in the order given; the first one given leads.
+// host.team_mate(gid, name, level, may_choose, actor_id): the player is in a
+// team with this mate, listed in the order given; the first one given leads.
+// The team finds the mate by its actor id, when given.
 int host_team_mate(lua_State* L)
 {
     const int64_t nGid = static_cast<int64_t>(luaL_checknumber(L, 1));
     const char* szName = luaL_checkstring(L, 2);
     const int nLevel = static_cast<int>(luaL_optnumber(L, 3, 0));
-    Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0);
+    const int nActorId = lua_isnoneornil(L, 5) ? SimTeamLogic::kNoActor : scenario::IntArg(L, 5);
+    Host(L).kept.teamLogic.AddMate(nGid, szName, nLevel, lua_toboolean(L, 4) != 0, nActorId);
     return 0;
 }
 

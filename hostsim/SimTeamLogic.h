@@ -36,9 +36,9 @@ public:
 
     bool IsValid() override { return nValidAnswer >= 0 ? nValidAnswer != 0 : bValid; }
     const char* GetLeaderName() override { return strLeader.c_str(); }
-    ITeamMember* FindMember(int64_t nGid) override
+    ITeamMember* FindMember(int nActorId) override
     {
-        auto it = members.find(nGid);
+        auto it = members.find(nActorId);
         return it != members.end() ? &it->second : nullptr;
     }
 
@@ -47,7 +47,7 @@ public:
     bool bValid = false;
     int nValidAnswer = -1;  // what IsValid answers when set (1/0); -1: bValid
     std::string strLeader;
-    std::map<int64_t, SimTeamMember> members;  // by GID
+    std::map<int, SimTeamMember> members;  // by actor id
     int GetMemberCount() override { return static_cast<int>(listed.size()); }
     ITeamMember* GetMember(int nIndex) override
     {
@@ -78,6 +78,8 @@ public:
 class SimTeamLogic : public TSimModule<ITeamLogic>
 {
 public:
+    static constexpr int kNoActor = -1;
+
     SimTeamLogic() : TSimModule<ITeamLogic>("TeamSystem.TeamLogic") {}
     ITeam* GetTeam() override { return bInTeam ? &team : nullptr; }
     // The listed members' number unless a test sets another.
@@ -86,16 +88,18 @@ public:
     int GetTeamMode() override { return nTeamMode; }
 
     // A mate as a scenario gives it: the player is in a valid team with it,
-    // listed in the order given and found by its GID.
-    void AddMate(int64_t nGid, const std::string& strName, int nLevel, bool bMayChoose)
+    // listed in the order given and found by its actor id when it has one.
+    void AddMate(int64_t nGid, const std::string& strName, int nLevel, bool bMayChoose, int nActorId = kNoActor)
     {
         bInTeam = true;
         team.bValid = true;
-        SimTeamMember& member = team.members[nGid];
+        SimTeamMember member;
         member.nGid = nGid;
         member.strName = strName;
         member.nLevel = nLevel;
         member.bMayChoose = bMayChoose;
+        if (nActorId != kNoActor)
+            team.members[nActorId] = member;
         team.memberGids.insert(nGid);
         team.listed.push_back(member);
         if (team.strLeader.empty())

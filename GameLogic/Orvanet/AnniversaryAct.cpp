@@ -6,6 +6,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IActorMgr.h"
@@ -491,11 +492,13 @@ void CAnniversaryAct::OnDrawDialog(const stCellDrawCtx* pDrawCtx, IUIWindow*)
         if (pImage == nullptr)
             continue;
         const bool bDimmed = cell.nColour != kColourBack && cell.nColour != TargetColour();
-        pImage->Draw(nLeft + m_InitialPos[i].x, nTop + m_InitialPos[i].y, bDimmed ? 1 : 0);
+        pImage->Draw(ClampToInt(int64_t{nLeft} + m_InitialPos[i].x), ClampToInt(int64_t{nTop} + m_InitialPos[i].y),
+                     bDimmed ? 1 : 0);
     }
     if (m_pEffectMgr == nullptr || m_nEffectHandle == -1)
         return;
     for (const stCell& cell : m_Cells)
         if (cell.bLocked && cell.nColour == TargetColour())
-            m_pEffectMgr->MoveEffect(m_nEffectHandle, nLeft + cell.x + 16, nTop + cell.y + 45);
+            m_pEffectMgr->MoveEffect(m_nEffectHandle, ClampToInt(int64_t{nLeft} + cell.x + 16),
+                                     ClampToInt(int64_t{nTop} + cell.y + 45));
 }

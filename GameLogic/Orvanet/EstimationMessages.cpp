@@ -152,7 +152,7 @@ void CEstimation::OnPWorldMessage(const BodyReader& body)
     if (body.I16(pworld_msg::kResult) != 0)
         return;
     if (m_pInfoSystem != nullptr)
-        m_pInfoSystem->Print("收到副本消息，/C16 stPWorldS.chCmdType ： %d", body.U8(pworld_msg::kType));
+        m_pInfoSystem->Print("收到副本消息，/C16 stPWorldS.chCmdType ： %d", body.I8(pworld_msg::kType));
     DispatchByType(*this, kRows, std::size(kRows), body);
 }
 

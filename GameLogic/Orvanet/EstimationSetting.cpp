@@ -268,9 +268,9 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         const int nSeconds = pending.I32(kClearTime);
         const int nHours = nSeconds / 3600;
         if (nHours != 0)
-            std::snprintf(szText, nSize, DECODED("%d小时%d分%d秒"), nHours, nSeconds % 3600 / 60, nSeconds % 60);
+            std::snprintf(szText, nSize, DECODED("%d:%02d:%02d"), nHours, nSeconds % 3600 / 60, nSeconds % 60);
         else
-            std::snprintf(szText, nSize, DECODED("%d分%d秒"), nSeconds / 60, nSeconds % 60);
+            std::snprintf(szText, nSize, DECODED("%d:%02d"), nSeconds / 60, nSeconds % 60);
         break;
     }
     case 6:
@@ -281,10 +281,10 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         const int64_t nProduct = Product(nFactor, n);
         if (nProduct != 0) {
             const int nScore = CappedScore(nProduct, nCap);
-            std::snprintf(szText, nSize, DECODED("%d×%d=%d"), nFactor, n, nScore);
+            std::snprintf(szText, nSize, DECODED("%d*%d=%d"), nFactor, n, nScore);
             nOut = -nScore;
         } else {
-            std::snprintf(szText, nSize, DECODED("%d×%d"), nFactor, n);
+            std::snprintf(szText, nSize, DECODED("%d*%d"), nFactor, n);
         }
         break;
     }
@@ -293,10 +293,10 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         const int e = applied.I16(kCriterion4Second);
         const int64_t nProduct = Product(d, e);
         if (nProduct <= 0) {
-            std::snprintf(szText, nSize, DECODED("%d×%d"), row.I32(60), 0);
+            std::snprintf(szText, nSize, DECODED("%d*%d"), row.I32(60), 0);
         } else {
             const int nScore = CappedScore(nProduct, row.I32(64));
-            std::snprintf(szText, nSize, DECODED("%d×%d=%d"), e, d, nScore);
+            std::snprintf(szText, nSize, DECODED("%d*%d=%d"), e, d, nScore);
             nOut = -nScore;
         }
         break;
@@ -323,7 +323,7 @@ bool CEstimation::CanChooseSetting() const
         return false;
     if (!pTeam->IsValid())
         return true;
-    ITeamMember* pMember = pTeam->FindMember(pMain->GetGid());
+    ITeamMember* pMember = pTeam->FindMember(pMain->GetId());
     return pMember != nullptr && pMember->MayChoose();
 }
 

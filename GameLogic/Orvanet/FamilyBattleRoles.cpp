@@ -7,6 +7,7 @@
 #include <cstring>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
 #include "IFamilyParticipant.h"
@@ -31,25 +32,15 @@ constexpr size_t kSize = 142;
 // descending), shared by every core object of the process.
 bool s_bSortAscending[5] = {};
 
-// GBK lead bytes start a two-byte character whose second byte may be any
-// value from 0x40 on, '|' included, but never '<' or '>'.
-bool IsGbkLead(uint8_t uByte)
-{
-    return uByte >= 0x81 && uByte <= 0xFE;
-}
-bool IsGbkTrail(uint8_t uByte)
-{
-    return uByte >= 0x40 && uByte <= 0xFE;
-}
-
 // The name without the link markup's own characters ('|', '<', '>'), so
-// that no name can change where the link leads or how it ends.
+// that no name can change where the link leads or how it ends. A GBK
+// character's second byte may be '|' (never '<' or '>') and stays.
 void StripLinkMarkup(const char* szName, char* szOut, size_t nOutSize)
 {
     size_t nOut = 0;
     for (size_t i = 0; szName[i] != '\0' && nOut + 1 < nOutSize; ++i) {
         const auto uByte = static_cast<uint8_t>(szName[i]);
-        if (IsGbkLead(uByte) && IsGbkTrail(static_cast<uint8_t>(szName[i + 1]))) {
+        if (IsGbkPair(szName[i], szName[i + 1])) {
             if (nOut + 2 >= nOutSize)
                 break;
             szOut[nOut++] = szName[i];

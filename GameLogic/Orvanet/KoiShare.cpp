@@ -46,6 +46,19 @@ constexpr const char* kEveningImage = "res\\uires\\Activities\\NationalDayActivi
 // [Orvanet] KoiShareText gives other wording.
 constexpr const char* kDefaultShareText = "我把一条锦鲤转发给了游戏里的好友。好运一起来，快来一起转吧！https://nimbra.example/";
 
+// What UI event 624 tells the script of a koi: 1 for the three that travel
+// on, 0 for the last; -1 for any item that is no koi.
+int KoiKind(int nTypeId)
+{
+    switch (nTypeId) {
+    case 20747701: return 0;
+    case 20747698:
+    case 20747699:
+    case 20747700: return 1;
+    default: return -1;
+    }
+}
+
 int lua_KoiTrans(lua_State* L)
 {
     if (CKoiShare* pKoi = CKoiShare::GetSingletonPtr())
@@ -155,16 +168,13 @@ int CKoiShare::OnItemClick(const stItemClickCtx* pClick)
         int nBagSlot = -1;
         if (!m_pItemLogic->LocateItem(nTypeId, nCount, &nFound, &nBagSlot))
             nCount = -1;
-        if (nFound != 0 && nBagSlot >= 0 && nCount == 1) {
-            RememberItem(kBag, nBagSlot);
-            FireKoiOfType(nTypeId);
-        }
+        if (nFound != 0 && nBagSlot >= 0 && nCount == 1)
+            TakeKoi(nBagSlot, nTypeId);
     } else if (nContainer == kBag) {
         IItemObject* pItem = m_pItemLogic->GetItem(kBag, pClick->nSlot);
         if (pItem == nullptr)
             return 0;
-        RememberItem(kBag, pClick->nSlot);
-        FireKoiOfType(pItem->GetTypeId());
+        TakeKoi(pClick->nSlot, pItem->GetTypeId());
     }
     return 0;
 }
@@ -188,15 +198,15 @@ void CKoiShare::RememberItem(int nContainer, int nSlot)
     m_Remembered.nTemplateWord = record.I32(0);
 }
 
-void CKoiShare::FireKoiOfType(int nTypeId)
+// Only a koi replaces the remembered item: the transfer spends whatever is
+// remembered, and another item must not be spent in its place.
+void CKoiShare::TakeKoi(int nBagSlot, int nTypeId)
 {
-    switch (nTypeId) {
-    case 20747701: FireUIEvent(m_pGameUI, kEventKoiTrans, "%d", 0); break;
-    case 20747698:
-    case 20747699:
-    case 20747700: FireUIEvent(m_pGameUI, kEventKoiTrans, "%d", 1); break;
-    default: break;
-    }
+    const int nKind = KoiKind(nTypeId);
+    if (nKind < 0)
+        return;
+    RememberItem(kBag, nBagSlot);
+    FireUIEvent(m_pGameUI, kEventKoiTrans, "%d", nKind);
 }
 
 void CKoiShare::UseKoi(bool bShare)

@@ -71,8 +71,8 @@ private:
     void RemoveOverlay();
     void FollowPlayer();
     bool IsTargetingPlayer() const;
+    void TakeKoi(int nBagSlot, int nTypeId);
     void RememberItem(int nContainer, int nSlot);
-    void FireKoiOfType(int nTypeId);
 
     IGameUI* m_pGameUI = nullptr;
     IEffectMgr* m_pEffectMgr = nullptr;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <lua.hpp>
 #include <string>
@@ -35,7 +36,7 @@ constexpr int kTipTextId = 53000;
 constexpr uint8_t kOpStart = 1;
 constexpr const uint8_t kProxyOps[] = {2, 3, 8};  // stop, speed up, poll
 
-constexpr int kListMax = 3;
+constexpr size_t kListMax = 3;
 
 // Message 162, type 1, sub-types 1 to 3: offsets within the payload.
 namespace proxy_reply {
@@ -286,11 +287,11 @@ void CZK7VIP::OnProxyList(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
-    int nCount = payload.U8(proxy_list::kCount);
-    if (nCount > kListMax)
-        nCount = kListMax;
-    for (int i = 0; i < nCount; ++i) {
-        const BodyReader entry = payload.From(proxy_list::kEntries + proxy_list::kEntrySize * size_t(i));
+    // at most three, and only those wholly received
+    const size_t nCount = std::min({size_t{payload.U8(proxy_list::kCount)},
+                                    payload.EntriesFrom(proxy_list::kEntries, proxy_list::kEntrySize), kListMax});
+    for (size_t i = 0; i < nCount; ++i) {
+        const BodyReader entry = payload.From(proxy_list::kEntries + proxy_list::kEntrySize * i);
         int nSlot = FindProxySlotOf(entry.I16(proxy_list::kActivityId));
         if (nSlot < 0)
             nSlot = FindProxySlotOf(0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <lua.hpp>
 #include "GameLogic/Orvanet/ZK7VIP.h"
@@ -218,9 +219,12 @@ void CZK7VIP::OnWelfareStates(const BodyReader& payload, int nResult)
 {
     if (nResult != 0)
         return;
+    // only the entries wholly received; a negative count is none
     const int nCount = payload.I8(welfare_states::kCount);
-    for (int i = 0; i < nCount; ++i) {
-        const BodyReader entry = payload.From(welfare_states::kEntries + welfare_states::kEntrySize * size_t(i));
+    const size_t nEntries =
+        nCount > 0 ? std::min(size_t(nCount), payload.EntriesFrom(welfare_states::kEntries, welfare_states::kEntrySize)) : 0;
+    for (size_t i = 0; i < nEntries; ++i) {
+        const BodyReader entry = payload.From(welfare_states::kEntries + welfare_states::kEntrySize * i);
         const int nIndex = FindWelfare(entry.I8(welfare_states::kWelfareId));
         if (nIndex < 0)
             continue;

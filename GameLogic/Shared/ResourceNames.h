@@ -2,9 +2,9 @@
 #include <string_view>
 
 // Names from host tables and UI scripts that become part of a resource path
-// the host opens. Such a name stays inside the folder it is put in. The test
-// is on bytes: a GBK character whose second byte is '\' is refused as well,
-// since a host that reads the path byte by byte would see a separator there.
+// the host opens. Such a name stays inside the folder it is put in. The name
+// is GBK text, which the host reads by characters: a GBK character whose
+// second byte is '\' is no separator, while a '\' of its own is.
 
 // A bare file name: no '/', '\', ':', and not "..".
 bool IsPlainFileName(std::string_view name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -188,7 +189,7 @@ size_t FittingLength(const char* szText, size_t nMax)
     const size_t nLen = std::strlen(szText);
     size_t n = 0;
     while (n < nLen) {
-        const size_t nStep = (static_cast<uint8_t>(szText[n]) >= 0x81 && n + 1 < nLen) ? 2 : 1;
+        const size_t nStep = n + 1 < nLen && IsGbkPair(szText[n], szText[n + 1]) ? 2 : 1;
         if (n + nStep > nMax)
             break;
         n += nStep;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "GameLogic/Velmark/Velmark.h"
@@ -306,7 +307,8 @@ void CRepuTab::GetSlotTip(stSlotTipCtx& ctx) const
     const size_t nLong = strnlen(szLong, sizeof(row.aszLong[nSlot]) - 1);
     const char* szSeparator = DECODED("||");
     const char* pSplit = nullptr;
-    for (const char* p = szLong; p + 1 < szLong + nLong; ++p)
+    // by GBK characters: a character's second byte may be '|'
+    for (const char* p = szLong; p + 1 < szLong + nLong; p += IsGbkPair(p[0], p[1]) ? 2 : 1)
         if (p[0] == szSeparator[0] && p[1] == szSeparator[1]) {
             pSplit = p;
             break;

@@ -195,8 +195,9 @@ IDataTable* CVelmark::LoadTitleLevelTable()
 int CVelmark::OnRepuUpdate(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    // only a successful reputation change (sub-command 20)
-    if (!body.Empty() && body.I16(repu_update::kResult) == 0 && body.U8(repu_update::kSubCommand) == 20)
+    // only a successful reputation change (sub-command 20); a body that ends
+    // before its result carries none
+    if (body.Size() >= repu_update::kResult + 2 && body.I16(repu_update::kResult) == 0 && body.U8(repu_update::kSubCommand) == 20)
         m_RepuTab.OnRepuMessage(*this);
     return 0;
 }

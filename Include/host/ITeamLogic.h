@@ -26,8 +26,8 @@ public:
     virtual bool IsValid() = 0;
     // The leader's name.
     virtual const char* GetLeaderName() = 0;
-    // The member with that 64-bit id, or null.
-    virtual ITeamMember* FindMember(int64_t nGid) = 0;
+    // The member whose character has that actor id (IActor::GetId), or null.
+    virtual ITeamMember* FindMember(int nActorId) = 0;
     // The number of members.
     virtual int GetMemberCount() = 0;
     // The member at a 0-based position, or null.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 #include "CoreTest.h"
@@ -285,6 +286,33 @@ TEST_F(AnniversaryActTest, CellsDrawDimmedUnlessBackOrTargetAndTheEffectSitsOnTh
     ASSERT_EQ(onScreen.size(), 1u);
     EXPECT_EQ(onScreen[0].nX, 100 + 10 * nLastTarget + 16);
     EXPECT_EQ(onScreen[0].nY, 200 + 20 + 45);
+}
+
+// The script may place the cells anywhere in the int range; with the
+// widget's origin (100, -200) the sums are held to it instead of wrapping.
+TEST_F(AnniversaryActTest, CellsPlacedAtTheEndsOfTheIntRangeDrawThereAndNeverWrap)
+{
+    host.WidgetWindow(1942).rect = {100, -200, 300, 300};
+    const struct { int nCellX, nCellY, nDrawX, nDrawY, nEffectX, nEffectY; } kCases[] = {
+        {INT_MAX - 116, -2147483000, INT_MAX - 16, -2147483200, INT_MAX, -2147483155},
+        {INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MIN},
+        {INT_MIN, INT_MAX, INT_MIN + 100, INT_MAX - 200, INT_MIN + 116, INT_MAX - 155},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nCellX);
+        for (int i = 0; i < 12; ++i)
+            host.CallLua("lua_InitItemPos", {i, c.nCellX, c.nCellY});
+        host.CallLua("lua_ShowSkillMind", {1});
+        host.Message(112, GameReply(4, 3));
+        host.images.draws.clear();
+        host.Draw(1942, 0);
+        ASSERT_EQ(host.images.draws.size(), 12u);
+        EXPECT_EQ(std::make_pair(host.images.draws[0].nX, host.images.draws[0].nY), std::make_pair(c.nDrawX, c.nDrawY));
+        const auto onScreen = EffectsBesidesTheWheel(host.effectMgr);
+        ASSERT_EQ(onScreen.size(), 1u);
+        EXPECT_EQ(std::make_pair(onScreen[0].nX, onScreen[0].nY), std::make_pair(c.nEffectX, c.nEffectY));
+        host.CallLua("lua_ShowSkillMind", {0});
+    }
 }
 
 TEST_F(AnniversaryActTest, DuringAGatherTheImagesStayWhereTheCellsStoodAndOnlyTheEffectMoves)

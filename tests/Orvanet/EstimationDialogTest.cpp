@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <tuple>
 
 #include "EstimationFixture.h"
@@ -272,7 +274,7 @@ TEST_F(EstimationDialogTest, EachCriterionLineShowsItsMarkForOneFrameThenItsValu
 TEST_F(EstimationDialogTest, AMissedCriterionIsRedAndItsLineShowsThePenalty)
 {
     const struct { int nTimeLimit; uint32_t uMark; const char* szNotice; size_t nGlyphs; } kCases[] = {
-        {100, kWhite, "", 2},  // the run took 60 s: of "1分0秒" the digits show
+        {100, kWhite, "", 4},  // the run took 60 s: "1:00"
         {10, kRed, "超时", 3},   // the penalty "-15"
     };
     for (const auto& c : kCases) {
@@ -300,6 +302,50 @@ TEST_F(EstimationDialogTest, AMissedCriterionIsRedAndItsLineShowsThePenalty)
             EXPECT_EQ(draw.uColor, c.uMark);
         }
         EXPECT_EQ(ResultWindow().vars[409].strValue, c.szNotice);
+    }
+}
+
+// The small font has the glyphs 0-9 * = - : c only, so the time and the
+// three score lines are written with them: every character is drawn, centred.
+TEST_F(EstimationDialogTest, TheTimeAndScoreLinesDrawEveryCharacterOfTheirTexts)
+{
+    std::vector<uint8_t> row(121, 0);
+    PutLE(row, 0, kGroup, 2);
+    PutLE(row, 2, 2, 2);
+    PutLE(row, 40, 3, 4);      // second line: factor and cap
+    PutLE(row, 44, 100, 4);
+    PutLE(row, 48, 7, 4);      // third line: factor and cap
+    PutLE(row, 52, 1000, 4);
+    PutLE(row, 64, 10, 4);     // fourth line: cap
+    PutLE(row, 68, 4000, 4);   // time limit
+    host.resourceMgr.AddTable(16, 121).AddRecord(row);
+    const struct { int nSeconds; const char* szTime; } kTimes[] = {{62, "1:02"}, {3725, "1:02:05"}};
+    for (const auto& time : kTimes) {
+        SCOPED_TRACE(time.nSeconds);
+        std::vector<uint8_t> body = EvaluationBody(1, 2, 0);
+        PutLE(body, 8, time.nSeconds, 4);
+        PutLE(body, 22, 50, 2);  // the second line's count
+        PutLE(body, 18, 4, 2);   // the fourth line's two numbers
+        PutLE(body, 20, 5, 2);
+        host.Message(43, body);
+        host.Frames(1, 5000);
+        m_nFrame = 0;
+        const std::vector<ImageDraw> draws = Only(PaintAt(80), kSmallFont);
+        const struct { int nTop; const char* szText; } kLines[] = {
+            {224, time.szTime}, {281, "3*50=100"}, {338, "7*0"}, {395, "5*4=10"},
+        };
+        for (const auto& line : kLines) {
+            SCOPED_TRACE(line.szText);
+            const int nLeft = 10 + 320 + (146 - static_cast<int>(std::strlen(line.szText)) * 12) / 2;
+            std::string strDrawn;
+            for (const ImageDraw& draw : draws) {
+                if (draw.nY != 20 + line.nTop + 21 / 2)
+                    continue;
+                EXPECT_EQ(draw.nX, nLeft + 12 * static_cast<int>(strDrawn.size()));
+                strDrawn += draw.nFrame >= 0 && draw.nFrame < 15 ? "0123456789*=-:c"[draw.nFrame] : '?';
+            }
+            EXPECT_EQ(strDrawn, line.szText);
+        }
     }
 }
 

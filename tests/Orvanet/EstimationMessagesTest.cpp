@@ -66,6 +66,22 @@ TEST_F(EstimationMessagesTest, EveryMessagePrintsItsTypeAndACompletedEvaluationI
     }));
 }
 
+// The type is a signed byte.
+TEST_F(EstimationMessagesTest, ATypeAbove127IsPrintedNegative)
+{
+    const struct { int nType; const char* szLine; } kCases[] = {
+        {127, "收到副本消息，/C16 stPWorldS.chCmdType ： 127"},
+        {200, "收到副本消息，/C16 stPWorldS.chCmdType ： -56"},
+        {255, "收到副本消息，/C16 stPWorldS.chCmdType ： -1"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nType);
+        host.infoSystem.printed.clear();
+        host.Message(43, PWorldBody(c.nType, {}));
+        EXPECT_EQ(host.infoSystem.printed, std::vector<std::string>{c.szLine});
+    }
+}
+
 TEST_F(EstimationMessagesTest, ANewRecordReportsTheNewLevelAndTheOptionsItOpens)
 {
     SendAllRecords({InstanceRecord(kGroup, 0x02, 2, 0, 0)});

@@ -113,10 +113,10 @@ TEST_F(EstimationSettingTest, GradeTextsCapTheirScoresInSixtyFourBits)
     CommitLevelRows();
     ApplyEvaluation({{5, {3725, 4}}, {11, {-5, 4}}, {15, {0, 2}}, {17, {7, 2}}, {19, {50, 2}}, {23, {70000, 4}}});
     const struct { int nKind; const char* szText; int nOut; } kCases[] = {
-        {5, "1小时2分5秒", 0},
-        {6, "3×50=100", -100},
-        {7, "70000×70000=1000", -1000},
-        {8, "33×0", 0},
+        {5, "1:02:05", 0},
+        {6, "3*50=100", -100},
+        {7, "70000*70000=1000", -1000},
+        {8, "33*0", 0},
         {9, "0", 0},
         {2, "", 12345},
     };
@@ -129,10 +129,10 @@ TEST_F(EstimationSettingTest, GradeTextsCapTheirScoresInSixtyFourBits)
 
     ApplyEvaluation({{5, {65, 4}}, {15, {4, 2}}, {17, {5, 2}}});
     int nOut = 0;
-    EXPECT_EQ(Grade(5, &nOut), "1分5秒");
-    EXPECT_EQ(Grade(8, &nOut), "5×4=10");
+    EXPECT_EQ(Grade(5, &nOut), "1:05");
+    EXPECT_EQ(Grade(8, &nOut), "5*4=10");
     EXPECT_EQ(nOut, -10);
-    EXPECT_EQ(Grade(6, nullptr), "3×0");
+    EXPECT_EQ(Grade(6, nullptr), "3*0");
 
     host.actorMgr.bHasMainActor = false;
     EXPECT_EQ(Grade(3, &nOut), "(null)");
@@ -158,7 +158,8 @@ TEST_F(EstimationSettingTest, AppliedEvaluationsAreGradedOnFourCriteria)
 TEST_F(EstimationSettingTest, WhoMayChooseTheSetting)
 {
     SimTeam& team = host.kept.teamLogic.team;
-    host.actorMgr.mainActor.nGid = 77;
+    host.actorMgr.mainActor.nGid = 0x100000077;  // the team knows the player by the actor id
+    host.actorMgr.mainActor.nId = 77;
     const struct { const char* szWhat; bool bMain, bTeamObject, bValid, bMember, bMayChoose, bCan; } kCases[] = {
         {"alone", true, true, false, false, false, true},
         {"no main actor", false, true, false, false, false, false},
@@ -185,7 +186,7 @@ TEST_F(EstimationSettingTest, TheSettingDialogOpensInThreeForms)
 {
     host.kept.teamLogic.bInTeam = true;
     host.kept.teamLogic.team.bValid = true;
-    host.actorMgr.mainActor.nGid = 77;
+    host.actorMgr.mainActor.nId = 77;
     host.kept.teamLogic.team.members[77].bMayChoose = true;
     EXPECT_EQ(host.Event(4300, 2), 1);
     EXPECT_EQ(Fired(145), std::vector<std::string>{"1"});

@@ -175,6 +175,27 @@ TEST_F(KoiShareTest, TheRememberedKoiIsUsedAndSharedOnlyWhenAsked)
     EXPECT_EQ(share.nFlag, 10);
 }
 
+// Spending another item than the koi would lose it: a click on any other
+// item, in the bag or found there from another container, is not remembered.
+TEST_F(KoiShareTest, TheRememberedKoiChangesOnlyWhenAnotherKoiIsClicked)
+{
+    PutInBag(9, 20747701, 42);
+    PutInBag(10, 555, 43);  // a sword
+    PutInBag(11, 20747699, 44);
+    host.itemLogic.Hold(2, 7, 555, 1);
+    host.itemLogic.located[555] = {1, 10};
+    Click(1, 9);
+    Click(1, 10);
+    Click(2, 7);
+    host.CallLua("lua_KoiTrans", {0, false});
+    EXPECT_EQ(LastUse(), (std::array<int, 4>{20747701, 42, 1, 9}));
+
+    Click(1, 11);
+    Click(1, 10);
+    host.CallLua("lua_KoiTrans", {0, false});
+    EXPECT_EQ(LastUse(), (std::array<int, 4>{20747699, 44, 1, 11}));
+}
+
 TEST_F(KoiShareTest, TheSharedWordingComesFromWinIniWhenItGivesOne)
 {
     const std::string strIni = testing::TempDir() + "koi-share.ini";

@@ -204,6 +204,11 @@ TEST_F(MarriageHeadsTest, ReleaseGivesBackEveryHeadAndFrame)
     EXPECT_EQ(host.images.LiveCount(HeadPath("x1")), 0);  // never made
 }
 
+// GBK picture names whose second byte is '\\' ("\xD5\x5C" is one
+// character) among names that try to leave the head folder.
+constexpr const char* kGbkHeadA = "\xD5\x5C\x31";
+constexpr const char* kGbkHeadB = "\xC7\xEF\xD5\x5C";
+
 // A head table whose picture names try to leave the head folder.
 class MarriageHostileHeadsTest : public MarriageTest
 {
@@ -212,14 +217,15 @@ protected:
     {
         SimDataTable& heads = host.resourceMgr.AddTable(5, 79);
         int nId = 100;
-        for (const char* szName : {"..\\..\\..\\Windows\\win", "../../etc/pwd", "C:win", "..", "m1"})
+        for (const char* szName : {"..\\..\\..\\Windows\\win", "../../etc/pwd", "C:win", "..", "m1", kGbkHeadA,
+                                   "\xD5\x5C\\..\\win", kGbkHeadB})
             heads.AddRecord(RecordBytes(79).Int(33, 1, 1).Int(34, ++nId, 4).Text(47, szName).Bytes());
     }
 };
 
-TEST_F(MarriageHostileHeadsTest, APictureNameOutsideTheHeadFolderGetsNoPicture)
+TEST_F(MarriageHostileHeadsTest, OnlyAPictureNameOutsideTheHeadFolderGetsNoPicture)
 {
-    EXPECT_EQ(HeadImagesMade(host), std::vector<std::string>{HeadPath("m1")});
+    EXPECT_EQ(HeadImagesMade(host), (std::vector<std::string>{HeadPath("m1"), HeadPath(kGbkHeadA), HeadPath(kGbkHeadB)}));
 }
 
 // A head table of shorter records than the marriage reads.

@@ -342,18 +342,23 @@ TEST_F(OrvanetNamedEffectTest, ALoopOfOneEndsAfterTenMinutesAndOtherLoopsNeverBy
 TEST_F(OrvanetNamedEffectTest, AnEffectNameOutsideTheEffectFoldersIsRefused)
 {
     const size_t nBefore = host.effectMgr.effects.size();
-    for (const char* szFile : {"../../etc/pwd", "fx\\..\\..\\win.eff", "/tmp/x.eff", "\\x.eff", "C:\\x.eff", ".."}) {
+    for (const char* szFile : {"../../etc/pwd", "fx\\..\\..\\win.eff", "/tmp/x.eff", "\\x.eff", "C:\\x.eff", "..",
+                               "\xD5\x5C\\..\\..\\win.eff"}) {
         SCOPED_TRACE(szFile);
         ShowEffect(0, 1);
         ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
         EXPECT_EQ(ShowEffect(0, 1, szFile), 1);
         EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
     }
-    EXPECT_EQ(host.effectMgr.effects.size(), nBefore + 6);  // one star each time, nothing else made
+    EXPECT_EQ(host.effectMgr.effects.size(), nBefore + 7);  // one star each time, nothing else made
 
-    ShowEffect(0, 1, "fx/sub/moon.eff");
-    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
-    EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, "fx/sub/moon.eff");
+    // "\xD5\x5C" is one GBK character: its second byte is no separator.
+    for (const char* szFile : {"fx/sub/moon.eff", "fx/\xD5\x5C..\\moon.eff"}) {
+        SCOPED_TRACE(szFile);
+        ShowEffect(0, 1, szFile);
+        ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+        EXPECT_EQ(EffectsBesidesTheWheel(host.effectMgr)[0].strFile, szFile);
+    }
 }
 
 TEST_F(OrvanetNamedEffectTest, StoppingThePlayFlagRemovesTheEffectWithoutANewOne)

@@ -235,6 +235,21 @@ TEST_F(ZK7VIPProxyTest, ASpedUpProxyHasHalfAnHourLeft)
     EXPECT_EQ(VipTexts()[1], "1, 1, '00:29:59', 0");
 }
 
+// A list that promises two entries but carries one leaves the free slots
+// free: a proxy started there later counts down its two hours.
+TEST_F(ZK7VIPProxyTest, AListFillsOnlyTheEntriesItCarries)
+{
+    AddActivities();
+    LoadVip();
+    ProxyList({{101, kNow + 3600}}, 2);
+    host.CallLua("lua_ActStuntStart", {1, "Beta", false});
+    ProxyReply(1, 102);
+    host.recorder.Clear();
+    host.Frames(1, 1000);
+    EXPECT_TRUE(host.recorder.sent.empty());
+    EXPECT_EQ(VipTexts(), (std::vector<std::string>{"1, 0, '00:59:59', 4500", "1, 1, '01:59:59', 13500"}));
+}
+
 TEST_F(ZK7VIPProxyTest, AListFillsAtMostThreeSlotsAndFinishedProxiesArePolled)
 {
     AddActivities();

@@ -25,10 +25,10 @@ protected:
         VipReply(2, {1, uint8_t(nId), uint8_t(nValue), uint8_t(nValue >> 8)}, nResult);
     }
 
-    // A state list of (welfare id, value) entries.
-    void States(std::initializer_list<std::pair<int, int>> entries)
+    // A state list of (welfare id, value) entries, announcing nCount of them when given.
+    void States(std::initializer_list<std::pair<int, int>> entries, int nCount = -1)
     {
-        std::vector<uint8_t> payload = {2, uint8_t(entries.size())};
+        std::vector<uint8_t> payload = {2, uint8_t(nCount < 0 ? entries.size() : size_t(nCount))};
         for (const auto& [nId, nValue] : entries)
             payload = Bytes({payload, {uint8_t(nId)}, Int(nValue)});
         VipReply(2, payload);
@@ -142,6 +142,18 @@ TEST_F(ZK7VIPWelfareTest, StateListSetsTheCooldownsLeft)
     host.recorder.Clear();
     host.Frames(1, 16);
     EXPECT_EQ(VipTexts(), (std::vector<std::string>{"3, 0, '17:46:39'", "3, 1, '22:59:59'"}));
+}
+
+// Entries promised beyond the body are not read as zeros: a zero entry
+// would claim welfare 0 now.
+TEST_F(ZK7VIPWelfareTest, AStateListReadsOnlyTheEntriesItCarries)
+{
+    AddWelfare({0, "zero", {}, 24, false, 0});
+    AddWelfares();
+    LoadVip();
+    States({{2, kNow - 3600}}, 3);
+    EXPECT_TRUE(CanGet(0));
+    EXPECT_FALSE(CanGet(2));
 }
 
 TEST_F(ZK7VIPWelfareTest, CooldownsBeyondTwentyFourDaysStayCountingDown)

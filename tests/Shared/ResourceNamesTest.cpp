@@ -15,7 +15,12 @@ TEST(ResourceNamesTest, APlainFileNameHoldsNoSeparatorDriveOrParent)
         {"../../etc/pwd", false},
         {"sub/head", false},
         {"C:head", false},
-        {"\x95\x5C", false},  // a GBK character ending in '\'
+        {"\x95\x5C", true},           // a GBK character ending in '\'
+        {"\xD5\x5C\x31", true},
+        {"\xC7\xEF\xD5\x5C", true},
+        {"\xD5\x5C\\x", false},      // a '\' after one
+        {"\xFF\x5C", false},          // 0xFF starts no GBK character
+        {"head\x81", true},           // a lead byte at the end
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szName);
@@ -40,6 +45,12 @@ TEST(ResourceNamesTest, APathInsideItsFolderMayHaveSubfoldersButNoWayOut)
         {"\\Windows\\star.eff", false},
         {"C:\\fx\\star.eff", false},
         {"star.eff:stream", false},
+        {"\xD5\x5C..\\star.eff", true},   // a GBK character ending in '\', then ".."
+        {"fx/\xD5\x5C..", true},
+        {"\xD5\x5C\\..\\star.eff", false},
+        {"\xFF\\..\\star.eff", false},
+        {"\x81\\..", true},               // one character, then "."s
+        {"\x81/..", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szName);

@@ -146,7 +146,8 @@ TEST_F(RepuTabTest, OnlyASuccessfulChangeMessageRebuilds)
     AddRepu(1, 1, RepuRecord().Name("R").Stages(), 0);
     const struct { uint8_t uSub; int16_t nResult; size_t nLen; bool bRebuilds; } kCases[] = {
         {20, 0, 10253, true},
-        {20, 0, 1, true},       // the result past the body reads 0
+        {20, 0, 1, false},      // no result: the zeros past the body are none
+        {20, 0, 10252, false},  // half a result
         {19, 0, 10253, false},
         {20, 5, 10253, false},
     };
@@ -154,7 +155,7 @@ TEST_F(RepuTabTest, OnlyASuccessfulChangeMessageRebuilds)
         SCOPED_TRACE(testing::Message() << int(c.uSub) << " " << c.nResult << " " << c.nLen);
         BodyBuilder body(c.nLen);
         body.U8(0, c.uSub);
-        if (c.nLen > 10251)
+        if (c.nLen >= 10253)
             body.I16(10251, c.nResult);
         host.recorder.Clear();
         host.Message(15, body.Bytes());
@@ -304,6 +305,15 @@ TEST_F(RepuTabTest, RewardCellsHaveTipsFromTheirSlot)
     EXPECT_EQ(host.Tip(77, 4), "#cFFD700B\n#cFFFFFFsecond\n\n#c00FF00领取条件：#cFFFFFF\n'%s'\n");
     EXPECT_EQ(host.Tip(77, 3), "#cFFD700A\n#cFFFFFFfirst\n\n#c00FF00领取条件：#cFFFFFF\n\n");
     EXPECT_EQ(host.Tip(78, 0), "");
+}
+
+// "\xB1\x7C" is one GBK character whose second byte is '|'.
+TEST_F(RepuTabTest, TheConditionSeparatorIsNeverTheSecondByteOfACharacter)
+{
+    Load();
+    AddRepu(1, 1, RepuRecord().Name("R").Stages().Reward(0, "<S>G<L>AB\xB1\x7C||cond"));
+    RoleDataReady();
+    EXPECT_EQ(host.Tip(77, 3), "#cFFD700G\n#cFFFFFFAB\xB1\x7C\n\n#c00FF00领取条件：#cFFFFFF\ncond\n");
 }
 
 TEST_F(RepuTabTest, WithoutTheCharacterDataModuleNothingIsBuilt)

@@ -201,18 +201,21 @@ TEST_F(ScenarioApiTest, CharactersInTheSceneAndTheTargetAreSettable)
 TEST_F(ScenarioApiTest, TeamMatesPutThePlayerInAValidTeamListedInOrder)
 {
     EXPECT_EQ(host.kept.teamLogic.GetTeam(), nullptr);
-    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin', 60, true) host.team_mate(7002, 'Mei', 55)"));
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin', 60, true, 31) host.team_mate(7002, 'Mei', 55, false, 32)"
+                            " host.team_mate(7003, 'Bo')"));
     ITeam* pTeam = host.kept.teamLogic.GetTeam();
     ASSERT_NE(pTeam, nullptr);
     EXPECT_TRUE(pTeam->IsValid());
     EXPECT_STREQ(pTeam->GetLeaderName(), "Lin");
-    ASSERT_EQ(pTeam->GetMemberCount(), 2);
+    ASSERT_EQ(pTeam->GetMemberCount(), 3);
     EXPECT_STREQ(pTeam->GetMember(1)->GetName(), "Mei");
     EXPECT_EQ(pTeam->GetMember(1)->GetLevel(), 55);
-    EXPECT_TRUE(pTeam->FindMember(7001)->MayChoose());
-    EXPECT_FALSE(pTeam->FindMember(7002)->MayChoose());
-    EXPECT_TRUE(pTeam->IsMemberGid(7002, 0));
-    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 2);
+    // found by the actor ids given; a mate without one by none
+    EXPECT_TRUE(pTeam->FindMember(31)->MayChoose());
+    EXPECT_FALSE(pTeam->FindMember(32)->MayChoose());
+    EXPECT_EQ(pTeam->FindMember(7001), nullptr);
+    EXPECT_TRUE(pTeam->IsMemberGid(7003, 0));
+    EXPECT_EQ(host.kept.teamLogic.GetTeamSize(), 3);
 }
 
 TEST_F(ScenarioApiTest, AnItemNameIsTheNameTheHostGivesThatItemWhicheverWayItIsAsked)

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ScenarioHostApiTest, ATeamGapLeavesThatPositionWithoutAMemberObjectButCounted)
 {
-    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin') host.team_mate(7002, 'Mei') host.team_mate(7003, 'Bo')"
+    ASSERT_TRUE(host.RunLua("host.team_mate(7001, 'Lin') host.team_mate(7002, 'Mei', 0, false, 32) host.team_mate(7003, 'Bo')"
                             " host.team_gap(2)"));
     ITeam* pTeam = host.kept.teamLogic.GetTeam();
     ASSERT_NE(pTeam, nullptr);
@@ -37,8 +37,8 @@ TEST_F(ScenarioHostApiTest, ATeamGapLeavesThatPositionWithoutAMemberObjectButCou
     EXPECT_EQ(pTeam->GetMember(1), nullptr);  // the second mate given
     ASSERT_NE(pTeam->GetMember(2), nullptr);
     EXPECT_STREQ(pTeam->GetMember(2)->GetName(), "Bo");
-    // the mate is still found by its GID: only its place in the list is empty
-    EXPECT_NE(pTeam->FindMember(7002), nullptr);
+    // the mate is still found by its actor id: only its place in the list is empty
+    EXPECT_NE(pTeam->FindMember(32), nullptr);
     for (const char* szChunk : {"host.team_gap(0)", "host.team_gap(1e12)"}) {
         SCOPED_TRACE(szChunk);
         EXPECT_NE(ErrorOf(szChunk).find("a position counts from 1"), std::string::npos);
