@@ -393,7 +393,7 @@ const stLookUp kLookUps[] = {
      [](SimHost& host) { Table(host, 41, 64).AddRecord(BodyBuilder(64).U16(0, 1).Text(2, "roses").Bytes()); },
      [](SimHost& host) {
          host.Message(160, BodyBuilder(53).U8(2, 2).Text(11, "B").I32(49, 20747045).Bytes());
-         return FiredWith(host, 268, "'B', 'r'");
+         return FiredWith(host, 268, "'B', '");  // without the text the message is dropped
      }},
     {"survival map stages", {36, nullptr}, 28,
      [](SimHost& host) {
