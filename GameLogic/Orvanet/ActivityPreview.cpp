@@ -47,7 +47,7 @@ const stRecordField kRecordFields[] = {
     {"nNotice", 1, 1, stRecordField::kUnsigned},
     {"nPeriodType", 2, 1, stRecordField::kUnsigned},
     {"szBegin", 3, 48, stRecordField::kText},
-    {"szEnd", 51, CActivityPreview::kRecordSize - 51, stRecordField::kText},
+    {"szEnd", 51, kUpToRecordEnd, stRecordField::kText},
 };
 
 int lua_GetSpecificPreffleData(lua_State* L)
@@ -121,7 +121,8 @@ void CActivityPreview::LoadTable()
     IRecordLoader* pLoader = LookUpHost<IRecordLoader>(m_pKernel, "RecordLoader");
     if (pLoader == nullptr)
         return;
-    ForEachRecord(LoadCheckedTable(pLoader, DECODED("ResBin\\Pxm\\zk7_preffle_desc.bin"), kRecordSize), [this](const void* pRecord) {
+    m_pTable = LoadCheckedTable(pLoader, DECODED("ResBin\\Pxm\\zk7_preffle_desc.bin"), kRecordSize);
+    ForEachRecord(m_pTable, [this](const void* pRecord) {
         const uint8_t uType = *static_cast<const uint8_t*>(pRecord);
         if (uType < kSlots)
             m_Records[uType] = pRecord;
@@ -132,7 +133,7 @@ BodyReader CActivityPreview::Record(int nType) const
 {
     if (nType < 0 || nType >= kSlots)
         return BodyReader();
-    return BodyReader(m_Records[nType], kRecordSize);
+    return ReadRecord(m_pTable, m_Records[nType]);
 }
 
 // ---- Requests ----

@@ -5,6 +5,7 @@
 
 class BodyReader;
 class IActorMgr;
+class IDataTable;
 class IGameUI;
 class IKernel;
 class ILoginMgr;
@@ -23,9 +24,10 @@ public:
     static constexpr int kLastType = 20;
     // States and records are kept for type bytes below this.
     static constexpr int kSlots = 50;
-    // A preview record: type, notice, period type, the 48-byte time
-    // opening-time text and the closing text up to the record's end.
-    static constexpr size_t kRecordSize = 307;
+    // A preview record: type, notice, period type, the 48-byte opening-time
+    // text and the closing text up to the record's end, which holds at least
+    // the closing text's first byte.
+    static constexpr size_t kRecordSize = 52;
 
     // What the board shows for a type.
     struct stUIData
@@ -84,5 +86,6 @@ private:
     ILoginMgr* m_pLoginMgr = nullptr;
     IActorMgr* m_pActorMgr = nullptr;
     uint8_t m_States[kSlots] = {};
+    IDataTable* m_pTable = nullptr;
     const void* m_Records[kSlots] = {};
 };

@@ -6,6 +6,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -39,7 +40,9 @@ constexpr int kAwardTable = 92;
 constexpr uint16_t kAwardIdsKey = 42;
 constexpr uint16_t kAwardCountsKey = 41;
 constexpr int kServerNameTable = 89;
-constexpr size_t kServerNameRecordSize = 66;
+// The server name at byte 34 runs to the record's end.
+constexpr size_t kServerName = 34;
+constexpr size_t kServerNameRecordSize = kServerName + 1;
 
 // Message 112 category 26: which activities are open.
 namespace open_states {
@@ -569,9 +572,9 @@ std::string CBrickDig::ServerTextOf(IDataTable* pServerNames, int nZoneId, int n
         const void* pRecord = pServerNames->GetByIndex(i);
         if (pRecord == nullptr)
             continue;
-        const BodyReader record(pRecord, kServerNameRecordSize);
+        const BodyReader record = ReadRecord(pServerNames, pRecord);
         if (record.U8(0) == nZoneId && record.U8(1) == nServerId)
-            return record.Text(2, 32) + "-" + record.Text(34, 32);
+            return record.Text(2, 32) + "-" + record.Text(kServerName, kUpToRecordEnd);
     }
     return std::string();
 }

@@ -255,7 +255,7 @@ void CEstimation::ShowSettingTip(int nLevel0)
     ITeam* pTeam = pTeamLogic->GetTeam();
     const char* szName = pTeam && pTeam->IsValid() ? pTeam->GetLeaderName() : pMain->GetName();
     // the name runs to the record's end
-    const BodyReader instance = GetCheckedRecord(m_pResourceMgr, kInstanceTable, GetCurMapGroup(), kInstanceKeySize, kInstanceName);
+    const BodyReader instance = GetCheckedRecord(m_pResourceMgr, kInstanceTable, GetCurMapGroup(), kInstanceKeySize, kInstanceName + 1);
     const std::string strInstance = instance.Text(kInstanceName, instance.Size());
     pRemind->ShowTipText(kTipTypeText, kTipSetting, DECODED("%s为副本%s选择了%s难度"), szName ? szName : "",
                          strInstance.c_str(), DecodeString(kLevelNames[nLevel0]));

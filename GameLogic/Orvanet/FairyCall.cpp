@@ -21,7 +21,8 @@
 namespace {
 constexpr int kConfigTable = 92;
 constexpr uint16_t kConfigRow = 21;
-constexpr size_t kConfigRecordSize = 42;
+// Row 21 is read up to the key of list 2, its int at byte 26.
+constexpr size_t kConfigRecordSize = 30;
 constexpr int kPrizeTable = 78;
 constexpr size_t kPrizeRecordSize = 5 + 32 * 5;
 constexpr int kMaxMoveSpeed = 15;

@@ -23,7 +23,9 @@ constexpr char kMagic[] = "Zk7Fairy";
 constexpr int kVersion = 2;
 constexpr size_t kFieldSize = 260;
 constexpr int kWorldTable = 89;
-constexpr size_t kWorldRecordSize = 66;
+// The zone name at byte 34 runs to the record's end.
+constexpr size_t kWorldZoneName = 34;
+constexpr size_t kWorldRecordSize = kWorldZoneName + 1;
 constexpr size_t kMaxBroadcasts = 51;
 constexpr size_t kBarLines = 50;
 constexpr int kBarPixelsPerSecond = 48;
@@ -47,8 +49,9 @@ void CFairyCall::OnBroadcastTip(const BodyReader& text)
         ReadTipWord(pText, szNum, sizeof(szNum) - 1);
     BodyReader row;
     bool bFound = false;
-    ForEachRecord(GetCheckedTable(m_pResourceMgr, kWorldTable, kWorldRecordSize), [&](const void* pRecord) {
-        const BodyReader candidate(pRecord, kWorldRecordSize);
+    IDataTable* pWorlds = GetCheckedTable(m_pResourceMgr, kWorldTable, kWorldRecordSize);
+    ForEachRecord(pWorlds, [&](const void* pRecord) {
+        const BodyReader candidate = ReadRecord(pWorlds, pRecord);
         if (!bFound && candidate.U8(0) == nWorldZone / 10 && candidate.U8(1) == nWorldZone % 10) {
             row = candidate;
             bFound = true;
@@ -57,13 +60,12 @@ void CFairyCall::OnBroadcastTip(const BodyReader& text)
     if (!bFound)
         return;
     char szWorld[33];
-    char szZone[33];
     row.CopyText(2, 32, szWorld, sizeof(szWorld));
-    row.CopyText(34, 32, szZone, sizeof(szZone));
+    const std::string strZone = row.Text(kWorldZoneName, kUpToRecordEnd);
     char szItemName[kItemNameSize];
     GetItemName(nItemId, szItemName);
     char szLine[512];
-    std::snprintf(szLine, sizeof(szLine), "/C30恭喜/C28【%s】【%s】/C30的玩家/C16%s/C30获得%s%s   ", szWorld, szZone, szName,
+    std::snprintf(szLine, sizeof(szLine), "/C30恭喜/C28【%s】【%s】/C30的玩家/C16%s/C30获得%s%s   ", szWorld, strZone.c_str(), szName,
                   szItemName, szNum);
     AddBroadcast(std::string(szLine, strnlen(szLine, kBroadcastChars)));
 }

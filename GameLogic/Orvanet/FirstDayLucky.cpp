@@ -19,7 +19,8 @@ namespace {
 constexpr int kPrizeTable = 78;
 constexpr int32_t kPrizeRecordKey = 700607;
 constexpr size_t kPrizeEntries = 32;
-constexpr size_t kPrizeRecordSize = 5 + 5 * kPrizeEntries;
+// Only the item type id that begins each 5-byte entry is read.
+constexpr size_t kPrizeRecordSize = 5 + 5 * (kPrizeEntries - 1) + 4;
 constexpr int kBag = 1;
 constexpr int kNoDrawState = 18;
 constexpr int kTipCannotDraw = 55161;

@@ -41,14 +41,14 @@ constexpr size_t kMaxPathChars = 1024;
 constexpr int kLockTable = 9;
 constexpr size_t kLockFlag = 40;
 
-// A row of the head table: gender, head id, special flag and picture name.
+// A row of the head table: gender, head id, special flag and picture name,
+// which runs to the record's end.
 constexpr int kHeadTable = 5;
-constexpr size_t kHeadRecordSize = 79;
 constexpr size_t kHeadGender = 33;
 constexpr size_t kHeadId = 34;
 constexpr size_t kHeadSpecial = 38;
 constexpr size_t kHeadPicture = 47;
-constexpr size_t kHeadPictureWidth = 32;
+constexpr size_t kHeadRecordSize = kHeadPicture + 1;
 
 // The worn-item list the actor fills: 19 entries of 257 bytes.
 constexpr size_t kWearListSize = 4888;
@@ -118,14 +118,14 @@ void CMarriage::LoadHeads()
         for (auto& list : lists)
             list.reserve(12);
     ForEachRecord(m_pHeadTable, [this](const void* pRecord) {
-        const BodyReader row(pRecord, kHeadRecordSize);
+        const BodyReader row = ReadRecord(m_pHeadTable, pRecord);
         const int nGender = row.U8(kHeadGender);
         if (nGender != 1 && nGender != 2)
             return;
         stHeadImage head;
         head.nHeadId = row.I32(kHeadId);
         // a picture name that leaves the head folder gets no picture
-        const std::string strPicture = row.Text(kHeadPicture, kHeadPictureWidth);
+        const std::string strPicture = row.Text(kHeadPicture, kUpToRecordEnd);
         if (IsPlainFileName(strPicture)) {
             char szPath[kMaxPathChars + 1];
             std::snprintf(szPath, sizeof(szPath), DECODED("Res\\UIRes\\Marriage\\Head\\%s.gsa"), strPicture.c_str());

@@ -18,6 +18,7 @@
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
 
@@ -218,7 +219,7 @@ void CMon4Act::AddScheduleRecord(const BodyReader& record, int nId)
 void CMon4Act::MergeAlarmSchedule(int nMinId)
 {
     ForEachRecord(m_pAlarmTable, [this, nMinId](const void* pRecord) {
-        const BodyReader record(pRecord, kScheduleReadSize);
+        const BodyReader record = ReadRecord(m_pAlarmTable, pRecord);
         const int nId = record.I32(0);
         if (nId < nMinId)
             return;

@@ -7,8 +7,9 @@ struct lua_State;
 constexpr int kAlarmSlots = 1000;
 constexpr int kMaxReminders = 5;
 constexpr int kAlarmTextSize = 64;
-// Bytes of a table-104 schedule record that are read.
-constexpr size_t kScheduleReadSize = 161;
+// Bytes of a table-104 schedule record that are read: up to the first byte
+// of the second text, which the record's end may cut.
+constexpr size_t kScheduleReadSize = 98;
 
 // One weekly alarm: a weekday, a time of day and up to five reminders.
 struct stAlarmUnit

@@ -277,7 +277,7 @@ void CMon4Act::AddLotteryRows(ScriptTable& table, const stLotteryInfo& info, con
         table.Number(info.nRowLevel[K - 1], DECODED("%snLevel_%d"), szPrefix, j);
         for (int k = 1; k <= kRowNpcs; ++k) {
             const void* pNpc = info.pRowNpcs[K - 1][k - 1];
-            table.Text(pNpc ? NpcName(pNpc).c_str() : szUnknown, DECODED("%sszRowNpc_%d_%d"), szPrefix, j, k);
+            table.Text(pNpc ? NpcName(m_pNpcTable, pNpc).c_str() : szUnknown, DECODED("%sszRowNpc_%d_%d"), szPrefix, j, k);
             table.Number(info.nMatch[K - 1][k - 1], DECODED("%snMatch_%d_%d"), szPrefix, j, k);
         }
         table.Number(info.nRowPrize[K - 1], DECODED("%snPrize_%d"), szPrefix, j);
@@ -299,7 +299,7 @@ int CMon4Act::BuildLotteryResult(lua_State* L)
         char szHead[255] = "";
         if (pWinner == nullptr || FormatHeadPicture(pWinner, szHead, sizeof(szHead)) != 0)
             szHead[0] = '\0';
-        table.Text(pWinner ? NpcName(pWinner).c_str() : "", DECODED("szWinner_%d"), i);
+        table.Text(pWinner ? NpcName(m_pNpcTable, pWinner).c_str() : "", DECODED("szWinner_%d"), i);
         table.Text(szHead, DECODED("szHead_%d"), i);
     }
     AddLotteryRows(table, info, "");
@@ -332,7 +332,7 @@ int CMon4Act::BuildLotteryHistory(lua_State* L)
         table.Number(lotteryStart.nDay, DECODED("%snLotteryDay"), szPrefix);
         for (int j = 1; j <= kMaxWinners; ++j) {
             const void* pWinner = entry.pWinners[j - 1];
-            table.Text(pWinner ? NpcName(pWinner).c_str() : "", DECODED("%sszWinner_%d"), szPrefix, j);
+            table.Text(pWinner ? NpcName(m_pNpcTable, pWinner).c_str() : "", DECODED("%sszWinner_%d"), szPrefix, j);
         }
         AddLotteryRows(table, entry, szPrefix);
     }
@@ -361,7 +361,7 @@ int CMon4Act::ShowPrizeText(int nRecordKey, int nOrdinal, unsigned nMask)
     if (pNpc == nullptr)
         return 0;
     char szText[512];
-    std::snprintf(szText, sizeof(szText), DECODED("第%d位获奖NPC：%s"), nOrdinal, NpcName(pNpc).c_str());
+    std::snprintf(szText, sizeof(szText), DECODED("第%d位获奖NPC：%s"), nOrdinal, NpcName(m_pNpcTable, pNpc).c_str());
     ShowWindow(kPrizeWidget, true);
     SetWindowText(kPrizeText, szText);
     return 0;

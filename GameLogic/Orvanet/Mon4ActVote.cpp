@@ -8,6 +8,7 @@
 #include "IItemLogic.h"
 #include "StringDecoder.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/ScriptTable.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -51,14 +52,14 @@ int NpcValue(const void* pNpc)
     return BodyReader(pNpc, kNpcRecordSize).I32(8);
 }
 
-std::string NpcName(const void* pNpc)
+std::string NpcName(IDataTable* pNpcTable, const void* pNpc)
 {
-    return BodyReader(pNpc, kNpcRecordSize).Text(140, 32);
+    return ReadRecord(pNpcTable, pNpc).Text(140, kUpToRecordEnd);
 }
 
-std::string NpcText(const void* pNpc)
+std::string NpcText(IDataTable* pNpcTable, const void* pNpc)
 {
-    return BodyReader(pNpc, kNpcRecordSize).Text(66, 74);
+    return ReadRecord(pNpcTable, pNpc).Text(66, 74);
 }
 
 int PeriodId(const void* pPeriod)
@@ -291,15 +292,15 @@ int CMon4Act::BuildVoteTable(lua_State* L)
     AddPeriodTimes(table, m_VoteInfo);
     for (int i = 1; i <= kPeriodNpcs; ++i) {
         const void* pNpc = m_VoteInfo.pNpcs[i - 1];
-        table.Text(pNpc ? NpcName(pNpc).c_str() : szUnknown, DECODED("szNpcName_%d"), i);
-        table.Text(pNpc ? NpcText(pNpc).c_str() : szUnknown, DECODED("szNpcText_%d"), i);
+        table.Text(pNpc ? NpcName(m_pNpcTable, pNpc).c_str() : szUnknown, DECODED("szNpcName_%d"), i);
+        table.Text(pNpc ? NpcText(m_pNpcTable, pNpc).c_str() : szUnknown, DECODED("szNpcText_%d"), i);
     }
     table.Number(m_VoteInfo.nValue, "%s", DECODED("nValue"));
     table.Number(m_VoteInfo.nRowCount, "%s", DECODED("nRowCount"));
     for (int j = 1; j <= m_VoteInfo.KeptRows(); ++j) {
         for (int k = 1; k <= kRowNpcs; ++k) {
             const void* pNpc = m_VoteInfo.pRowNpcs[j - 1][k - 1];
-            table.Text(pNpc ? NpcName(pNpc).c_str() : szUnknown, DECODED("szRowNpc_%d_%d"), j, k);
+            table.Text(pNpc ? NpcName(m_pNpcTable, pNpc).c_str() : szUnknown, DECODED("szRowNpc_%d_%d"), j, k);
         }
     }
     return table.Result();

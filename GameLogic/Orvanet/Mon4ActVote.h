@@ -10,9 +10,10 @@ constexpr int kTicketRows = 5;
 constexpr int kRowNpcs = 5;
 constexpr int kHistoryEntries = 4;
 
-// Bytes read of a period record of table 97 and of an NPC record of table 1.
+// Bytes read of a period record of table 97 and of an NPC record of table 1,
+// whose name runs to the record's end.
 constexpr size_t kPeriodRecordSize = 108;
-constexpr size_t kNpcRecordSize = 172;
+constexpr size_t kNpcRecordSize = 141;
 
 // The six times of a period, in the order its record keeps them.
 enum PeriodDate
@@ -50,10 +51,12 @@ struct stLotteryInfo
     int KeptRows() const { return nRowCount < 0 ? 0 : nRowCount > kTicketRows ? kTicketRows : nRowCount; }
 };
 
-// Fields of table records.
+class IDataTable;
+
+// Fields of table records; the texts of an NPC record stop at its end.
 int NpcValue(const void* pNpc);
-std::string NpcName(const void* pNpc);
-std::string NpcText(const void* pNpc);
+std::string NpcName(IDataTable* pNpcTable, const void* pNpc);
+std::string NpcText(IDataTable* pNpcTable, const void* pNpc);
 int PeriodId(const void* pPeriod);
 
 // Matches every row against the winners and gives it its level and prize.

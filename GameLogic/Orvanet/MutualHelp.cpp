@@ -36,8 +36,6 @@ constexpr size_t kNameOffset = 356;
 constexpr size_t kNameChars = 30;
 constexpr int kFactorTable = 73;
 constexpr int kFactorRecord = 3242;
-// The factor record holds 152 ints: its key, a second word and 150 levels.
-constexpr int64_t kFactorInts = 152;
 constexpr int kLevelAttr = 103;
 
 // Message 112, category 23 reply: the task states (sub-types 1, 2 and 3 alike).
@@ -103,7 +101,7 @@ void CMutualHelp::AddTaskRow(int nId, int nGold, int nXp, int nItemType)
             return;
     stMutualHelpTask& task = m_Tasks[m_nTaskCount++];
     task = {};
-    GetCheckedRecord(m_pResourceMgr, kNameTable, nId, 4, kNameOffset + kNameChars)
+    GetCheckedRecord(m_pResourceMgr, kNameTable, nId, 4, kNameOffset + 1)
         .CopyText(kNameOffset, kNameChars, task.szName, sizeof(task.szName));
     task.nId = nId;
     task.nGold = nGold;
@@ -112,22 +110,22 @@ void CMutualHelp::AddTaskRow(int nId, int nGold, int nXp, int nItemType)
         task.pItem = m_pItemLogic->CreateItemObject(nItemType);
 }
 
-// The level indexes the record as it stands; a level outside it has no
+// The level indexes the record as far as it goes; a level outside it has no
 // factor of its own and counts once.
 int CMutualHelp::GetXpMultiplier() const
 {
-    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kFactorTable, 4 * kFactorInts);
+    IDataTable* pTable = GetCheckedTable(m_pResourceMgr, kFactorTable, 0);
     const int nKey = kFactorRecord;
-    const void* pRecord = pTable ? pTable->Find(&nKey, 4) : nullptr;
-    if (pRecord == nullptr)
+    const BodyReader record = ReadRecord(pTable, pTable ? pTable->Find(&nKey, 4) : nullptr);
+    if (record.Empty())
         return 1;
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     IActorMgr* pActorMgr = pCore ? pCore->GetActorMgr() : nullptr;
     IActor* pMain = pActorMgr ? pActorMgr->GetMainActor() : nullptr;
     const int64_t nIndex = int64_t{pMain ? pMain->GetAttr(kLevelAttr, 0) : 0} + 1;
-    if (nIndex < 0 || nIndex >= kFactorInts)
+    if (nIndex < 0 || static_cast<uint64_t>(nIndex) >= record.Size() / 4)
         return 1;
-    return BodyReader(pRecord, 4 * kFactorInts).I32(4 * static_cast<size_t>(nIndex));
+    return record.I32(4 * static_cast<size_t>(nIndex));
 }
 
 const CMutualHelp::stMutualHelpTask* CMutualHelp::TaskAt(int nIndex) const

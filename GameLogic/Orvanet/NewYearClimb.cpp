@@ -2,6 +2,7 @@
 
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -41,13 +42,16 @@ constexpr int kTipLanding = 55209;
 constexpr int kLinkKindNpc = 6;
 constexpr int kUnknownNpcLink = 49000101;
 constexpr int kNpcTable = 1;
-constexpr size_t kNpcRecordSize = 172;
-constexpr size_t kNpcNameWidth = 74;
+constexpr size_t kNpcLinkId = 8;
+// The name runs to the record's end: a record holds at least its first byte.
+constexpr size_t kNpcName = 66;
+constexpr size_t kNpcRecordSize = kNpcName + 1;
+constexpr size_t kNpcNameChars = 74;
 constexpr int kQuizTable = 72;
 constexpr int kQuizTexts = 4;
 constexpr size_t kQuizTextsOffset = 16;
 // The host's records hold 8-byte text pointers here.
-constexpr size_t kQuizRecordSize = kQuizTextsOffset + 8 * 5;
+constexpr size_t kQuizRecordSize = kQuizTextsOffset + 8 * kQuizTexts;
 // Message 19: a stage notice.
 constexpr size_t kStageValue = 2;  // u16: the stage; 40..59 climbing, else none
 
@@ -383,12 +387,12 @@ void CNewYearClimb::ShowLandingTip()
     const Square& square = kSquares[m_nSquare >= 0 && m_nSquare < kSquareCount ? m_nSquare : 0];
     const int32_t nKey = m_nRollNpcId;
     const void* pNpc = m_pNpcTable->Find(&nKey, 4);
-    char szName[kNpcNameWidth + 1] = "未知NPC";
+    char szName[kNpcNameChars + 1] = "未知NPC";
     stHeadTipsNode link = {kLinkKindNpc, kUnknownNpcLink, szName};
     if (pNpc != nullptr) {
-        const BodyReader npc(pNpc, kNpcRecordSize);
-        link.nId = npc.I32(8);
-        npc.CopyText(66, kNpcNameWidth, szName, sizeof(szName));
+        const BodyReader npc = ReadRecord(m_pNpcTable, pNpc);
+        link.nId = npc.I32(kNpcLinkId);
+        npc.CopyText(kNpcName, kUpToRecordEnd, szName, sizeof(szName));
     }
     pRemind->ShowTipWithLink(0, kTipLanding, &link, 0, "%d %s %s", m_nDieValue, square.szName, square.szAction);
 }

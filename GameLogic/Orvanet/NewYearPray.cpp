@@ -36,7 +36,8 @@ constexpr int kReplyItemInfo = 2;
 constexpr int kReplyPrize = 3;
 constexpr int kCandidateTable = 78;
 constexpr int kCandidateRecord = 705004;
-constexpr size_t kCandidateRecordSize = 5 + 32 * 5;
+// Only the item type id that begins each 5-byte entry is read.
+constexpr size_t kCandidateRecordSize = 5 + 31 * 5 + 4;
 constexpr int kPrayerItemKind = 58;
 constexpr int kPrayerItemCode = 235;
 constexpr int kBagContainer = 1;

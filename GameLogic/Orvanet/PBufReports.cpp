@@ -53,9 +53,9 @@ namespace change_report {
 constexpr size_t kValueA = 82;  // i32
 constexpr size_t kValueB = 86;  // i32
 }  // namespace change_report
-constexpr size_t kItemNameOffset = 9;  // in a table-2 record
-constexpr size_t kItemNameWidth = 32;
-constexpr size_t kItemRecordSize = kItemNameOffset + kItemNameWidth;
+// The item's name in a table-2 record runs to the record's end.
+constexpr size_t kItemNameOffset = 9;
+constexpr size_t kItemRecordSize = kItemNameOffset + 1;
 constexpr int kReportTraceLine = 818;
 
 
@@ -67,7 +67,7 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
     for (int i = 0; i < kShownRows; ++i) {
         const size_t nAt = report_rows::kRows + report_rows::kRowSize * size_t(i);
         const int32_t nItemId = report.I32(nAt + report_rows::kItemId);
-        const BodyReader record(i < nRows ? pItems->Find(&nItemId, 4) : nullptr, kItemRecordSize);
+        const BodyReader record = ReadRecord(pItems, i < nRows ? pItems->Find(&nItemId, 4) : nullptr);
         const std::string strName = CPBufActivities::IndexedKey(DECODED("szItem"), i);
         const std::string strValue = CPBufActivities::IndexedKey(DECODED("szValue"), i);
         if (record.Empty()) {
@@ -78,10 +78,9 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
         const int nCount = report.U8(nAt + report_rows::kPieces);
         const int32_t nPerPiece = report.I32(nAt + report_rows::kPerPiece);
         const int64_t nValue = int64_t(nCount) * nPerPiece;
-        char szItemName[kItemNameWidth + 1];
-        record.CopyText(kItemNameOffset, kItemNameWidth, szItemName, sizeof(szItemName));
+        const std::string strItemName = record.Text(kItemNameOffset, kUpToRecordEnd);
         char szText[64];
-        std::snprintf(szText, sizeof(szText), DECODED("%s x%d"), szItemName, nCount);
+        std::snprintf(szText, sizeof(szText), DECODED("%s x%d"), strItemName.c_str(), nCount);
         pScript->SetStringField(L, strName.c_str(), szText, -1);
         std::snprintf(szText, sizeof(szText), DECODED("%s%lld"), nPerPiece < 0 ? DECODED("/C05") : DECODED("/C02"),
                       static_cast<long long>(nValue));

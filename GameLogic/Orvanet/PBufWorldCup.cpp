@@ -21,8 +21,8 @@ namespace {
 constexpr int kWorldCupActivity = 23;
 constexpr int kMatchTable = 57;
 constexpr int kTeamTable = 58;
+// The description runs to the record's end.
 constexpr size_t kTeamDescOffset = 33;
-constexpr size_t kTeamDescWidth = 256;
 constexpr uint32_t kRepeatMs = 15000;
 constexpr int kOpChooseTeam = 1;
 constexpr int kOpDaily = 5;
@@ -257,11 +257,11 @@ int CPBufActivities::PushChosenTeam(lua_State* L, IScript* pScript)
             strResult += DECODED("  ") + strText + DECODED("\n");
     }
     std::string strDesc = szName;
-    IDataTable* pTeams = GetCheckedTable(m_pResourceMgr, kTeamTable, kTeamDescOffset + kTeamDescWidth);
+    IDataTable* pTeams = GetCheckedTable(m_pResourceMgr, kTeamTable, kTeamDescOffset + 1);
     const uint8_t byKey = static_cast<uint8_t>(nTeam);
-    const BodyReader record(pTeams ? pTeams->Find(&byKey, 1) : nullptr, kTeamDescOffset + kTeamDescWidth);
+    const BodyReader record = ReadRecord(pTeams, pTeams ? pTeams->Find(&byKey, 1) : nullptr);
     if (!record.Empty())
-        strDesc += DECODED("：") + record.Text(kTeamDescOffset, kTeamDescWidth);
+        strDesc += DECODED("：") + record.Text(kTeamDescOffset, kUpToRecordEnd);
     pScript->SetNumberField(L, DECODED("nTeamId"), nTeam, -1);
     pScript->SetStringField(L, DECODED("strTeamName"), szName, -1);
     pScript->SetNumberField(L, DECODED("nSupport"), pTeam->nSupport, -1);

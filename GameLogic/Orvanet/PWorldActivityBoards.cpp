@@ -167,7 +167,7 @@ int CPWorldActivity::GetMultiDragonInfo(lua_State* L)
 // The text runs from its offset to the record's end.
 bool CPWorldActivity::RoseText(int nKey, char* szText, size_t nSize) const
 {
-    const BodyReader record = GetCheckedRecord(m_pResourceMgr, kRoseTable, nKey, 2, kRoseTextOffset);
+    const BodyReader record = GetCheckedRecord(m_pResourceMgr, kRoseTable, nKey, 2, kRoseTextOffset + 1);
     if (record.Empty())
         return false;
     record.CopyText(kRoseTextOffset, record.Size(), szText, nSize);

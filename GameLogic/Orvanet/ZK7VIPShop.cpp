@@ -40,8 +40,9 @@ constexpr size_t kFreeRefreshUsed = shop_reply::kList + kListSize;  // u8: today
 
 constexpr int kRareTable = 78;
 constexpr int kRareKey = 701246;
-constexpr size_t kRareRecordSize = 5 + 10 * 5;
 constexpr int kRareCount = 10;
+// Only the item type id that begins each 5-byte entry is read.
+constexpr size_t kRareRecordSize = 5 + 5 * (kRareCount - 1) + 4;
 }  // namespace
 
 int CZK7VIP::PushPrivilegeShopData(lua_State* L)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include "GameLogic/Shared/BodyReader.h"
 #include "IDataTable.h"
 
@@ -24,3 +25,6 @@ IDataTable* LoadCheckedTable(IRecordLoader* pLoader, const char* szPath, size_t 
 BodyReader GetCheckedRecord(IResourceMgr* pResourceMgr, int nTableId, int nKey, int nKeySize, size_t nReadSize);
 // A record of that table, bounded by the table's record size.
 BodyReader ReadRecord(IDataTable* pTable, const void* pRecord);
+// The width of a text that has none of its own: read through ReadRecord, it
+// ends at its terminator or the record's end.
+constexpr size_t kUpToRecordEnd = SIZE_MAX;

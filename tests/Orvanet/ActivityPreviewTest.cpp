@@ -261,12 +261,12 @@ TEST_F(ActivityPreviewTest, RecordTextsStayInsideTheirFields)
     }
 }
 
-// Records of 56 bytes: the end text would run on past them.
+// Records of 51 bytes end before the closing text begins.
 TEST_F(ActivityPreviewTest, ATableOfShorterRecordsIsTakenAsMissing)
 {
-    RecordBytes record(56);
-    record.Int(0, 8, 1).Int(1, 1, 1).Int(2, 2, 1).Text(3, std::string(53, 'b'));
-    host.recordLoader.AddRecord(kPreviewTable, 56, record.Bytes());
+    RecordBytes record(51);
+    record.Int(0, 8, 1).Int(1, 1, 1).Int(2, 2, 1).Text(3, std::string(48, 'b'));
+    host.recordLoader.AddRecord(kPreviewTable, 51, record.Bytes());
     Start();
     EXPECT_EQ(host.EvalLua("lua_GetSpecificPreffleData(8)").eType, LuaValue::kNil);
     host.CallLua("lua_SendGetAllPreffleStateReq");

@@ -139,15 +139,15 @@ TEST_F(Mon4ActAlarmTest, SchedulesGiveOneAlarmPerNamedWeekdayWithTheirOwnFields)
     EXPECT_EQ(pModule->MaxScheduleId(), 8);
 }
 
-// A schedule table cut before the end of its second text is taken as
-// missing, as are the module's other tables of shorter records; the module
-// logs them as it logs a missing table.
+// A schedule table cut before its second text begins is taken as missing,
+// as are the module's other tables of shorter records; the module logs them
+// as it logs a missing table.
 TEST_F(Mon4ActAlarmTest, TablesOfShorterRecordsAreTakenAsMissing)
 {
     std::vector<uint8_t> schedule = ScheduleRecord(5, "early", "3", "08:30", 3, 5, 1, 1, std::string(63, 'S').c_str());
-    schedule.resize(kScheduleRecordSize - 1);
+    schedule.resize(97);
     host.resourceMgr.AddTable(104, schedule.size()).AddRecord(schedule);
-    host.resourceMgr.AddTable(1, kNpcRecordSize - 1);
+    host.resourceMgr.AddTable(1, 140);  // ends before the name begins
     host.resourceMgr.AddTable(97, kPeriodRecordSize - 1);
     host.resourceMgr.AddTable(72, kQuestionRecordSize - 1);
     StartWithRoleData();

@@ -24,12 +24,14 @@ protected:
     }
 
     static constexpr size_t kQuestionRecordSize = 56;
+    // NPC records as a data file holds them, longer than the bytes read.
+    static constexpr size_t kNpcFileRecordSize = 172;
 
     void SetUp() override
     {
         CMon4Act::ResetLoadState();
         host.SetServerTime(kWednesday1000);
-        host.resourceMgr.AddTable(1, kNpcRecordSize);
+        host.resourceMgr.AddTable(1, kNpcFileRecordSize);
         host.resourceMgr.AddTable(97, kPeriodRecordSize);
         host.resourceMgr.AddTable(72, kQuestionRecordSize);
         host.resourceMgr.AddTable(104, kScheduleRecordSize);
@@ -48,7 +50,7 @@ protected:
     // An NPC of table 1: id, the value compared between NPCs, the vote-page text and the name.
     void AddNpc(int nId, int nValue, const std::string& strName)
     {
-        BodyBuilder record(kNpcRecordSize);
+        BodyBuilder record(kNpcFileRecordSize);
         record.I32(0, nId).I32(8, nValue).Text(66, "about " + strName).Text(140, strName);
         if (Table(1).Find(&nId, 4) == nullptr)
             Table(1).AddRecord(record.Bytes());

@@ -85,10 +85,10 @@ TEST_F(MutualHelpTest, RowsComeFromTheTableOncePerPositiveUniqueId)
     EXPECT_EQ(host.itemLogic.objects.size(), 3u);
 }
 
-// Name records that end inside the name's field count as no name table.
+// Name records that end before the name begins count as no name table.
 TEST_F(MutualHelpTest, ANameTableOfShorterRecordsGivesNoNames)
 {
-    host.resourceMgr.AddTable(21, 370).AddRecord(BodyBytes().I32(5).Zeros(352).Text(std::string(14, 'n'), 14).bytes);
+    host.resourceMgr.AddTable(21, 356).AddRecord(BodyBytes().I32(5).Zeros(352).bytes);
     SetLevel(-1);
     Refresh();
     EXPECT_EQ(Info("0"), ",100,32420,0");

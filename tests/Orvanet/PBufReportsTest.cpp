@@ -85,10 +85,10 @@ TEST_F(PBufReportTest, TheReportItemsHaveTipsAndOnlyTheFlagsBesideTheTipFlagAreC
     }
 }
 
-// Item records cut before the end of their name field count as no item table.
+// Item records cut before their name begins count as no item table.
 TEST_F(PBufReportTest, AnItemTableOfShorterRecordsIsTakenAsMissing)
 {
-    host.resourceMgr.AddTable(2, 9 + 31).AddRecord(BodyBuilder(9).I32(0, 501).Text(9, std::string(31, 'A')).Bytes());
+    host.resourceMgr.AddTable(2, 9).AddRecord(BodyBuilder(9).I32(0, 501).Bytes());
     Load();
     Report(22, HarvestReport());
     EXPECT_EQ(host.EvalLua("select('#', lua_HaverstGetReport())").dNumber, 0);
