@@ -1,5 +1,6 @@
 #include "harness/BlockSet.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -71,10 +72,14 @@ bool BlockSet::Remove(const void* p)
     return true;
 }
 
+// A set that fills much of its table is wiped whole, in one sweep.
 void BlockSet::Clear()
 {
-    for (const void* p : m_blocks)
-        Vacate(SlotOf(p));
+    if (m_blocks.size() * 4 >= m_slots.size())
+        std::fill(m_slots.begin(), m_slots.end(), Slot{nullptr, 0});
+    else
+        for (const void* p : m_blocks)
+            Vacate(SlotOf(p));
     m_blocks.clear();
 }
 

@@ -23,8 +23,10 @@ namespace {
 WorldSnapshot* s_pActive = nullptr;
 bool s_bHooksInstalled = false;
 thread_local bool t_bWatched = false;
-// The snapshot's own bookkeeping allocates inside a hook: not the world's.
-thread_local bool t_bInHook = false;
+// While set, what this thread allocates and frees is the snapshot's own
+// doing, not the world's: its bookkeeping inside a hook, and the freeing of
+// what an input left alive.
+thread_local bool t_bOwnWork = false;
 
 // What inputs allocated and left behind where they cannot be freed: reachable
 // from here until the leak check at exit, which runs after the destructors.
@@ -44,20 +46,20 @@ bool SanitizerPresent()
 
 void AllocatedHook(const volatile void* p, size_t nSize)
 {
-    if (s_pActive == nullptr || !t_bWatched || t_bInHook)
+    if (s_pActive == nullptr || !t_bWatched || t_bOwnWork)
         return;
-    t_bInHook = true;
+    t_bOwnWork = true;
     s_pActive->OnAllocated(const_cast<const void*>(p), nSize);
-    t_bInHook = false;
+    t_bOwnWork = false;
 }
 
 void FreedHook(const volatile void* p)
 {
-    if (s_pActive == nullptr || !t_bWatched || t_bInHook || p == nullptr)
+    if (s_pActive == nullptr || !t_bWatched || t_bOwnWork || p == nullptr)
         return;
-    t_bInHook = true;
+    t_bOwnWork = true;
     s_pActive->OnFreed(const_cast<const void*>(p));
-    t_bInHook = false;
+    t_bOwnWork = false;
 }
 
 // Writes the saved bytes back where they differ, 64 at a time, then 8, then
@@ -244,8 +246,11 @@ void WorldSnapshot::DropLeftBlocks()
         Unused().insert(Unused().end(), m_fresh.begin(), m_fresh.end());
         return;
     }
+    // none of them is the world's, so the hook need not look them up
+    t_bOwnWork = true;
     for (const void* p : m_fresh)
         std::free(const_cast<void*>(p));
+    t_bOwnWork = false;
     m_fresh.Clear();
 }
 

@@ -31,7 +31,7 @@ TEST(BlockSetTest, HoldsExactlyTheBlocksAddedAndNotRemoved)
     for (int nRound = 0; nRound < 3; ++nRound) {
         SCOPED_TRACE(nRound);
         for (int i = 0; i < 60000; ++i) {
-            // 16-byte blocks from a few pages: addresses come back after removal
+            // 16-byte blocks of 640 KB: addresses come back after removal
             const void* p = Address(0x7f0000000000 + 16 * (random() % 40000));
             if (random() % 3 == 0) {
                 EXPECT_EQ(blocks.Remove(p), expected.erase(p) == 1);
@@ -49,6 +49,25 @@ TEST(BlockSetTest, HoldsExactlyTheBlocksAddedAndNotRemoved)
         expected.clear();
         EXPECT_EQ(blocks.Size(), 0u);
         EXPECT_FALSE(blocks.Remove(Address(0x7f0000000000)));
+    }
+}
+
+// A few blocks are forgotten one by one, many by wiping the table: either
+// way none is held after, and the set takes them again.
+TEST(BlockSetTest, ClearForgetsEveryBlockHoweverManyItHeld)
+{
+    for (uintptr_t nCount : {3u, 50000u}) {
+        SCOPED_TRACE(nCount);
+        BlockSet blocks;
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            for (uintptr_t i = 0; i < nCount; ++i)
+                blocks.Add(Address(0x500000000000 + 32 * i));
+            EXPECT_EQ(blocks.Size(), nCount);
+            blocks.Clear();
+            EXPECT_EQ(blocks.Size(), 0u);
+            for (uintptr_t i = 0; i < nCount; ++i)
+                ASSERT_FALSE(blocks.Remove(Address(0x500000000000 + 32 * i))) << i;
+        }
     }
 }
 
@@ -81,11 +100,15 @@ TEST(BlockSetTest, EachAddAndRemoveLooksAtAFewSlotsHoweverManyAreHeld)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szSpacing);
         BlockSet blocks;
-        for (size_t i = 0; i < kBlocks; ++i)
+        // checked as it goes: a set that searches long gets slower and slower
+        for (size_t i = 1; i <= kBlocks; ++i) {
             blocks.Add(Address(0x600000000000 + c.nStride * i));
-        for (size_t i = 0; i < kBlocks; ++i)
+            ASSERT_LT(blocks.Probes(), 8 * i + 64) << i;
+        }
+        for (size_t i = 1; i <= kBlocks; ++i) {
             ASSERT_TRUE(blocks.Remove(Address(0x600000000000 + c.nStride * i)));
-        EXPECT_LT(blocks.Probes(), 8 * kBlocks);
+            ASSERT_LT(blocks.Probes(), 8 * (kBlocks + i)) << i;
+        }
     }
 }
 
