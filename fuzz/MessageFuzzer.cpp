@@ -29,8 +29,12 @@ extern "C" __attribute__((visibility("default"))) const char* __asan_default_opt
 }
 
 namespace {
-// Modules may write their state files: keep them out of the caller's folder.
-char s_szScratch[] = "/tmp/nimbra-fuzz-XXXXXX";
+// Modules may write their state files: keep them out of the caller's
+// folder. Inputs write and the restore removes them thousands of times a
+// minute, so the folder is in memory where the system keeps a file system there.
+char s_szMemoryScratch[] = "/dev/shm/nimbra-fuzz-XXXXXX";
+char s_szDiskScratch[] = "/tmp/nimbra-fuzz-XXXXXX";
+const char* s_szScratch = nullptr;
 
 void RemoveScratchFolder()
 {
@@ -40,10 +44,14 @@ void RemoveScratchFolder()
 
 void EnterScratchFolder()
 {
-    if (mkdtemp(s_szScratch) == nullptr)
+    for (char* szFolder : {s_szMemoryScratch, s_szDiskScratch}) {
+        if (mkdtemp(szFolder) == nullptr)
+            continue;
+        s_szScratch = szFolder;
+        std::filesystem::current_path(s_szScratch);
+        std::atexit(RemoveScratchFolder);
         return;
-    std::filesystem::current_path(s_szScratch);
-    std::atexit(RemoveScratchFolder);
+    }
 }
 
 // Made before the plug-ins open and so gone after they close.

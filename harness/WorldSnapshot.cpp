@@ -23,8 +23,10 @@ namespace {
 WorldSnapshot* s_pActive = nullptr;
 bool s_bHooksInstalled = false;
 thread_local bool t_bWatched = false;
-// The snapshot's own bookkeeping allocates inside a hook: not the world's.
-thread_local bool t_bInHook = false;
+// While set, what this thread allocates and frees is the snapshot's own
+// doing, not the world's: its bookkeeping inside a hook, and the freeing of
+// what an input left alive.
+thread_local bool t_bOwnWork = false;
 
 // What inputs allocated and left behind where they cannot be freed: reachable
 // from here until the leak check at exit, which runs after the destructors.
@@ -44,36 +46,55 @@ bool SanitizerPresent()
 
 void AllocatedHook(const volatile void* p, size_t nSize)
 {
-    if (s_pActive == nullptr || !t_bWatched || t_bInHook)
+    if (s_pActive == nullptr || !t_bWatched || t_bOwnWork)
         return;
-    t_bInHook = true;
+    t_bOwnWork = true;
     s_pActive->OnAllocated(const_cast<const void*>(p), nSize);
-    t_bInHook = false;
+    t_bOwnWork = false;
 }
 
 void FreedHook(const volatile void* p)
 {
-    if (s_pActive == nullptr || !t_bWatched || t_bInHook || p == nullptr)
+    if (s_pActive == nullptr || !t_bWatched || t_bOwnWork || p == nullptr)
         return;
-    t_bInHook = true;
+    t_bOwnWork = true;
     s_pActive->OnFreed(const_cast<const void*>(p));
-    t_bInHook = false;
+    t_bOwnWork = false;
 }
 
 // Writes the saved bytes back where they differ, 64 at a time, then 8, then
-// one: most of them do not differ, and a compare leaves the cache lines
-// clean; most blocks are small, so their ends are read in words too. Every
-// byte is one the program may touch, so the sanitizer's range checks (and a
-// call of the library's memcpy, which it checks) are left out.
+// a last 8 that overlap those before (their bytes there are the saved ones
+// already): most of them do not differ, and a compare leaves the cache lines
+// clean. Every byte is one the program may touch, so the sanitizers' checks
+// (and a call of the library's memcpy, which it checks) are left out, of
+// the walk over the ranges too: most blocks are small, and the world has
+// thousands.
 #if defined(__clang__)
-__attribute__((no_sanitize("address", "undefined"), no_builtin("memcpy")))
+#define PUT_BACK_ATTRIBUTES __attribute__((no_sanitize("address", "undefined"), no_builtin("memcpy")))
 #else
-__attribute__((no_sanitize("address", "undefined"), optimize("no-tree-loop-distribute-patterns")))
+#define PUT_BACK_ATTRIBUTES \
+    __attribute__((no_sanitize("address", "undefined"), optimize("no-tree-loop-distribute-patterns")))
 #endif
-void PutBack(uint8_t* pLive, const uint8_t* pSaved, size_t nSize)
+PUT_BACK_ATTRIBUTES inline void PutBackWord(uint8_t* pLive, const uint8_t* pSaved)
+{
+    uint64_t nLive;
+    uint64_t nSaved;
+    __builtin_memcpy(&nLive, pLive, sizeof(uint64_t));
+    __builtin_memcpy(&nSaved, pSaved, sizeof(uint64_t));
+    if (nLive != nSaved)
+        __builtin_memcpy(pLive, &nSaved, sizeof(uint64_t));
+}
+
+PUT_BACK_ATTRIBUTES inline void PutBack(uint8_t* pLive, const uint8_t* pSaved, size_t nSize)
 {
     constexpr size_t kWord = sizeof(uint64_t);
     constexpr size_t kWords = 8;
+    if (nSize < kWord) {
+        for (size_t i = 0; i < nSize; ++i)
+            if (pLive[i] != pSaved[i])
+                pLive[i] = pSaved[i];
+        return;
+    }
     size_t i = 0;
     for (; i + kWords * kWord <= nSize; i += kWords * kWord) {
         uint64_t nDiffer = 0;
@@ -87,18 +108,19 @@ void PutBack(uint8_t* pLive, const uint8_t* pSaved, size_t nSize)
         if (nDiffer != 0)
             __builtin_memcpy(pLive + i, pSaved + i, kWords * kWord);
     }
-    for (; i + kWord <= nSize; i += kWord) {
-        uint64_t nLive;
-        uint64_t nSaved;
-        __builtin_memcpy(&nLive, pLive + i, kWord);
-        __builtin_memcpy(&nSaved, pSaved + i, kWord);
-        if (nLive != nSaved)
-            __builtin_memcpy(pLive + i, &nSaved, kWord);
-    }
-    for (; i < nSize; ++i)
-        if (pLive[i] != pSaved[i])
-            pLive[i] = pSaved[i];
+    for (; i + kWord <= nSize; i += kWord)
+        PutBackWord(pLive + i, pSaved + i);
+    if (i < nSize)
+        PutBackWord(pLive + nSize - kWord, pSaved + nSize - kWord);
 }
+
+template <typename Range>
+PUT_BACK_ATTRIBUTES void PutBackAll(const Range* pRanges, size_t nCount, const uint8_t* pSaved)
+{
+    for (size_t i = 0; i < nCount; ++i)
+        PutBack(pRanges[i].p, pSaved + pRanges[i].nOffset, pRanges[i].nSize);
+}
+#undef PUT_BACK_ATTRIBUTES
 
 }  // namespace
 
@@ -109,7 +131,6 @@ WorldSnapshot::WorldSnapshot(std::string strLibDir, FreeLeftBlocks eFree)
         return;
     if (!s_bHooksInstalled)
         s_bHooksInstalled = __sanitizer_install_malloc_and_free_hooks(&AllocatedHook, &FreedHook) != 0;
-    m_fresh.reserve(4096);
     s_pActive = this;
     t_bWatched = true;
 }
@@ -132,22 +153,16 @@ void WorldSnapshot::OnAllocated(const void* p, size_t nSize)
     if (m_eMode == Mode::kSetUp)
         m_live[p] = nSize;
     else if (m_eMode == Mode::kInput)
-        m_fresh.push_back(p);
+        m_fresh.Add(p);
 }
 
-// While an input runs only a block of the snapshot or one it made can go.
+// What an input frees is mostly what it made.
 void WorldSnapshot::OnFreed(const void* p)
 {
-    if (m_eMode != Mode::kInput || IsSnapshotBlock(p)) {
-        if (m_live.erase(p) != 0 && IsSnapshotBlock(p))
-            m_bLost = true;
+    if (m_eMode == Mode::kInput && m_fresh.Remove(p))
         return;
-    }
-    const auto it = std::find(m_fresh.rbegin(), m_fresh.rend(), p);
-    if (it != m_fresh.rend()) {
-        *it = m_fresh.back();
-        m_fresh.pop_back();
-    }
+    if (m_live.erase(p) != 0 && IsSnapshotBlock(p))
+        m_bLost = true;
 }
 
 bool WorldSnapshot::IsSnapshotBlock(const void* p) const
@@ -206,7 +221,7 @@ bool WorldSnapshot::RunAndRestore(const std::function<void()>& input)
         input();
         return false;
     }
-    m_fresh.clear();
+    m_fresh.Clear();
     m_eMode = Mode::kInput;
     input();
     m_eMode = Mode::kIdle;
@@ -216,10 +231,8 @@ bool WorldSnapshot::RunAndRestore(const std::function<void()>& input)
             m_live[p] = __sanitizer_get_allocated_size(p);
         return false;
     }
-    for (const Range& range : m_blocks)
-        PutBack(range.p, m_saved.data() + range.nOffset, range.nSize);
-    for (const Range& range : m_globals)
-        PutBack(range.p, m_saved.data() + range.nOffset, range.nSize);
+    PutBackAll(m_blocks.data(), m_blocks.size(), m_saved.data());
+    PutBackAll(m_globals.data(), m_globals.size(), m_saved.data());
     DropLeftBlocks();
     if (FilesChanged())
         PutFilesBack();
@@ -233,9 +246,12 @@ void WorldSnapshot::DropLeftBlocks()
         Unused().insert(Unused().end(), m_fresh.begin(), m_fresh.end());
         return;
     }
+    // none of them is the world's, so the hook need not look them up
+    t_bOwnWork = true;
     for (const void* p : m_fresh)
         std::free(const_cast<void*>(p));
-    m_fresh.clear();
+    t_bOwnWork = false;
+    m_fresh.Clear();
 }
 
 void WorldSnapshot::SaveFiles()

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+#include "harness/BlockSet.h"
 
 // A byte-for-byte copy of what the host and the modules are made of: every
 // heap block allocated while they were set up and still alive then, the
@@ -93,7 +94,7 @@ private:
     std::vector<Span> m_globalSpans;
     std::vector<uint8_t> m_saved;
     // Blocks the running input allocated and has not freed.
-    std::vector<const void*> m_fresh;
+    BlockSet m_fresh;
     bool m_bLost = false;
     std::filesystem::path m_workFolder;
     std::vector<SavedFile> m_files;

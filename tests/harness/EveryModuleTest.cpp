@@ -226,6 +226,33 @@ TEST(EveryModuleRestoreTest, BlocksAnInputLeftAliveAreFreedAfterTheRestore)
 #endif
 }
 
+// A long input makes thousands of blocks and frees most of them in the order
+// made: each it freed is forgotten, each it left is freed once.
+TEST(EveryModuleRestoreTest, AnInputOfThousandsOfBlocksLeavesNoneBehind)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr size_t kBlocks = 30000;
+    ScopedWorkDir dir;
+    WorldSnapshot snapshot(BuiltPluginFolder(), WorldSnapshot::FreeLeftBlocks::kYes);
+    std::unique_ptr<int> pKept;
+    snapshot.Take([&] { pKept = std::make_unique<int>(1); }, dir.Path());
+    std::vector<void*> blocks(kBlocks);
+    EXPECT_TRUE(snapshot.RunAndRestore([&] {
+        for (size_t i = 0; i < kBlocks; ++i)
+            blocks[i] = std::malloc(16 + i % 200);
+        for (size_t i = 0; i < kBlocks; ++i)
+            if (i % 3 != 0)
+                std::free(blocks[i]);
+        *pKept = 2;
+    }));
+    EXPECT_EQ(*pKept, 1);
+    for (size_t i = 0; i < kBlocks; i += 3)
+        ASSERT_TRUE(__asan_address_is_poisoned(blocks[i])) << i;
+#else
+    GTEST_SKIP() << "the snapshot needs the address sanitizer";
+#endif
+}
+
 TEST_F(EveryModuleTest, ANullEventReachesNoHandler)
 {
     ASSERT_FALSE(host.manager.GameModules().empty());
