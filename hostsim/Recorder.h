@@ -74,6 +74,16 @@ public:
 
     // Called with every transcript line as it is recorded.
     std::function<void(const std::string&)> sink;
+    // Called with the line of every draw the modules make (hostsim --draw);
+    // without it draws are only kept, never formatted.
+    std::function<void(const std::string&)> drawSink;
+    // Hands drawSink the line of the DrawCall makeCall() gives, made only when shown.
+    template <class MakeCall>
+    void ShowDraw(MakeCall makeCall)
+    {
+        if (drawSink && !quiet)
+            drawSink(makeCall().Line());
+    }
 
     // Quiet: nothing is kept, formatted or handed to the sink, so that what a
     // benchmark or fuzzer measures is what the modules spend; crossings are

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "IDisplay.h"
+#include "hostsim/DrawCall.h"
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
@@ -50,15 +51,19 @@ public:
     {
         if (m_recorder.Keeps())
             texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign, nOutline});
+        m_recorder.ShowDraw([&] { return DrawCall("DrawText").Text(szText ? szText : "").At(nX, nY).Number(nWidth).Number(nHeight)
+                                    .Number(nFontSize).Number(nStyle).Colour(uColor).Number(nAlign); });
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
         if (m_recorder.Keeps())
             fills.push_back({nX, nY, nWidth, nHeight, uColor});
+        m_recorder.ShowDraw([&] { return DrawCall("FillRect").At(nX, nY).Number(nWidth).Number(nHeight).Colour(uColor); });
     }
     void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) override
     {
         lines.push_back({nX1, nY1, nX2, nY2, uColor});
+        m_recorder.ShowDraw([&] { return DrawCall("DrawLine").At(nX1, nY1).At(nX2, nY2).Colour(uColor); });
     }
 
     void BeginMask(int nX, int nY, int nWidth, int nHeight) override
@@ -78,6 +83,8 @@ public:
     {
         if (m_recorder.Keeps())
             fileDraws.push_back({szPath ? szPath : "", nX, nY, nFrame, uColor, nFlags, fRotation, fCenterX, fCenterY});
+        m_recorder.ShowDraw([&] { return DrawCall("DrawImageFile").Path(szPath ? szPath : "").At(nX, nY).Number(nFrame)
+                                    .Colour(uColor).Number(nFlags); });
     }
     void SetTextOutline(int nOn) override { nOutline = nOn; }
     bool IsFullSizeImage(const char* szPath) override { return szPath != nullptr && fullSizeImages.count(szPath) != 0; }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include "IImage.h"
+#include "hostsim/DrawCall.h"
 #include "hostsim/Recorder.h"
 
 class IDisplay;
@@ -43,6 +44,8 @@ public:
     {
         if (pDraws != nullptr && pRecorder->Keeps())
             pDraws->push_back(Recorded(nX, nY, nFrame, false, 0, false, 0));
+        if (pDraws != nullptr)
+            pRecorder->ShowDraw([&] { return DrawCall("Draw").Path(strPath).At(nX, nY).Number(nFrame); });
     }
     void Release() override
     {
@@ -55,6 +58,8 @@ public:
     {
         if (pDraws != nullptr && pRecorder->Keeps())
             pDraws->push_back(Recorded(nX, nY, nFrame, true, uTint, false, 0));
+        if (pDraws != nullptr)
+            pRecorder->ShowDraw([&] { return DrawCall("DrawTinted").Path(strPath).At(nX, nY).Colour(uTint).Number(nFrame); });
     }
     void SetScale(float fNewScale) override { fScale = fNewScale; }
     void SetCenter(int nX, int nY) override
@@ -66,6 +71,8 @@ public:
     {
         if (pDraws != nullptr && pRecorder->Keeps())
             pDraws->push_back(Recorded(nX, nY, nFrame, false, uColor, true, nDrawFlags));
+        if (pDraws != nullptr)
+            pRecorder->ShowDraw([&] { return DrawCall("DrawEx").Path(strPath).At(nX, nY).Number(nFrame).Number(nDrawFlags).Colour(uColor); });
     }
     void SetRotation(float fDegrees) override { fRotation = fDegrees; }
 

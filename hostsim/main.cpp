@@ -31,6 +31,7 @@ struct Options
     std::string strZone = kClientZone;
     bool bList = false;
     bool bVerbose = false;
+    bool bDraw = false;
 };
 
 std::string ExecutableDir()
@@ -45,7 +46,7 @@ std::string ExecutableDir()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--tz ZONE] [--list] [--verbose] SCENARIO.lua\n"
+    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--tz ZONE] [--list] [--verbose] [--draw] SCENARIO.lua\n"
                          "       (--list needs no scenario)\n");
     return 2;
 }
@@ -63,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.bList = true;
         else if (std::strcmp(argv[i], "--verbose") == 0)
             options.bVerbose = true;
+        else if (std::strcmp(argv[i], "--draw") == 0)
+            options.bDraw = true;
         else if (options.strScenario.empty() && argv[i][0] != '-')
             options.strScenario = argv[i];
         else
@@ -107,10 +110,13 @@ int Run(const Options& options, const PluginLoader& loader)
 {
     SimHost host;
     const bool bTranscript = !(options.bList && options.strScenario.empty());
-    host.recorder.sink = [bTranscript](const std::string& strLine) {
+    const auto printTranscriptLine = [bTranscript](const std::string& strLine) {
         if (bTranscript)
             PrintLine(GbkToUtf8(strLine));
     };
+    host.recorder.sink = printTranscriptLine;
+    if (options.bDraw)
+        host.recorder.drawSink = printTranscriptLine;
     if (options.bVerbose)
         host.manager.onDeliver = [](const stEvent& event, const std::vector<std::string>& reached, bool bRaisedByModule) {
             PrintLine(DeliveryLine(event, reached, bRaisedByModule));

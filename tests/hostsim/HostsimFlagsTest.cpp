@@ -177,6 +177,35 @@ TEST(HostsimFlagsTest, VerbosePrintsEachDeliveryWithTheModulesItReachedOrNobody)
     EXPECT_NE(it->find("Orvanet"), std::string::npos) << *it;
 }
 
+// The default scenario draws the brick-dig wall: four bricks to a row, each
+// cell 15 pixels wider than its 50 x 50 brick image; a fresh wall can be dug
+// at its first brick, and its last is a brick of its own.
+TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptIsOtherwiseTheSame)
+{
+    ScopedWorkDir dir;
+    const std::string strScenario = std::string(SCENARIO_DIR) + "/default.lua";
+    const RunResult plain = RunHostsimWith(strScenario);
+    const RunResult drawn = RunHostsimWith("--draw " + strScenario);
+    EXPECT_EQ(drawn.nExit, 0) << drawn.strOut;
+    std::vector<std::string> draws, others;
+    for (const std::string& strLine : LinesOf(drawn.strOut))
+        (strLine.rfind("draw ", 0) == 0 ? draws : others).push_back(strLine);
+    EXPECT_EQ(others, LinesOf(plain.strOut));
+    EXPECT_EQ(plain.strOut.find("draw "), std::string::npos) << plain.strOut;
+
+    std::vector<std::string> wall;
+    for (int n = 0; n < 16; ++n) {
+        const char* szImage = n == 0 ? "available" : n == 15 ? "last" : "brick";
+        wall.push_back(std::string("draw Draw Res\\UIRes\\Activities\\BrickDig\\") + szImage + ".gsa " +
+                       std::to_string(n % 4 * 65) + "," + std::to_string(n / 4 * 50) + " 0");
+    }
+    ASSERT_GE(draws.size(), wall.size()) << drawn.strOut;
+    EXPECT_EQ(std::vector<std::string>(draws.begin(), draws.begin() + 16), wall) << drawn.strOut;
+    // the wall is drawn where the scenario draws it, after its last dig
+    const std::string strLastDig = "send 112 02 88 00 02 01\n";
+    EXPECT_LT(drawn.strOut.rfind(strLastDig), drawn.strOut.find("draw ")) << drawn.strOut;
+}
+
 // The modules read local dates in the client's zone, China's, whatever zone
 // the caller runs in; --tz picks another.
 TEST(HostsimFlagsTest, ARunIsInTheClientsTimeZoneWhateverTheCallersUnlessTzNamesAnother)
