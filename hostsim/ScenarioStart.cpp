@@ -16,12 +16,22 @@ namespace {
 struct ScenarioStart
 {
     enum State { kPending, kInSetup, kStarted };
+    SimHost& host;
     const std::function<void()>& startModules;
     State eState = kPending;
+    bool bSetupFailed = false;
 };
 
 // The registry key of the running scenario's start; absent while none waits.
 const char kStartKey = 0;
+// The error value that unwinds a scenario whose setup() failed: that error
+// is reported already, as setup()'s.
+const char kReportedError = 0;
+
+bool IsReportedError(lua_State* L, int nIndex)
+{
+    return lua_touserdata(L, nIndex) == &kReportedError;
+}
 
 ScenarioStart* RunningStart(lua_State* L)
 {
@@ -89,6 +99,34 @@ void UnwatchUndefinedGlobals(lua_State* L)
         lua_setmetatable(L, LUA_GLOBALSINDEX);
     }
 }
+
+// Lua's words for a call of a global that is not there.
+bool CallsAnUndefinedGlobal(const std::string& strError)
+{
+    return strError.find("attempt to call global '") != std::string::npos &&
+           strError.find("' (a nil value)") != std::string::npos;
+}
+
+// Runs the scenario's setup(), when it has one; false when it failed, its
+// error reported as setup()'s.
+bool RunSetup(lua_State* L, ScenarioStart& start)
+{
+    lua_getglobal(L, "setup");
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return true;
+    }
+    if (lua_pcall(L, 0, 0, 0) == 0)
+        return true;
+    std::string strError = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+    lua_pop(L, 1);
+    // most likely a module's function, which looks like a typo otherwise
+    if (CallsAnUndefinedGlobal(strError))
+        strError += "; in setup() the modules' Lua functions do not exist yet: they exist once setup() returns";
+    start.bSetupFailed = true;
+    start.host.gameUI.ReportLuaError("setup", strError);
+    return false;
+}
 }  // namespace
 
 void StartModules(lua_State* L, const char* szCall)
@@ -106,13 +144,13 @@ void StartModules(lua_State* L, const char* szCall)
     }
     pStart->eState = ScenarioStart::kInSetup;
     UnwatchUndefinedGlobals(L);
-    lua_getglobal(L, "setup");
-    if (lua_isfunction(L, -1))
-        lua_call(L, 0, 0);
-    else
-        lua_pop(L, 1);
+    const bool bSetupRan = RunSetup(L, *pStart);
     pStart->eState = ScenarioStart::kStarted;
     pStart->startModules();
+    if (!bSetupRan) {
+        lua_pushlightuserdata(L, const_cast<char*>(&kReportedError));
+        lua_error(L);
+    }
 }
 
 namespace {
@@ -132,37 +170,27 @@ bool RunChunk(SimHost& host, const char* szPath, const char* szShownName)
                        : (lua_pushfstring(L, "cannot open %s", szShownName), LUA_ERRFILE);
     }
     if (nLoaded != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        host.gameUI.ReportLuaError(szShownName, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
+        if (!IsReportedError(L, -1))
+            host.gameUI.ReportLuaError(szShownName, lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
         lua_pop(L, 1);
         return false;
     }
     return true;
 }
 
-// The modules start when the chunk ends if nothing needed them before; a
-// setup() that failed is not run again.
+// The modules start when the chunk ends if nothing needed them before.
 bool FinishStart(SimHost& host, ScenarioStart& start)
 {
     lua_State* L = host.gameUI.Lua();
-    bool bOk = true;
     if (start.eState == ScenarioStart::kPending) {
         lua_pushcfunction(L, [](lua_State* L) {
             StartModules(L, "the end of the scenario");
             return 0;
         });
-        if (lua_pcall(L, 0, 0, 0) != 0) {
-            host.gameUI.ReportLuaError("setup", lua_tostring(L, -1) ? lua_tostring(L, -1) : "?");
-            lua_pop(L, 1);
-            bOk = false;
-        }
+        if (lua_pcall(L, 0, 0, 0) != 0)
+            lua_pop(L, 1);  // setup()'s error, reported
     }
-    if (start.eState != ScenarioStart::kStarted) {
-        UnwatchUndefinedGlobals(L);
-        start.eState = ScenarioStart::kStarted;
-        start.startModules();
-        bOk = false;
-    }
-    return bOk;
+    return !start.bSetupFailed;
 }
 }  // namespace
 
@@ -199,7 +227,7 @@ bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void
 {
     lua_State* L = host.gameUI.Lua();
     PutScenarioFolderFirstOnPackagePath(L, szPath);
-    ScenarioStart start{startModules};
+    ScenarioStart start{host, startModules};
     SetRunningStart(L, &start);
     WatchUndefinedGlobals(L);
     const bool bRan = RunChunk(host, szPath, szShownName);

@@ -150,6 +150,44 @@ TEST_F(ScenarioSetupTest, ACallThatNeedsTheModulesIsAnErrorInsideSetupThatSaysSo
     EXPECT_EQ(strTranscript.find("host.set"), std::string::npos) << "host.set works in setup()";
 }
 
+// Whichever call started the modules, a failing setup() is named as the
+// place of its error, and the scenario goes no further.
+TEST_F(ScenarioSetupTest, AFailingSetupIsLabelledSetupWhicheverCallStartedTheModules)
+{
+    const struct
+    {
+        const char* szPlay;
+        const char* szSteps;
+    } kCases[] = {
+        {"host.frames(1, 16) step('after')", "start"},       // a host call
+        {"step(tostring(no_such)) step('after')", "start"},  // an undefined global
+        {"step('after')", "after start"},                    // the end of the chunk
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szPlay);
+        host.RunLua("steps = {}");
+        host.recorder.Clear();
+        nStarts = 0;
+        EXPECT_FALSE(Run(std::string("function setup() error('broken') end\n") + c.szPlay + "\n"));
+        EXPECT_EQ(host.recorder.lines, std::vector<std::string>{"luaerror setup: scenario.lua:1: broken"});
+        EXPECT_EQ(Steps(), c.szSteps);
+        EXPECT_EQ(nStarts, 1);
+    }
+}
+
+// A module's Lua function is looked for in setup() before any module exists;
+// the error says so rather than reading as a typo.
+TEST_F(ScenarioSetupTest, AModulesFunctionCalledInSetupIsAnErrorThatSaysItExistsOnceSetupReturns)
+{
+    EXPECT_FALSE(Run("function setup() lua_Module_Ready() end\nstep(tostring(lua_Module_Ready()))\n"));
+    EXPECT_EQ(nStarts, 1);
+    ASSERT_EQ(host.recorder.lines.size(), 1u);
+    const std::string& strLine = host.recorder.lines[0];
+    EXPECT_EQ(strLine.rfind("luaerror setup: scenario.lua:1: attempt to call global 'lua_Module_Ready' (a nil value)", 0), 0u)
+        << strLine;
+    EXPECT_NE(strLine.find("exist once setup() returns"), std::string::npos) << strLine;
+}
+
 // The modules exist after a failed scenario too, so that they are released as usual.
 TEST_F(ScenarioSetupTest, AScenarioThatFailsBeforeTheModulesStartStillStartsThemOnce)
 {
