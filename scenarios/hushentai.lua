@@ -23,7 +23,7 @@ host.event(2600, 1144, 1234)
 -- Two hours, five minutes and nine seconds later: gain, info value, hours,
 -- minutes, seconds and flag.
 host.server_time(1700000000 + 2 * 3600 + 5 * 60 + 9)
-print("info " .. table.concat({lua_HuShenTai_GetInfo()}, ","))
+print("altar info " .. table.concat({lua_HuShenTai_GetInfo()}, ","))
 
 -- Leaving the map closes the bar (399 14,0,...) and the dialog (355).
 host.leave_map(260001)

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +139,26 @@ TEST(HostsimProgramTest, AScenariosReputationsReachTheReputationTabAsRows)
     EXPECT_NE(result.strOut.find("ui 303 OnSetRepuItemData 0,'Harbor Guild','Traders','','','','',500,1000,2,"),
               std::string::npos)
         << result.strOut;
+}
+
+// What a shipped scenario prints itself must not read as a line of the host.
+TEST(HostsimProgramTest, NoShippedScenarioPrintsALineThatReadsAsATranscriptLine)
+{
+    const std::set<std::string> kTranscriptWords = {
+        "module",  "send",      "send-kind",  "ui",          "tip",        "tiptext",      "tiplink",
+        "confirm", "msgbox",    "slottip",    "post",        "event",      "use-item",     "use-item-at",
+        "use-item-of-type",     "marriage-item",             "kernel-send", "kernel-post", "log",
+        "trace",   "info",      "notice",     "image",       "grey-image", "effect",       "luaerror",
+        "deliver", "draw"};
+    const std::regex kPrintedWord(R"(print\(\s*["']([^ "'.]+)[ "'])");
+    for (const auto& entry : std::filesystem::directory_iterator(SCENARIO_DIR)) {
+        if (entry.path().extension() != ".lua")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string strSource((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(strSource.begin(), strSource.end(), kPrintedWord), end; it != end; ++it)
+            EXPECT_EQ(kTranscriptWords.count((*it)[1].str()), 0u) << entry.path().filename() << ": " << it->str();
+    }
 }
 
 TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)
