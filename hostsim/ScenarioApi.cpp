@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <lua.hpp>
+#include "IHuShenTai.h"
 #include "hostsim/ScenarioCalls.h"
 #include "hostsim/ScenarioStart.h"
 #include "hostsim/SimHost.h"
@@ -160,6 +161,20 @@ int host_answer_confirm(lua_State* L)
     const size_t nShown = host.recorder.confirms.size();
     lua_pushboolean(L, nShown > 0 && host.remind.AnswerConfirm(nShown - 1, static_cast<unsigned char>(Arg(L, 1))));
     return 1;
+}
+
+// host.altar_report(value, flag): the host hands the guardian altar its
+// report, as the client does through the altar's own SetInfo; the altar
+// opens it at the first frame the report panel is ready.
+int host_altar_report(lua_State* L)
+{
+    SimHost& host = StartedHost(L, "host.altar_report");
+    for (const auto& game : host.manager.GameModules())
+        if (game.strName == "HuShenTai") {
+            static_cast<IHuShenTai*>(game.pModule)->SetInfo(scenario::IntArg(L, 1), scenario::FlagArg(L, 2));
+            return 0;
+        }
+    return luaL_error(L, "host.altar_report: no guardian altar module (HuShenTai) was created");
 }
 
 // host.tip(widget, cell): the cell's tip text, "" when it has none.
@@ -355,6 +370,7 @@ const luaL_Reg kDriveCalls[] = {
     {"click_item", host_click_item},
     {"answer_msgbox", host_answer_msgbox},
     {"answer_confirm", host_answer_confirm},
+    {"altar_report", host_altar_report},
     {nullptr, nullptr},
 };
 }  // namespace scenario

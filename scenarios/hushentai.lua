@@ -1,6 +1,7 @@
 -- The guardian altar (CreateHuShenTai): the script asks for the activity,
--- a stay on a map of group 26 adds up the experience gained there, and
--- lua_HuShenTai_GetInfo shows the gain and the time stayed.
+-- a stay on a map of group 26 adds up the experience gained there,
+-- lua_HuShenTai_GetInfo shows the gain and the time stayed, and the report
+-- the host hands over opens once the report panel is ready.
 
 local world = require("lib.world")
 
@@ -20,10 +21,19 @@ host.enter_map(260001)
 -- Experience gains (2600, 1144) are added up while the stay lasts.
 host.event(2600, 1144, 1234)
 
+-- The host hands the altar its report: info value 5, flag set.
+host.altar_report(5, true)
+
 -- Two hours, five minutes and nine seconds later: gain, info value, hours,
--- minutes, seconds and flag.
+-- minutes, seconds and flag (10 when set).
 host.server_time(1700000000 + 2 * 3600 + 5 * 60 + 9)
 print("altar info " .. table.concat({lua_HuShenTai_GetInfo()}, ","))
+
+-- The report waits while the report panel is not ready; at the first frame
+-- it is, the report dialog opens (355 1), once.
+host.frames(1)
+host.set("report_ready", 1)
+host.frames(2)
 
 -- Leaving the map closes the bar (399 14,0,...) and the dialog (355).
 host.leave_map(260001)

@@ -141,6 +141,28 @@ TEST(HostsimProgramTest, AScenariosReputationsReachTheReputationTabAsRows)
         << result.strOut;
 }
 
+// The client hands the altar its report; the altar opens it once, at the
+// first frame at which the report panel is ready.
+TEST(HostsimProgramTest, TheHostHandsTheAltarItsReportWhichOpensAtTheFirstFrameThePanelIsReady)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim(
+        "host.altar_report(5, true)\n"
+        "local info = {lua_HuShenTai_GetInfo()}\n"
+        "print('value ' .. info[2] .. ' flag ' .. info[6])\n"
+        "host.frames(2)\n"
+        "print('ready')\n"
+        "host.set('report_ready', 1)\n"
+        "host.frames(2)\n");
+    EXPECT_EQ(result.nExit, 0) << result.strOut;
+    const std::vector<std::string> lines = LinesOf(result.strOut);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "value 5 flag 10"), lines.end()) << result.strOut;
+    const auto ready = std::find(lines.begin(), lines.end(), "ready");
+    const std::string kReport = "ui 355 OnShowHuShenTaiReportDlg 1";
+    EXPECT_EQ(std::count(lines.begin(), ready, kReport), 0) << result.strOut;
+    EXPECT_EQ(std::count(ready, lines.end(), kReport), 1) << result.strOut;
+}
+
 // What a shipped scenario prints itself must not read as a line of the host.
 TEST(HostsimProgramTest, NoShippedScenarioPrintsALineThatReadsAsATranscriptLine)
 {
