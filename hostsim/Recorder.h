@@ -77,7 +77,7 @@ public:
     // Called with the line of every draw the modules make (hostsim --draw);
     // without it draws are only kept, never formatted.
     std::function<void(const std::string&)> drawSink;
-    // Hands the sink the line of the DrawCall makeCall() gives, made only when shown.
+    // Hands drawSink the line of the DrawCall makeCall() gives, made only when shown.
     template <class MakeCall>
     void ShowDraw(MakeCall makeCall)
     {
