@@ -62,7 +62,8 @@ public:
     }
     void DrawLine(int nX1, int nY1, int nX2, int nY2, uint32_t uColor) override
     {
-        lines.push_back({nX1, nY1, nX2, nY2, uColor});
+        if (m_recorder.Keeps())
+            lines.push_back({nX1, nY1, nX2, nY2, uColor});
         m_recorder.ShowDraw([&] { return DrawCall("DrawLine").At(nX1, nY1).At(nX2, nY2).Colour(uColor); });
     }
 
