@@ -341,8 +341,11 @@ void CPulseTrain::StorePage(const BodyReader& record)
     page.uHoleFlag = record.U8(page_record::kHoleFlag);
     page.uHoleValue = page.uHoleFlag != 0 ? record.U16(page_record::kHoleValue) : 0;
     page.pulses.clear();
-    page.starsByGrade.clear();
-    page.starsByPulse.clear();
+    // star j of a pulse and grade goes under pulse x 100 + grade x 10 + j
+    // by pulse, and grade x 100 + pulse x 10 + j by grade
+    stStarRun byPulse[kMaxPulses * 3];
+    stStarRun byGrade[kMaxPulses * 3];
+    size_t nRuns = 0;
     const int nPulses = PulseCountOf(record);
     for (int k = 0; k < nPulses; ++k) {
         const stPulseStars entry = EntryOf(record, k);
@@ -350,19 +353,57 @@ void CPulseTrain::StorePage(const BodyReader& record)
         const int8_t nPulseKey = entry.nPulseId;
         const void* pRow = m_pPulseTable ? m_pPulseTable->Find(&nPulseKey, 1) : nullptr;
         const BodyReader row(pRow, pRow ? kPulseRecordSize : 0);
-        for (int g = 0; g < 3; ++g) {
-            for (int j = 0; j < entry.nCounts[g]; ++j) {
-                stPulseStar star;
-                star.uPageId = page.uPageId;
-                star.uPulseId = static_cast<uint8_t>(entry.nPulseId);
-                star.uGrade = static_cast<uint8_t>(g);
-                star.nAttrKind = pRow ? row.I8(33) : 0;
-                star.nAttrValue = pRow ? row.I32(35 + 4 * static_cast<size_t>(g)) : 0;
-                star.nKey = entry.nPulseId * 100 + g * 10 + j;
-                page.starsByPulse[star.nKey] = star;
-                star.nKey = g * 100 + entry.nPulseId * 10 + j;
-                page.starsByGrade[star.nKey] = star;
-            }
+        for (int g = 0; g < 3; ++g, ++nRuns) {
+            stPulseStar star;
+            star.uPageId = page.uPageId;
+            star.uPulseId = static_cast<uint8_t>(entry.nPulseId);
+            star.uGrade = static_cast<uint8_t>(g);
+            star.nAttrKind = pRow ? row.I8(33) : 0;
+            star.nAttrValue = pRow ? row.I32(35 + 4 * static_cast<size_t>(g)) : 0;
+            byPulse[nRuns] = {entry.nPulseId * 100 + g * 10, entry.nCounts[g], star};
+            byGrade[nRuns] = {g * 100 + entry.nPulseId * 10, entry.nCounts[g], star};
+        }
+    }
+    page.starsByPulse.Assign({byPulse, nRuns});
+    page.starsByGrade.Assign({byGrade, nRuns});
+}
+
+namespace {
+// The last of the runs that covers nKey, or null.
+const CPulseTrain::stStarRun* LatestRunAt(std::span<const CPulseTrain::stStarRun> runs, int nKey)
+{
+    const CPulseTrain::stStarRun* pLatest = nullptr;
+    for (const CPulseTrain::stStarRun& run : runs)
+        if (run.nFirst <= nKey && nKey < run.nFirst + run.nCount)
+            pLatest = &run;
+    return pLatest;
+}
+}  // namespace
+
+// Between two keys where a run starts or ends the same runs cover every
+// key, so each stretch takes the star of the latest of them.
+void CPulseTrain::StarMap::Assign(std::span<const stStarRun> runs)
+{
+    m_entries.clear();
+    constexpr size_t kMaxRuns = kMaxPulses * 3;
+    runs = runs.first(std::min(runs.size(), kMaxRuns));
+    int edges[kMaxRuns * 2];
+    size_t nEdges = 0;
+    for (const stStarRun& run : runs) {
+        if (run.nCount <= 0)
+            continue;
+        edges[nEdges++] = run.nFirst;
+        edges[nEdges++] = run.nFirst + run.nCount;
+    }
+    std::sort(edges, edges + nEdges);
+    nEdges = static_cast<size_t>(std::unique(edges, edges + nEdges) - edges);
+    for (size_t e = 0; e + 1 < nEdges; ++e) {
+        const stStarRun* pRun = LatestRunAt(runs, edges[e]);
+        if (pRun == nullptr)
+            continue;
+        for (int nKey = edges[e]; nKey < edges[e + 1]; ++nKey) {
+            m_entries.emplace_back(nKey, pRun->star);
+            m_entries.back().second.nKey = nKey;
         }
     }
 }

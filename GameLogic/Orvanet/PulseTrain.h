@@ -2,7 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 #include "kernel.h"
 
 class BodyReader;
@@ -64,14 +67,40 @@ public:
         int nAttrValue = 0;
     };
 
+    // Stars equal but for their key, under nCount consecutive keys from nFirst.
+    struct stStarRun
+    {
+        int nFirst = 0;
+        int nCount = 0;
+        stPulseStar star;
+    };
+
+    // A page's stars under int keys, in key order. Every reply stores its
+    // pages anew, up to 3,048 stars each (8 pulses, 3 grades, 127 stars):
+    // they come as a run a pulse and grade, and lie in one array that keeps
+    // its room from one reply to the next.
+    class StarMap
+    {
+    public:
+        using Entry = std::pair<int, stPulseStar>;
+        // The stars of the runs, put in their order: a key put twice keeps the later star.
+        void Assign(std::span<const stStarRun> runs);
+        size_t size() const { return m_entries.size(); }
+        std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+        std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+    private:
+        std::vector<Entry> m_entries;
+    };
+
     struct stPulsePageInfo
     {
         uint8_t uPageId = 0;
         uint8_t uLeftPoints = 0;
         uint8_t uPulseCount = 0;
         std::map<int, stPulseStars> pulses;
-        std::map<int, stPulseStar> starsByGrade;
-        std::map<int, stPulseStar> starsByPulse;
+        StarMap starsByGrade;
+        StarMap starsByPulse;
         uint8_t uHoleFlag = 0;
         uint16_t uHoleValue = 0;
     };

@@ -112,6 +112,30 @@ TEST_F(PulseTrainScriptTest, StarsAreFoundByPulseOrByGradePosition)
     EXPECT_EQ(host.infoSystem.nReplaceCalls, 4);
 }
 
+// A key leaves ten places to a grade (by pulse) or a pulse (by grade): the
+// eleventh star lands on the key of the next one's first, and the star put
+// there later stays.
+TEST_F(PulseTrainScriptTest, AStarPastTheTenthTakesTheKeyOfTheNextAndTheLaterStarStays)
+{
+    StorePages({PageRecord{1, 0, {{2, 12, 1, 0}, {3, 2, 0, 0}}}});
+    const struct { const char* szCall; const char* szResult; } kCases[] = {
+        // by pulse: 200-211 of grade 0 but 210 of grade 1, then 300 and 301
+        {"lua_GetPulseTrainStarNum(1)", "14"},
+        {"lua_GetPulseTrainItemInfo(1, 9)", "脉2,0,体质,20,0"},
+        {"lua_GetPulseTrainItemInfo(1, 10)", "脉2,1,体质,21,0"},
+        {"lua_GetPulseTrainItemInfo(1, 11)", "脉2,0,体质,20,0"},
+        {"lua_GetPulseTrainItemInfo(1, 12)", "脉3,0,力量,30,0"},
+        // by grade: 20-31 (pulse 3 writes 30 and 31 again), then 120
+        {"lua_GetPulseTrainStar(1, -1, 12)", "1,/C30脉2\n/C00体质     +/C3121/C00"},
+        {"lua_GetPulseTrainStar(1, -1, 13)", "-1,"},
+        // the totals count each key once: 11 x 20 + 21, and 2 x 30
+        {"lua_GetAccAttr(0)", "力量,60"},
+        {"lua_GetAccAttr(2)", "体质,241"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Results(c.szCall), c.szResult) << c.szCall;
+}
+
 TEST_F(PulseTrainScriptTest, TheTrainingCostComesFromTable92ByTheStepsTaken)
 {
     StorePages({PageRecord{1, 10, {}}, PageRecord{2, 3, {}}, PageRecord{10, 0, {}}});

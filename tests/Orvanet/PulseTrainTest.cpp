@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <random>
 #include "PulseTrainFixture.h"
 
 namespace {
@@ -89,6 +91,37 @@ TEST_F(PulseTrainTest, APulseCountIsHeldToTheEightEntriesTheRecordHolds)
         std::vector<uint8_t> body = QueryReply({page, PageRecord{2, 10, {{3, 5, 5, 5}}}});
         Reply(body);
         EXPECT_EQ(Results("lua_GetPulseTrainStarNum(1)"), std::to_string(c.nStars));
+    }
+}
+
+// Runs laid out at once keep what a map keeps that takes their stars one by
+// one: overlaps, repeated and negative starts, empty and negative counts.
+TEST(PulseStarMapTest, RunsKeepWhatAMapTakingEveryStarInTurnKeeps)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> first(-300, 300);
+    std::uniform_int_distribution<int> count(-20, 127);
+    for (int nTrial = 0; nTrial < 200; ++nTrial) {
+        SCOPED_TRACE(nTrial);
+        std::vector<CPulseTrain::stStarRun> runs(static_cast<size_t>(nTrial % 25));
+        std::map<int, int> expected;  // key -> the index of the run whose star it keeps
+        for (size_t i = 0; i < runs.size(); ++i) {
+            runs[i] = {first(random), count(random), {}};
+            runs[i].star.nAttrValue = static_cast<int>(i);
+            for (int j = 0; j < runs[i].nCount; ++j)
+                expected[runs[i].nFirst + j] = static_cast<int>(i);
+        }
+        CPulseTrain::StarMap stars;
+        stars.Assign(runs);
+        std::map<int, int> kept;
+        for (const auto& [nKey, star] : stars) {
+            EXPECT_EQ(star.nKey, nKey);
+            kept.emplace(nKey, star.nAttrValue);
+        }
+        EXPECT_EQ(stars.size(), kept.size());  // each key once, in order
+        EXPECT_TRUE(std::is_sorted(stars.begin(), stars.end(),
+                                   [](const auto& a, const auto& b) { return a.first < b.first; }));
+        EXPECT_EQ(kept, expected);
     }
 }
 
