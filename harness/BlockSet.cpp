@@ -1,16 +1,19 @@
 #include "harness/BlockSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace {
 constexpr size_t kFirstSlotBits = 13;
 constexpr size_t kAddressBits = 64;
+// The table's size is checked every this many clears: one input clears it twice.
+constexpr size_t kClearsPerCheck = 256;
 }  // namespace
 
-BlockSet::BlockSet() : m_slots(size_t{1} << kFirstSlotBits, Slot{nullptr, 0}), m_nShift(kAddressBits - kFirstSlotBits)
+BlockSet::BlockSet()
 {
-    m_blocks.reserve(m_slots.size() / 2);
+    Resize(size_t{1} << kFirstSlotBits);
 }
 
 // Blocks lie 16 bytes apart and more, often a power of two: the address's
@@ -52,6 +55,7 @@ void BlockSet::Add(const void* p)
     }
     m_slots[nSlot] = {p, m_blocks.size()};
     m_blocks.push_back(p);
+    m_nPeak = std::max(m_nPeak, m_blocks.size());
 }
 
 bool BlockSet::Remove(const void* p)
@@ -81,6 +85,31 @@ void BlockSet::Clear()
         for (const void* p : m_blocks)
             Vacate(SlotOf(p));
     m_blocks.clear();
+    if (++m_nClears == kClearsPerCheck)
+        ShrinkToRecentPeak();
+}
+
+// A table kept at the size of one large input would leave every later,
+// smaller one missing the cache: it goes back to what the inputs since the
+// last check needed at most.
+void BlockSet::ShrinkToRecentPeak()
+{
+    size_t nSlots = size_t{1} << kFirstSlotBits;
+    while (m_nPeak * 2 > nSlots)
+        nSlots *= 2;
+    if (nSlots * 4 <= m_slots.size())
+        Resize(nSlots);
+    m_nPeak = 0;
+    m_nClears = 0;
+}
+
+// An empty table of nSlots, a power of two; the set must be empty.
+void BlockSet::Resize(size_t nSlots)
+{
+    std::vector<Slot>(nSlots, Slot{nullptr, 0}).swap(m_slots);
+    m_nShift = kAddressBits - static_cast<size_t>(std::countr_zero(nSlots));
+    std::vector<const void*>().swap(m_blocks);
+    m_blocks.reserve(nSlots / 2);
 }
 
 // Empties a slot and moves back into it each later entry of the run that

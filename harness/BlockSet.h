@@ -6,7 +6,7 @@
 // from the allocation hooks on every allocation and free, so each of them
 // costs the same however many blocks the input holds, and walking or
 // emptying the set costs what it holds, not what it once held. It
-// allocates only when it grows.
+// allocates only when its table changes size.
 class BlockSet
 {
 public:
@@ -23,6 +23,7 @@ public:
     std::vector<const void*>::const_iterator end() const { return m_blocks.end(); }
     // The slots looked at by every Add and Remove so far.
     size_t Probes() const { return m_nProbes; }
+    size_t Slots() const { return m_slots.size(); }
 
 private:
     struct Slot
@@ -35,11 +36,16 @@ private:
     size_t SlotOf(const void* p);
     void Vacate(size_t nSlot);
     void Grow();
+    void Resize(size_t nSlots);
+    void ShrinkToRecentPeak();
 
     // The blocks in no order: what is walked.
     std::vector<const void*> m_blocks;
     // Open addressing, linear probing, at most half full; an empty slot holds null.
     std::vector<Slot> m_slots;
-    size_t m_nShift;
+    size_t m_nShift = 0;
     size_t m_nProbes = 0;
+    // The most blocks held at once since the table last had its size checked, and the clears since.
+    size_t m_nPeak = 0;
+    size_t m_nClears = 0;
 };

@@ -397,12 +397,19 @@ void CPulseTrain::StarMap::Assign(std::span<const stStarRun> runs)
     }
     std::sort(edges, edges + nEdges);
     nEdges = static_cast<size_t>(std::unique(edges, edges + nEdges) - edges);
+    const stStarRun* latest[kMaxRuns * 2];
+    size_t nStars = 0;
     for (size_t e = 0; e + 1 < nEdges; ++e) {
-        const stStarRun* pRun = LatestRunAt(runs, edges[e]);
-        if (pRun == nullptr)
+        latest[e] = LatestRunAt(runs, edges[e]);
+        if (latest[e] != nullptr)
+            nStars += static_cast<size_t>(edges[e + 1] - edges[e]);
+    }
+    m_entries.reserve(nStars);
+    for (size_t e = 0; e + 1 < nEdges; ++e) {
+        if (latest[e] == nullptr)
             continue;
         for (int nKey = edges[e]; nKey < edges[e + 1]; ++nKey) {
-            m_entries.emplace_back(nKey, pRun->star);
+            m_entries.emplace_back(nKey, latest[e]->star);
             m_entries.back().second.nKey = nKey;
         }
     }

@@ -86,6 +86,30 @@ TEST(BlockSetTest, ARemovedBlockIsForgottenAndANullOneNeverHeld)
     EXPECT_EQ(Sorted(blocks), (std::vector<const void*>{&aKept[0], &aKept[1], &aKept[2]}));
 }
 
+// One large input grows the table; the small ones after it get a small
+// table back, which a large one grows again.
+TEST(BlockSetTest, TheTableShrinksBackOnceTheInputsAfterALargeOneAreSmall)
+{
+    BlockSet blocks;
+    const size_t nFirstSlots = blocks.Slots();
+    auto runInput = [&blocks](size_t nCount) {
+        for (uintptr_t i = 0; i < nCount; ++i)
+            blocks.Add(Address(0x500000000000 + 32 * i));
+        blocks.Clear();
+    };
+    runInput(100000);
+    EXPECT_GE(blocks.Slots(), 200000u);
+    for (int i = 0; i < 600; ++i)
+        runInput(100);
+    EXPECT_EQ(blocks.Slots(), nFirstSlots);
+    runInput(100000);
+    EXPECT_GE(blocks.Slots(), 200000u);
+    // a table the inputs still fill stays
+    for (int i = 0; i < 600; ++i)
+        runInput(i % 50 == 0 ? 100000 : 100);
+    EXPECT_GE(blocks.Slots(), 200000u);
+}
+
 // An input that makes thousands of blocks and frees them in the order made
 // looks at a few slots for each, whatever the spacing of the addresses.
 TEST(BlockSetTest, EachAddAndRemoveLooksAtAFewSlotsHoweverManyAreHeld)
