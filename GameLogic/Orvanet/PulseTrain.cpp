@@ -372,11 +372,10 @@ namespace {
 // The last of the runs that covers nKey, or null.
 const CPulseTrain::stStarRun* LatestRunAt(std::span<const CPulseTrain::stStarRun> runs, int nKey)
 {
-    const CPulseTrain::stStarRun* pLatest = nullptr;
-    for (const CPulseTrain::stStarRun& run : runs)
-        if (run.nFirst <= nKey && nKey < run.nFirst + run.nCount)
-            pLatest = &run;
-    return pLatest;
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        if (it->nFirst <= nKey && nKey < it->nFirst + it->nCount)
+            return &*it;
+    return nullptr;
 }
 }  // namespace
 
@@ -384,7 +383,8 @@ const CPulseTrain::stStarRun* LatestRunAt(std::span<const CPulseTrain::stStarRun
 // key, so each stretch takes the star of the latest of them.
 void CPulseTrain::StarMap::Assign(std::span<const stStarRun> runs)
 {
-    m_entries.clear();
+    m_stretches.clear();
+    m_nStars = 0;
     constexpr size_t kMaxRuns = kMaxPulses * 3;
     runs = runs.first(std::min(runs.size(), kMaxRuns));
     int edges[kMaxRuns * 2];
@@ -397,22 +397,29 @@ void CPulseTrain::StarMap::Assign(std::span<const stStarRun> runs)
     }
     std::sort(edges, edges + nEdges);
     nEdges = static_cast<size_t>(std::unique(edges, edges + nEdges) - edges);
-    const stStarRun* latest[kMaxRuns * 2];
-    size_t nStars = 0;
+    m_stretches.reserve(nEdges);
     for (size_t e = 0; e + 1 < nEdges; ++e) {
-        latest[e] = LatestRunAt(runs, edges[e]);
-        if (latest[e] != nullptr)
-            nStars += static_cast<size_t>(edges[e + 1] - edges[e]);
-    }
-    m_entries.reserve(nStars);
-    for (size_t e = 0; e + 1 < nEdges; ++e) {
-        if (latest[e] == nullptr)
+        const stStarRun* pRun = LatestRunAt(runs, edges[e]);
+        if (pRun == nullptr)
             continue;
-        for (int nKey = edges[e]; nKey < edges[e + 1]; ++nKey) {
-            m_entries.emplace_back(nKey, latest[e]->star);
-            m_entries.back().second.nKey = nKey;
-        }
+        stStarRun& stretch = m_stretches.emplace_back(stStarRun{edges[e], edges[e + 1] - edges[e], pRun->star});
+        stretch.star.nKey = stretch.nFirst;
+        m_nStars += static_cast<size_t>(stretch.nCount);
     }
+}
+
+std::optional<CPulseTrain::stPulseStar> CPulseTrain::StarMap::At(size_t nPosition) const
+{
+    for (const stStarRun& stretch : m_stretches) {
+        const size_t nCount = static_cast<size_t>(stretch.nCount);
+        if (nPosition < nCount) {
+            stPulseStar star = stretch.star;
+            star.nKey += static_cast<int>(nPosition);
+            return star;
+        }
+        nPosition -= nCount;
+    }
+    return std::nullopt;
 }
 
 // Repeats on every reply until the server reports the hole open.
@@ -525,8 +532,8 @@ void CPulseTrain::RecalcAccAttr()
     for (auto& [nKind, nValue] : m_mapAccAttr)
         nValue = 0;
     for (const auto& [nPageId, page] : m_mapPage)
-        for (const auto& [nKey, star] : page.starsByPulse)
-            m_mapAccAttr[star.nAttrKind] += star.nAttrValue;
+        for (const stStarRun& stretch : page.starsByPulse.Stretches())
+            m_mapAccAttr[stretch.star.nAttrKind] += stretch.star.nAttrValue * stretch.nCount;
     CalcStarBP();
     Fire(kEventAccAttr);
 }

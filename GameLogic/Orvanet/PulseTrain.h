@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 #include "kernel.h"
 
@@ -76,21 +76,23 @@ public:
     };
 
     // A page's stars under int keys, in key order. Every reply stores its
-    // pages anew, up to 3,048 stars each (8 pulses, 3 grades, 127 stars):
-    // they come as a run a pulse and grade, and lie in one array that keeps
-    // its room from one reply to the next.
+    // pages anew, up to 3,048 stars each (8 pulses, 3 grades, 127 stars),
+    // that come as a run a pulse and grade: what is kept are the stretches
+    // of consecutive keys that hold equal stars, at most 47 a page.
     class StarMap
     {
     public:
-        using Entry = std::pair<int, stPulseStar>;
         // The stars of the runs, put in their order: a key put twice keeps the later star.
         void Assign(std::span<const stStarRun> runs);
-        size_t size() const { return m_entries.size(); }
-        std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
-        std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+        size_t size() const { return m_nStars; }
+        // The star at a position in key order, none past the last.
+        std::optional<stPulseStar> At(size_t nPosition) const;
+        // Each stretch's star holds the stretch's first key.
+        std::span<const stStarRun> Stretches() const { return m_stretches; }
 
     private:
-        std::vector<Entry> m_entries;
+        std::vector<stStarRun> m_stretches;
+        size_t m_nStars = 0;
     };
 
     struct stPulsePageInfo
@@ -140,8 +142,8 @@ public:
     void SetCurPage(int nPage) { m_nCurPage = nPage; }
     const std::map<int, int>& AccAttr() const { return m_mapAccAttr; }
     const char* PulseName(int nPulseId) const;
-    // The star at a position of the page's stars in by-pulse order, or null.
-    const stPulseStar* StarAt(int nPageId, int nPosition);
+    // The star at a position of the page's stars in by-pulse order, if any.
+    std::optional<stPulseStar> StarAt(int nPageId, int nPosition);
     int SelectionFlag(int nPosition) { return m_mapUnActSel[nPosition]; }
     // Changes the undo selection and shows the undo cost.
     void SelectForUndo(int nPosition, int nFlag);

@@ -88,13 +88,13 @@ int lua_GetPulseTrainItemInfo(lua_State* L)
     if (!HasArgs(L, 2))
         return 0;
     const int nPosition = LuaArgInt(L, 2);
-    const CPulseTrain::stPulseStar* pStar = pTrain->StarAt(LuaArgInt(L, 1), nPosition);
-    if (pStar == nullptr)
+    const std::optional<CPulseTrain::stPulseStar> star = pTrain->StarAt(LuaArgInt(L, 1), nPosition);
+    if (!star)
         return 0;
-    lua_pushstring(L, pTrain->PulseName(pStar->uPulseId));
-    lua_pushinteger(L, pStar->uGrade);
-    lua_pushstring(L, pTrain->AttrName(pStar->nAttrKind, kDefaultAttr));
-    return 3 + PushInts(L, {pStar->nAttrValue, pTrain->SelectionFlag(nPosition)});
+    lua_pushstring(L, pTrain->PulseName(star->uPulseId));
+    lua_pushinteger(L, star->uGrade);
+    lua_pushstring(L, pTrain->AttrName(star->nAttrKind, kDefaultAttr));
+    return 3 + PushInts(L, {star->nAttrValue, pTrain->SelectionFlag(nPosition)});
 }
 
 int lua_SetPulseTrainUnActItem(lua_State* L)
@@ -156,13 +156,12 @@ int FindStarGrade(CPulseTrain& train, int nPage, int& nPulseId, int nIndex)
     CPulseTrain::stPulsePageInfo& page = train.Page(nPage);
     if (nPulseId != -1)
         return nIndex < 0 ? -1 : GradeOfStar(page.pulses[nPulseId], nIndex);
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= page.starsByGrade.size())
+    const std::optional<CPulseTrain::stPulseStar> star =
+        nIndex < 0 ? std::nullopt : page.starsByGrade.At(static_cast<size_t>(nIndex));
+    if (!star || star->nKey <= 0)
         return -1;
-    const int nKey = std::next(page.starsByGrade.begin(), nIndex)->first;
-    if (nKey <= 0)
-        return -1;
-    nPulseId = nKey / 10 % 10;
-    return nKey / 100;
+    nPulseId = star->nKey / 10 % 10;
+    return star->nKey / 100;
 }
 
 int lua_GetPulseTrainStar(lua_State* L)
@@ -328,12 +327,10 @@ void RegisterPulseTrainLuaFunctions(IGameUI* pGameUI, int nModuleId)
     RegisterLuaFunctions(pGameUI, nModuleId, kLuaFunctions);
 }
 
-const CPulseTrain::stPulseStar* CPulseTrain::StarAt(int nPageId, int nPosition)
+std::optional<CPulseTrain::stPulseStar> CPulseTrain::StarAt(int nPageId, int nPosition)
 {
     const stPulsePageInfo& page = Page(nPageId);
-    if (nPosition < 0 || static_cast<size_t>(nPosition) >= page.starsByPulse.size())
-        return nullptr;
-    return &std::next(page.starsByPulse.begin(), nPosition)->second;
+    return nPosition < 0 ? std::nullopt : page.starsByPulse.At(static_cast<size_t>(nPosition));
 }
 
 int CPulseTrain::CountUnActSel() const
@@ -378,17 +375,17 @@ void CPulseTrain::UndoSelected()
         return unAct + un_act::kEntries + un_act::kEntrySize * static_cast<size_t>(nEntry);
     };
     int nEntries = 0;
-    int nPosition = 0;
-    for (auto it = page.starsByPulse.begin(); it != page.starsByPulse.end() && nPosition < kUndoPositions;
-         ++it, ++nPosition) {
+    for (int nPosition = 0; nPosition < kUndoPositions; ++nPosition) {
+        const std::optional<stPulseStar> star = page.starsByPulse.At(static_cast<size_t>(nPosition));
+        if (!star)
+            break;
         if (m_mapUnActSel[nPosition] == 0)
             continue;
-        const stPulseStar& star = it->second;
-        if (nEntries > 0 && entryAt(nEntries - 1)[un_act::kPulseId] == star.uPulseId)
+        if (nEntries > 0 && entryAt(nEntries - 1)[un_act::kPulseId] == star->uPulseId)
             --nEntries;
         uint8_t* pEntry = entryAt(nEntries);
-        pEntry[un_act::kPulseId] = star.uPulseId;
-        ++pEntry[un_act::kStarCounts + star.uGrade];
+        pEntry[un_act::kPulseId] = star->uPulseId;
+        ++pEntry[un_act::kStarCounts + star->uGrade];
         ++nEntries;
     }
     unAct[un_act::kEntryCount] = static_cast<uint8_t>(nEntries);

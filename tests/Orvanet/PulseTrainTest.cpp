@@ -114,13 +114,15 @@ TEST(PulseStarMapTest, RunsKeepWhatAMapTakingEveryStarInTurnKeeps)
         CPulseTrain::StarMap stars;
         stars.Assign(runs);
         std::map<int, int> kept;
-        for (const auto& [nKey, star] : stars) {
-            EXPECT_EQ(star.nKey, nKey);
-            kept.emplace(nKey, star.nAttrValue);
+        for (size_t nPosition = 0; nPosition < stars.size(); ++nPosition) {
+            const std::optional<CPulseTrain::stPulseStar> star = stars.At(nPosition);
+            ASSERT_TRUE(star.has_value()) << nPosition;
+            kept.emplace(star->nKey, star->nAttrValue);
+            if (nPosition > 0) {  // in key order
+                EXPECT_LT(stars.At(nPosition - 1)->nKey, star->nKey);
+            }
         }
-        EXPECT_EQ(stars.size(), kept.size());  // each key once, in order
-        EXPECT_TRUE(std::is_sorted(stars.begin(), stars.end(),
-                                   [](const auto& a, const auto& b) { return a.first < b.first; }));
+        EXPECT_FALSE(stars.At(stars.size()).has_value());
         EXPECT_EQ(kept, expected);
     }
 }
