@@ -1,5 +1,6 @@
 #include "hostsim/ScenarioStart.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,13 +25,15 @@ struct ScenarioStart
 
 // The registry key of the running scenario's start; absent while none waits.
 const char kStartKey = 0;
-// The error value that unwinds a scenario whose setup() failed: that error
-// is reported already, as setup()'s.
-const char kReportedError = 0;
+// The error that unwinds a scenario whose setup() failed: that error is
+// reported already, as setup()'s, and a pcall around the call that started
+// the modules gets this text.
+const char kSetupFailed[] = "setup() failed (its luaerror line says why)";
 
 bool IsReportedError(lua_State* L, int nIndex)
 {
-    return lua_touserdata(L, nIndex) == &kReportedError;
+    const char* szError = lua_type(L, nIndex) == LUA_TSTRING ? lua_tostring(L, nIndex) : nullptr;
+    return szError != nullptr && std::strcmp(szError, kSetupFailed) == 0;
 }
 
 ScenarioStart* RunningStart(lua_State* L)
@@ -148,7 +151,7 @@ void StartModules(lua_State* L, const char* szCall)
     pStart->eState = ScenarioStart::kStarted;
     pStart->startModules();
     if (!bSetupRan) {
-        lua_pushlightuserdata(L, const_cast<char*>(&kReportedError));
+        lua_pushstring(L, kSetupFailed);
         lua_error(L);
     }
 }

@@ -42,10 +42,8 @@ public:
     int GetHeight() override { return nHeight; }
     void Draw(int nX, int nY, int nFrame) override
     {
-        if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back(Recorded(nX, nY, nFrame, false, 0, false, 0));
-        if (pDraws != nullptr)
-            pRecorder->ShowDraw([&] { return DrawCall("Draw").Path(strPath).At(nX, nY).Number(nFrame); });
+        Note([&] { return Recorded(nX, nY, nFrame, false, 0, false, 0); },
+             [&] { return DrawCall("Draw").Path(strPath).At(nX, nY).Number(nFrame); });
     }
     void Release() override
     {
@@ -56,10 +54,8 @@ public:
     void SetBlendMode(bool bOn) override { bBlending = bOn; }
     void DrawTinted(int nX, int nY, uint32_t uTint, int nFrame) override
     {
-        if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back(Recorded(nX, nY, nFrame, true, uTint, false, 0));
-        if (pDraws != nullptr)
-            pRecorder->ShowDraw([&] { return DrawCall("DrawTinted").Path(strPath).At(nX, nY).Colour(uTint).Number(nFrame); });
+        Note([&] { return Recorded(nX, nY, nFrame, true, uTint, false, 0); },
+             [&] { return DrawCall("DrawTinted").Path(strPath).At(nX, nY).Colour(uTint).Number(nFrame); });
     }
     void SetScale(float fNewScale) override { fScale = fNewScale; }
     void SetCenter(int nX, int nY) override
@@ -69,10 +65,8 @@ public:
     }
     void DrawEx(int nX, int nY, int nFrame, int nDrawFlags, uint32_t uColor) override
     {
-        if (pDraws != nullptr && pRecorder->Keeps())
-            pDraws->push_back(Recorded(nX, nY, nFrame, false, uColor, true, nDrawFlags));
-        if (pDraws != nullptr)
-            pRecorder->ShowDraw([&] { return DrawCall("DrawEx").Path(strPath).At(nX, nY).Number(nFrame).Number(nDrawFlags).Colour(uColor); });
+        Note([&] { return Recorded(nX, nY, nFrame, false, uColor, true, nDrawFlags); },
+             [&] { return DrawCall("DrawEx").Path(strPath).At(nX, nY).Number(nFrame).Number(nDrawFlags).Colour(uColor); });
     }
     void SetRotation(float fDegrees) override { fRotation = fDegrees; }
 
@@ -93,6 +87,17 @@ public:
     Recorder* pRecorder = nullptr;
 
 private:
+    // Keeps the draw makeDraw() gives when the recorder keeps and shows the
+    // one makeCall() gives; a host's own picture has neither.
+    template <class MakeDraw, class MakeCall>
+    void Note(MakeDraw makeDraw, MakeCall makeCall)
+    {
+        if (pDraws == nullptr)
+            return;
+        if (pRecorder->Keeps())
+            pDraws->push_back(makeDraw());
+        pRecorder->ShowDraw(makeCall);
+    }
     ImageDraw Recorded(int nX, int nY, int nFrame, bool bTinted, uint32_t uColor, bool bEx, int nDrawFlags) const
     {
         return {strPath, nX, nY, nFrame, bTinted, uColor, bBlending, fScale, nCenterX, nCenterY, fRotation, bEx, nDrawFlags, nGrayLevel};

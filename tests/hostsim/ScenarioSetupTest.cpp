@@ -175,6 +175,17 @@ TEST_F(ScenarioSetupTest, AFailingSetupIsLabelledSetupWhicheverCallStartedTheMod
     }
 }
 
+// A pcall around the call that started the modules gets a text that says
+// so; the scenario goes on, and the run still fails.
+TEST_F(ScenarioSetupTest, APcallAroundAFailingSetupGetsATextThatPointsAtItsError)
+{
+    EXPECT_FALSE(Run("function setup() error('broken') end\n"
+                     "local ok, err = pcall(host.frames, 1, 16) step(tostring(ok)) step(err) step('after')\n"));
+    EXPECT_EQ(host.recorder.lines, std::vector<std::string>{"luaerror setup: scenario.lua:1: broken"});
+    EXPECT_EQ(Steps(), "start false setup() failed (its luaerror line says why) after");
+    EXPECT_EQ(nStarts, 1);
+}
+
 // A module's Lua function is looked for in setup() before any module exists;
 // the error says so rather than reading as a typo.
 TEST_F(ScenarioSetupTest, AModulesFunctionCalledInSetupIsAnErrorThatSaysItExistsOnceSetupReturns)
