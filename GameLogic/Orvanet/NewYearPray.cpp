@@ -37,7 +37,8 @@ constexpr int kReplyPrize = 3;
 constexpr int kCandidateTable = 78;
 constexpr int kCandidateRecord = 705004;
 // Only the item type id that begins each 5-byte entry is read.
-constexpr size_t kCandidateRecordSize = 5 + 31 * 5 + 4;
+constexpr size_t kCandidateEntries = 32;
+constexpr size_t kCandidateRecordSize = 5 + 5 * (kCandidateEntries - 1) + 4;
 constexpr int kPrayerItemKind = 58;
 constexpr int kPrayerItemCode = 235;
 constexpr int kBagContainer = 1;
@@ -153,7 +154,7 @@ void CNewYearPray::LoadCandidates()
     const int32_t nKey = kCandidateRecord;
     const void* pRecord = pTable ? pTable->Find(&nKey, sizeof(nKey)) : nullptr;
     const BodyReader record(pRecord, kCandidateRecordSize);
-    for (size_t i = 0; i < 32; ++i)
+    for (size_t i = 0; i < kCandidateEntries; ++i)
         if (const int nId = record.I32(5 + 5 * i); nId != 0)
             m_Candidates.push_back(nId);
 }

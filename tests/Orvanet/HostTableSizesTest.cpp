@@ -1,6 +1,7 @@
 // Every host table the library's modules read, each cut to the bytes of a
 // record that its reader needs and to one byte less: the first keeps the
-// feature the player or the script sees, the second counts as no table.
+// feature the player or the script sees, the second counts as no table (or,
+// for a reader that takes records of any size, reads no further).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,7 +38,7 @@ struct stLookUp
     const char* szReader;
     stTableRef table;
     size_t nMinimum;                 // the bytes of a record the reader needs
-    void (*pfnGive)(SimHost& host);  // the table as a data file of longer records holds it
+    void (*pfnGive)(SimHost& host);  // the table as a data file holds it, records as long as the minimum or longer
     bool (*pfnShows)(SimHost& host); // drives the feature: whether it shows
 };
 

@@ -148,8 +148,8 @@ TEST_F(Mon4ActAlarmTest, TablesOfShorterRecordsAreTakenAsMissing)
     schedule.resize(97);
     host.resourceMgr.AddTable(104, schedule.size()).AddRecord(schedule);
     host.resourceMgr.AddTable(1, 140);  // ends before the name begins
-    host.resourceMgr.AddTable(97, kPeriodRecordSize - 1);
-    host.resourceMgr.AddTable(72, kQuestionRecordSize - 1);
+    host.resourceMgr.AddTable(97, 107);  // ends inside the twentieth NPC id
+    host.resourceMgr.AddTable(72, 55);   // ends inside the fifth question's text pointer
     StartWithRoleData();
     EXPECT_TRUE(ScheduleIds().empty());
     EXPECT_EQ(LogCount("GameLogic/Orvanet/Mon4Act Line:451"), 1);
