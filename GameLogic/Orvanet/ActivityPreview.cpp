@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 #include "GameLogic/Orvanet/GrowthRecords.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -28,13 +29,11 @@ constexpr int kStatusActivity = 3244;
 
 // Message 15, sub-command 51 reply: the states of activity types.
 namespace state_reply {
-constexpr size_t kSubCommand = 0;  // u8: 51
-constexpr size_t kCount = 3;       // u8: pairs, kPairSize bytes each from kPairs
+constexpr size_t kCount = 3;  // u8: pairs, kPairSize bytes each from kPairs
 constexpr size_t kPairs = 4;
 constexpr size_t kPairSize = 2;
-constexpr size_t kType = 0;        // in a pair, u8: the activity type
-constexpr size_t kState = 1;       // in a pair, u8: its state
-constexpr size_t kError = 10251;   // i16: 0 ok, else a tip id
+constexpr size_t kType = 0;    // in a pair, u8: the activity type
+constexpr size_t kState = 1;  // in a pair, u8: its state
 }  // namespace state_reply
 
 // Only the first role data after the library loads is told to the script,
@@ -227,9 +226,9 @@ bool CActivityPreview::HasFamily() const
 int CActivityPreview::OnPreffleMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.U8(state_reply::kSubCommand) != kMiscPreffleState)
+    if (body.U8(misc_msg::kSubCommand) != kMiscPreffleState)
         return 0;
-    const int nError = body.I16(state_reply::kError);
+    const int nError = body.I16(misc_msg::kResult);
     if (nError != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nError, 0);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -37,17 +38,14 @@ constexpr size_t kRewardRecordSize = 4 * static_cast<size_t>(kMaxRewardCount + 3
 constexpr size_t kRequirementRecordSize = 2 + 4 * 10;
 constexpr int kVariants = 3;
 
-// Message 112, category 4, activity 124 reply: the awards.
+// Message 112, category 4, activity 124 reply: the awards. Its operation
+// (activity_msg::kData) is 1 claim, 2 query.
 namespace award_reply {
-constexpr size_t kCategory = 0;     // u8: 4, a reply
-constexpr size_t kResult = 1;       // i16: 0 read on, else a tip id
-constexpr size_t kOperation = 5;    // u8: 1 claim, 2 query
 constexpr size_t kClaimedMask = 6;  // u32, operation 2: bit n set when button n was claimed
 }  // namespace award_reply
 
 // Message 112, category 24 reply: the skill-mind game.
 namespace game_reply {
-constexpr size_t kResult = 1;   // i16: 0 read on, else a tip id
 constexpr size_t kSubType = 3;  // u8: 1, 2 or 4 as below; 3 starts the gather
 constexpr size_t kFlag = 4;     // i32, sub-type 1: non-zero deals kCount cells the target colour
 constexpr size_t kCount = 8;    // i32, sub-type 1: the count n
@@ -251,14 +249,14 @@ void CAnniversaryAct::SendGameRequest(int nType)
 
 void CAnniversaryAct::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(award_reply::kCategory) != 4)
+    if (body.U8(activity_msg::kCategory) != 4)
         return;
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    if (pRemind != nullptr && body.I16(award_reply::kResult) != 0) {
-        pRemind->ShowTip(body.I16(award_reply::kResult), 0);
+    if (pRemind != nullptr && body.I16(activity_msg::kResult) != 0) {
+        pRemind->ShowTip(body.I16(activity_msg::kResult), 0);
         return;
     }
-    const int nOp = body.U8(award_reply::kOperation);
+    const int nOp = body.U8(activity_msg::kData);
     if (nOp == kOpQuery) {
         ReadClaimedMask(body.U32(award_reply::kClaimedMask));
         FireUIEvent(COrvanet::GetSingletonPtr()->GetGameUI(), kEventAwards, "%s", "");
@@ -298,8 +296,8 @@ void CAnniversaryAct::ReadClaimedMask(uint32_t uMask)
 void CAnniversaryAct::OnGameMsg(const BodyReader& body)
 {
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    if (pRemind != nullptr && body.I16(game_reply::kResult) != 0) {
-        pRemind->ShowTip(body.I16(game_reply::kResult), 0);
+    if (pRemind != nullptr && body.I16(activity_msg::kResult) != 0) {
+        pRemind->ShowTip(body.I16(activity_msg::kResult), 0);
         m_nState = kStateIdle;
         return;
     }

@@ -39,10 +39,6 @@ constexpr int kServerList = 2;
 constexpr int kAwardTable = 92;
 constexpr uint16_t kAwardIdsKey = 42;
 constexpr uint16_t kAwardCountsKey = 41;
-constexpr int kServerNameTable = 89;
-// The server name at byte 34 runs to the record's end.
-constexpr size_t kServerName = 34;
-constexpr size_t kServerNameRecordSize = kServerName + 1;
 
 // Message 112 category 26: which activities are open.
 namespace open_states {
@@ -544,7 +540,7 @@ void CBrickDig::ReadRankList(const BodyReader& body)
     using namespace rank_list;
     const int nCount = body.U8(kRowCount);
     if (body.U8(kListType) == kServerList) {
-        IDataTable* pServerNames = COrvanet::GetSingletonPtr()->GetRecordTable(kServerNameTable, kServerNameRecordSize);
+        IDataTable* pServerNames = COrvanet::GetSingletonPtr()->GetRecordTable(world_zone_table::kTableId, world_zone_table::kRecordSize);
         m_nServerCount = nCount;
         for (int i = 0; i < nCount && i < kRankRows; ++i) {
             const BodyReader row = body.From(kRows + kServerRowSize * static_cast<size_t>(i));
@@ -562,21 +558,14 @@ void CBrickDig::ReadRankList(const BodyReader& body)
     FireRankList();
 }
 
-// "<zone>-<server>" from table 89; "" when no record has that zone and server.
+// "<zone>-<server>" from table 89, whose worlds are our zones and whose zones
+// our servers; "" when no record has that zone and server.
 std::string CBrickDig::ServerTextOf(IDataTable* pServerNames, int nZoneId, int nServerId)
 {
-    if (pServerNames == nullptr)
+    stWorldZoneNames names;
+    if (!FindWorldZoneNames(pServerNames, nZoneId, nServerId, names))
         return std::string();
-    const int nRecords = pServerNames->GetCount();
-    for (int i = 0; i < nRecords; ++i) {
-        const void* pRecord = pServerNames->GetByIndex(i);
-        if (pRecord == nullptr)
-            continue;
-        const BodyReader record = ReadRecord(pServerNames, pRecord);
-        if (record.U8(0) == nZoneId && record.U8(1) == nServerId)
-            return record.Text(2, 32) + "-" + record.Text(kServerName, kUpToRecordEnd);
-    }
-    return std::string();
+    return names.strWorld + "-" + names.strZone;
 }
 
 void CBrickDig::OnMiscMsg(const stEvent* pEvent)

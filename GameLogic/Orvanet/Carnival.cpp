@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -45,14 +46,11 @@ const char* const kDieImagePaths[6] = {
 };
 const char kLandingEffectPath[] = "res/uires/Activities/ThreeYear/siceEff.gsa";
 
-// Message 112 reply: category 4 for activity 123 (stPKData), or category 17,
-// the recharge ranking (its block from byte 3).
+// Message 112 reply: category 4 for activity 123 (stPKData), its chOp at
+// activity_msg::kData, or category 17, the recharge ranking (its block at
+// activity_msg::kCategoryData).
 namespace pk_reply {
-constexpr size_t kCategory = 0;    // u8: 4 or 17
-constexpr size_t kResult = 1;      // i16: 0 read on, else a tip id
-constexpr size_t kActivityId = 3;  // u16, category 4: 123
-constexpr size_t kOp = 5;          // u8, category 4: chOp, the Op answered
-constexpr size_t kPayload = 6;     // category 4: the op's payload (CarnivalDuel.cpp)
+constexpr size_t kPayload = 6;  // category 4: the op's payload (CarnivalDuel.cpp)
 }  // namespace pk_reply
 
 // Kept for the life of the library, as the scripts expect across core objects.
@@ -159,19 +157,19 @@ const CCarnival::OpRoute CCarnival::kOpRoutes[] = {
 // A failed reply only shows its tip; its payload is not read.
 void CCarnival::OnActivityMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(pk_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
-    if (body.U8(pk_reply::kCategory) == kCategoryRanking) {
+    if (body.U8(activity_msg::kCategory) == kCategoryRanking) {
         OnRankingMsg(body);
         return;
     }
-    if (body.U8(pk_reply::kCategory) != kCategoryActivity || body.U16(pk_reply::kActivityId) != kActivityId)
+    if (body.U8(activity_msg::kCategory) != kCategoryActivity || body.U16(activity_msg::kActivityId) != kActivityId)
         return;
-    const int nOp = body.U8(pk_reply::kOp);
+    const int nOp = body.U8(activity_msg::kData);
     const OpRoute* pRoute = nullptr;
     for (const OpRoute& route : kOpRoutes)
         if (route.nOp == nOp)

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include "GameLogic/Orvanet/AlarmFile.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
@@ -27,11 +28,6 @@ constexpr int kWinsVersion = 1;
 constexpr int kWinRecordSize = 80;
 constexpr size_t kNameWidth = 32;
 constexpr size_t kMaxNameBytes = 30;
-// A system tip record of message 32 (type 27).
-namespace system_tip {
-constexpr size_t kTipId = 0;  // i32: the tip's id
-constexpr size_t kText = 6;   // text up to a zero byte or the record's end
-}  // namespace system_tip
 constexpr int kLineHeight = 20;
 constexpr int kPixelsPerByte = 6;
 constexpr int kPixelsPerSecond = 10;
@@ -109,8 +105,8 @@ void CCarnival::OnSystemTip(const BodyReader& tip)
 {
     if (tip.Empty())
         return;
-    const int nTipId = tip.I32(system_tip::kTipId);
-    const std::string strText = tip.Text(system_tip::kText, tip.Size());
+    const int nTipId = tip.I32(system_tip_record::kTipId);
+    const std::string strText = tip.Text(system_tip_record::kText, tip.Size());
     Trace("收到tips(OnChatBuddy)ID:, %d, Msg：%s", nTipId, strText.c_str());
     if (nTipId == kTipWin)
         AddWin(strText);

@@ -1,5 +1,6 @@
 #include "GameLogic/Orvanet/ColorBall.h"
 
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Orvanet/ScreenEffect.h"
 #include "GameLogic/Shared/BodyReader.h"
@@ -27,11 +28,8 @@ enum Op
     kOpWelfare = 5,
 };
 
-// Message 112, category 4, activity 122 reply.
+// Message 112, category 4, activity 122 reply, by the Op at activity_msg::kData.
 namespace ball_reply {
-constexpr size_t kCategory = 0;   // u8: 4, a reply
-constexpr size_t kResult = 1;     // i16: 0 or -1 read on, else a tip id
-constexpr size_t kOperation = 5;  // u8: the Op answered
 constexpr size_t kLitCount = 6;   // i8, operations 1 and 2: balls lit so far
 constexpr size_t kLitToday = 7;   // u8, operations 1 and 2: 0 while today's ball is still to light
 constexpr size_t kWelfare = 6;    // u8, operation 5: 1 when the welfare state is to be shown
@@ -148,14 +146,14 @@ void CColorBall::SendOp(int nOp)
 void CColorBall::OnActivityMsg(const BodyReader& body)
 {
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    if (body.U8(ball_reply::kCategory) != kCategoryReply || pRemind == nullptr)
+    if (body.U8(activity_msg::kCategory) != kCategoryReply || pRemind == nullptr)
         return;
-    const int nResult = body.I16(ball_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0 && nResult != -1) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    switch (body.U8(ball_reply::kOperation)) {
+    switch (body.U8(activity_msg::kData)) {
     case kOpState: ReadState(body); break;
     case kOpLight:
         ReadState(body);

@@ -8,7 +8,6 @@
 #include <vector>
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Shared/BodyReader.h"
-#include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -22,10 +21,6 @@ constexpr char kFilePath[] = "./Config/Original/Fairy.db";
 constexpr char kMagic[] = "Zk7Fairy";
 constexpr int kVersion = 2;
 constexpr size_t kFieldSize = 260;
-constexpr int kWorldTable = 89;
-// The zone name at byte 34 runs to the record's end.
-constexpr size_t kWorldZoneName = 34;
-constexpr size_t kWorldRecordSize = kWorldZoneName + 1;
 constexpr size_t kMaxBroadcasts = 51;
 constexpr size_t kBarLines = 50;
 constexpr int kBarPixelsPerSecond = 48;
@@ -47,26 +42,15 @@ void CFairyCall::OnBroadcastTip(const BodyReader& text)
     char szNum[32] = "";
     if (ReadTipInt(pText, nWorldZone) && ReadTipWord(pText, szName, sizeof(szName) - 1) && ReadTipInt(pText, nItemId))
         ReadTipWord(pText, szNum, sizeof(szNum) - 1);
-    BodyReader row;
-    bool bFound = false;
-    IDataTable* pWorlds = GetCheckedTable(m_pResourceMgr, kWorldTable, kWorldRecordSize);
-    ForEachRecord(pWorlds, [&](const void* pRecord) {
-        const BodyReader candidate = ReadRecord(pWorlds, pRecord);
-        if (!bFound && candidate.U8(0) == nWorldZone / 10 && candidate.U8(1) == nWorldZone % 10) {
-            row = candidate;
-            bFound = true;
-        }
-    });
-    if (!bFound)
+    IDataTable* pWorlds = GetCheckedTable(m_pResourceMgr, world_zone_table::kTableId, world_zone_table::kRecordSize);
+    stWorldZoneNames names;
+    if (!FindWorldZoneNames(pWorlds, nWorldZone / 10, nWorldZone % 10, names))
         return;
-    char szWorld[33];
-    row.CopyText(2, 32, szWorld, sizeof(szWorld));
-    const std::string strZone = row.Text(kWorldZoneName, kUpToRecordEnd);
     char szItemName[kItemNameSize];
     GetItemName(nItemId, szItemName);
     char szLine[512];
-    std::snprintf(szLine, sizeof(szLine), "/C30恭喜/C28【%s】【%s】/C30的玩家/C16%s/C30获得%s%s   ", szWorld, strZone.c_str(), szName,
-                  szItemName, szNum);
+    std::snprintf(szLine, sizeof(szLine), "/C30恭喜/C28【%s】【%s】/C30的玩家/C16%s/C30获得%s%s   ", names.strWorld.c_str(),
+                  names.strZone.c_str(), szName, szItemName, szNum);
     AddBroadcast(std::string(szLine, strnlen(szLine, kBroadcastChars)));
 }
 

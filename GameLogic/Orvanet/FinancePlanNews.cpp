@@ -3,6 +3,7 @@
 #include <cstring>
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Orvanet/FinancePlan.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -30,12 +31,9 @@ size_t FieldEnd(const std::string& strText, size_t nFrom)
 
 void CFinancePlan::OnSystemTip(const BodyReader& tip)
 {
-    // The system tip record of message 32.
-    constexpr size_t kTipId = 0;  // i32: the tip's id
-    constexpr size_t kText = 6;   // text up to a zero byte or the record's end
-    if (tip.Empty() || m_pItemLogic == nullptr || tip.I32(kTipId) != kTipPurchase)
+    if (tip.Empty() || m_pItemLogic == nullptr || tip.I32(system_tip_record::kTipId) != kTipPurchase)
         return;
-    AddNews(tip.Text(kText, tip.Size()));
+    AddNews(tip.Text(system_tip_record::kText, tip.Size()));
 }
 
 // "buyer count item": the new line goes where the list is shown next.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include "GameLogic/Orvanet/GrowthHelper.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -24,12 +25,6 @@ constexpr uint32_t kLineColor = 0xffff0000;
 constexpr uint32_t kTextColor = 0xff64c8fa;
 constexpr size_t kItemTipChars = 1280;
 constexpr size_t kChartTextSize = 260;
-
-// Message 112 replies 21 and 22: the envelope.
-namespace growth_reply {
-constexpr size_t kKind = 0;    // u8: kReplyBattlePower or kReplyActivityProgress
-constexpr size_t kResult = 1;  // i16: 0 ok; any other value drops the reply
-}  // namespace growth_reply
 
 // Message 112 reply 21: the battle-power history.
 namespace battle_power {
@@ -72,11 +67,11 @@ void CGrowthHelper::RequestGrowthData()
 int CGrowthHelper::OnActivityMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I16(growth_reply::kResult) != 0)
+    if (body.Empty() || body.I16(activity_msg::kResult) != 0)
         return 0;  // a failed reply is dropped without a tip
-    if (body.U8(growth_reply::kKind) == kReplyBattlePower)
+    if (body.U8(activity_msg::kCategory) == kReplyBattlePower)
         ReadBattlePower(body);
-    else if (body.U8(growth_reply::kKind) == kReplyActivityProgress)
+    else if (body.U8(activity_msg::kCategory) == kReplyActivityProgress)
         ReadActivityProgress(body);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/HeroPWorldTeam.h"
 
 #include <cstring>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -43,9 +44,9 @@ constexpr size_t kType = 3;       // u8: 4, 9, 11, 12 the members changed; 8 a n
 constexpr size_t kLeaderGid = 4;  // type 8: i64, the new leader's GID
 }  // namespace team_msg
 
-// Message 43 replies with result 0, as the core passes them on.
+// Message 43 replies with result 0, as the core passes them on; types 28 to 31
+// (pworld_msg::kType) are the form's.
 namespace pworld_reply {
-constexpr size_t kType = 2;         // u8: 28 to 31 are the form's
 constexpr size_t kLockMask = 3;     // type 28: u32, bit i clear sets lock flag i to 1, set to 0
 constexpr size_t kPick = 3;         // type 29: i8, the picture the wheel stops on, modulo 5
 constexpr size_t kMateGid = 3;      // type 30: i64, the mate who chose
@@ -212,7 +213,7 @@ int CHeroPWorldTeam::OnTeamMessage(const stEvent* pEvent)
 
 void CHeroPWorldTeam::OnPWorldMessage(const BodyReader& body)
 {
-    switch (body.U8(pworld_reply::kType)) {
+    switch (body.U8(pworld_msg::kType)) {
     case 28: {
         const uint32_t uMask = body.U32(pworld_reply::kLockMask);
         for (int i = 0; i < kLockCount; ++i)

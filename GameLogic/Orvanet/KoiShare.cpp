@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/KoiShare.h"
 
 #include <cstdio>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -22,10 +23,8 @@
 namespace {
 constexpr int kCategoryReply = 4;
 // Message 112, category 4, activity 40 reply: a koi the player received.
-// Its result (i16 at 1) is not read.
+// Its result (activity_msg::kResult) is not read.
 namespace koi_received {
-constexpr size_t kCategory = 0;      // u8: 4, a reply
-constexpr size_t kActivityId = 3;    // u16: 40
 constexpr size_t kFirstNumber = 5;   // i32: first number shown with the text
 constexpr size_t kSecondNumber = 9;  // i32: second number shown with the text
 constexpr size_t kText = 13;         // text up to a zero byte, at most kTextChars of it taken
@@ -128,7 +127,7 @@ void CKoiShare::FireNationalNewDay()
 // The result code is not the script's business.
 void CKoiShare::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(koi_received::kCategory) != kCategoryReply || body.U16(koi_received::kActivityId) != kActivityId)
+    if (body.U8(activity_msg::kCategory) != kCategoryReply || body.U16(activity_msg::kActivityId) != kActivityId)
         return;
     char szText[koi_received::kTextChars + 1];
     body.CopyText(koi_received::kText, koi_received::kTextChars, szText, sizeof(szText));

@@ -4,6 +4,7 @@
 #include "GameLogic/Orvanet/Marriage.h"
 
 #include <cstdio>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -58,8 +59,7 @@ constexpr size_t kWornItemId = 11;
 
 // Message 112, category 13 reply: the lovers' vote ranking, whose block from
 // kVoteBlock is kept as it came.
-constexpr size_t kVoteCategory = 0;  // u8: 13
-constexpr size_t kVoteBlock = 3;     // kVoteBlockSize bytes: the block below
+constexpr size_t kVoteBlock = 3;  // kVoteBlockSize bytes: the block below
 // In the block:
 constexpr size_t kVoteRowCount = 0;   // u8: rows, at most kVoteRows kept
 constexpr size_t kVoteValueB = 1;     // i16: the script's third value
@@ -308,7 +308,7 @@ void CMarriage::SendChangeHead(int nList, int nIndex)
 
 void CMarriage::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(kVoteCategory) != kCategoryVoteRank || m_pGameUI == nullptr)
+    if (body.U8(activity_msg::kCategory) != kCategoryVoteRank || m_pGameUI == nullptr)
         return;
     body.Copy(kVoteBlock, m_VoteBlock, sizeof(m_VoteBlock));
     const BodyReader block(m_VoteBlock, sizeof(m_VoteBlock));

@@ -41,3 +41,9 @@ namespace misc_msg {
 constexpr size_t kSubCommand = 0;  // u8: whose reply it is; its data follow
 constexpr size_t kResult = 10251;  // i16: 0 ok, else a tip string id
 }  // namespace misc_msg
+
+// Message 32, kind 27: a system tip record, as its owners are given it.
+namespace system_tip_record {
+constexpr size_t kTipId = 0;  // i32: the tip's string id; its values follow
+constexpr size_t kText = 6;   // text up to a zero byte or the record's end
+}  // namespace system_tip_record

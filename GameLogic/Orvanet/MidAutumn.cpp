@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/MidAutumn.h"
 
 #include <iterator>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Registration.h"
@@ -19,13 +20,11 @@ constexpr int kEventScore = 619;
 // A failed query still carries the score.
 constexpr int kResultNoScore = -1;
 
-// Message 112, category 19 reply whose byte 3 is 1 (the core routes no other
-// here): the mid-autumn score.
+// Message 112, category 19 reply whose counter kind is 1 (the core routes no
+// other here): the mid-autumn score. A result of 0 or -1 carries the score.
 namespace score_reply {
-constexpr size_t kResult = 1;   // i16: 0 or -1 carry the score, else a tip id
-constexpr size_t kChannel = 3;  // u8: 1
-constexpr size_t kItem = 4;     // i16: 39, the score item
-constexpr size_t kScore = 8;    // i32: the player's score
+constexpr size_t kItem = 4;   // i16: 39, the score item
+constexpr size_t kScore = 8;  // i32: the player's score
 }  // namespace score_reply
 
 int lua_QueryMidAutumnInfo(lua_State* L)
@@ -63,9 +62,9 @@ void CMidAutumn::QueryScore()
 
 void CMidAutumn::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(score_reply::kChannel) != kChannelMidAutumn || body.I16(score_reply::kItem) != kScoreItem)
+    if (body.U8(activity_msg::kCounterKind) != kChannelMidAutumn || body.I16(score_reply::kItem) != kScoreItem)
         return;
-    const int nResult = body.I16(score_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0 && nResult != kResultNoScore) {
         if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem())
             pRemind->ShowTip(nResult, 0);

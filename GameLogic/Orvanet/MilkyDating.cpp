@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
@@ -38,11 +39,9 @@ constexpr int kBands = 10;
 constexpr int kGroups = 3;
 constexpr int kBeansPerGroup = 7;
 
-// Message 112, category 4, activity 32 reply (operations 1 and 2 alike).
+// Message 112, category 4, activity 32 reply (operations 1 query and 2 pick
+// alike).
 namespace beans_reply {
-constexpr size_t kCategory = 0;    // u8: 4, a reply
-constexpr size_t kResult = 1;      // i16: 0 read on, else a tip id
-constexpr size_t kOperation = 5;   // u8: 1 query, 2 pick
 constexpr size_t kFirstGroup = 6;  // three groups of kGroupSize bytes
 constexpr size_t kGroupSize = 11;
 // In a group:
@@ -166,14 +165,14 @@ void CMilkyDating::SendPick(int nFirst, int nSecond)
 
 void CMilkyDating::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(beans_reply::kCategory) != 4)
+    if (body.U8(activity_msg::kCategory) != 4)
         return;
-    const int nResult = body.I16(beans_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem(); pRemind != nullptr && nResult != 0) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    const int nOp = body.U8(beans_reply::kOperation);
+    const int nOp = body.U8(activity_msg::kData);
     if (nOp != kOpQuery && nOp != kOpPick)
         return;
     std::string strBeans;

@@ -189,7 +189,7 @@ int CMon4Act::OnActivityMsg(const stEvent* pEvent)
     if (body.Empty())
         return 0;
     for (const auto& route : kRoutes)
-        if (route.nCategory == body.U8(panel_reply::kCategory))
+        if (route.nCategory == body.U8(activity_msg::kCategory))
             (this->*route.pfnReply)(body);
     return 0;
 }

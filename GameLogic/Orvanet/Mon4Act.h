@@ -8,6 +8,7 @@
 #include "IMon4Act.h"
 #include "ModuleHelper.h"
 #include "kernel.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Mon4ActAlarm.h"
 #include "GameLogic/Orvanet/Mon4ActExam.h"
 #include "GameLogic/Orvanet/Mon4ActVote.h"
@@ -29,12 +30,10 @@ class IResourceMgr;
 class IStatusList;
 struct stDateTime;
 
-// Message 112 replies of the panel: byte 0 the category, 4 sign-in and make-up
-// (the activity envelope), 14 vote and lottery, 16 exam, 19 make-up's second form.
+// Message 112 replies of the panel by activity_msg::kCategory: 4 sign-in and
+// make-up (the activity envelope), 14 vote and lottery, 16 exam, 19 make-up's
+// second form. Categories 14 and 16 carry the operation's fields below.
 namespace panel_reply {
-constexpr size_t kCategory = 0;  // u8
-// Categories 14 and 16:
-constexpr size_t kResult = 1;     // i16: 0 ok, else a tip id
 constexpr size_t kOperation = 3;  // u8: which reply of the category
 constexpr size_t kData = 4;       // the operation's fields start here
 }  // namespace panel_reply
@@ -160,7 +159,7 @@ private:
     int OnInit(const stEvent* pEvent);
     int OnRelease(const stEvent* pEvent);
     int OnRoleDataReady(const stEvent* pEvent);
-    // Message 112: the panel's replies, by panel_reply::kCategory.
+    // Message 112: the panel's replies, by activity_msg::kCategory.
     int OnActivityMsg(const stEvent* pEvent);
     // Message 52: the exam's replies, tagged 95 or 96.
     int OnQuizMsg(const stEvent* pEvent);

@@ -103,7 +103,7 @@ void CMon4Act::SendExamFollowUps()
 
 void CMon4Act::OnExamReply(const BodyReader& body)
 {
-    const int nResult = body.I16(panel_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;

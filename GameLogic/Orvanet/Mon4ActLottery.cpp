@@ -148,7 +148,7 @@ int CMon4Act::SecondsSinceLotteryStart()
 
 void CMon4Act::OnDrawResult(const BodyReader& body)
 {
-    const int nResult = body.I16(panel_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
@@ -159,7 +159,7 @@ void CMon4Act::OnDrawResult(const BodyReader& body)
 
 void CMon4Act::OnHistory(const BodyReader& body)
 {
-    const int nResult = body.I16(panel_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 #include "StringDecoder.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Mon4ActCalendar.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
@@ -15,13 +16,11 @@ constexpr int kMakeUpActivity = 118;
 constexpr int kRewardDays = 16;
 const char kSignEffect[] = "UI.gameui.AllGetSomethingDlg.btnSignEnter.eff";
 
-// Message 112, category 4 (the activity envelope): the sign-in and make-up states.
+// Message 112, category 4 (the activity envelope): the sign-in and make-up
+// states of kSignActivity or kMakeUpActivity, operation 1 signed in, 2 queried.
 namespace sign_state {
-constexpr size_t kResult = 1;      // i16: 0 ok, else a tip id
-constexpr size_t kActivity = 3;    // u16: kSignActivity or kMakeUpActivity
-constexpr size_t kOperation = 5;   // u8: 1 signed in, 2 queried
-constexpr size_t kMaskLow = 6;     // u32: sign-in days 0 to 31; make-up: the reward mask, two bits a day
-constexpr size_t kMaskHigh = 10;   // u32: sign-in days 32 and on
+constexpr size_t kMaskLow = 6;    // u32: sign-in days 0 to 31; make-up: the reward mask, two bits a day
+constexpr size_t kMaskHigh = 10;  // u32: sign-in days 32 and on
 }  // namespace sign_state
 
 // Message 112, category 19: the make-up state's second form.
@@ -103,7 +102,7 @@ void CMon4Act::SetRewardMask(int nMask)
 
 void CMon4Act::OnActivityReply(const BodyReader& body)
 {
-    const int nActivity = body.U16(sign_state::kActivity);
+    const int nActivity = body.U16(activity_msg::kActivityId);
     if (nActivity == kSignActivity)
         OnSignState(body);
     else if (nActivity == kMakeUpActivity)
@@ -112,13 +111,13 @@ void CMon4Act::OnActivityReply(const BodyReader& body)
 
 void CMon4Act::OnSignState(const BodyReader& body)
 {
-    const int nResult = body.I16(sign_state::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
     SetSignMask(body.U32(sign_state::kMaskLow), body.U32(sign_state::kMaskHigh));
-    const int nOperation = body.U8(sign_state::kOperation);
+    const int nOperation = body.U8(activity_msg::kData);
     if (nOperation == 1)
         ShowTip(55307);
     if (nOperation == 2 && s_bSignEffectPending) {
@@ -130,13 +129,13 @@ void CMon4Act::OnSignState(const BodyReader& body)
 
 void CMon4Act::OnMakeUpState(const BodyReader& body)
 {
-    const int nResult = body.I16(sign_state::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         ShowTip(nResult);
         return;
     }
     SetRewardMask(body.I32(sign_state::kMaskLow));
-    if (body.U8(sign_state::kOperation) == 1)
+    if (body.U8(activity_msg::kData) == 1)
         ShowTip(55441);
 }
 

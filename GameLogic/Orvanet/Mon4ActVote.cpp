@@ -188,7 +188,7 @@ void CMon4Act::SendVoteInfoReq()
 
 void CMon4Act::OnVoteInfo(const BodyReader& body)
 {
-    const int nResult = body.I16(panel_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult == kLotteryClosed) {
         m_bLotteryOpen = false;
         ShowWindow(kVoteLotteryEntry, false);

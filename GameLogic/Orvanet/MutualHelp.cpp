@@ -1,5 +1,6 @@
 #include "GameLogic/Orvanet/MutualHelp.h"
 
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -40,8 +41,6 @@ constexpr int kLevelAttr = 103;
 
 // Message 112, category 23 reply: the task states (sub-types 1, 2 and 3 alike).
 namespace task_states {
-constexpr size_t kCategory = 0;  // u8: 23
-constexpr size_t kResult = 1;    // i16: 0 read on, else a tip id
 constexpr size_t kSubType = 3;   // u8: 1 issue, 2 take, 3 refresh
 constexpr size_t kStates = 4;    // i32 each, kStateSize bytes apart: ten task states in row order
 constexpr size_t kStateSize = 4;
@@ -205,13 +204,13 @@ void CMutualHelp::SendRequest(int nRequest)
 // Without a tip module the result is not looked at.
 void CMutualHelp::OnActivityMsg(const BodyReader& body)
 {
-    const int nResult = body.I16(task_states::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0 && m_pRemindSystem != nullptr) {
         m_pRemindSystem->ShowTip(nResult, 0);
         return;
     }
     const int nSubType = body.U8(task_states::kSubType);
-    if (body.U8(task_states::kCategory) == kCategory && nSubType >= 1 && nSubType <= 3)
+    if (body.U8(activity_msg::kCategory) == kCategory && nSubType >= 1 && nSubType <= 3)
         ReadTaskStates(body);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostTables.h"
@@ -49,20 +50,17 @@ constexpr size_t kTipChars = 1280;
 
 // Message 15, sub-command 48 reply.
 namespace pray_reply {
-constexpr size_t kSubCommand = 0;        // u8: 48
-constexpr size_t kResult = 1;            // i16: 0 ok, else a tip id
-constexpr size_t kType = 3;              // u8: 1 and 2 item info (1 also opens), 3 the prize
-constexpr size_t kValue1 = 4;            // i32: types 1, 2 the script's first value; type 3 the prize's item type id
-constexpr size_t kValue2 = 8;            // i32: types 1, 2 the script's second value
-constexpr size_t kValue3 = 12;           // i32: types 1, 2 the script's third value
-constexpr size_t kFlag = 16;             // u8: types 1, 2 passed to the script as 1 when non-zero
-constexpr size_t kChannelError = 10251;  // i16: 0 ok, else a tip id taken before the result
+constexpr size_t kResult = 1;   // i16: 0 ok, else a tip id, taken after misc_msg::kResult
+constexpr size_t kType = 3;     // u8: 1 and 2 item info (1 also opens), 3 the prize
+constexpr size_t kValue1 = 4;   // i32: types 1, 2 the script's first value; type 3 the prize's item type id
+constexpr size_t kValue2 = 8;   // i32: types 1, 2 the script's second value
+constexpr size_t kValue3 = 12;  // i32: types 1, 2 the script's third value
+constexpr size_t kFlag = 16;    // u8: types 1, 2 passed to the script as 1 when non-zero
 }  // namespace pray_reply
 
 // Message 112, category 12 reply: the prayer ranking, whose block from
 // kRankBlock is kept as it came.
 namespace rank_reply {
-constexpr size_t kCategory = 0;   // u8: 12
 constexpr size_t kRankBlock = 3;  // kRankBlockSize bytes: the block below
 // In the block:
 constexpr size_t kRowCount = 0;  // u8: rows, at most kMaxRankRows kept
@@ -240,9 +238,9 @@ void CNewYearPray::UsePrayerItem()
 
 void CNewYearPray::OnMiscMsg(const BodyReader& body)
 {
-    if (body.U8(pray_reply::kSubCommand) != kMiscCommand)
+    if (body.U8(misc_msg::kSubCommand) != kMiscCommand)
         return;
-    const int nChannelError = body.I16(pray_reply::kChannelError);
+    const int nChannelError = body.I16(misc_msg::kResult);
     const int nError = nChannelError != 0 ? nChannelError : body.I16(pray_reply::kResult);
     if (nError != 0) {
         if (m_pRemindSystem != nullptr)
@@ -268,7 +266,7 @@ void CNewYearPray::OnMiscMsg(const BodyReader& body)
 
 void CNewYearPray::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(rank_reply::kCategory) != kCategoryRanking)
+    if (body.U8(activity_msg::kCategory) != kCategoryRanking)
         return;
     body.Copy(rank_reply::kRankBlock, m_RankBlock, sizeof(m_RankBlock));
     FireUIEvent(m_pGameUI, 546, "%d,%d", 1, m_RankBlock[rank_reply::kRowCount]);

@@ -136,9 +136,8 @@ const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
 // from its offset; the carnival then sees every one of them.
 constexpr int kSystemTipKind = 27;
 namespace system_tip {
-constexpr size_t kKind = 0;    // u16: kSystemTipKind for a routed tip
-constexpr size_t kTipId = 47;  // i32: the tip's string id; its values follow
-constexpr size_t kText = 53;   // the fairy call's tips: their text
+constexpr size_t kKind = 0;     // u16: kSystemTipKind for a routed tip
+constexpr size_t kRecord = 47;  // the tip record (system_tip_record); the fairy call's tips get its text
 }  // namespace system_tip
 struct SystemTipRoute
 {
@@ -151,10 +150,10 @@ void ToFinancePlan(COrvanet& core, const BodyReader& tip)
     core.GetFinancePlan().OnSystemTip(tip);
 }
 const SystemTipRoute kSystemTipRoutes[] = {
-    {CFinancePlan::kTipPurchase, system_tip::kTipId, ToFinancePlan},
-    {CFinancePlan::kTipPurchaseOther, system_tip::kTipId, ToFinancePlan},
-    {CFairyCall::kTipCallResult, system_tip::kText, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnCallResult(text); }},
-    {CFairyCall::kTipBroadcast, system_tip::kText, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnBroadcastTip(text); }},
+    {CFinancePlan::kTipPurchase, system_tip::kRecord, ToFinancePlan},
+    {CFinancePlan::kTipPurchaseOther, system_tip::kRecord, ToFinancePlan},
+    {CFairyCall::kTipCallResult, system_tip::kRecord + system_tip_record::kText, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnCallResult(text); }},
+    {CFairyCall::kTipBroadcast, system_tip::kRecord + system_tip_record::kText, [](COrvanet& core, const BodyReader& text) { core.GetFairyCall().OnBroadcastTip(text); }},
     {0, 0, nullptr},
 };
 }  // namespace
@@ -196,11 +195,11 @@ int COrvanet::OnSystemTipMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.U16(system_tip::kKind) != kSystemTipKind)
         return 0;
-    const int nTipId = body.I32(system_tip::kTipId);
+    const int nTipId = body.I32(system_tip::kRecord + system_tip_record::kTipId);
     for (const SystemTipRoute* pRoute = kSystemTipRoutes; pRoute->pfn != nullptr; ++pRoute)
         if (pRoute->nTipId == nTipId)
             pRoute->pfn(*this, body.From(pRoute->nOffset));
-    m_Carnival.OnSystemTip(body.From(system_tip::kTipId));
+    m_Carnival.OnSystemTip(body.From(system_tip::kRecord));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <lua.hpp>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostTables.h"
@@ -19,12 +20,6 @@ constexpr int kScriptNotice = 3;
 constexpr int kTallyNotice = 4;
 constexpr int kItemTable = 2;
 constexpr int kShownRows = 9;
-
-// Message 43: a report kind, then the report.
-namespace progress_msg {
-constexpr size_t kKind = 2;    // i8: kHarvestReport or kChangeReport, else not ours
-constexpr size_t kReport = 3;  // the report, as harvest_report or change_report
-}  // namespace progress_msg
 
 // The rows that open both reports.
 namespace report_rows {
@@ -146,21 +141,23 @@ IItemIcon* CPBufActivities::GetReportItemView(int nSlot)
     return m_stReports.apItem[nSlot]->GetIcon();
 }
 
+// Message 43 of type kHarvestReport or kChangeReport: the report, as
+// harvest_report or change_report.
 int CPBufActivities::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (body.Empty())
         return 1;
-    switch (body.I8(progress_msg::kKind)) {
+    switch (body.I8(pworld_msg::kType)) {
     case kHarvestReport:
         m_stReports.ReleaseItems();
-        m_stReports.Fill(body.From(progress_msg::kReport), m_pItemLogic);
+        m_stReports.Fill(body.From(pworld_msg::kData), m_pItemLogic);
         Fire4(3, 3, 0, 0);
         Fire4(3, 1, 0, 0);
         return 1;
     case kChangeReport:
         // A short report leaves zeros, never the bytes of an older one.
-        body.From(progress_msg::kReport).Copy(0, m_stReports.abyChange, stHarvestReports::kChangeSize);
+        body.From(pworld_msg::kData).Copy(0, m_stReports.abyChange, stHarvestReports::kChangeSize);
         Fire4(3, 2, 0, 0);
         return 1;
     }

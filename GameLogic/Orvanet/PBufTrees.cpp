@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/Request.h"
@@ -30,7 +31,6 @@ constexpr size_t kLevel = 2;       // i16: 0 the status ended
 
 // Message 15, sub-command 45: the tree replies.
 namespace tree_reply {
-constexpr size_t kSubCommand = 0;  // i8: 45
 constexpr size_t kKind = 1;        // i8: 0 a code, 1 a reward, 2 watered
 constexpr size_t kRewardKind = 2;  // i8: kind 1, 3 or 4
 constexpr size_t kRewardValue = 3; // i32: kind 1
@@ -172,7 +172,7 @@ void CPBufActivities::LoseTree(int nStatusId)
 int CPBufActivities::OnMiscMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.Empty() || body.I8(tree_reply::kSubCommand) != 45)
+    if (body.Empty() || body.I8(misc_msg::kSubCommand) != 45)
         return 0;
     switch (body.I8(tree_reply::kKind)) {
     case 1: OnTreeReward(body); break;

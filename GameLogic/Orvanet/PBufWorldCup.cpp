@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <lua.hpp>
 #include <sstream>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
@@ -26,14 +27,6 @@ constexpr size_t kTeamDescOffset = 33;
 constexpr uint32_t kRepeatMs = 15000;
 constexpr int kOpChooseTeam = 1;
 constexpr int kOpDaily = 5;
-
-// Message 112, activity 23: the envelope of the world-cup replies.
-namespace world_cup_msg {
-constexpr size_t kCategory = 0;   // u8: 4, a reply
-constexpr size_t kResult = 1;     // i16: 0 ok, else a tip id
-constexpr size_t kActivity = 3;   // u16: kWorldCupActivity, else not ours
-constexpr size_t kOperation = 5;  // u8: the operation; the reply's data follow it
-}  // namespace world_cup_msg
 
 // 0..365 of the wall clock's local date; -1 when it has none.
 int LocalDayOfYear()
@@ -108,17 +101,17 @@ int CPBufActivities::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (m_pGameUI == nullptr || body.Empty())
         return 1;
-    if (body.U8(world_cup_msg::kCategory) != 4 || body.U16(world_cup_msg::kActivity) != kWorldCupActivity)
+    if (body.U8(activity_msg::kCategory) != 4 || body.U16(activity_msg::kActivityId) != kWorldCupActivity)
         return 0;
-    if (const int nResult = body.I16(world_cup_msg::kResult)) {
+    if (const int nResult = body.I16(activity_msg::kResult)) {
         if (m_pRemindSystem == nullptr)
             return 1;
         m_pRemindSystem->ShowTip(nResult, 0);
         return 0;
     }
-    const int nOp = body.U8(world_cup_msg::kOperation);
+    const int nOp = body.U8(activity_msg::kData);
     m_mapRequestTime[nOp] = nOp == kOpDaily ? LocalDayOfYear() : static_cast<int>(platform::GetTickCount());
-    m_stWorldCup.OnReply(body.From(world_cup_msg::kOperation), GetCheckedTable(m_pResourceMgr, kMatchTable, kMatchDateRecordSize));
+    m_stWorldCup.OnReply(body.From(activity_msg::kData), GetCheckedTable(m_pResourceMgr, kMatchTable, kMatchDateRecordSize));
     if (m_nWorldCupPage != -1)
         FireUIEvent(m_pGameUI, kBufActivitiesEvent, "%d,%d,%d,%d,%d,%d", m_nWorldCupPage, 1, 0, 0, 0, 0);
     return 1;

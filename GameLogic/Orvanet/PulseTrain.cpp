@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostTables.h"
@@ -36,12 +37,10 @@ enum PulseOp
     kOpHoleInfo = 5,
 };
 
-// Message 15 reply of sub-command 58 or 56.
+// Message 15 reply of sub-command 58 pulse training or 56 the batch commit.
 namespace misc_reply {
-constexpr size_t kSubCommand = 0;  // u8: 58 pulse training, 56 the batch commit
-constexpr size_t kOp = 1;          // u8, sub-command 58: the PulseOp answered
-constexpr size_t kPayload = 2;     // sub-command 58: the op's payload, below
-constexpr size_t kResult = 10251;  // i16: 0 ok, else a tip id
+constexpr size_t kOp = 1;       // u8, sub-command 58: the PulseOp answered
+constexpr size_t kPayload = 2;  // sub-command 58: the op's payload, below
 }  // namespace misc_reply
 
 // Payloads of the pulse ops, from their first byte: ops 2, 3 and 4 carry one
@@ -248,10 +247,10 @@ void CPulseTrain::SendBatchCommit(const uint8_t (&commit)[kBatchCommitSize])
 
 void CPulseTrain::OnMiscMsg(const BodyReader& body)
 {
-    const uint8_t uSub = body.U8(misc_reply::kSubCommand);
+    const uint8_t uSub = body.U8(misc_msg::kSubCommand);
     if (uSub != kSubPulse && uSub != kSubBatchCommit)
         return;
-    const int16_t nResult = body.I16(misc_reply::kResult);
+    const int16_t nResult = body.I16(misc_msg::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nResult, 0);

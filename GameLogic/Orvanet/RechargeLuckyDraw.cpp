@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -31,11 +32,9 @@ constexpr int kCellWheel = 1000;
 
 // Message 15, sub-command 47 reply.
 namespace draw_reply {
-constexpr size_t kSubCommand = 0;        // u8: 47
-constexpr size_t kResult = 1;            // i16: 0 ok, else a tip id
-constexpr size_t kType = 3;              // u8: 1 history, 2 draw result
-constexpr size_t kPayload = 4;           // the type's payload, below
-constexpr size_t kChannelError = 10251;  // i16: 0 ok, else a tip id
+constexpr size_t kResult = 1;   // i16: 0 ok, else a tip id
+constexpr size_t kType = 3;     // u8: 1 history, 2 draw result
+constexpr size_t kPayload = 4;  // the type's payload, below
 }  // namespace draw_reply
 
 // The history payload (type 1).
@@ -137,9 +136,9 @@ int CRechargeLuckyDraw::SetState(int nState)
 // The channel's error code counts even when the result says success.
 void CRechargeLuckyDraw::OnMiscMsg(const BodyReader& body)
 {
-    if (body.U8(draw_reply::kSubCommand) != kSubCommand)
+    if (body.U8(misc_msg::kSubCommand) != kSubCommand)
         return;
-    const int nChannelError = body.I16(draw_reply::kChannelError);
+    const int nChannelError = body.I16(misc_msg::kResult);
     const int nResult = body.I16(draw_reply::kResult);
     if (nChannelError != 0 || nResult != 0) {
         ShowError(nChannelError != 0 ? nChannelError : nResult);

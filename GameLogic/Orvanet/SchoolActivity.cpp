@@ -1,6 +1,7 @@
 #include "GameLogic/Orvanet/SchoolActivity.h"
 
 #include <cstdio>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -92,11 +93,9 @@ const UICallbackRow kUICallbacks[] = {
     {13, &CSchoolActivity::OnAwardClick, 0},
 };
 
-// Message 112, category 4, activity 132 reply (operations 1 and 2 alike).
+// Message 112, category 4, activity 132 reply (operations 1 query and 2 claim
+// alike).
 namespace board_reply {
-constexpr size_t kCategory = 0;       // u8: 4, a reply
-constexpr size_t kResult = 1;         // i16: 0 read on, else a tip id
-constexpr size_t kOperation = 5;      // u8: 1 query, 2 claim
 constexpr size_t kTotalVibrancy = 6;  // i32: the total vibrancy
 constexpr size_t kOnlineTime = 10;    // i32: the online time, passed to the script as it comes
 constexpr size_t kTimesDone = 14;     // i8 each, one byte apart: times done of rows 0..16
@@ -199,15 +198,15 @@ void CSchoolActivity::ClickAward(int nCell)
 // Without a tip module the result is not looked at.
 void CSchoolActivity::OnActivityMsg(const BodyReader& body)
 {
-    if (body.U8(board_reply::kCategory) != kCategoryReply)
+    if (body.U8(activity_msg::kCategory) != kCategoryReply)
         return;
     IRemindSystem* pRemind = COrvanet::GetSingletonPtr()->GetRemindSystem();
-    const int nResult = body.I16(board_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (pRemind != nullptr && nResult != 0) {
         pRemind->ShowTip(nResult, 0);
         return;
     }
-    const int nOp = body.U8(board_reply::kOperation);
+    const int nOp = body.U8(activity_msg::kData);
     if (nOp == kOpQuery || nOp == kOpClaim)
         ReadBoard(body);
 }

@@ -1,17 +1,13 @@
 #include "GameLogic/Orvanet/ShiTuTongLe.h"
 
 #include <lua.hpp>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIEvent.h"
 
 namespace {
 constexpr int kShowGainEvent = 236;  // "OnShowShiTuTongLeGainDlg"
-constexpr int kEndCode = 31448;      // message 43: the stay is over
-
-// Message 43: a progress code.
-namespace progress_msg {
-constexpr size_t kCode = 0;  // i16: kEndCode ends the stay
-}
+constexpr int kEndCode = 31448;      // message 43's result: the stay is over
 
 const LuaFunctionRow kLuaFunctions[] = {
     {"lua_GetShiTuTongLeCurGain", LuaMember<CShiTuTongLe, &CShiTuTongLe::PushCurGain>},
@@ -50,7 +46,7 @@ void CShiTuTongLe::OnStayLeft()
 int CShiTuTongLe::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (m_bActive && body.Size() >= 2 && body.I16(progress_msg::kCode) == kEndCode)
+    if (m_bActive && body.Size() >= 2 && body.I16(pworld_msg::kResult) == kEndCode)
         FireUIEvent(m_pGameUI, kShowGainEvent, "%d", 0);
     return 0;
 }

@@ -1,19 +1,15 @@
 #include "GameLogic/Orvanet/SiZiLianZhu.h"
 
 #include <lua.hpp>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/UIEvent.h"
 
 namespace {
 constexpr int kShowGainEvent = 233;  // "OnShowSiZiLianZhuGainDlg"
 constexpr int kReportEvent = 235;    // "OnSiZiLianZhuReport"
-constexpr int kReportCode = 31309;   // message 43: the stay is over
+constexpr int kReportCode = 31309;   // message 43's result: the stay is over
 constexpr int kStaySeconds = 600;
-
-// Message 43: a progress code.
-namespace progress_msg {
-constexpr size_t kCode = 0;  // i16: kReportCode ends the stay
-}
 
 // Message 155: the points notice.
 namespace points_notice {
@@ -81,7 +77,7 @@ void CSiZiLianZhu::OnStayLeft()
 int CSiZiLianZhu::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (m_bActive && body.Size() >= 2 && body.I16(progress_msg::kCode) == kReportCode) {
+    if (m_bActive && body.Size() >= 2 && body.I16(pworld_msg::kResult) == kReportCode) {
         FireUIEvent(m_pGameUI, kReportEvent, "%d", 1);
         FireUIEvent(m_pGameUI, kShowGainEvent, "%d", 0);
     }

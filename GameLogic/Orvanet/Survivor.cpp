@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <lua.hpp>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
@@ -28,12 +29,9 @@ constexpr int kReviveItem = 20747027;
 constexpr int kLeaveTip = 31312;
 constexpr size_t kGameStateLength = 6;
 
-// Message 112 on the survival map: a reply type, then its fields from byte 3.
-namespace survivor_reply {
-constexpr size_t kType = 0;  // u8: 1 statistics, 2 counts, 3 countdown
-}
-
-// Message 112, type 1: the statistics.
+// Message 112 on the survival map, by activity_msg::kCategory: 1 statistics,
+// 2 counts, 3 countdown, each with its fields from byte 3.
+// Type 1: the statistics.
 namespace survivor_stats {
 constexpr size_t kPoints1 = 3;        // u16: points; with kPoints2 the stage progress
 constexpr size_t kPoints2 = 5;        // u16: points
@@ -44,13 +42,13 @@ constexpr size_t kKeyTimeValue = 15;  // i32: not 0 announces key time; a negati
 constexpr size_t kFlag = 19;          // i8
 }  // namespace survivor_stats
 
-// Message 112, type 2: the counts.
+// Type 2: the counts.
 namespace survivor_counts {
 constexpr size_t kCount = 3;   // i32: its rise between two deaths makes the best run
 constexpr size_t kCount2 = 7;  // i32
 }  // namespace survivor_counts
 
-// Message 112, type 3: the countdown of the kPeriodSeconds period.
+// Type 3: the countdown of the kPeriodSeconds period.
 namespace survivor_countdown {
 constexpr size_t kStartTime = 3;    // i32: when the period began, server seconds (ISync clock); -1 the full period is left
 constexpr size_t kKeyTimeFlag = 7;  // u8: 1 key time, else not
@@ -58,10 +56,8 @@ constexpr size_t kKeyTimeFlag = 7;  // u8: 1 key time, else not
 
 // Message 15, sub-command 8: a death notice.
 namespace death_notice {
-constexpr size_t kSubCommand = 0;  // u8: 8
-constexpr size_t kActorId = 1;     // i32: the actor that died
-constexpr size_t kKind = 5;        // u8: 2 for the notice we take
-constexpr size_t kResult = 10251;  // i16: the channel's result, 0 ok
+constexpr size_t kActorId = 1;  // i32: the actor that died
+constexpr size_t kKind = 5;     // u8: 2 for the notice we take
 }  // namespace death_notice
 
 // Message 29: an actor to refresh.
@@ -306,7 +302,7 @@ int CSurvivor::OnActivityMsg(const stEvent* pEvent)
     if (!m_bInMap || body.Empty())
         return 0;
     for (const ReplyRoute& route : kReplyRoutes)
-        if (route.nType == body.U8(survivor_reply::kType))
+        if (route.nType == body.U8(activity_msg::kCategory))
             return (this->*route.pfnHandle)(body);
     return 1;
 }
@@ -365,7 +361,8 @@ int CSurvivor::OnMiscMsg(const stEvent* pEvent)
         return 0;
     // A body that ends before its result carries no result 0: the zeros read past its end are not one.
     using namespace death_notice;
-    if (body.Size() < kResult + 2 || body.I16(kResult) != 0 || body.U8(kSubCommand) != 8 || body.U8(kKind) != 2)
+    if (body.Size() < misc_msg::kResult + 2 || body.I16(misc_msg::kResult) != 0 || body.U8(misc_msg::kSubCommand) != 8 ||
+        body.U8(kKind) != 2)
         return 0;
     IActor* pActor = m_pActorMgr->GetActor(body.I32(kActorId));
     if (pActor != nullptr && pActor->IsMainPlayer())

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <lua.hpp>
+#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/TianYuan.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostTables.h"
@@ -19,15 +20,8 @@ constexpr int kMiZongUpdate = 360;  // "OnUpdateTianYuanMiZongShowDlg"
 constexpr int kAnsweredRight = 5000;
 constexpr int kAnsweredWrong = 5001;
 
-// Message 112, activity 30: the quiz replies.
-namespace quiz_reply {
-constexpr size_t kCategory = 0;  // u8: 4, a reply
-constexpr size_t kResult = 1;    // i16: 0 ok, else a tip id
-constexpr size_t kActivity = 3;  // u16: kActivityId, else not ours
-constexpr size_t kData = 5;      // the 17 bytes of stMizongData
-}  // namespace quiz_reply
-
-// stMizongData, from quiz_reply::kData on.
+// Message 112, category 4, activity 30: the quiz replies. The 17 bytes of
+// stMizongData, from activity_msg::kData on.
 namespace mizong_data {
 constexpr size_t kType = 0;    // u8: 1 about the player, 2 about the partner, 3 a result, 4 stage values
 constexpr size_t kGid = 1;     // i64: the partner (type 2)
@@ -91,16 +85,16 @@ int CTianYuan::OnActivityMsg(const stEvent* pEvent)
     const BodyReader body = BodyReader::FromEvent(pEvent);
     if (m_pGameUI == nullptr || body.Empty())
         return 1;
-    if (body.U8(quiz_reply::kCategory) != 4 || body.U16(quiz_reply::kActivity) != kActivityId)
+    if (body.U8(activity_msg::kCategory) != 4 || body.U16(activity_msg::kActivityId) != kActivityId)
         return 0;
-    const int nResult = body.I16(quiz_reply::kResult);
+    const int nResult = body.I16(activity_msg::kResult);
     if (nResult != 0) {
         if (m_pRemindSystem == nullptr)
             return 1;
         m_pRemindSystem->ShowTip(nResult, 0);
         return 0;
     }
-    HandleQuizData(stMizongData::Read(body, quiz_reply::kData));
+    HandleQuizData(stMizongData::Read(body, activity_msg::kData));
     return 0;
 }
 

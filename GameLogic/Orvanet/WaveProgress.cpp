@@ -35,9 +35,9 @@ void CWaveProgress::Reset()
 
 int CWaveProgress::AcceptReply(const BodyReader& body, int nActivityByte, IRemindSystem* pRemind) const
 {
-    if (body.Empty() || body.I8(wave_reply::kActivity) != nActivityByte)
+    if (body.Empty() || body.I8(pworld_msg::kType) != nActivityByte)
         return -1;
-    if (const int nResult = body.I16(wave_reply::kResult); nResult != 0) {
+    if (const int nResult = body.I16(pworld_msg::kResult); nResult != 0) {
         if (pRemind != nullptr)
             pRemind->ShowTip(nResult, 0);
         return -1;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include "GameLogic/Orvanet/ActCounter.h"
+#include "GameLogic/Orvanet/MessageRoute.h"
 
 struct lua_State;
 class BodyReader;
@@ -9,12 +10,11 @@ class ILoginMgr;
 class IRemindSystem;
 class IScript;
 
-// Message 43 replies of a wave activity: the fields every activity shares;
-// what follows the wave is the activity's own.
+// Message 43 replies of a wave activity: pworld_msg::kType is the activity
+// byte, else not this activity's. The wave opens the type's data; what follows
+// the wave is the activity's own.
 namespace wave_reply {
-constexpr size_t kResult = 0;    // i16: 0 ok, else a tip id
-constexpr size_t kActivity = 2;  // i8: the activity byte, else not this activity's
-constexpr size_t kWave = 3;      // u8: the wave
+constexpr size_t kWave = 3;  // u8: the wave
 }  // namespace wave_reply
 
 // One number field of an info table.

@@ -38,3 +38,23 @@ BodyReader ReadRecord(IDataTable* pTable, const void* pRecord)
 {
     return BodyReader(pRecord, RecordSizeOf(pTable));
 }
+
+bool FindWorldZoneNames(IDataTable* pTable, int nWorld, int nZone, stWorldZoneNames& names)
+{
+    using namespace world_zone_table;
+    if (pTable == nullptr)
+        return false;
+    const int nRecords = pTable->GetCount();
+    for (int i = 0; i < nRecords; ++i) {
+        const void* pRecord = pTable->GetByIndex(i);
+        if (pRecord == nullptr)
+            continue;
+        const BodyReader record = ReadRecord(pTable, pRecord);
+        if (record.U8(kWorld) == nWorld && record.U8(kZone) == nZone) {
+            names.strWorld = record.Text(kWorldName, kWorldNameWidth);
+            names.strZone = record.Text(kZoneName, kUpToRecordEnd);
+            return true;
+        }
+    }
+    return false;
+}

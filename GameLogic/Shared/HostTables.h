@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include "GameLogic/Shared/BodyReader.h"
 #include "IDataTable.h"
 
@@ -28,3 +29,25 @@ BodyReader ReadRecord(IDataTable* pTable, const void* pRecord);
 // The width of a text that has none of its own: read through ReadRecord, it
 // ends at its terminator or the record's end.
 constexpr size_t kUpToRecordEnd = SIZE_MAX;
+
+// Host table 89, the names of worlds and their zones, scanned by index.
+namespace world_zone_table {
+constexpr int kTableId = 89;
+constexpr size_t kWorld = 0;      // u8: the world number
+constexpr size_t kZone = 1;       // u8: the zone number
+constexpr size_t kWorldName = 2;  // char[kWorldNameWidth]
+constexpr size_t kWorldNameWidth = 32;
+constexpr size_t kZoneName = 34;  // text running to the record's end
+constexpr size_t kRecordSize = kZoneName + 1;
+}  // namespace world_zone_table
+
+struct stWorldZoneNames
+{
+    std::string strWorld;
+    std::string strZone;
+};
+
+// The names of the first record of table 89 (obtained with
+// world_zone_table::kRecordSize) for that world and zone; false without the
+// table or such a record.
+bool FindWorldZoneNames(IDataTable* pTable, int nWorld, int nZone, stWorldZoneNames& names);
