@@ -34,6 +34,7 @@ namespace pworld_msg {
 constexpr size_t kResult = 0;  // i16: 0 ok, else a tip string id
 constexpr size_t kType = 2;    // u8: reply type
 constexpr size_t kData = 3;    // the type's data
+constexpr size_t kFailedName = 11;  // a failure: whom it names, text to the body's end (GBK); may be empty
 }  // namespace pworld_msg
 
 // Message 15, the misc channel: the envelope of every reply.

@@ -29,9 +29,8 @@ constexpr int kUIEventPWorldTimer = 424;
 constexpr int kTipTypeText = 12;
 constexpr size_t kCountdownTextSize = 260;
 
-// Message 43 replies by type; offsets in the body, the envelope is pworld_msg.
-// Result 21380: the player who cannot enter.
-constexpr size_t kBlockedName = 11;  // text to the body's end (GBK)
+// Message 43 replies by type; offsets in the body, the envelope is pworld_msg
+// (result 21380 names the player who cannot enter at kFailedName).
 // Type 12: the instance entries left today.
 constexpr size_t kEntriesLeft = 3;   // i16
 // Type 17: the tower report's data.
@@ -101,7 +100,7 @@ void COrvanet::ShowPWorldResult(int nResult, const BodyReader& body)
         const int nType = body.U8(pworld_msg::kType);
         if (nType == 9 || nType == 27)
             m_pRemindSystem->ShowTipText(kTipTypeText, 21380, DECODED("%s暂时无法进入副本"),
-                                         body.Text(kBlockedName, body.Size()).c_str());
+                                         body.Text(pworld_msg::kFailedName, body.Size()).c_str());
         break;
     }
     case 21242:

@@ -19,8 +19,6 @@ namespace {
 constexpr int kQueueDrainMs = 1000;
 
 // Message 43 replies by type, offsets in the body; the envelope is pworld_msg.
-// A failure: whom it names.
-constexpr size_t kFailedName = 11;  // text to the body's end (GBK); may be empty
 
 // Type 24: the Diyan base data.
 namespace diyan_base {
@@ -148,7 +146,7 @@ void CPWorldActivity::ShowPWorldResult(int nResult, const BodyReader& body)
     if (m_pRemindSystem == nullptr)
         return;
     char szName[kPWorldBodySize];
-    body.CopyText(kFailedName, kPWorldBodySize - kFailedName, szName, sizeof(szName));
+    body.CopyText(pworld_msg::kFailedName, kPWorldBodySize - pworld_msg::kFailedName, szName, sizeof(szName));
     const bool bEntryRefused = nResult == 21380 || nResult == 21328 || nResult == 21396;
     if (bEntryRefused && body.U8(pworld_msg::kType) == kTypeWuZiEnter) {
         const char* szShown = szName;
