@@ -231,6 +231,31 @@ std::string LuaResults(SimHost& host, const std::string& strCall)
                          " return table.concat(t, ',') end)(" + strCall + ")");
 }
 
+const char* const kSheetDigits = "res/uires/PWorld/Estimation/Digits12.gsa";
+
+// The evaluation sheet of a 60-second run of level 1, anchored at (10, 20)
+// and painted at frame 80: the digits of its time line.
+std::string SheetTimeLine(SimHost& host)
+{
+    host.RunLua("lua_Estimation_SetAnchorA(10, 20)");
+    std::vector<uint8_t> evaluation(3 + 364, 0);
+    evaluation[2] = 1;
+    evaluation[3] = 1;
+    evaluation[8] = 60;  // seconds
+    evaluation[12] = 1;  // level
+    host.Message(43, evaluation);
+    host.Frames(1, 5000);  // applied
+    host.Frames(1, 80 * 40);
+    host.images.draws.clear();
+    stCustomBufferItem item{36};
+    host.gameUI.InvokeCallback(22, 36, &item, &host.WidgetWindow(36));
+    std::string strDrawn;
+    for (const ImageDraw& draw : host.images.draws)
+        if (draw.strPath == kSheetDigits && draw.nY == 20 + 224 + 21 / 2 && draw.nFrame >= 0 && draw.nFrame < 15)
+            strDrawn += "0123456789*=-:c"[draw.nFrame];
+    return strDrawn;
+}
+
 const stLookUp kLookUps[] = {
     {"activity preview board", {0, "ResBin\\Pxm\\zk7_preffle_desc.bin"}, 52, GivePreview,
      [](SimHost& host) { return LuaText(host, "(lua_GetSpecificPreffleData(3) or {}).szEnd") == "E"; }},
@@ -278,13 +303,12 @@ const stLookUp kLookUps[] = {
          Table(host, 104, 161).AddRecord(schedule.Text(97, "Second").Bytes());
      },
      [](SimHost& host) {
-         host.SetServerTime(1715738400);  // Wednesday 2024-05-15 10:00
+         host.SetServerTime(1715731200);  // Wednesday 2024-05-15 08:00
          host.Message(3, {});
-         for (int i = 0; i < kAlarmSlots; ++i)
-             if (const stAlarmUnit* pUnit = CMon4Act::GetSingletonPtr()->AlarmAt(i))
-                 if (pUnit->nScheduleId == 5)
-                     return std::string(pUnit->szText) == "early" && std::string(pUnit->szText2) == "S";
-         return false;
+         host.Frames(2, 2000);  // the first update starts the gate, the second sees the reminder pending
+         host.SetServerTime(1715731200 + 30 * 60);  // its time
+         host.Frames(1, 2000);
+         return FiredWith(host, 584, ",'early','S'");
      }},
     {"fairy call settings", {92, nullptr}, 30,
      [](SimHost& host) {
@@ -412,7 +436,11 @@ const stLookUp kLookUps[] = {
          host.recordLoader.AddRecord("ResBin\\Pxm\\zk7_mizong_questiondesc.bin", 4560,
                                      BodyBuilder(4560).I32(0, 1).Text(4, "ask").Text(1068, "yes").Bytes());
      },
-     [](SimHost& host) { return LuaText(host, "type(lua_TianYuan_GetCurGainText)") == "function"; }},
+     [](SimHost& host) {
+         host.Message(112, BodyBuilder(22).U8(0, 4).U16(3, 30).U8(5, 1).I32(14, 1).Bytes());  // question 1 for the player
+         return LuaText(host, "lua_TianYuan_GetCurMiZongQuizForMeInfo and"
+                              " (lua_TianYuan_GetCurMiZongQuizForMeInfo() or {}).szAsk") == "ask";
+     }},
     {"growth guide fight enhancement", {0, "resbin\\pxm\\zk7_bp_grow_desc.bin"}, 813,
      [](SimHost& host) {
          host.recordLoader.AddRecord("resbin\\pxm\\zk7_bp_grow_desc.bin", 813,
@@ -448,8 +476,13 @@ const stLookUp kLookUps[] = {
      [](SimHost& host) { Table(host, 100, 1 + 6 * 1024).AddRecord(BodyBuilder(1 + 6 * 1024).Text(1 + 5 * 1024, "sixth").Bytes()); },
      [](SimHost& host) { return LuaText(host, "(lua_GetVipViewData(5) or {}).szView") == "sixth"; }},
     {"VIP levels", {73, nullptr}, 608,
-     [](SimHost& host) { Table(host, 73, 608).AddRecord(BodyBuilder(608).I32(0, 3129).I32(604, 1149).Bytes()); },
-     [](SimHost&) { return CZK7VIP::GetSingletonPtr()->GetVipLevelInfo(CZK7VIP::kInfoProxySlots, 149) == 1149; }},
+     // thresholds of 0 up to level 149's, 1149
+     [](SimHost& host) { Table(host, 73, 608).AddRecord(BodyBuilder(608).I32(0, 3128).I32(604, 1149).Bytes()); },
+     [](SimHost& host) {
+         host.Event(2600, 1160, 149);  // the player's vitality
+         return LuaNumber(host, "lua_GetVipLevelData().nVipVitalityLevel") == 149 &&
+                LuaNumber(host, "lua_GetVipLevelData().szPayDay") == 100;  // (1149 - 149) / 10
+     }},
     {"VIP welfares", {99, nullptr}, 96,
      [](SimHost& host) {
          Table(host, 99, 96).AddRecord(BodyBuilder(96).U8(0, 1).Text(1, "daily").I32(37, 10).I16(57, 24).U8(91, 1)
@@ -535,10 +568,14 @@ const stLookUp kLookUps[] = {
          Table(host, 92, 42).AddRecord(TenInts(41, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
          Table(host, 92, 42).AddRecord(TenInts(42, {5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010}));
      },
-     [](SimHost&) { return COrvanet::GetSingletonPtr()->GetBrickDig().GetAwardCount(9) == 10; }},
+     [](SimHost& host) { return LuaNumber(host, "lua_GetAwardCount(9)") == 10; }},
     {"anniversary rewards", {73, nullptr}, 608,
      [](SimHost& host) { Table(host, 73, 608).AddRecord(BodyBuilder(608).I32(0, 3249).I32(4 * 151, 1149).Bytes()); },
-     [](SimHost&) { return COrvanet::GetSingletonPtr()->GetAnniversaryAct().GetReward(149) == 1149; }},
+     [](SimHost& host) {
+         // a round of 149 targets: flag 1, count 149, values 0
+         host.Message(112, BodyBuilder(24).U8(0, 24).U8(3, 1).I32(4, 1).I32(8, 149).Bytes());
+         return FiredWith(host, 617, "4,0,0,0,1149,1,149");
+     }},
     {"carnival shop", {92, nullptr}, 18,
      [](SimHost& host) {
          Table(host, 92, 42).AddRecord(BodyBuilder(42).U16(0, 34).I32(2, 502).I32(6, 40).I32(10, 501).I32(14, 3).Bytes());
@@ -564,11 +601,10 @@ const stLookUp kLookUps[] = {
      [](SimHost& host) {
          Table(host, 16, 76).AddRecord(BodyBuilder(76).U16(0, 4005).U16(2, 1).I32(4, 100).I32(72, 7).Bytes());
          host.actorMgr.nCurMapId = 40050001;
+         host.images.frameCounts[kSheetDigits] = 15;
      },
-     [](SimHost&) {
-         CEstimation* pEstimation = COrvanet::GetSingletonPtr()->GetEstimation();
-         return pEstimation->FindLevelRow(4005, 0) != nullptr && pEstimation->GetLevelValue2() == 7;
-     }},
+     // a time limit of 0 is missed: the time line shows the penalty
+     [](SimHost& host) { return SheetTimeLine(host) == "-7"; }},
     {"instance entries", {15, nullptr}, 170,
      [](SimHost& host) {
          Table(host, 15, 170).AddRecord(BodyBuilder(170).I32(0, 31).Text(4, "Gate").U16(132, 4005).Bytes());

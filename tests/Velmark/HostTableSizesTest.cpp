@@ -29,7 +29,10 @@ const stLookUp kLookUps[] = {
      [](SimHost& host) { host.recordLoader.AddRecord(kLevelTableName, 40, MakeLevel(1, 0, {{{0, 0}, {0, 0}, {6, 30}}})); },
      [](SimHost& host) {
          host.Message(108, BodyBuilder(3051).I32(2, 1).U8(3050, 1).Bytes());  // the full list: level 1
-         return CVelmark::GetSingletonPtr()->GetTitleTab().LevelAttr().Sum(6) == 30;
+         for (const FiredUIEvent& event : host.recorder.ui)
+             if (event.nId == 242)  // the totals with the level bonus text
+                 return event.strText.find("'法力上限 +30") != std::string::npos;
+         return false;
      }},
 };
 
