@@ -114,8 +114,8 @@ void CChaosBattle::DrawMap(const stCellDrawCtx& cell)
         IImage* pImage = m_Images[marker.nKind];
         if (pImage == nullptr)
             continue;
-        const int nX = TruncateToInt(cell.rect.x + static_cast<double>(marker.nX) / pInfo->nWidth * cell.rect.w);
-        const int nY = TruncateToInt(cell.rect.y + static_cast<double>(marker.nY) / pInfo->nHeight * cell.rect.h);
+        const int nX = ScaleExactly(cell.rect.x, marker.nX, cell.rect.w, pInfo->nWidth);
+        const int nY = ScaleExactly(cell.rect.y, marker.nY, cell.rect.h, pInfo->nHeight);
         pImage->Draw(ClampToInt(int64_t{nX} - pImage->GetWidth() / 2), ClampToInt(int64_t{nY} - pImage->GetHeight() / 2), 0);
     }
 }

@@ -139,13 +139,11 @@ void CGrowthHelper::DrawChart(const stCellDrawCtx& cell)
     date.SetToday();
     date.AddDaysAssign(1 - kChartDays);
     const int nStep = cell.rect.w / (kChartDays - 1);
-    // A scale of 0 (all ten days 0) keeps every point on the bottom edge.
-    const float fScale = m_nChartMax != 0 ? static_cast<float>(cell.rect.h) / static_cast<float>(m_nChartMax) : 0.0f;
     for (int i = 0; i < kChartDays; ++i) {
         const int nX = cell.rect.x + i * nStep;
-        const int nY = ChartY(cell, fScale, m_aBattlePower[i]);
+        const int nY = ChartY(cell, m_aBattlePower[i]);
         if (i + 1 < kChartDays)
-            m_pDisplay->DrawLine(nX, nY, nX + nStep, ChartY(cell, fScale, m_aBattlePower[i + 1]), kLineColor);
+            m_pDisplay->DrawLine(nX, nY, nX + nStep, ChartY(cell, m_aBattlePower[i + 1]), kLineColor);
         DrawChartDay(nX, nStep, nY, cell, date, m_aBattlePower[i]);
         date.AddDaysAssign(1);
     }
@@ -163,9 +161,12 @@ void CGrowthHelper::DrawChartDay(int nX, int nStep, int nY, const stCellDrawCtx&
     m_pDisplay->DrawText(nX - 10, nBottom + 33, nStep, 12, szText, 12, 0, kTextColor, 0);
 }
 
-int CGrowthHelper::ChartY(const stCellDrawCtx& cell, float fScale, int nValue) const
+// The value's height at the chart's scale (its height over its top); a top
+// of 0 (all ten days 0) keeps every point on the bottom edge.
+int CGrowthHelper::ChartY(const stCellDrawCtx& cell, int nValue) const
 {
-    return static_cast<int>(cell.rect.y + cell.rect.h - nValue * static_cast<double>(fScale));
+    const int64_t nBottom = int64_t{cell.rect.y} + cell.rect.h;
+    return m_nChartMax != 0 ? ScaleExactly(nBottom, -int64_t{nValue}, cell.rect.h, m_nChartMax) : ClampToInt(nBottom);
 }
 
 IItemObject* CGrowthHelper::ItemInCell(int nCell) const

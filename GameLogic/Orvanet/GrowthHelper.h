@@ -100,7 +100,7 @@ private:
     void ReadActivityProgress(const BodyReader& body);
     void DrawChart(const stCellDrawCtx& cell);
     void DrawChartDay(int nX, int nStep, int nY, const stCellDrawCtx& cell, const stDateTime& date, int nValue);
-    int ChartY(const stCellDrawCtx& cell, float fScale, int nValue) const;
+    int ChartY(const stCellDrawCtx& cell, int nValue) const;
     void DrawItemCell(const stCellDrawCtx& cell);
     IItemObject* ItemInCell(int nCell) const;
     void ReleaseItems();

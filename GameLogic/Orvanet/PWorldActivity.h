@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 #include "GameLogic/Shared/QueueCap.h"
+#include "GameLogic/Shared/SharedRecords.h"
 #include "kernel.h"
 
 class BodyReader;
@@ -144,8 +145,8 @@ public:
 
     // For tests: the state the drawing reads.
     bool IsWuZiActive() const { return m_bWuZiActive; }
-    float GetScaleX() const { return m_fScaleX; }
-    float GetScaleY() const { return m_fScaleY; }
+    float GetScaleX() const { return m_ScaleX.AsFloat(); }
+    float GetScaleY() const { return m_ScaleY.AsFloat(); }
     // The cell of a map tile; null when the tile is not on the board.
     int GetCellFlags(int nTileX, int nTileY) const;
     int GetCellActor(int nTileX, int nTileY) const;
@@ -183,6 +184,16 @@ private:
         int nActorId = 0;  // 0: empty
         int nFlags = 0;
         uint32_t dwTick = 0;  // tick count of the last attack mark
+    };
+    // Tile units per pixel along one side of the sketch map, kept as the two
+    // whole numbers it comes from, so that a tile is placed exactly.
+    struct stSketchScale
+    {
+        int64_t nTiles = 1;
+        int nPixels = 1;
+        float AsFloat() const { return static_cast<float>(nTiles) / static_cast<float>(nPixels); }
+        // The pixel offset of a tile offset, truncated; nTiles is not 0.
+        int ToPixels(int64_t nTileOffset) const { return ScaleExactly(0, nTileOffset, nPixels, nTiles); }
     };
     // A serial count popping up in large digits.
     struct stSerial
@@ -365,8 +376,8 @@ private:
     int m_nAreaHeight = 0;  // reduced by 14
     int m_nOriginX = 0;
     int m_nOriginY = 0;
-    float m_fScaleX = 1.0f;
-    float m_fScaleY = 1.0f;
+    stSketchScale m_ScaleX;
+    stSketchScale m_ScaleY;
     stSerial m_SerialA;
     stSerial m_SerialB;
     int m_nGaugeKind = 0;

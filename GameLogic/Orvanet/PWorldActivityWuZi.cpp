@@ -284,8 +284,8 @@ void CPWorldActivity::LayoutBoard()
     m_nOriginY = nMinY;
     if (m_nAreaWidth <= 0 || m_nAreaHeight <= 0)
         return;
-    m_fScaleX = static_cast<float>(static_cast<double>(nMaxX) - nMinX) / static_cast<float>(m_nAreaWidth);
-    m_fScaleY = static_cast<float>(static_cast<double>(nMaxY) - nMinY) / static_cast<float>(m_nAreaHeight);
+    m_ScaleX = {int64_t{nMaxX} - nMinX, m_nAreaWidth};
+    m_ScaleY = {int64_t{nMaxY} - nMinY, m_nAreaHeight};
 }
 
 // The side of a player on the board; with bFull also its stone and status

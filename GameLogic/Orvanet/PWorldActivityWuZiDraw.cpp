@@ -60,7 +60,7 @@ void CPWorldActivity::OnCustomControl(stCustomBufferItem* pItem, IUIWindow* pWin
 
 void CPWorldActivity::DrawSketchMap(IUIWindow* pWindow)
 {
-    if (m_fScaleX == 0.0f || m_fScaleY == 0.0f || pWindow == nullptr)
+    if (m_ScaleX.nTiles == 0 || m_ScaleY.nTiles == 0 || pWindow == nullptr)
         return;
     for (int i : {kImgMarker, kImgAttack, kImgBlack, kImgWhite, kImgFourth, kImgStatus})
         if (m_Images[i] == nullptr)
@@ -68,8 +68,8 @@ void CPWorldActivity::DrawSketchMap(IUIWindow* pWindow)
     const stUIRect area = AreaOf(*pWindow);
     for (const auto& entry : m_Board) {
         const stBoardCell& cell = entry.second;
-        const int nPx = TruncateToInt((static_cast<double>(cell.nTileX) - m_nOriginX) / m_fScaleX);
-        const int nPy = TruncateToInt((static_cast<double>(cell.nTileY) - m_nOriginY) / m_fScaleY);
+        const int nPx = m_ScaleX.ToPixels(int64_t{cell.nTileX} - m_nOriginX);
+        const int nPy = m_ScaleY.ToPixels(int64_t{cell.nTileY} - m_nOriginY);
         DrawCellMarks(cell, ClampToInt(static_cast<int64_t>(area.x) + nPx), ClampToInt(static_cast<int64_t>(area.y) + nPy));
     }
 }

@@ -65,3 +65,13 @@ inline int ClampToInt(int64_t nValue)
 {
     return nValue > INT_MAX ? INT_MAX : nValue < INT_MIN ? INT_MIN : static_cast<int>(nValue);
 }
+
+// nBase + nValue × nNumerator / nDenominator, truncated toward zero and held
+// to the int range. Worked out in whole numbers: a place drawn through a
+// rounded floating-point scale that belongs on a whole pixel can land one
+// short of it. nDenominator must not be 0.
+inline int ScaleExactly(int64_t nBase, int64_t nValue, int64_t nNumerator, int64_t nDenominator)
+{
+    const __int128 nQuotient = (static_cast<__int128>(nBase) * nDenominator + static_cast<__int128>(nValue) * nNumerator) / nDenominator;
+    return nQuotient > INT_MAX ? INT_MAX : nQuotient < INT_MIN ? INT_MIN : static_cast<int>(nQuotient);
+}

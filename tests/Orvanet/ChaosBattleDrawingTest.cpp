@@ -86,6 +86,13 @@ TEST_F(ChaosBattleDrawingTest, MarkersArePlacedByTheMapSizeCentredAndThePlayersO
     EXPECT_TRUE(MapDraws().empty());
 }
 
+// 570 of 1000 map units over 200 pixels is 114 pixels exactly.
+TEST_F(ChaosBattleDrawingTest, AMarkerThatFallsOnAWholePixelIsPlacedOnIt)
+{
+    Reply(7, BattleInfo().Position("Soldier", 570, 250).payload);
+    EXPECT_EQ(MapDraws(), (std::vector<std::pair<int, int>>{{10 + 114 - 5, 20 + 50 - 3}}));
+}
+
 TEST_F(ChaosBattleDrawingTest, LiveRowsShowRedOnTheLeftAndTheLongerListsRowsAlone)
 {
     BattleInfo info;

@@ -94,6 +94,16 @@ TEST_F(GrowthChartTest, TheScaleTopsTheHighestDayByATenthOfTheAverage)
     EXPECT_EQ(host.images.draws[9].nY, 2);
 }
 
+// A top of 300 on 100 pixels: 150 is exactly half way up, though 100 / 300
+// is no exact float.
+TEST_F(GrowthChartTest, APointThatFallsOnAWholePixelIsDrawnOnIt)
+{
+    StartWithChartAt(0, 0, 90, 100);
+    host.Message(112, BattlePowerReply({150, 290, 70, 70, 70, 70, 70, 70, 70, 70}));  // a top of 290 + 100 / 10
+    DrawChart();
+    EXPECT_EQ(PointYs(), std::vector<int>({50, 3, 76, 76, 76, 76, 76, 76, 76, 76}));
+}
+
 TEST_F(GrowthChartTest, AFlatChartLiesOnTheBottomEdge)
 {
     SetNow(2024, 3, 5, 9, 0);

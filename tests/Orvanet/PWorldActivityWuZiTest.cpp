@@ -20,13 +20,14 @@ protected:
         host.EnterMap(9990001);
     }
 
-    // A start: 36 tiles (x, y) = (100 + i % 6 * 2, 200 + i / 6 * 4), the camps,
-    // score, seconds left as sent at the server time, p and q.
-    std::vector<uint8_t> StartBody(int nScore, int nSeconds, int nSentAt, int p = 1, int q = 2)
+    // A start: 36 tiles (x, y) = (100 + i % 6 * 2, 200 + i / 6 * 4) unless other
+    // steps are given, the camps, score, seconds left as sent at the server
+    // time, p and q.
+    std::vector<uint8_t> StartBody(int nScore, int nSeconds, int nSentAt, int p = 1, int q = 2, int nStepX = 2, int nStepY = 4)
     {
         RecordBytes body = PWorld(21, 323);
         for (int i = 0; i < 36; ++i)
-            body.Int(3 + 8 * i, 100 + i % 6 * 2, 4).Int(7 + 8 * i, 200 + i / 6 * 4, 4);
+            body.Int(3 + 8 * i, 100 + i % 6 * nStepX, 4).Int(7 + 8 * i, 200 + i / 6 * nStepY, 4);
         body.Int(291, kSecondCamp, 4).Int(295, kFirstCamp, 4).Int(299, kThirdCamp, 4);
         body.Int(305, nScore, 4).Int(309, nSeconds, 4).Int(313, nSentAt, 4);
         body.Int(317, p, 1).Int(318, q, 1).Int(319, kFourthCamp, 4);
@@ -244,6 +245,21 @@ TEST_F(WuZiTest, TheSketchMapDrawsEachCellAtItsScaledPlace)
     EXPECT_EQ(marks[0].nX, 30 + 160);
     EXPECT_EQ(marks[0].nY, 40 + 80);
     EXPECT_EQ(marks[0].nFrame, 0);
+}
+
+// 5 tiles over 100 pixels: a tile every 20 pixels exactly, though 5 / 100
+// is no exact float.
+TEST_F(WuZiTest, TheSketchMapPutsATileThatFallsOnAWholePixelOnIt)
+{
+    host.gameUI.Window("UI.gameui.wuzidlg.sketchmap").rect = {0, 0, 114, 114};
+    for (int i = 0; i < 6; ++i)
+        Player(1 + i, kFirstCamp, 100 + i, 200 + i);
+    host.Message(43, StartBody(0, 600, static_cast<int>(host.ServerTime()), 1, 2, 1, 1));
+    DrawControl(71, 30, 40);
+    std::vector<std::pair<int, int>> places;
+    for (const ImageDraw& mark : DrawsOf("CellMarker.gsa"))
+        places.push_back({mark.nX - 30, mark.nY - 40});
+    EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{0, 0}, {20, 20}, {40, 40}, {60, 60}, {80, 80}, {100, 100}}));
 }
 
 // A sketch window of 14 pixels leaves nothing to divide by.
