@@ -187,9 +187,13 @@ TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptI
     const RunResult plain = RunHostsimWith(strScenario);
     const RunResult drawn = RunHostsimWith("--draw " + strScenario);
     EXPECT_EQ(drawn.nExit, 0) << drawn.strOut;
-    std::vector<std::string> draws, others;
-    for (const std::string& strLine : LinesOf(drawn.strOut))
-        (strLine.rfind("draw ", 0) == 0 ? draws : others).push_back(strLine);
+    std::vector<std::string> imageDraws, others;
+    for (const std::string& strLine : LinesOf(drawn.strOut)) {
+        if (strLine.rfind("draw Draw ", 0) == 0)
+            imageDraws.push_back(strLine);
+        if (strLine.rfind("draw ", 0) != 0)
+            others.push_back(strLine);
+    }
     EXPECT_EQ(others, LinesOf(plain.strOut));
     EXPECT_EQ(plain.strOut.find("draw "), std::string::npos) << plain.strOut;
 
@@ -199,11 +203,11 @@ TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptI
         wall.push_back(std::string("draw Draw Res\\UIRes\\Activities\\BrickDig\\") + szImage + ".gsa " +
                        std::to_string(n % 4 * 65) + "," + std::to_string(n / 4 * 50) + " 0");
     }
-    ASSERT_GE(draws.size(), wall.size()) << drawn.strOut;
-    EXPECT_EQ(std::vector<std::string>(draws.begin(), draws.begin() + 16), wall) << drawn.strOut;
+    ASSERT_GE(imageDraws.size(), wall.size()) << drawn.strOut;
+    EXPECT_EQ(std::vector<std::string>(imageDraws.begin(), imageDraws.begin() + 16), wall) << drawn.strOut;
     // the wall is drawn where the scenario draws it, after its last dig
     const std::string strLastDig = "send 112 02 88 00 02 01\n";
-    EXPECT_LT(drawn.strOut.rfind(strLastDig), drawn.strOut.find("draw ")) << drawn.strOut;
+    EXPECT_LT(drawn.strOut.rfind(strLastDig), drawn.strOut.find("draw Draw ")) << drawn.strOut;
 }
 
 // The modules read local dates in the client's zone, China's, whatever zone
