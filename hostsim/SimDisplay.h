@@ -52,7 +52,8 @@ public:
         if (m_recorder.Keeps())
             texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign, nOutline});
         m_recorder.ShowDraw([&] { return DrawCall("DrawText").Text(szText ? szText : "").At(nX, nY).Number(nWidth).Number(nHeight)
-                                    .Number(nFontSize).Number(nStyle).Colour(uColor).Number(nAlign); });
+                                    .Number(nFontSize).Number(nStyle).Colour(uColor).Number(nAlign)
+                                    .Switch("outline", nOutline != 0); });
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
@@ -72,8 +73,13 @@ public:
         if (m_recorder.Keeps())
             masks.push_back({nX, nY, nWidth, nHeight, nOpenMasks});
         ++nOpenMasks;
+        m_recorder.ShowDraw([&] { return DrawCall("BeginMask").At(nX, nY).Number(nWidth).Number(nHeight); });
     }
-    void EndMask() override { --nOpenMasks; }
+    void EndMask() override
+    {
+        --nOpenMasks;
+        m_recorder.ShowDraw([] { return DrawCall("EndMask"); });
+    }
     void SetRotationCenter(float fX, float fY) override
     {
         fCenterX = fX;
@@ -85,7 +91,8 @@ public:
         if (m_recorder.Keeps())
             fileDraws.push_back({szPath ? szPath : "", nX, nY, nFrame, uColor, nFlags, fRotation, fCenterX, fCenterY});
         m_recorder.ShowDraw([&] { return DrawCall("DrawImageFile").Path(szPath ? szPath : "").At(nX, nY).Number(nFrame)
-                                    .Colour(uColor).Number(nFlags); });
+                                    .Colour(uColor).Number(nFlags).Point("centre", fCenterX, fCenterY)
+                                    .Setting("rotation", fRotation, 0.0f); });
     }
     void SetTextOutline(int nOn) override { nOutline = nOn; }
     bool IsFullSizeImage(const char* szPath) override { return szPath != nullptr && fullSizeImages.count(szPath) != 0; }

@@ -1,5 +1,7 @@
 #include "hostsim/SimEffects.h"
 
+#include "hostsim/DrawCall.h"
+
 IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, int)
 {
     if (!bCanCreate || (szFile != nullptr && missing.count(szFile) != 0))
@@ -58,8 +60,10 @@ int SimEffectMgr::IndexOf(const IEffect* pEffect) const
     return -1;
 }
 
-int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int)
+int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int c)
 {
+    m_recorder.ShowDraw(
+        [&] { return DrawCall("PlayEffect").Path(pEffect ? FileOf(pEffect) : "null").At(nX, nY).Number(c); });
     const int nIndex = IndexOf(pEffect);
     if (nIndex < 0 || unplayable.count(created[static_cast<size_t>(nIndex)]) != 0)
         return -1;
@@ -88,6 +92,7 @@ const SimEffectMgr::Shown* SimEffectMgr::ShownAs(int nHandle) const
 
 void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
 {
+    m_recorder.ShowDraw([&] { return DrawCall("MoveEffect").Number(nHandle).At(nX, nY); });
     if (Shown* pEffect = Find(nHandle)) {
         pEffect->nX = nX;
         pEffect->nY = nY;

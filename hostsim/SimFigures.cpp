@@ -1,6 +1,7 @@
 #include "hostsim/SimFigures.h"
 
 #include <algorithm>
+#include "hostsim/DrawCall.h"
 #include "hostsim/SimGameUI.h"
 
 int SimActionFrames::GetFrameTime(int nIndex)
@@ -18,12 +19,15 @@ void SimFigure::SetPosition(int nX, int nY)
 {
     positions.emplace_back(nX, nY);
     calls.push_back(Format("SetPosition(%d, %d)", nX, nY));
+    m_recorder.ShowDraw([&] { return DrawCall("SetPosition").Object("figure", nId).At(nX, nY); });
 }
 
 void SimFigure::DrawFrame(int a, int b, int c, int d, float fAngle)
 {
     frames.push_back({a, b, c, d, fAngle});
     calls.push_back(Format("DrawFrame(%d, %d, %d, %d, %g)", a, b, c, d, static_cast<double>(fAngle)));
+    m_recorder.ShowDraw(
+        [&] { return DrawCall("DrawFrame").Object("figure", nId).Number(a).Number(b).Number(c).Number(d).Number(fAngle); });
 }
 
 void SimFigure::ResetLook()
@@ -88,7 +92,7 @@ SimFigure* SimFigures::Create(const char* szClassName)
         return nullptr;
     const int nId = m_nNextId++;
     auto& pFigure = m_figures[nId];
-    pFigure = std::make_unique<SimFigure>(nId, createdClasses.back());
+    pFigure = std::make_unique<SimFigure>(nId, createdClasses.back(), m_recorder);
     auto it = m_classAnswers.find(pFigure->strClass);
     if (it != m_classAnswers.end())
         Answer(*pFigure, it->second);

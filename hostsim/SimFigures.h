@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "IAvatar.h"
+#include "hostsim/Recorder.h"
 
 // The frames of an action with settable frame times; resets are counted.
 class SimActionFrames : public IActionFrames
@@ -19,6 +20,7 @@ public:
 
 // A host figure: what was asked of it, in order. Every call is kept as text,
 // e.g. "SetPosition(200, 320)"; models, positions and frames also as values.
+// Its placing and drawing are shown as draws.
 class SimFigure final : public IAvatar
 {
 public:
@@ -28,7 +30,10 @@ public:
         float fAngle;
     };
 
-    SimFigure(int nId, std::string strClass) : nId(nId), strClass(std::move(strClass)) {}
+    SimFigure(int nId, std::string strClass, Recorder& recorder)
+        : nId(nId), strClass(std::move(strClass)), m_recorder(recorder)
+    {
+    }
     int GetId() override { return nId; }
     void SetModel(int nModelId) override;
     void SetPosition(int nX, int nY) override;
@@ -57,6 +62,9 @@ public:
     std::vector<int> actions;
     int nIdleAction = 0;
     std::map<int, SimActionFrames> actionFrames;
+
+private:
+    Recorder& m_recorder;
 };
 
 // The figures made on the module manager, by id; ids start at 1 and are never reused.
@@ -72,6 +80,7 @@ public:
         std::map<int, std::vector<int>> frameTimes;
     };
 
+    explicit SimFigures(Recorder& recorder) : m_recorder(recorder) {}
     // A new figure, or null while making them is switched off.
     SimFigure* Create(const char* szClassName);
     void Destroy(int nId);
@@ -90,6 +99,7 @@ public:
 private:
     static void Answer(SimFigure& figure, const ClassAnswers& answers);
 
+    Recorder& m_recorder;
     int m_nNextId = 1;
     std::map<int, std::unique_ptr<SimFigure>> m_figures;
     std::map<std::string, ClassAnswers> m_classAnswers;

@@ -155,7 +155,7 @@ public:
     SimActorAttach actorAttach{recorder, effectMgr};
     SimPopupHold popupHold;
     SimScreen screen;
-    SimObjFactory objFactory;
+    SimObjFactory objFactory{recorder};
     SimFigureEffectMgr figureEffect{recorder, effectMgr};
     SimShortcutMgr shortcutMgr;
     SimKeptServices kept;

@@ -88,7 +88,7 @@ public:
 
 private:
     // Keeps the draw makeDraw() gives when the recorder keeps and shows the
-    // one makeCall() gives; a host's own picture has neither.
+    // one makeCall() gives, with the image's state.
     template <class MakeDraw, class MakeCall>
     void Note(MakeDraw makeDraw, MakeCall makeCall)
     {
@@ -96,7 +96,12 @@ private:
             return;
         if (pRecorder->Keeps())
             pDraws->push_back(makeDraw());
-        pRecorder->ShowDraw(makeCall);
+        pRecorder->ShowDraw([&] {
+            DrawCall call = makeCall();
+            call.Setting("scale", fScale, 1.0f).Point("centre", nCenterX, nCenterY).Setting("rotation", fRotation, 0.0f)
+                .Switch("blend", bBlending).Switch("grey", nGrayLevel >= 0);
+            return call;
+        });
     }
     ImageDraw Recorded(int nX, int nY, int nFrame, bool bTinted, uint32_t uColor, bool bEx, int nDrawFlags) const
     {
@@ -111,8 +116,9 @@ public:
     explicit SimImageLibrary(Recorder& recorder) : m_recorder(recorder) {}
 
     IImage* Create(IDisplay* pDisplay, const char* szPath);
-    // An image the host itself holds (a picture a scenario gives): made as
-    // the others, but no module made it, so the transcript does not show it.
+    // An image the host itself holds (a picture a scenario gives): made and
+    // drawn as the others, but no module made it, so the transcript shows no
+    // image line for it.
     IImage* CreateHostImage(IDisplay* pDisplay, const char* szPath) { return Make(pDisplay, szPath); }
     // A grey image of the file at the grey level.
     IImage* CreateGray(IDisplay* pDisplay, const char* szPath, int nLevel);

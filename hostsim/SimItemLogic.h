@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
+#include "hostsim/DrawCall.h"
 #include "hostsim/RecordFill.h"
 #include "IItemLogic.h"
 #include "IItemSystem.h"
@@ -39,10 +40,14 @@ public:
         return it == props.end() ? 0 : it->second;
     }
     void SetProp(int nProp, int nValue) override { props[nProp] = nValue; }
-    void DrawIcon(const stCellDrawCtx*, int a, int b, int c, int d, int e, int f, int g) override
+    void DrawIcon(const stCellDrawCtx* pCell, int a, int b, int c, int d, int e, int f, int g) override
     {
         ++nIconDraws;
         lastDrawArgs = {a, b, c, d, e, f, g};
+        ShowDraw([&] {
+            return DrawCall("DrawIcon").Object("item", nItemId).Cell(pCell).Number(a).Number(b).Number(c).Number(d)
+                .Number(e).Number(f).Number(g);
+        });
     }
     // Given a tooltip context, the view writes its text there too, as the host's does.
     const char* GetTipText(stSlotTipCtx* pTip, int, int) override
@@ -58,7 +63,11 @@ public:
         return strTip.c_str();
     }
     void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
-    void DrawEx(const stCellDrawCtx* pCell) override { drawnAtX.push_back(pCell ? pCell->rect.x : 0); }
+    void DrawEx(const stCellDrawCtx* pCell) override
+    {
+        drawnAtX.push_back(pCell ? pCell->rect.x : 0);
+        ShowDraw([&] { return DrawCall("DrawEx").Object("item", nItemId).Cell(pCell); });
+    }
     // The item the host holds in the slot of the last Bind.
     IItemObject* GetBoundItem() override
     {
@@ -91,7 +100,11 @@ public:
         strPicturePath.copy(reinterpret_cast<char*>(&pictureRecord[kPathOffset]), kRecordSize - kPathOffset - 1);
         return pictureRecord.data();
     }
-    void SetDrawScale(float fScale) override { drawScales.push_back(fScale); }
+    void SetDrawScale(float fScale) override
+    {
+        drawScales.push_back(fScale);
+        ShowDraw([&] { return DrawCall("SetDrawScale").Object("item", nItemId).Number(fScale); });
+    }
     // The item's own record: the data handed over (or a test set); null when empty.
     const void* GetRawData(int* pnSize) override
     {
@@ -112,6 +125,7 @@ public:
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
     IItemLogic* pLogic = nullptr;           // where bound slots are looked up
+    Recorder* pRecorder = nullptr;          // where its draws are shown, when set
     int nKind = 1;
     bool bHasIcon = true;
     bool bHasTip = true;
@@ -142,6 +156,14 @@ public:
     std::string strPicturePath;
     std::vector<uint8_t> pictureRecord;
     std::vector<float> drawScales;  // every SetDrawScale, in order
+
+private:
+    template <class MakeCall>
+    void ShowDraw(MakeCall makeCall)
+    {
+        if (pRecorder != nullptr)
+            pRecorder->ShowDraw(makeCall);
+    }
 };
 
 // An item container: the items put into it, in order, what it holds by
@@ -455,6 +477,7 @@ public:
         Shape(item);
         item.props[2] = nCount;
         item.pLogic = this;
+        item.pRecorder = pRecorder;
         return item;
     }
     // What every object of the item id made or held from now on gets, after
@@ -615,6 +638,7 @@ private:
         objects.back().bFromTemplate = bFromTemplate;
         objects.back().bHasIcon = iconlessItems.count(nTypeId) == 0;
         objects.back().pLogic = this;
+        objects.back().pRecorder = pRecorder;
         if (auto record = itemRecords.find(nTypeId); record != itemRecords.end())
             objects.back().record = record->second;
         Shape(objects.back());

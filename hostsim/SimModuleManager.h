@@ -44,7 +44,7 @@ public:
         int nId;
     };
 
-    explicit SimModuleManager(Recorder& recorder) : m_recorder(recorder) {}
+    explicit SimModuleManager(Recorder& recorder) : figures(recorder), m_recorder(recorder) {}
 
     IModule* GetModule(const char* szName) override;
     int Subscribe(int nCategory, int nEventId, int nModuleId, IEventListener* pListener) override;

@@ -64,15 +64,18 @@ private:
 class SimTitlePicture final : public IFactoryObject, public ITitlePicture
 {
 public:
-    explicit SimTitlePicture(int nHandle) : nHandle(nHandle) {}
+    SimTitlePicture(int nHandle, Recorder& recorder) : nHandle(nHandle), m_recorder(recorder) {}
     int GetHandle() override { return nHandle; }
-    void SetResource(int nId) override { nResourceId = nId; }
+    void SetResource(int nId) override;
     void DrawCell(const void* pDrawCtx, int a, int b, int c) override;
 
     int nHandle;
     int nResourceId = 0;
     std::vector<int> drawnCells;  // the cell index of each draw
     std::vector<std::array<int, 3>> drawArgs;
+
+private:
+    Recorder& m_recorder;
 };
 
 // The object factory host ("ActorSystem.ObjFactory"): pictures by type name,
@@ -80,7 +83,10 @@ public:
 class SimObjFactory : public TSimModule<IObjFactoryHost>, public IObjectFactory
 {
 public:
-    SimObjFactory() : TSimModule<IObjFactoryHost>("ActorSystem.ObjFactory") {}
+    explicit SimObjFactory(Recorder& recorder)
+        : TSimModule<IObjFactoryHost>("ActorSystem.ObjFactory"), m_recorder(recorder)
+    {
+    }
     IObjectFactory* GetFactory() override { return bHasFactory ? this : nullptr; }
     IFactoryObject* Create(const char* szTypeName) override;
     using TSimModule<IObjFactoryHost>::Destroy;  // the module's own, beside the factory's
@@ -91,4 +97,7 @@ public:
     std::vector<std::string> createdTypes;
     StableList<SimTitlePicture> pictures;  // kept in place, in creation order
     std::vector<int> destroyed;
+
+private:
+    Recorder& m_recorder;
 };

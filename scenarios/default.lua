@@ -52,10 +52,11 @@ lua_OnShowBrickDigDlg(1)
 -- The server's rank list is the one shown; it has no rows yet (621 1,0,0,0).
 lua_SetDigRankType(2)
 -- The info reply: bricks 0, 4, 8, 12 and 13 dug, score 120, three silver
--- hammers (621 2,0,3,0,0); the dialog is shown again (621 0,10) and both
--- rank lists are asked for (send 112 02 88 00 05 01, then 05 02).
+-- hammers (621 2,0,3,0,0), award 0 exchanged; the dialog is shown again
+-- (621 0,10) and both rank lists are asked for (send 112 02 88 00 05 01,
+-- then 05 02).
 host.message(112, reply(1) .. le(mask({0, 4, 8, 12, 13}), 8) .. le(120, 4)
-    .. "\1" .. le(3, 4) .. "\0" .. "\2" .. le(0, 4) .. "\0" .. le(0, 4) .. "\0")
+    .. "\1" .. le(3, 4) .. "\0" .. "\2" .. le(0, 4) .. "\0" .. le(1, 4) .. "\0")
 -- The server's rank list: one row, Digger's 900 on zone 3, server 7
 -- (621 1,1,120,0: one row, the own score 120).
 host.message(112, reply(5) .. "\2\1" .. le(900, 4) .. string.rep("\0", 12) .. le(4242, 8) .. le(3, 4) .. le(7, 4)
@@ -80,8 +81,9 @@ host.frames(22, 100)
 -- On the fresh wall a dig at brick 0 goes out (send 112 02 88 00 02 01).
 lua_DoDig(10, 10)
 
--- The dialog as the UI draws it: the wall, a rank row, an award slot and its
--- tip (the awards' table is read at init, before this runs: item type 0).
+-- The dialog as the UI draws it: the wall, a rank row, an award slot (greyed
+-- over, exchanged) and its tip (the awards' table is read at init, before
+-- this runs: item type 0).
 host.draw(1944, 0)
 host.draw(1945, 0)
 host.draw(1946, 0)

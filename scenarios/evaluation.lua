@@ -16,6 +16,10 @@ end
 host.enter_map(40050001)
 host.frames(1, 16)
 
+-- The instance's record (message 43 type 8): level 1 newly reached, no
+-- option; the sheet's badges pop in behind a widening mask and level 1's
+-- flashes.
+host.message(43, world.reply(8, le(4005, 2) .. "\0\1" .. le(0, 8)))
 -- Message 43 type 1, completion state 1, level 1, boss picture 1234.
 host.message(43, world.reply(1, "\1" .. le(1234, 4)) .. string.rep("\0", 4) .. "\1" .. string.rep("\0", 354))
 host.frames(1, 5000)
@@ -29,7 +33,9 @@ for _ = 1, 200 do
 end
 print("sheet painted " .. nSheetAnswers)
 
--- The free row's chest (type 10, key 0): eight items, the fourth a stack of 3.
+-- The free row's chest (type 10, key 0): eight items, the fourth a stack of 3,
+-- whose icon the display keeps at its own size.
+host.full_size_image("icon/103.gsa")
 lua_Estimation_StartRoll(1, 1)
 local chest = world.reply(10, "\0")
 for i = 0, 7 do

@@ -33,3 +33,5 @@ host.draw(1682, 1)
 -- A draw request (15 2f 02) and its result (type 2): 300 gold won (543 ...).
 lua_StartRechargeLuckyDrawClickBtn(2)
 host.message(15, text("\47\0\0\2" .. le(300, 4) .. le(5, 4) .. "\3", 10253))
+-- The wheel as the UI draws it (cell 1000): the result's effect follows it.
+host.draw(1682, 1000)

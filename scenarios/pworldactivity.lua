@@ -30,10 +30,12 @@ print("tower gain " .. table.concat({lua_GetActivityGainB()}, ","))
 host.leave_map(130001)
 
 -- On a Diyan map the run's data (type 25) is shown (465) and opens the
--- serial dialog (375 1), which closes three seconds later (375 0).
+-- serial dialog (375 1), whose count grows as it is painted (control 78) and
+-- which closes three seconds later (375 0).
 host.enter_map(9950001)
 host.message(43, pworld(25, le(3, 2) .. le(12, 2) .. le(345, 4)))
 host.frames(1, 16)
+host.paint(78)
 host.frames(1, 2984)
 print("diyan report " .. table.concat({SC_GetDiyanReport()}, ","))
 host.leave_map(9950001)

@@ -6,10 +6,11 @@ local world = require("lib.world")
 local le, text = world.le, world.text
 
 -- A reputation record (1552 bytes): name at 4, description at 40, four
--- reward lines ("<S>short<L>long||condition") at 296 + 256 k, five stages
--- (a name and the value that ends it) from 1372.
-local function record(szName, szDesc, szReward)
-    local bytes = text(text(text(le(0, 4) .. szName, 40) .. szDesc, 296) .. szReward, 1372)
+-- reward lines ("<S>short<L>long||condition") at 296 + 256 k, the first
+-- reward's picture id at 1356, five stages (a name and the value that ends
+-- it) from 1372.
+local function record(szName, szDesc, szReward, nPicture)
+    local bytes = text(text(text(text(le(0, 4) .. szName, 40) .. szDesc, 296) .. szReward, 1356) .. le(nPicture or 0, 4), 1372)
     for i, szStage in ipairs({"Stranger", "Friend", "Ally", "Hero", "Legend"}) do
         bytes = bytes .. text(szStage, 32) .. le(100 * i, 4)
     end
@@ -19,7 +20,7 @@ end
 function setup()
     world.panel_tables()
     -- Two reputations of category 1 with the player's values 150 and 40.
-    host.reputation(1, 150, 1, record("Harbor guild", "Traders of the bay", "<S>Gold<L>100 gold||Reach Friend"))
+    host.reputation(1, 150, 1, record("Harbor guild", "Traders of the bay", "<S>Gold<L>100 gold||Reach Friend", 7))
     host.reputation(2, 40, 1, record("Forest wardens", "Keepers of the woods", "<S>Bow<L>A ranger's bow||Reach Ally"))
 end
 
@@ -30,6 +31,8 @@ host.event(2700, 3)
 -- The script picks the tab of category 1 and the rows are listed again.
 lua_Repu_SelectCategory(0)
 
--- The list as the UI draws it, and the tip of the first row's reward cell.
+-- The list as the UI draws it, the first row's reward picture (cell 3), and
+-- the tip of that reward cell.
 host.draw(77, 0)
+host.draw(77, 3)
 print("reward tip: " .. host.tip(77, 3))

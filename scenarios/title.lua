@@ -48,3 +48,6 @@ host.set("popup_hold", 1)
 host.message(108, "\0\0" .. le(3, 4) .. le(5, 4) .. le(1342836000, 4) .. "\0")
 host.set("popup_hold", 0)
 host.frames(2, 16)
+
+-- The title picture (widget 1221) as the UI draws it: the first owned title's.
+host.draw(1221, 0)

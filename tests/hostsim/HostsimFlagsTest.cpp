@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 #include "HostTest.h"
@@ -187,9 +189,13 @@ TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptI
     const RunResult plain = RunHostsimWith(strScenario);
     const RunResult drawn = RunHostsimWith("--draw " + strScenario);
     EXPECT_EQ(drawn.nExit, 0) << drawn.strOut;
-    std::vector<std::string> draws, others;
-    for (const std::string& strLine : LinesOf(drawn.strOut))
-        (strLine.rfind("draw ", 0) == 0 ? draws : others).push_back(strLine);
+    std::vector<std::string> imageDraws, others;
+    for (const std::string& strLine : LinesOf(drawn.strOut)) {
+        if (strLine.rfind("draw Draw ", 0) == 0)
+            imageDraws.push_back(strLine);
+        if (strLine.rfind("draw ", 0) != 0)
+            others.push_back(strLine);
+    }
     EXPECT_EQ(others, LinesOf(plain.strOut));
     EXPECT_EQ(plain.strOut.find("draw "), std::string::npos) << plain.strOut;
 
@@ -199,11 +205,57 @@ TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptI
         wall.push_back(std::string("draw Draw Res\\UIRes\\Activities\\BrickDig\\") + szImage + ".gsa " +
                        std::to_string(n % 4 * 65) + "," + std::to_string(n / 4 * 50) + " 0");
     }
-    ASSERT_GE(draws.size(), wall.size()) << drawn.strOut;
-    EXPECT_EQ(std::vector<std::string>(draws.begin(), draws.begin() + 16), wall) << drawn.strOut;
+    ASSERT_GE(imageDraws.size(), wall.size()) << drawn.strOut;
+    EXPECT_EQ(std::vector<std::string>(imageDraws.begin(), imageDraws.begin() + 16), wall) << drawn.strOut;
     // the wall is drawn where the scenario draws it, after its last dig
     const std::string strLastDig = "send 112 02 88 00 02 01\n";
-    EXPECT_LT(drawn.strOut.rfind(strLastDig), drawn.strOut.find("draw ")) << drawn.strOut;
+    EXPECT_LT(drawn.strOut.rfind(strLastDig), drawn.strOut.find("draw Draw ")) << drawn.strOut;
+}
+
+// Every line form --draw has is printed by a shipped scenario, and the state
+// a draw is made with shows: the result sheet's streak at offset 4 is drawn
+// at scale 0.8.
+TEST(HostsimFlagsTest, TheShippedScenariosPrintEveryFormOfDrawLine)
+{
+    ScopedWorkDir dir;
+    const struct
+    {
+        const char* szScenario;
+        const char* szStart;
+        const char* szEnd;
+    } kCases[] = {
+        {"default.lua", "draw Draw Res\\UIRes\\Activities\\BrickDig\\brick.gsa ", " 0"},
+        {"default.lua", "draw DrawText \"  1    Digger           900\" ", " 170 20 12 0 0xffffffff 4"},
+        {"default.lua", "draw FillRect ", " 0x80808080"},
+        {"default.lua", "draw DrawIcon item 0 ", " 0 0 0 0 0 0 0"},
+        {"default.lua", "draw PlayEffect TX60_31184.eff 0,0 1", ""},
+        {"growthhelper.lua", "draw DrawLine ", ""},
+        {"evaluation.lua", "draw DrawTinted res/uires/PWorld/Estimation/", " blend"},
+        {"evaluation.lua", "draw DrawImageFile icon/103.gsa ", " centre=20,20"},
+        {"evaluation.lua", "draw SetDrawScale item 103 -1", ""},
+        {"evaluation.lua", "draw BeginMask ", ""},
+        {"evaluation.lua", "draw EndMask", ""},
+        {"evaluation.lua", "draw Draw res/uires/PWorld/Estimation/GradeS.gsa ", " 0 scale=0.8"},
+        {"evaluation.lua", "draw Draw Res\\UIRes\\BossPic\\", " 0 grey"},
+        {"pworldactivity.lua", "draw DrawEx Res\\UIRes\\WuZi\\StrikeDigits.gsa ", " 3 0 0xffffffff scale=1.0061"},
+        {"luckydraws.lua", "draw DrawEx item 503 ", ""},
+        {"luckydraws.lua", "draw MoveEffect 3 ", ""},
+        {"reputation.lua", "draw SetPosition figure 1 ", ""},
+        {"reputation.lua", "draw DrawFrame figure 1 0 0 -1 -1 0", ""},
+        {"title.lua", "draw SetResource title 1 ", ""},
+        {"title.lua", "draw DrawCell title 1 ", " 1 0 -1"},
+    };
+    std::map<std::string, std::vector<std::string>> printed;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szScenario + std::string(": ") + c.szStart + "..." + c.szEnd);
+        std::vector<std::string>& lines = printed[c.szScenario];
+        if (lines.empty())
+            lines = LinesOf(RunHostsimWith("--draw " + std::string(SCENARIO_DIR) + "/" + c.szScenario).strOut);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& strLine) {
+            return strLine.starts_with(c.szStart) && strLine.ends_with(c.szEnd) &&
+                   strLine.size() >= std::strlen(c.szStart) + std::strlen(c.szEnd);
+        }));
+    }
 }
 
 // The modules read local dates in the client's zone, China's, whatever zone

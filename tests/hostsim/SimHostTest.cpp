@@ -2,7 +2,6 @@
 
 #include <lua.hpp>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
@@ -238,48 +237,6 @@ TEST_F(SimHostTest, TranscriptTextsArePrintedAsUtf8AndForeignBytesAsQuestionMark
         SCOPED_TRACE(c.strGbk);
         EXPECT_EQ(GbkToUtf8(c.strGbk), c.strUtf8);
     }
-}
-
-// A draw line names the call, then the image's path or the text, the
-// position and the other arguments as the call takes them; a quiet host and a
-// host not asked for them make none.
-TEST_F(SimHostTest, EveryDrawingCallGivesADrawLineWithItsArgumentsInCallOrderWhenAsked)
-{
-    IImage* pImage = host.images.Create(&host.display, "ui/brick.gsa");
-    ASSERT_NE(pImage, nullptr);
-    const struct
-    {
-        std::function<void()> draw;
-        const char* szLine;
-    } kCases[] = {
-        {[&] { pImage->Draw(65, -50, 2); }, "draw Draw ui/brick.gsa 65,-50 2"},
-        {[&] { pImage->DrawTinted(1, 2, 0x80ff0000, 3); }, "draw DrawTinted ui/brick.gsa 1,2 0x80ff0000 3"},
-        {[&] { pImage->DrawEx(4, 5, 6, 7, 0xff00ff00); }, "draw DrawEx ui/brick.gsa 4,5 6 7 0xff00ff00"},
-        {[&] { host.display.DrawText(10, 20, 170, 14, "Lv 3 ok", 12, 1, 0xffffffff, 4); },
-         "draw DrawText \"Lv 3 ok\" 10,20 170 14 12 1 0xffffffff 4"},
-        {[&] { host.display.FillRect(3, 4, 30, 40, 0x0000000a); }, "draw FillRect 3,4 30 40 0x0000000a"},
-        {[&] { host.display.DrawLine(1, 2, 300, 400, 0xff123456); }, "draw DrawLine 1,2 300,400 0xff123456"},
-        {[&] { host.display.DrawImageFile("fx/star.gsa", 7, 8, 9, 0xffffff00, 2); },
-         "draw DrawImageFile fx/star.gsa 7,8 9 0xffffff00 2"},
-    };
-    std::vector<std::string> shown;
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.szLine);
-        host.recorder.drawSink = nullptr;
-        host.recorder.quiet = false;
-        c.draw();
-        host.recorder.drawSink = [&](const std::string& strLine) { shown.push_back(strLine); };
-        host.recorder.quiet = true;
-        c.draw();
-        EXPECT_TRUE(shown.empty());
-        host.recorder.quiet = false;
-        c.draw();
-        EXPECT_EQ(shown, std::vector<std::string>{c.szLine});
-        shown.clear();
-    }
-    host.recorder.drawSink = nullptr;
-    // the transcript itself holds no draw
-    EXPECT_EQ(host.recorder.lines, std::vector<std::string>{"image ui/brick.gsa"});
 }
 
 }  // namespace
