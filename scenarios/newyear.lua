@@ -36,7 +36,7 @@ host.event(3500, 101, 0, 0)
 -- (send-kind 10 15 30 02 03 ...); the server's prize (message 15, type 3)
 -- lays out the wheel and opens the dialog (540 1).
 lua_BuyPrayTimes(3)
-host.message(15, "\48\0\0\3" .. le(9000, 4))
+host.message(15, text("\48\0\0\3" .. le(9000, 4), 10253))  -- the channel's code (0) at byte 10251
 -- The script's parameters and states spin the wheel and slow it down
 -- until it stops on the prize (541 ...,6).
 lua_SetNewYearPrayLuckdrawParam(300, 50, 60, 10, 10, 10, 1000, 0, 0, 0)

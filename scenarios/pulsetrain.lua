@@ -28,15 +28,16 @@ end
 
 -- At start-up the core asked for the pages (15 3a 01). The answer (message
 -- 15, channel 58, operation 1): page 1 with 8 points left, pulse 1 with two
--- stars of grade 0 and one of grade 1.
-host.message(15, "\58\1\1" .. page(1, 8, {{1, 2, 1, 0}}))
+-- stars of grade 0 and one of grade 1. Like every message 15 reply it runs
+-- to 10,253 bytes, to carry its result (0) at byte 10251.
+host.message(15, text("\58\1\1" .. page(1, 8, {{1, 2, 1, 0}}), 10253))
 print("points left " .. lua_GetPulseLeftPoints(1))
 
 -- Training on page 1 (15 3a 02 ...); the answer (operation 2) gives pulse 2
 -- its first star, which shows (336), flies and lands over 1.5
 -- seconds (334, 333) before the page is stored.
 lua_TrainPulse(1)
-host.message(15, "\58\2" .. page(1, 7, {{1, 2, 1, 0}, {2, 1, 0, 0}}))
+host.message(15, text("\58\2" .. page(1, 7, {{1, 2, 1, 0}, {2, 1, 0, 0}}), 10253))
 host.frames(1, 500)
 host.frames(1, 1000)
 host.frames(1, 500)

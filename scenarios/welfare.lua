@@ -43,7 +43,7 @@ end
 -- The preview board: the script asks for the states of the noticed types
 -- (15 33 02 03 07); the reply (sub-command 51) sets type 3 running (580).
 lua_SendGetAllPreffleStateReq()
-host.message(15, "\51\0\0\1\3\1")
+host.message(15, text("\51\0\0\1\3\1", 10253))  -- its result (0) at byte 10251
 local preview = lua_GetSpecificPreffleUIData(3)
 print("preview type 3: show " .. preview.nShowTime .. ", seconds " .. preview.nTimeInSec)
 

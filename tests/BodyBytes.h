@@ -16,6 +16,14 @@ inline std::vector<uint8_t> WithHead(std::initializer_list<uint8_t> head, const 
     return body;
 }
 
+// A message 15 reply long enough to carry its i16 result at byte 10251; the
+// result stays 0 (success) where the body did not reach it.
+inline std::vector<uint8_t> WithMiscResult(std::vector<uint8_t> body)
+{
+    body.resize(std::max<size_t>(body.size(), 10253));
+    return body;
+}
+
 // A little-endian server body written field by field.
 struct BodyBytes
 {

@@ -2,12 +2,12 @@
 
 #include <lua.hpp>
 #include "GameLogic/Orvanet/GrowthRecords.h"
-#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -226,12 +226,12 @@ bool CActivityPreview::HasFamily() const
 int CActivityPreview::OnPreffleMessage(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.U8(misc_msg::kSubCommand) != kMiscPreffleState)
+    const std::optional<int> error = MiscResult(body);
+    if (body.U8(misc_msg::kSubCommand) != kMiscPreffleState || !error)
         return 0;
-    const int nError = body.I16(misc_msg::kResult);
-    if (nError != 0) {
+    if (*error != 0) {
         if (m_pRemindSystem != nullptr)
-            m_pRemindSystem->ShowTip(nError, 0);
+            m_pRemindSystem->ShowTip(*error, 0);
         return 0;
     }
     const int nCount = body.U8(state_reply::kCount);

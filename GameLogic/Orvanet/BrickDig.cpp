@@ -8,6 +8,7 @@
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -571,7 +572,7 @@ std::string CBrickDig::ServerTextOf(IDataTable* pServerNames, int nZoneId, int n
 void CBrickDig::OnMiscMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (body.I16(misc_msg::kResult) == 0 && body.U8(prestige_reply::kKind) == 1)
+    if (MiscResult(body) == 0 && body.U8(prestige_reply::kKind) == 1)
         m_nPrestige = body.U16(prestige_reply::kPrestige);
 }
 

@@ -37,12 +37,6 @@ constexpr size_t kData = 3;    // the type's data
 constexpr size_t kFailedName = 11;  // a failure: whom it names, text to the body's end (GBK); may be empty
 }  // namespace pworld_msg
 
-// Message 15, the misc channel: the envelope of every reply.
-namespace misc_msg {
-constexpr size_t kSubCommand = 0;  // u8: whose reply it is; its data follow
-constexpr size_t kResult = 10251;  // i16: 0 ok, else a tip string id
-}  // namespace misc_msg
-
 // Message 32, kind 27: a system tip record, as its owners are given it.
 namespace system_tip_record {
 constexpr size_t kTipId = 0;  // i32: the tip's string id; its values follow

@@ -10,6 +10,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -238,10 +239,10 @@ void CNewYearPray::UsePrayerItem()
 
 void CNewYearPray::OnMiscMsg(const BodyReader& body)
 {
-    if (body.U8(misc_msg::kSubCommand) != kMiscCommand)
+    const std::optional<int> channelError = MiscResult(body);
+    if (body.U8(misc_msg::kSubCommand) != kMiscCommand || !channelError)
         return;
-    const int nChannelError = body.I16(misc_msg::kResult);
-    const int nError = nChannelError != 0 ? nChannelError : body.I16(pray_reply::kResult);
+    const int nError = *channelError != 0 ? *channelError : body.I16(pray_reply::kResult);
     if (nError != 0) {
         if (m_pRemindSystem != nullptr)
             m_pRemindSystem->ShowTip(nError, 0);

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Request.h"
 #include "IActorMgr.h"
 #include "IRemindSystem.h"

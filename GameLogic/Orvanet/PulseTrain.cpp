@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostTables.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IDataTable.h"
@@ -248,12 +248,12 @@ void CPulseTrain::SendBatchCommit(const uint8_t (&commit)[kBatchCommitSize])
 void CPulseTrain::OnMiscMsg(const BodyReader& body)
 {
     const uint8_t uSub = body.U8(misc_msg::kSubCommand);
-    if (uSub != kSubPulse && uSub != kSubBatchCommit)
+    const std::optional<int> result = MiscResult(body);
+    if ((uSub != kSubPulse && uSub != kSubBatchCommit) || !result)
         return;
-    const int16_t nResult = body.I16(misc_msg::kResult);
-    if (nResult != 0) {
+    if (*result != 0) {
         if (m_pRemindSystem != nullptr)
-            m_pRemindSystem->ShowTip(nResult, 0);
+            m_pRemindSystem->ShowTip(*result, 0);
         return;
     }
     if (uSub == kSubPulse)

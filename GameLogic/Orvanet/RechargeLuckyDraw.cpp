@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -136,12 +136,12 @@ int CRechargeLuckyDraw::SetState(int nState)
 // The channel's error code counts even when the result says success.
 void CRechargeLuckyDraw::OnMiscMsg(const BodyReader& body)
 {
-    if (body.U8(misc_msg::kSubCommand) != kSubCommand)
+    const std::optional<int> channelError = MiscResult(body);
+    if (body.U8(misc_msg::kSubCommand) != kSubCommand || !channelError)
         return;
-    const int nChannelError = body.I16(misc_msg::kResult);
     const int nResult = body.I16(draw_reply::kResult);
-    if (nChannelError != 0 || nResult != 0) {
-        ShowError(nChannelError != 0 ? nChannelError : nResult);
+    if (*channelError != 0 || nResult != 0) {
+        ShowError(*channelError != 0 ? *channelError : nResult);
         return;
     }
     switch (body.U8(draw_reply::kType)) {

@@ -8,6 +8,7 @@
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/LuaArgs.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -357,12 +358,10 @@ int CSurvivor::ReadCountdown(const BodyReader& body)
 int CSurvivor::OnMiscMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    if (!m_bInMap || body.Empty() || m_pActorMgr == nullptr)
+    if (!m_bInMap || m_pActorMgr == nullptr)
         return 0;
-    // A body that ends before its result carries no result 0: the zeros read past its end are not one.
     using namespace death_notice;
-    if (body.Size() < misc_msg::kResult + 2 || body.I16(misc_msg::kResult) != 0 || body.U8(misc_msg::kSubCommand) != 8 ||
-        body.U8(kKind) != 2)
+    if (MiscResult(body) != 0 || body.U8(misc_msg::kSubCommand) != 8 || body.U8(kKind) != 2)
         return 0;
     IActor* pActor = m_pActorMgr->GetActor(body.I32(kActorId));
     if (pActor != nullptr && pActor->IsMainPlayer())

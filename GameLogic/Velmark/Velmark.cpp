@@ -2,6 +2,7 @@
 
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/HostTables.h"
+#include "GameLogic/Shared/MiscMessage.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -24,12 +25,7 @@
 
 namespace {
 constexpr int kTitleSubtypeNew = 3;
-
-// Message 15, as far as the reputation tab reads it.
-namespace repu_update {
-constexpr size_t kSubCommand = 0;   // u8: 20 a reputation change
-constexpr size_t kResult = 10251;   // i16: 0 when the change succeeded
-}  // namespace repu_update
+constexpr uint8_t kMiscRepuChange = 20;  // message 15 sub-command: a reputation change
 
 // Message 49: the head the zone ranks share with the channel's other replies.
 namespace zone_rank_head {
@@ -195,9 +191,7 @@ IDataTable* CVelmark::LoadTitleLevelTable()
 int CVelmark::OnRepuUpdate(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
-    // only a successful reputation change (sub-command 20); a body that ends
-    // before its result carries none
-    if (body.Size() >= repu_update::kResult + 2 && body.I16(repu_update::kResult) == 0 && body.U8(repu_update::kSubCommand) == 20)
+    if (MiscResult(body) == 0 && body.U8(misc_msg::kSubCommand) == kMiscRepuChange)
         m_RepuTab.OnRepuMessage(*this);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/ActivityPreview.h"
 #include "GameLogic/Orvanet/Orvanet.h"
+#include "BodyBytes.h"
 #include "HostTest.h"
 #include "RecordBytes.h"
 
@@ -43,7 +44,7 @@ protected:
             body.push_back(static_cast<uint8_t>(nType));
             body.push_back(static_cast<uint8_t>(nState));
         }
-        host.Message(15, body);
+        host.Message(15, WithMiscResult(body));
     }
     double UIField(int nType, const char* szField)
     {
@@ -169,6 +170,29 @@ TEST_F(ActivityPreviewTest, RepliesStoreTheStatesOfTypesBelowFifty)
     host.Message(15, failed);
     ASSERT_EQ(host.recorder.tips.size(), 1u);
     EXPECT_EQ(host.recorder.tips[0].nStringId, 0x3039);
+    EXPECT_EQ(host.EvalLua("lua_GetSpecificPreffleData(3).nCurState").dNumber, 1);
+}
+
+// The zeros read past a body's end are no result: a reply has one only when
+// its body holds both bytes from 10251 on.
+TEST_F(ActivityPreviewTest, AReplyEndingBeforeItsResultDoesNothing)
+{
+    AddRecord(3, 1, 1, "#1:00");
+    Start();
+    const std::vector<uint8_t> reply = {51, 0, 0, 1, 3, 1};  // type 3 running
+    for (size_t nLen : {1, 10251, 10252}) {
+        SCOPED_TRACE(nLen);
+        std::vector<uint8_t> cut = reply;
+        cut.resize(nLen);
+        host.Message(15, cut);
+        EXPECT_TRUE(host.recorder.ui.empty());
+        EXPECT_TRUE(host.recorder.tips.empty());
+        EXPECT_EQ(host.EvalLua("lua_GetSpecificPreffleData(3).nCurState").dNumber, 0);
+    }
+    std::vector<uint8_t> full = reply;
+    full.resize(10253);
+    host.Message(15, full);
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"580 0,3,0,0,0"});
     EXPECT_EQ(host.EvalLua("lua_GetSpecificPreffleData(3).nCurState").dNumber, 1);
 }
 

@@ -471,6 +471,27 @@ TEST_F(BrickDigTest, APrestigeReplyCountsOnlyWithResultZeroAndItsSecondByteOne)
     EXPECT_EQ(ShownTips(), std::vector<std::string>{std::string("53000 ") + kPrestige30Tip});
 }
 
+// The zeros read past a body's end are no result: a reply has one only when
+// its body holds both bytes from 10251 on.
+TEST_F(BrickDigTest, APrestigeReplyEndingBeforeItsResultCountsNothing)
+{
+    const struct { size_t nLen; const char* szTip; } kCases[] = {
+        {1, kPrestige30Tip},
+        {10251, kPrestige30Tip},
+        {10252, kPrestige30Tip},
+        {10253, nullptr},  // result 0: prestige 60
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nLen);
+        std::vector<uint8_t> reply = PrestigeReply(60);
+        reply.resize(c.nLen);
+        host.Message(15, reply);
+        Lua("lua_DoBrickOp", {5});
+        EXPECT_EQ(ShownTips(), c.szTip ? std::vector<std::string>{std::string("53000 ") + c.szTip} : std::vector<std::string>{});
+        host.recorder.Clear();
+    }
+}
+
 TEST_F(BrickDigTest, PurchasesGoThroughTheSecondSenderWithTheirOwnBytes)
 {
     Lua("lua_BuyBrickTools", {2, 5});

@@ -19,6 +19,7 @@
 #include "GameLogic/Orvanet/TianYuan.h"
 #include "GameLogic/Orvanet/ZK7VIP.h"
 #include "GameLogic/Shared/UIContexts.h"
+#include "BodyBytes.h"
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
 
@@ -212,7 +213,7 @@ void StorePulsePage(SimHost& host, int nLeft, const std::vector<uint8_t>& pulse)
     reply.U8(0, 58).U8(1, 1).U8(2, 1).U8(3, 1).U8(4, static_cast<uint8_t>(nLeft)).U8(5, pulse.empty() ? 0 : 1);
     for (size_t i = 0; i < pulse.size(); ++i)
         reply.U8(6 + i, pulse[i]);
-    host.Message(15, reply.Bytes());
+    host.Message(15, WithMiscResult(reply.Bytes()));
 }
 
 // Whether a request with exactly these bytes went out ("<id> <hex>").
@@ -391,7 +392,7 @@ const stLookUp kLookUps[] = {
          Table(host, 78, 165).AddRecord(record.Bytes());
      },
      [](SimHost& host) {
-         host.Message(15, BodyBuilder(8).U8(0, 48).U8(3, 3).I32(4, 9000).Bytes());
+         host.Message(15, WithMiscResult(BodyBuilder(8).U8(0, 48).U8(3, 3).I32(4, 9000).Bytes()));
          return FiredWith(host, 540, "1");
      }},
     {"VIP privilege shop rare items", {78, nullptr}, 54,

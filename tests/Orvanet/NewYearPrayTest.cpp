@@ -8,6 +8,7 @@
 #include <vector>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/UIContexts.h"
+#include "BodyBytes.h"
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
 #include "tests/Orvanet/WheelEffects.h"
@@ -56,7 +57,7 @@ protected:
         body.U8(0, 48).I16(1, static_cast<int16_t>(nResult)).U8(3, static_cast<uint8_t>(nType));
         return body;
     }
-    int Send(const BodyBuilder& body) { return host.Message(15, body.Bytes()); }
+    int Send(const BodyBuilder& body) { return host.Message(15, WithMiscResult(body.Bytes())); }
     void SendPrize(int nPrize = kPrize) { Send(Reply(3).I32(4, nPrize)); }
 
     LuaValue Lua(const char* szName, std::initializer_list<LuaArg> args = {}) { return host.CallLua(szName, args); }
@@ -280,6 +281,33 @@ TEST_F(NewYearPrayTest, RepliesOfTheItemInfoAndFailuresAsTips)
     EXPECT_EQ(host.recorder.tips[1].nStringId, 4412);
     EXPECT_TRUE(host.recorder.ui.empty());
     EXPECT_TRUE(host.itemLogic.objects.empty());
+}
+
+// The zeros read past a body's end are no channel code: even a failed
+// prayer result goes unseen when the body ends before byte 10253.
+TEST_F(NewYearPrayTest, AReplyEndingBeforeTheChannelCodeDoesNothing)
+{
+    const struct { const char* szWhat; BodyBuilder reply; Lines applied; std::vector<int> tips; } kReplies[] = {
+        {"item info", Reply(1).I32(4, 7).I32(8, -2).I32(12, 9).U8(16, 5), {"544 1", "545 7,-2,9,1"}, {}},
+        {"failed", Reply(1, 4410), {}, {4410}},
+        {"prize", Reply(3).I32(4, kPrize), {"540 1"}, {}},
+    };
+    for (const auto& c : kReplies) {
+        for (size_t nLen : {1, 10251, 10252}) {
+            SCOPED_TRACE(testing::Message() << c.szWhat << " cut to " << nLen);
+            std::vector<uint8_t> cut = c.reply.Bytes();
+            cut.resize(nLen);
+            EXPECT_EQ(host.Message(15, cut), 1);
+            EXPECT_TRUE(host.recorder.ui.empty());
+            EXPECT_TRUE(host.recorder.tips.empty());
+            EXPECT_TRUE(host.itemLogic.objects.empty());
+        }
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(Send(c.reply), 1);  // 10,253 bytes: the channel code 0
+        EXPECT_EQ(FiredLines(), c.applied);
+        EXPECT_EQ(TipIds(), c.tips);
+        host.recorder.Clear();
+    }
 }
 
 // The server may count up to 255 rows; the block holds 50.

@@ -96,7 +96,7 @@ protected:
     }
 
     CPulseTrain& Train() { return COrvanet::GetSingletonPtr()->GetPulseTrain(); }
-    void Reply(const std::vector<uint8_t>& body) { EXPECT_EQ(host.Message(15, body), 1); }
+    void Reply(const std::vector<uint8_t>& body) { EXPECT_EQ(host.Message(15, WithMiscResult(body)), 1); }
     void StorePages(const std::vector<PageRecord>& pages)
     {
         Reply(QueryReply(pages));

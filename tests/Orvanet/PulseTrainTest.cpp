@@ -78,6 +78,35 @@ TEST_F(PulseTrainTest, AFailedReplyShowsItsCodeAndChangesNothing)
     EXPECT_EQ(Results("lua_GetPulseTrainStarNum(1)"), "0");
 }
 
+// The zeros read past a body's end are no result: a reply has one only when
+// its body holds both bytes from 10251 on.
+TEST_F(PulseTrainTest, AReplyEndingBeforeItsResultDoesNothing)
+{
+    const struct { std::vector<uint8_t> body; std::vector<std::string> applied; } kReplies[] = {
+        {QueryReply({PageRecord{1, 7, {{1, 1, 0, 0}}}}), {"334 ", "333 "}},
+        {{56}, {"335 2,0", "337 "}},
+    };
+    for (const auto& reply : kReplies) {
+        const std::string strStars = Results("lua_GetPulseTrainStarNum(1)");
+        for (size_t nLen : {1, 10251, 10252}) {
+            SCOPED_TRACE(testing::Message() << int(reply.body[0]) << " cut to " << nLen);
+            std::vector<uint8_t> cut = reply.body;
+            cut.resize(nLen);
+            EXPECT_EQ(host.Message(15, cut), 1);
+            EXPECT_TRUE(host.recorder.ui.empty());
+            EXPECT_TRUE(host.recorder.tips.empty());
+            EXPECT_TRUE(host.itemLogic.cleared.empty());
+            EXPECT_EQ(Results("lua_GetPulseTrainStarNum(1)"), strStars);
+        }
+        std::vector<uint8_t> full = reply.body;
+        full.resize(10253);
+        EXPECT_EQ(host.Message(15, full), 1);
+        EXPECT_EQ(FiredLines(), reply.applied);
+        host.recorder.Clear();
+    }
+    EXPECT_EQ(Results("lua_GetPulseTrainStarNum(1)"), "1");
+}
+
 // A record holds 8 pulse entries; a count beyond would read the next record.
 TEST_F(PulseTrainTest, APulseCountIsHeldToTheEightEntriesTheRecordHolds)
 {

@@ -162,6 +162,34 @@ TEST_F(RechargeLuckyDrawTest, ErrorsGoBackToIdleAndStopTheWheel)
     }
 }
 
+// The zeros read past a body's end are no channel code: even a failed draw
+// result goes unseen when the body ends before byte 10253.
+TEST_F(RechargeLuckyDrawTest, AReplyEndingBeforeTheChannelCodeDoesNothing)
+{
+    const struct { const char* szWhat; DrawReply reply; std::vector<std::string> applied; std::vector<int> tips; } kReplies[] = {
+        {"failed draw", DrawReply(2, 1234), {"543 3,-10"}, {1234}},
+        {"history", History({{1700000000, 1000, 15}}, 77, 1), {"542 1,1", "543 1,77"}, {24903}},
+    };
+    for (const auto& c : kReplies) {
+        for (size_t nLen : {1, 10251, 10252}) {
+            SCOPED_TRACE(testing::Message() << c.szWhat << " cut to " << nLen);
+            host.CallLua("lua_StartRechargeLuckyDrawClickBtn", {1});
+            std::vector<uint8_t> cut = c.reply.bytes;
+            cut.resize(nLen);
+            EXPECT_EQ(host.Message(15, cut), 1);
+            EXPECT_TRUE(host.recorder.ui.empty());
+            EXPECT_TRUE(host.recorder.tips.empty());
+            EXPECT_TRUE(Draw().History().empty());
+            EXPECT_EQ(Draw().GetState(), 2);
+        }
+        SCOPED_TRACE(c.szWhat);
+        Receive(c.reply);  // 10,253 bytes: the channel code 0
+        EXPECT_EQ(FiredLines(), c.applied);
+        EXPECT_EQ(TipIds(), c.tips);
+        host.recorder.Clear();
+    }
+}
+
 TEST_F(RechargeLuckyDrawTest, ResultIsPassedToTheScriptAndMovesTheSecondEffect)
 {
     DrawReply reply(2);
