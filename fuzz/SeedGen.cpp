@@ -5,6 +5,8 @@
 // A list line is "<message id> <label> <body>", the body in hex pairs
 // (spaces anywhere between whole bytes); a group in braces is a count, as
 // wide as its bytes: "{03}" a byte, "{0300}" a little-endian 16-bit count.
+// "@N" (decimal) fills zeros up to byte N, where a far field begins: the
+// result of a message 15 reply is at "@10251".
 // '#' starts a comment. Each line gives "<id>-<label>-valid", "-truncated"
 // (the first half of the body), "-max" (every count all ones) when it has a
 // count, and each message id "<id>-empty". A corpus file is the message id
@@ -44,6 +46,33 @@ bool AppendHex(const std::string& strHex, std::vector<uint8_t>& valid, std::vect
     return true;
 }
 
+// Zeros up to byte nOffset given in decimal; false when the body is already past it.
+bool PadTo(const std::string& strOffset, std::vector<uint8_t>& valid, std::vector<uint8_t>& max)
+{
+    size_t nUsed = 0;
+    const unsigned long uOffset = std::stoul(strOffset, &nUsed, 10);
+    if (nUsed != strOffset.size() || uOffset < valid.size())
+        return false;
+    valid.resize(uOffset, 0);
+    max.resize(uOffset, 0);
+    return true;
+}
+
+// One token of a body: hex bytes, a count in braces or "@N"; false when malformed.
+bool AppendToken(const std::string& strToken, Seed& seed)
+{
+    try {
+        if (strToken.front() == '@')
+            return PadTo(strToken.substr(1), seed.valid, seed.max);
+        const bool bCount = strToken.front() == '{' && strToken.back() == '}';
+        const std::string strHex = bCount ? strToken.substr(1, strToken.size() - 2) : strToken;
+        seed.bHasCount = seed.bHasCount || bCount;
+        return AppendHex(strHex, seed.valid, seed.max, bCount);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // One line into a seed; false (with the reason) when it is malformed.
 bool ParseLine(const std::string& strLine, Seed& seed, std::string& strError)
 {
@@ -54,16 +83,10 @@ bool ParseLine(const std::string& strLine, Seed& seed, std::string& strError)
         return false;
     }
     while (in >> strToken) {
-        const bool bCount = strToken.front() == '{' && strToken.back() == '}';
-        const std::string strHex = bCount ? strToken.substr(1, strToken.size() - 2) : strToken;
-        seed.bHasCount = seed.bHasCount || bCount;
-        try {
-            if (AppendHex(strHex, seed.valid, seed.max, bCount))
-                continue;
-        } catch (const std::exception&) {
+        if (!AppendToken(strToken, seed)) {
+            strError = "not hex bytes, nor an offset at or past the bytes before it: " + strToken;
+            return false;
         }
-        strError = "not hex bytes: " + strToken;
-        return false;
     }
     return true;
 }
