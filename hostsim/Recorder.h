@@ -85,9 +85,10 @@ public:
             drawSink(makeCall().Line());
     }
 
-    // Quiet: nothing is kept, formatted or handed to the sink, so that what a
-    // benchmark or fuzzer measures is what the modules spend; crossings are
-    // only counted. UI events reach no script handler while quiet.
+    // Quiet: no record is kept and nothing is formatted or handed to the
+    // sink, so that what a benchmark or fuzzer measures is what the modules
+    // spend; crossings are only counted. UI events reach no script handler
+    // while quiet.
     bool quiet = false;
     size_t nQuietCrossings = 0;
     // False (counting the crossing) while quiet: the caller records nothing.
@@ -98,10 +99,33 @@ public:
         ++nQuietCrossings;
         return false;
     }
+    // Runs keep() when the recorder keeps: how a stand-in records what the
+    // modules did, apart from the state its answers come from.
+    template <class Keep>
+    void Record(Keep keep)
+    {
+        if (Keeps())
+            keep();
+    }
 
     void Line(std::string strLine);
     void Clear();
 };
+
+// The recorder of the stand-in host now alive; null without one.
+Recorder* HostRecorder();
+// Recorder::Record through the host's recorder, for the stand-ins that hold
+// none (made inside others, or by a test or a scenario); always kept without
+// a host.
+template <class Keep>
+void RecordOnHost(Keep keep)
+{
+    Recorder* pRecorder = HostRecorder();
+    if (pRecorder == nullptr)
+        keep();
+    else
+        pRecorder->Record(keep);
+}
 
 std::string HexBytes(const uint8_t* pBytes, size_t nCount);
 // A transcript text as the program prints it: the host's GBK as UTF-8.

@@ -3,6 +3,7 @@
 #include "IPetSystem.h"
 #include "IReportGate.h"
 #include "IResTemplateMgr.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
 class SimModuleManager;
@@ -34,13 +35,14 @@ public:
     SimResTemplateMgr() : TSimSecondFace<IResTemplateMgr>("ActorSystem.ResTemplateMgr") {}
 };
 
-// The report panel: ready when a test says so; every question is counted.
+// The report panel: ready when a test says so; every question is counted
+// while the recorder keeps.
 class SimReportPanel : public IReportPanel
 {
 public:
     bool IsReportReady() override
     {
-        ++nQuestions;
+        RecordOnHost([&] { ++nQuestions; });
         return bReady;
     }
 

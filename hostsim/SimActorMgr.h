@@ -10,16 +10,18 @@
 #include <vector>
 #include "IActorAttach.h"
 #include "IActorMgr.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// A character's model object: the attach point it answers and the queries it got.
+// A character's model object: the attach point it answers and, while the
+// recorder keeps, the queries it got.
 class SimModelObject : public TSimSecondFace<IModelObject>
 {
 public:
     SimModelObject() : TSimSecondFace<IModelObject>("Model") {}
     int GetAttachPoint(int a, int b, int c, int d) override
     {
-        queries.push_back({a, b, c, d});
+        RecordOnHost([&] { queries.push_back({a, b, c, d}); });
         return nAttachPoint;
     }
     bool IsReady() override { return bReady; }
@@ -81,8 +83,9 @@ public:
     std::map<int, int> params;  // parameters by index; others read 0
 };
 
-// The statuses an actor carries, by id, and the states they give; adds and removals
-// are recorded; TestState answers by state (1 when not set).
+// The statuses an actor carries, by id, and the states they give; adds and
+// removals are kept while the recorder keeps; TestState answers by state (1
+// when not set).
 class SimStatusList : public IStatusList
 {
 public:
@@ -95,12 +98,12 @@ public:
     bool HasState(int nStatus) override { return states.count(nStatus) != 0; }
     int AddStatus(int nStatus, int, int, int, int) override
     {
-        added.push_back(nStatus);
+        RecordOnHost([&] { added.push_back(nStatus); });
         return nAddResult;
     }
     int RemoveStatus(int nStatus) override
     {
-        removed.push_back(nStatus);
+        RecordOnHost([&] { removed.push_back(nStatus); });
         return nRemoveResult;
     }
     int TestState(int nState, int, int, int, int) override
@@ -120,19 +123,25 @@ public:
     std::map<int, int> stateAnswers;
 };
 
-// How an actor is shown: the mode the modules set and a settable figure handle.
+// How an actor is shown: a settable figure handle, and the modes the modules
+// set while the recorder keeps.
 class SimActorAppearance : public IActorAppearance
 {
 public:
-    void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
+    void SetMode(int nNewMode) override
+    {
+        RecordOnHost([&] { modes.push_back(nNewMode); });
+    }
     int GetFigureHandle() override { return nFigureHandle; }
 
     std::vector<int> modes;  // every mode set, in order
     int nFigureHandle = 9001;
 };
 
-// A character: a settable name and GID, the VIP level the modules set, its
-// scene object and statuses; only the player's own answers IsMainPlayer.
+// A character: a settable name and GID, the VIP level and title the modules
+// set, its scene object and statuses; only the player's own answers
+// IsMainPlayer. How often levels and titles were set, the modes and the
+// leader marks are kept while the recorder keeps.
 class SimActor final : public IActor
 {
 public:
@@ -140,7 +149,7 @@ public:
     void SetVipLevel(int nLevel) override
     {
         nVipLevel = nLevel;
-        ++nVipLevelSets;
+        RecordOnHost([&] { ++nVipLevelSets; });
     }
     ISceneObject* GetSceneObject() override { return bHasSceneObject ? sceneObject.AsSceneObject() : nullptr; }
     int64_t GetGid() override { return nGid; }
@@ -162,12 +171,15 @@ public:
     {
         nTitleShown = nTitleId;
         strTitleText = szText ? szText : "";
-        ++nTitleSets;
+        RecordOnHost([&] { ++nTitleSets; });
     }
     IModule* GetModelObject() override { return bHasModel ? model.AsModule() : nullptr; }
     IStatusList* GetStatusList() override { return bHasStatusList ? &statusList : nullptr; }
     bool IsMainPlayer() override { return bMainPlayer; }
-    void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
+    void SetMode(int nNewMode) override
+    {
+        RecordOnHost([&] { modes.push_back(nNewMode); });
+    }
     IActorAppearance* GetAppearance() override { return bHasAppearance ? &appearance : nullptr; }
     int GetCamp() override { return nCamp; }
     int GetMapId() override { return nMapId; }
@@ -177,7 +189,10 @@ public:
         nOutY = nTileY;
     }
     bool CheckState() override { return bStateOk; }
-    void ShowLeaderMark(int nMode) override { leaderMarks.push_back(nMode); }
+    void ShowLeaderMark(int nMode) override
+    {
+        RecordOnHost([&] { leaderMarks.push_back(nMode); });
+    }
     int GetGroupNo() override { return nGroupNo; }
 
     // Carries the status with that value.
@@ -246,7 +261,8 @@ public:
     int nGroupNo = 1;
 };
 
-// The actor manager ("ActorSystem.ActorMgr"), reached through its second face.
+// The actor manager ("ActorSystem.ActorMgr"), reached through its second face;
+// what the modules set and asked of it is kept while the recorder keeps.
 class SimActorMgr : public TSimSecondFace<IActorMgr>
 {
 public:
@@ -272,7 +288,10 @@ public:
                 return entry.second.get();
         return nullptr;
     }
-    void SetMode(int nNewMode) override { modes.push_back(nNewMode); }
+    void SetMode(int nNewMode) override
+    {
+        RecordOnHost([&] { modes.push_back(nNewMode); });
+    }
     // The characters a test listed for the filter, in that order; for other
     // filters every character in the scene, in the order of their ids.
     // GetActorAt walks the list counted last.
@@ -293,9 +312,15 @@ public:
             return nullptr;
         return std::next(actors.begin(), nIndex)->second.get();
     }
-    void RefreshActor(IActor* pActor) override { refreshed.push_back(pActor); }
+    void RefreshActor(IActor* pActor) override
+    {
+        RecordOnHost([&] { refreshed.push_back(pActor); });
+    }
 
-    void ApplyActorName(IActor* pActor) override { appliedNames.push_back(pActor); }
+    void ApplyActorName(IActor* pActor) override
+    {
+        RecordOnHost([&] { appliedNames.push_back(pActor); });
+    }
     IActor* FindActorByName(const char* szName) override
     {
         const std::string strName = szName ? szName : "";
@@ -304,8 +329,14 @@ public:
                 return entry.second.get();
         return nullptr;
     }
-    void SelectTarget(int nActorId) override { selectedTargets.push_back(nActorId); }
-    void FocusActor(IActor* pActor, int nMode, int nZero) override { focuses.push_back({pActor, nMode, nZero}); }
+    void SelectTarget(int nActorId) override
+    {
+        RecordOnHost([&] { selectedTargets.push_back(nActorId); });
+    }
+    void FocusActor(IActor* pActor, int nMode, int nZero) override
+    {
+        RecordOnHost([&] { focuses.push_back({pActor, nMode, nZero}); });
+    }
     int GetTargetActorId() override { return nTargetActorId; }
 
     // A character in the scene under that id (replacing an earlier one).

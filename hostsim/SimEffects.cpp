@@ -1,16 +1,19 @@
 #include "hostsim/SimEffects.h"
 
+#include <algorithm>
 #include "hostsim/DrawCall.h"
 
 IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, int)
 {
     if (!bCanCreate || (szFile != nullptr && missing.count(szFile) != 0))
         return nullptr;
-    created.push_back(szFile ? szFile : "");
+    const char* szMadeFrom = szFile ? szFile : "";
+    m_recorder.Record([&] { created.push_back(szMadeFrom); });
     funcs.emplace_back();
     // A deque keeps its elements in place, so the address stays the effect's.
     SimEffect& effect = effects.emplace_back();
-    auto it = m_fileAnswers.find(created.back());
+    effect.strFile = szMadeFrom;
+    auto it = m_fileAnswers.find(effect.strFile);
     if (it != m_fileAnswers.end())
         Answer(effect, it->second);
     return &effect;
@@ -28,7 +31,7 @@ void SimEffectMgr::AnswerMadeFrom(const std::string& strFile)
 {
     const FileAnswers& answers = m_fileAnswers[strFile];
     for (size_t i = 0; i < effects.size(); ++i)
-        if (created[i] == strFile)
+        if (effects[i].strFile == strFile)
             Answer(effects[i], answers);
 }
 
@@ -47,7 +50,7 @@ void SimEffectMgr::SetFileFinished(const std::string& strFile, bool bFinished)
 std::string SimEffectMgr::FileOf(const IEffect* pEffect) const
 {
     const int nIndex = IndexOf(pEffect);
-    return nIndex < 0 ? std::string() : created[static_cast<size_t>(nIndex)];
+    return nIndex < 0 ? std::string() : effects[static_cast<size_t>(nIndex)].strFile;
 }
 
 // From the newest: the effects a module works with are its recent ones, and
@@ -65,24 +68,28 @@ int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int c)
     m_recorder.ShowDraw(
         [&] { return DrawCall("PlayEffect").Path(pEffect ? FileOf(pEffect) : "null").At(nX, nY).Number(c); });
     const int nIndex = IndexOf(pEffect);
-    if (nIndex < 0 || unplayable.count(created[static_cast<size_t>(nIndex)]) != 0)
+    if (nIndex < 0 || unplayable.count(effects[static_cast<size_t>(nIndex)].strFile) != 0)
         return -1;
-    Shown effect;
-    effect.strFile = FileOf(pEffect);
-    effect.nHandle = static_cast<int>(shown.size()) + 1;
-    effect.nX = nX;
-    effect.nY = nY;
-    shown.push_back(effect);
-    if (m_recorder.Keeps())
-        m_recorder.Line("effect play " + effect.strFile + " as " + std::to_string(effect.nHandle));
-    return effect.nHandle;
+    const int nHandle = ++m_nLastHandle;
+    m_recorder.Record([&] {
+        Shown effect;
+        effect.strFile = effects[static_cast<size_t>(nIndex)].strFile;
+        effect.nHandle = nHandle;
+        effect.nX = nX;
+        effect.nY = nY;
+        shown.push_back(effect);
+        m_recorder.Line("effect play " + effect.strFile + " as " + std::to_string(nHandle));
+    });
+    return nHandle;
 }
 
+// Effects played while the recorder was quiet are not kept, so the handles
+// kept have gaps.
 SimEffectMgr::Shown* SimEffectMgr::Find(int nHandle)
 {
-    if (nHandle < 1 || static_cast<size_t>(nHandle) > shown.size())
-        return nullptr;
-    return &shown[static_cast<size_t>(nHandle) - 1];
+    auto it = std::lower_bound(shown.begin(), shown.end(), nHandle,
+                               [](const Shown& effect, int nWanted) { return effect.nHandle < nWanted; });
+    return it != shown.end() && it->nHandle == nHandle ? &*it : nullptr;
 }
 
 const SimEffectMgr::Shown* SimEffectMgr::ShownAs(int nHandle) const
@@ -93,26 +100,29 @@ const SimEffectMgr::Shown* SimEffectMgr::ShownAs(int nHandle) const
 void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
 {
     m_recorder.ShowDraw([&] { return DrawCall("MoveEffect").Number(nHandle).At(nX, nY); });
-    if (Shown* pEffect = Find(nHandle)) {
-        pEffect->nX = nX;
-        pEffect->nY = nY;
-    }
+    m_recorder.Record([&] {
+        if (Shown* pEffect = Find(nHandle)) {
+            pEffect->nX = nX;
+            pEffect->nY = nY;
+        }
+    });
 }
 
 void SimEffectMgr::RemoveEffect(int nHandle)
 {
-    Shown* pEffect = Find(nHandle);
-    if (pEffect == nullptr || pEffect->bRemoved)
-        return;
-    pEffect->bRemoved = true;
-    if (m_recorder.Keeps())
+    m_recorder.Record([&] {
+        Shown* pEffect = Find(nHandle);
+        if (pEffect == nullptr || pEffect->bRemoved)
+            return;
+        pEffect->bRemoved = true;
         m_recorder.Line("effect remove " + std::to_string(nHandle));
+    });
 }
 
 IEffectFunc* SimEffectMgr::GetEffectFunc(IEffect* pEffect)
 {
     const int nIndex = IndexOf(pEffect);
-    if (nIndex < 0 || faceless.count(created[static_cast<size_t>(nIndex)]) != 0)
+    if (nIndex < 0 || faceless.count(effects[static_cast<size_t>(nIndex)].strFile) != 0)
         return nullptr;
     return &funcs[static_cast<size_t>(nIndex)];
 }

@@ -12,8 +12,9 @@
 #include "hostsim/SimModule.h"
 #include "hostsim/StableList.h"
 
-// An effect object: a settable length and end, and the image layers a module
-// gave it; the module releases it.
+// An effect object: the file it was made from, a settable length and end, and
+// the image layers a module gave it; the module releases it. Its begins and
+// layer moves are counted while the recorder keeps.
 class SimEffect final : public IEffect
 {
 public:
@@ -30,7 +31,10 @@ public:
     void Release() override { bReleased = true; }
     int GetLength() override { return nLengthMs; }
     bool IsFinished() override { return bFinished; }
-    void Begin() override { ++nBegins; }
+    void Begin() override
+    {
+        RecordOnHost([&] { ++nBegins; });
+    }
     int AddImageLayer(int nKind, int nX, int nY, float fScaleX, float fScaleY, IImage* pImage) override
     {
         layers.push_back({nKind, nX, nY, fScaleX, fScaleY, pImage});
@@ -38,13 +42,14 @@ public:
     }
     void SetLayerPos(int nLayer, int nX, int nY) override
     {
-        ++nLayerMoves;
+        RecordOnHost([&] { ++nLayerMoves; });
         if (nLayer >= 0 && static_cast<size_t>(nLayer) < layers.size()) {
             layers[static_cast<size_t>(nLayer)].nX = nX;
             layers[static_cast<size_t>(nLayer)].nY = nY;
         }
     }
 
+    std::string strFile;
     int nLengthMs = 1000;
     bool bFinished = false;
     bool bReleased = false;
@@ -53,18 +58,22 @@ public:
     int nLayerMoves = 0;  // every layer move, also of a layer it does not have
 };
 
-// The playing face of an effect: whether it was started.
+// The playing face of an effect: how often it was started, while the recorder keeps.
 class SimEffectFunc final : public IEffectFunc
 {
 public:
-    void Start() override { ++nStarts; }
+    void Start() override
+    {
+        RecordOnHost([&] { ++nStarts; });
+    }
 
     int nStarts = 0;
 };
 
 // The effect manager ("EffectMgr"): an effect is the file it was made from.
-// Shown effects get handles from 1 on; a transcript line "effect play <file>
-// as <handle>" and "effect remove <handle>" for each change on the screen.
+// Shown effects get handles from 1 on. While the recorder keeps, the effects
+// made and shown are kept, with a transcript line "effect play <file> as
+// <handle>" and "effect remove <handle>" for each change on the screen.
 class SimEffectMgr : public TSimSecondFace<IEffectMgr>
 {
 public:
@@ -93,9 +102,9 @@ public:
 
     // The file of an effect this manager made; empty for any other pointer.
     std::string FileOf(const IEffect* pEffect) const;
-    // The effect shown under a handle, or null.
+    // The effect kept as shown under a handle, or null.
     const Shown* ShownAs(int nHandle) const;
-    // The effects still on the screen.
+    // The effects kept as shown that are still on the screen.
     std::vector<Shown> OnScreen() const;
     // Every effect of the file, made already or later, answers that length
     // or whether it has finished.
@@ -109,7 +118,7 @@ public:
     std::deque<std::string> created;  // files, in creation order
     StableList<SimEffectFunc> funcs;  // the playing face of each created effect
     StableList<SimEffect> effects;    // the effect objects, in creation order (kept in place)
-    std::vector<Shown> shown;         // every effect shown, in order
+    std::vector<Shown> shown;         // every effect shown, in order of their handles
 
 private:
     // What the effects of one file answer where a scenario set it.
@@ -126,12 +135,14 @@ private:
     void AnswerMadeFrom(const std::string& strFile);
 
     std::map<std::string, FileAnswers> m_fileAnswers;
+    int m_nLastHandle = 0;
 
     Recorder& m_recorder;
 };
 
-// A host module that plays effects on targets: every play is recorded, with
-// a transcript line "effect <file> on <target prefix><target>".
+// A host module that plays effects on targets: while the recorder keeps,
+// every play is kept, with a transcript line "effect <file> on <target
+// prefix><target>".
 template <class Face>
 class TSimEffectPlayer : public TSimSecondFace<Face>
 {
@@ -150,18 +161,20 @@ protected:
         : TSimSecondFace<Face>(szName), m_szTargetPrefix(szTargetPrefix), m_recorder(recorder), m_effectMgr(effectMgr)
     {
     }
-    // Records the play; its handle, counted from 1.
-    int Record(IEffect* pEffect, int nTarget, int nMode)
+    // Plays the effect; its handle, counted from 1.
+    int Play(IEffect* pEffect, int nTarget, int nMode)
     {
-        const std::string strFile = m_effectMgr.FileOf(pEffect);
-        plays.push_back({strFile, nTarget, nMode});
-        if (m_recorder.Keeps())
+        m_recorder.Record([&] {
+            const std::string strFile = m_effectMgr.FileOf(pEffect);
+            plays.push_back({strFile, nTarget, nMode});
             m_recorder.Line("effect " + strFile + " on " + m_szTargetPrefix + std::to_string(nTarget));
-        return static_cast<int>(plays.size());
+        });
+        return ++m_nLastHandle;
     }
 
 private:
     const char* m_szTargetPrefix;
+    int m_nLastHandle = 0;
     Recorder& m_recorder;
     const SimEffectMgr& m_effectMgr;
 };
@@ -176,7 +189,7 @@ public:
     }
     int PlayOnSceneObject(IEffect* pEffect, int nSceneObjectId, int nMode, int, int, int) override
     {
-        return Record(pEffect, nSceneObjectId, nMode);
+        return Play(pEffect, nSceneObjectId, nMode);
     }
 };
 
@@ -190,6 +203,6 @@ public:
     }
     int PlayOnFigure(IEffect* pEffect, int nFigureHandle, int nMode, int, int, int) override
     {
-        return Record(pEffect, nFigureHandle, nMode);
+        return Play(pEffect, nFigureHandle, nMode);
     }
 };

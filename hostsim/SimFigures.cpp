@@ -1,6 +1,7 @@
 #include "hostsim/SimFigures.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include "hostsim/DrawCall.h"
 #include "hostsim/SimGameUI.h"
 
@@ -11,53 +12,59 @@ int SimActionFrames::GetFrameTime(int nIndex)
 
 void SimFigure::SetModel(int nModelId)
 {
-    models.push_back(nModelId);
-    calls.push_back(Format("SetModel(%d)", nModelId));
+    m_recorder.Record([&] {
+        models.push_back(nModelId);
+        calls.push_back(Format("SetModel(%d)", nModelId));
+    });
 }
 
 void SimFigure::SetPosition(int nX, int nY)
 {
-    positions.emplace_back(nX, nY);
-    calls.push_back(Format("SetPosition(%d, %d)", nX, nY));
+    m_recorder.Record([&] {
+        positions.emplace_back(nX, nY);
+        calls.push_back(Format("SetPosition(%d, %d)", nX, nY));
+    });
     m_recorder.ShowDraw([&] { return DrawCall("SetPosition").Object("figure", nId).At(nX, nY); });
 }
 
 void SimFigure::DrawFrame(int a, int b, int c, int d, float fAngle)
 {
-    frames.push_back({a, b, c, d, fAngle});
-    calls.push_back(Format("DrawFrame(%d, %d, %d, %d, %g)", a, b, c, d, static_cast<double>(fAngle)));
+    m_recorder.Record([&] {
+        frames.push_back({a, b, c, d, fAngle});
+        calls.push_back(Format("DrawFrame(%d, %d, %d, %d, %g)", a, b, c, d, static_cast<double>(fAngle)));
+    });
     m_recorder.ShowDraw(
         [&] { return DrawCall("DrawFrame").Object("figure", nId).Number(a).Number(b).Number(c).Number(d).Number(fAngle); });
 }
 
 void SimFigure::ResetLook()
 {
-    calls.push_back("ResetLook()");
+    KeepCall("ResetLook()");
 }
 
 void SimFigure::SetState(int nState)
 {
-    calls.push_back(Format("SetState(%d)", nState));
+    KeepCall("SetState(%d)", nState);
 }
 
 void SimFigure::SetLook(int nLook1, int nLook2)
 {
-    calls.push_back(Format("SetLook(%d, %d)", nLook1, nLook2));
+    KeepCall("SetLook(%d, %d)", nLook1, nLook2);
 }
 
 void SimFigure::AddEquip(int nModel, int nLook2, int nLook1, int nEquipArg)
 {
-    calls.push_back(Format("AddEquip(%d, %d, %d, %d)", nModel, nLook2, nLook1, nEquipArg));
+    KeepCall("AddEquip(%d, %d, %d, %d)", nModel, nLook2, nLook1, nEquipArg);
 }
 
 void SimFigure::SetShowFlags(int a, int b, int c)
 {
-    calls.push_back(Format("SetShowFlags(%d, %d, %d)", a, b, c));
+    KeepCall("SetShowFlags(%d, %d, %d)", a, b, c);
 }
 
 void SimFigure::SetDirection(float fDegrees)
 {
-    calls.push_back(Format("SetDirection(%g)", static_cast<double>(fDegrees)));
+    KeepCall("SetDirection(%g)", static_cast<double>(fDegrees));
 }
 
 bool SimFigure::HasAction(int nAction)
@@ -73,7 +80,15 @@ IActionFrames* SimFigure::GetActionFrames(int nAction, int)
 
 void SimFigure::Tick(uint32_t uElapsedMs)
 {
-    calls.push_back(Format("Tick(%u)", uElapsedMs));
+    KeepCall("Tick(%u)", uElapsedMs);
+}
+
+void SimFigure::KeepCall(const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    m_recorder.Record([&] { calls.push_back(FormatV(szFormat, args)); });
+    va_end(args);
 }
 
 std::vector<std::string> SimFigure::CallsOf(const std::string& strPrefix) const
@@ -87,12 +102,13 @@ std::vector<std::string> SimFigure::CallsOf(const std::string& strPrefix) const
 
 SimFigure* SimFigures::Create(const char* szClassName)
 {
-    createdClasses.push_back(szClassName ? szClassName : "");
+    const std::string strClass = szClassName ? szClassName : "";
+    m_recorder.Record([&] { createdClasses.push_back(strClass); });
     if (!bCanCreate)
         return nullptr;
     const int nId = m_nNextId++;
     auto& pFigure = m_figures[nId];
-    pFigure = std::make_unique<SimFigure>(nId, createdClasses.back(), m_recorder);
+    pFigure = std::make_unique<SimFigure>(nId, strClass, m_recorder);
     auto it = m_classAnswers.find(pFigure->strClass);
     if (it != m_classAnswers.end())
         Answer(*pFigure, it->second);
@@ -117,7 +133,7 @@ void SimFigures::AnswerClass(const std::string& strClass)
 
 void SimFigures::Destroy(int nId)
 {
-    destroyed.push_back(nId);
+    m_recorder.Record([&] { destroyed.push_back(nId); });
     m_figures.erase(nId);
 }
 

@@ -13,14 +13,18 @@ public:
     std::vector<int> times;
     int nResets = 0;
 
-    void Reset() override { ++nResets; }
+    void Reset() override
+    {
+        RecordOnHost([&] { ++nResets; });
+    }
     int GetCount() override { return static_cast<int>(times.size()); }
     int GetFrameTime(int nIndex) override;
 };
 
-// A host figure: what was asked of it, in order. Every call is kept as text,
-// e.g. "SetPosition(200, 320)"; models, positions and frames also as values.
-// Its placing and drawing are shown as draws.
+// A host figure: what was asked of it, in order, while the recorder keeps.
+// Every call is kept as text, e.g. "SetPosition(200, 320)"; models,
+// positions and frames also as values. Its placing and drawing are shown as
+// draws.
 class SimFigure final : public IAvatar
 {
 public:
@@ -64,6 +68,9 @@ public:
     std::map<int, SimActionFrames> actionFrames;
 
 private:
+    // Keeps the call's text, formatted only then.
+    void KeepCall(const char* szFormat, ...);
+
     Recorder& m_recorder;
 };
 
@@ -93,8 +100,10 @@ public:
     void AnswerClass(const std::string& strClass);
 
     bool bCanCreate = true;
-    std::vector<std::string> createdClasses;  // every CreateObject class name, in order
-    std::vector<int> destroyed;               // every DestroyObject id, in order
+    // While the recorder keeps: every CreateObject class name and every
+    // DestroyObject id, in order.
+    std::vector<std::string> createdClasses;
+    std::vector<int> destroyed;
 
 private:
     static void Answer(SimFigure& figure, const ClassAnswers& answers);

@@ -235,9 +235,10 @@ SimWindow& SimGameUI::Window(const std::string& strPath)
 
 int SimGameUI::MessageBox(const char* szText, const char*, int, int nBoxId, int, int nValue1, int nValue2, int, const char*)
 {
-    boxes.push_back({nBoxId, szText ? szText : "", nValue1, nValue2});
-    if (m_recorder.Keeps())
+    m_recorder.Record([&] {
+        boxes.push_back({nBoxId, szText ? szText : "", nValue1, nValue2});
         m_recorder.Line("msgbox " + std::to_string(nBoxId) + " " + (szText ? szText : ""));
+    });
     return 1;
 }
 
@@ -279,7 +280,7 @@ std::vector<std::string> SimGameUI::LuaNamesOf(int nModuleId) const
 
 bool SimScript::GetGlobalInt(const char* szName, int* pnValue)
 {
-    globalIntAsks.push_back(szName ? szName : "");
+    RecordOnHost([&] { globalIntAsks.push_back(szName ? szName : ""); });
     lua_getglobal(m_L, szName ? szName : "");
     const bool bNumber = lua_type(m_L, -1) == LUA_TNUMBER;
     if (bNumber && pnValue != nullptr)

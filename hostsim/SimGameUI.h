@@ -52,7 +52,7 @@ public:
     // Reads the global from the Lua state; a number is truncated to an int.
     bool GetGlobalInt(const char* szName, int* pnValue) override;
 
-    std::vector<std::string> globalIntAsks;  // every global asked for, in order
+    std::vector<std::string> globalIntAsks;  // every global asked for, in order, while the recorder keeps
 
 private:
     lua_State* m_L;
@@ -115,7 +115,7 @@ public:
     int CursorMode() const { return m_nCursorMode; }
     const std::vector<Callback>& Callbacks() const { return m_callbacks; }
     int LuaErrors() const { return m_nLuaErrors; }
-    // Every message box shown, in order.
+    // Every message box shown, in order, while the recorder keeps.
     std::vector<ShownBox> boxes;
     // Window paths at which the UI finds no window.
     std::set<std::string, std::less<>> missingWindows;

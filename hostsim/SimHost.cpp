@@ -26,6 +26,12 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateGrayIImageBy
     return pHost ? pHost->images.CreateGray(pDisplay, szPath, nLevel) : nullptr;
 }
 
+Recorder* HostRecorder()
+{
+    SimHost* pHost = SimHost::Current();
+    return pHost ? &pHost->recorder : nullptr;
+}
+
 SimHost::SimHost()
     : manager(recorder), kernel(recorder, manager), gameUI(recorder), loginMgr(recorder, manager), netSender(loginMgr), remind(recorder), images(recorder), infoSystem(recorder)
 {

@@ -32,7 +32,8 @@ struct ImageDraw
 };
 
 // An image the image library made: the display and path it was made with,
-// the size the library gave it, and whether the module released it.
+// the size the library gave it, and whether the module released it (how
+// often, while the recorder keeps).
 class SimImage final : public IImage
 {
 public:
@@ -48,7 +49,7 @@ public:
     void Release() override
     {
         bReleased = true;
-        ++nReleases;
+        RecordOnHost([&] { ++nReleases; });
     }
     int GetFrameCount() override { return nFrameCount; }
     void SetBlendMode(bool bOn) override { bBlending = bOn; }

@@ -18,6 +18,8 @@ void SimInfoSystem::Print(const char* szFormat, ...)
 
 void SimInfoSystem::PrintF(const char* szFormat, ...)
 {
+    if (!m_recorder.Keeps())
+        return;
     va_list args;
     va_start(args, szFormat);
     printedF.push_back(FormatV(szFormat, args));
@@ -52,7 +54,7 @@ int64_t SimInfoSystem::GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag)
 
 void SimInfoSystem::ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo)
 {
-    ++nReplaceCalls;
+    m_recorder.Record([&] { ++nReplaceCalls; });
     if (szText == nullptr || nSize <= 0 || szFrom == nullptr || *szFrom == '\0' || szTo == nullptr)
         return;
     std::string strText(szText, strnlen(szText, static_cast<size_t>(nSize)));

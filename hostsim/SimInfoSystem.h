@@ -8,7 +8,8 @@
 #include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
-// The text-output window ("InfoSystem"): every line and notice is recorded.
+// The text-output window ("InfoSystem"): every line and notice is recorded
+// while the recorder keeps.
 class SimInfoSystem : public TSimModule<IInfoSystem>
 {
 public:
@@ -27,13 +28,17 @@ public:
     int64_t GetRoleIdByName(const char* szName, bool* pbFlag, int) override;
     int64_t GetRoleIdByPair(int nFirst, int nSecond, bool* pbFlag) override;
     void PrintF(const char* szFormat, ...) override;
-    void NotifyRole(int64_t nRoleId, int a, int b) override { roleNotices.push_back({nRoleId, a, b}); }
+    void NotifyRole(int64_t nRoleId, int a, int b) override
+    {
+        m_recorder.Record([&] { roleNotices.push_back({nRoleId, a, b}); });
+    }
     const char* GetRoleText(int64_t nRoleId) override
     {
         auto it = roleTexts.find(nRoleId);
         return it != roleTexts.end() ? it->second.c_str() : nullptr;
     }
-    // Replaces in place as far as the buffer holds; every call is counted.
+    // Replaces in place as far as the buffer holds; every call is counted
+    // while the recorder keeps.
     void ReplaceText(char* szText, int nSize, const char* szFrom, const char* szTo) override;
     int nReplaceCalls = 0;
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,10 @@
 #include "hostsim/StableList.h"
 
 // An item object: its id (also its type id), kind, template record,
-// properties, icon and description, and its template's picture; the host
-// counts its releases and records what its icon was bound to. The object
-// is its own template, class and picture.
+// properties, icon and description, its template's picture and the slot its
+// icon is bound to. While the recorder keeps, the host counts its releases
+// and draws and keeps what was asked of it. The object is its own template,
+// class and picture.
 class SimItemObject final : public IItemObject, public IItemIcon, public IItemTemplate, public IItemClass, public IItemPicture
 {
 public:
@@ -29,7 +31,10 @@ public:
         : nItemId(nItemId), pTemplate(pTemplate)
     {
     }
-    void Release() override { ++nReleases; }
+    void Release() override
+    {
+        RecordOnHost([&] { ++nReleases; });
+    }
     IItemIcon* GetIcon() override { return bHasIcon ? this : nullptr; }
     int GetKind() override { return nKind; }
     const void* GetTemplateData() override { return pTemplate ? pTemplate->data() : nullptr; }
@@ -42,8 +47,10 @@ public:
     void SetProp(int nProp, int nValue) override { props[nProp] = nValue; }
     void DrawIcon(const stCellDrawCtx* pCell, int a, int b, int c, int d, int e, int f, int g) override
     {
-        ++nIconDraws;
-        lastDrawArgs = {a, b, c, d, e, f, g};
+        RecordOnHost([&] {
+            ++nIconDraws;
+            lastDrawArgs = {a, b, c, d, e, f, g};
+        });
         ShowDraw([&] {
             return DrawCall("DrawIcon").Object("item", nItemId).Cell(pCell).Number(a).Number(b).Number(c).Number(d)
                 .Number(e).Number(f).Number(g);
@@ -52,7 +59,7 @@ public:
     // Given a tooltip context, the view writes its text there too, as the host's does.
     const char* GetTipText(stSlotTipCtx* pTip, int, int) override
     {
-        tipContexts.push_back(pTip);
+        RecordOnHost([&] { tipContexts.push_back(pTip); });
         if (!bHasTip)
             return nullptr;
         if (pTip != nullptr && bWritesTip) {
@@ -62,18 +69,22 @@ public:
         }
         return strTip.c_str();
     }
-    void Bind(int nContainer, int nSlot) override { binds.emplace_back(nContainer, nSlot); }
+    void Bind(int nContainer, int nSlot) override
+    {
+        bound = {nContainer, nSlot};
+        RecordOnHost([&] { binds.emplace_back(nContainer, nSlot); });
+    }
     void DrawEx(const stCellDrawCtx* pCell) override
     {
-        drawnAtX.push_back(pCell ? pCell->rect.x : 0);
+        RecordOnHost([&] { drawnAtX.push_back(pCell ? pCell->rect.x : 0); });
         ShowDraw([&] { return DrawCall("DrawEx").Object("item", nItemId).Cell(pCell); });
     }
     // The item the host holds in the slot of the last Bind.
     IItemObject* GetBoundItem() override
     {
-        return binds.empty() || pLogic == nullptr ? nullptr : pLogic->GetItem(binds.back().first, binds.back().second);
+        return !bound || pLogic == nullptr ? nullptr : pLogic->GetItem(bound->first, bound->second);
     }
-    int GetBoundSlot() override { return binds.empty() ? -1 : binds.back().second; }
+    int GetBoundSlot() override { return bound ? bound->second : -1; }
     void SetGid(int64_t nValue) override { nGid = nValue; }
     void SetSlot(int nContainerId, int nSlotIndex) override
     {
@@ -102,7 +113,7 @@ public:
     }
     void SetDrawScale(float fScale) override
     {
-        drawScales.push_back(fScale);
+        RecordOnHost([&] { drawScales.push_back(fScale); });
         ShowDraw([&] { return DrawCall("SetDrawScale").Object("item", nItemId).Number(fScale); });
     }
     // The item's own record: the data handed over (or a test set); null when empty.
@@ -115,12 +126,15 @@ public:
     // The record a test set, cut to the size asked for; the rest of the buffer is left alone.
     void GetRecord(void* pBuffer, int nSize) override
     {
-        ++nRecordReads;
+        RecordOnHost([&] { ++nRecordReads; });
         const size_t nCount = nSize > 0 ? std::min(record.size(), static_cast<size_t>(nSize)) : 0;
         if (pBuffer != nullptr && nCount != 0)
             std::memcpy(pBuffer, record.data(), nCount);
     }
-    void SetSerial(int nFirst, int nSecond) override { serials.emplace_back(nFirst, nSecond); }
+    void SetSerial(int nFirst, int nSecond) override
+    {
+        RecordOnHost([&] { serials.emplace_back(nFirst, nSecond); });
+    }
 
     int nItemId;
     const std::vector<uint8_t>* pTemplate;  // the type's template record, null for none
@@ -135,7 +149,8 @@ public:
     std::map<int, int> props;
     int nItemFlag = 0;  // what QueryItemFlag answers
     bool bFromTemplate = false;  // made by GetItemTemplate rather than CreateItemObject
-    std::vector<std::pair<int, int>> binds;  // (container, slot) of every Bind
+    std::optional<std::pair<int, int>> bound;  // (container, slot) of the last Bind
+    std::vector<std::pair<int, int>> binds;    // (container, slot) of every Bind
     int64_t nGid = 0;
     int nContainer = -1;
     int nSlot = -1;
@@ -166,15 +181,16 @@ private:
     }
 };
 
-// An item container: the items put into it, in order, what it holds by
-// slot, every slot emptied and how often it was emptied.
+// An item container: what it holds by slot, its slot count and locks; while
+// the recorder keeps, the items put into it, in order, every slot emptied,
+// how often it was emptied and every count and lock set.
 class SimItemContainer : public IItemContainer
 {
 public:
     struct Put { int nSlot; IItemObject* pItem; int nCount; };
     void SetItem(int nSlot, IItemObject* pItem, int nCount) override
     {
-        puts.push_back({nSlot, pItem, nCount});
+        RecordOnHost([&] { puts.push_back({nSlot, pItem, nCount}); });
         if (pItem == nullptr) {
             slots.erase(nSlot);
             return;
@@ -184,7 +200,7 @@ public:
     }
     void ClearSlot(int nSlot) override
     {
-        cleared.push_back(nSlot);
+        RecordOnHost([&] { cleared.push_back(nSlot); });
         slots.erase(nSlot);
     }
     int FindFreeSlot(int nFrom, int) override
@@ -197,7 +213,7 @@ public:
     }
     void Clear() override
     {
-        ++nClears;
+        RecordOnHost([&] { ++nClears; });
         slots.clear();
     }
     // Empties a slot, or every slot for -1, without counting it.
@@ -217,7 +233,7 @@ public:
     }
     void SetSlotCount(int nSlots) override
     {
-        slotCounts.push_back(nSlots);
+        RecordOnHost([&] { slotCounts.push_back(nSlots); });
         nCount = nSlots;
     }
     // An item object of the type held in the slot, owned by the container.
@@ -229,7 +245,7 @@ public:
     }
     void SetLocked(int nSlot, int nLocked) override
     {
-        locks.emplace_back(nSlot, nLocked);
+        RecordOnHost([&] { locks.emplace_back(nSlot, nLocked); });
         locked[nSlot] = nLocked != 0;
     }
 
@@ -282,7 +298,8 @@ private:
 
 // The item data ("ItemLogic"): settable gold and silver balances and
 // message values, item type templates and names, the items held in
-// containers, and the item objects it made and the items used.
+// containers and the item objects it made; while the recorder keeps, the
+// items used and what was asked and set.
 class SimItemLogic : public TSimModule<IItemLogic>
 {
 public:
@@ -303,8 +320,14 @@ public:
         auto it = containers.find(nContainer);
         return it != containers.end() ? &it->second : nullptr;
     }
-    void SetActivityState(int nState) override { activityStates.push_back(nState); }
-    void SetActivityStateEx(int nState) override { activityStatesEx.push_back(nState); }
+    void SetActivityState(int nState) override
+    {
+        RecordOnHost([&] { activityStates.push_back(nState); });
+    }
+    void SetActivityStateEx(int nState) override
+    {
+        RecordOnHost([&] { activityStatesEx.push_back(nState); });
+    }
     bool FindItemOfType(int nTypeId, int, int* pnSlot) override
     {
         auto it = heldTypes.find(nTypeId);
@@ -323,8 +346,10 @@ public:
     // The same names; the values pointed to are kept.
     const char* GetItemName(int nTypeId, const int* pnFirst, const int* pnSecond) override
     {
-        nNameFirst = pnFirst ? *pnFirst : -1;
-        nNameSecond = pnSecond ? *pnSecond : -1;
+        RecordOnHost([&] {
+            nNameFirst = pnFirst ? *pnFirst : -1;
+            nNameSecond = pnSecond ? *pnSecond : -1;
+        });
         return GetItemName(nTypeId);
     }
     // Sums the stack counts (property 2) of the container's items of the sub-kind.
@@ -355,13 +380,17 @@ public:
     }
     void UseItem(int nContainer, int nSlot, int, int) override
     {
-        used.emplace_back(nContainer, nSlot);
-        WriteUse("use-item", {nContainer, nSlot});
+        RecordOnHost([&] {
+            used.emplace_back(nContainer, nSlot);
+            WriteUse("use-item", {nContainer, nSlot});
+        });
     }
     void UseItemAt(int nContainer, int nSlot, int nFlag) override
     {
-        usedAt.push_back({nContainer, nSlot, nFlag});
-        WriteUse("use-item-at", {nContainer, nSlot, nFlag});
+        RecordOnHost([&] {
+            usedAt.push_back({nContainer, nSlot, nFlag});
+            WriteUse("use-item-at", {nContainer, nSlot, nFlag});
+        });
     }
     int CountItemsOfType(int nTypeId) override
     {
@@ -371,14 +400,14 @@ public:
     bool CheckItemState(IItemIcon*, int) override { return bItemStateOk; }
     int GetUseInfo(IItemObject* pItem, int) override
     {
-        useInfoAsks.push_back(pItem ? pItem->GetTypeId() : 0);
+        RecordOnHost([&] { useInfoAsks.push_back(pItem ? pItem->GetTypeId() : 0); });
         return nUseInfo;
     }
     bool CanUse(int nInfo) override { return nInfo == nUseInfo && bCanUse; }
     int QueryItemFlag(IItemObject* pItem) override { return pItem ? static_cast<SimItemObject*>(pItem)->nItemFlag : 0; }
     void ClearContainerSlot(int nContainer, int nSlot) override
     {
-        cleared.emplace_back(nContainer, nSlot);
+        RecordOnHost([&] { cleared.emplace_back(nContainer, nSlot); });
         auto it = containers.find(nContainer);
         if (it != containers.end())
             it->second.EmptySlot(nSlot);
@@ -395,7 +424,7 @@ public:
     }
     IImage* GetPicture(int nKind, int nId, bool bFlag) override
     {
-        pictureAsks.push_back({nKind, nId, bFlag ? 1 : 0});
+        RecordOnHost([&] { pictureAsks.push_back({nKind, nId, bFlag ? 1 : 0}); });
         auto it = pictures.find(nId);
         return it != pictures.end() ? it->second : nullptr;
     }
@@ -403,8 +432,10 @@ public:
     struct TypeUse { int nKind; int nTemplateId; int nCount; int nSlot; };
     int UseItemOfType(int nKind, int nTemplateId, int nCount, int nSlot, int, int, int) override
     {
-        typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
-        WriteUse("use-item-of-type", {nKind, nTemplateId, nCount, nSlot});
+        RecordOnHost([&] {
+            typeUses.push_back({nKind, nTemplateId, nCount, nSlot});
+            WriteUse("use-item-of-type", {nKind, nTemplateId, nCount, nSlot});
+        });
         return nUseResult;
     }
     int QueryTypeInfo(int nTypeId) override { return typeInfo.count(nTypeId) ? typeInfo[nTypeId].first : 0; }
@@ -420,8 +451,10 @@ public:
     }
     void OnMarriageItem(int nFirst, int nSecond) override
     {
-        marriageItems.emplace_back(nFirst, nSecond);
-        WriteUse("marriage-item", {nFirst, nSecond});
+        RecordOnHost([&] {
+            marriageItems.emplace_back(nFirst, nSecond);
+            WriteUse("marriage-item", {nFirst, nSecond});
+        });
     }
     const char* GetItemTypeName(int nItemTypeId) override
     {
@@ -431,7 +464,7 @@ public:
     // Answers from located; a type not listed is a failed search.
     bool LocateItem(int nTypeId, int nCount, int* pnFound, int* pnSlot) override
     {
-        locateCounts.push_back(nCount);
+        RecordOnHost([&] { locateCounts.push_back(nCount); });
         auto it = located.find(nTypeId);
         if (it == located.end())
             return false;
@@ -560,7 +593,7 @@ public:
     struct FoundItem { int nPosition; int nCount; };
     int FindItems(int nKind, int nCode, std::vector<int>& positions, std::vector<int>& counts, int, int, int) override
     {
-        searches.push_back({nKind, nCode});
+        RecordOnHost([&] { searches.push_back({nKind, nCode}); });
         auto it = bagItems.find({nKind, nCode});
         if (it == bagItems.end() || it->second.empty())
             return -1;
@@ -589,11 +622,11 @@ public:
     std::map<int, std::vector<ItemShape>> shapes;  // what the objects of each item id get, in order
 
 private:
-    // The transcript shows every item use: it is what a module's use of the
-    // player's items comes to.
+    // The transcript shows every item use kept: it is what a module's use of
+    // the player's items comes to.
     void WriteUse(const char* szWhat, std::initializer_list<int> values)
     {
-        if (pRecorder == nullptr || !pRecorder->Keeps())
+        if (pRecorder == nullptr)
             return;
         std::string strLine = szWhat;
         for (int nValue : values)

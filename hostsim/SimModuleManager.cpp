@@ -84,7 +84,7 @@ int SimModuleManager::PostEvent(int nSenderId, int nCategory, int nEventId, intp
 
 int SimModuleManager::UnloadModule(const char* szName, int nModuleId)
 {
-    unloads.emplace_back(szName ? szName : "", nModuleId);
+    m_recorder.Record([&] { unloads.emplace_back(szName ? szName : "", nModuleId); });
     auto it = std::find_if(m_games.begin(), m_games.end(), [&](const GameModule& game) { return game.nId == nModuleId; });
     if (it == m_games.end())
         return -1;
@@ -127,7 +127,7 @@ SimModuleGroup& SimModuleManager::AddGroup(const std::string& strName)
 IModule* SimModuleGroup::GetModule(const char* szName)
 {
     const std::string strName = szName ? szName : "";
-    m_lookUps.push_back(m_strName + "/" + strName);
+    RecordOnHost([&] { m_lookUps.push_back(m_strName + "/" + strName); });
     auto it = m_modules.find(strName);
     return it != m_modules.end() ? it->second : nullptr;
 }

@@ -76,10 +76,10 @@ public:
     const std::vector<GameModule>& GameModules() const { return m_games; }
     const std::vector<Subscription>& Subscriptions() const { return m_subscriptions; }
     // Every name the modules looked up, in order; a group as "group <name>"
-    // (the manager keeps none of its own while the recorder is quiet).
+    // (none is kept while the recorder is quiet).
     const std::vector<std::string>& LookUps() const { return m_lookUps; }
     void ClearLookUps() { m_lookUps.clear(); }
-    std::vector<std::pair<std::string, int>> unloads;
+    std::vector<std::pair<std::string, int>> unloads;  // every unload asked for, while the recorder keeps
     // Called before each delivery with the event, the names of the modules
     // it is about to reach (none when nobody subscribes it) and whether a
     // module raised it.

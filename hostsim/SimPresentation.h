@@ -36,8 +36,9 @@ public:
     int nHeight = 768;
 };
 
-// Effects attached to the player's character ("ActorSystem.ActorAttach"); a
-// transcript line "effect <file> attached at <point>" for each.
+// Effects attached to the player's character ("ActorSystem.ActorAttach"),
+// kept while the recorder keeps; a transcript line "effect <file> attached at
+// <point>" for each.
 class SimActorAttach : public TSimSecondFace<IActorAttach>
 {
 public:
@@ -60,7 +61,8 @@ private:
     const SimEffectMgr& m_effectMgr;
 };
 
-// A title picture the object factory made: its resource and the cells it drew.
+// A title picture the object factory made: its resource, and the cells it drew
+// while the recorder keeps.
 class SimTitlePicture final : public IFactoryObject, public ITitlePicture
 {
 public:
@@ -79,7 +81,8 @@ private:
 };
 
 // The object factory host ("ActorSystem.ObjFactory"): pictures by type name,
-// handles from 1 on, and the destroyed handles.
+// handles from 1 on; the types made and the handles destroyed while the
+// recorder keeps.
 class SimObjFactory : public TSimModule<IObjFactoryHost>, public IObjectFactory
 {
 public:

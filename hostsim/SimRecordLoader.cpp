@@ -3,7 +3,7 @@
 IDataTable* SimRecordLoader::LoadTable(const char* szPath)
 {
     const std::string strPath = szPath ? szPath : "";
-    calls.push_back("load " + strPath);
+    RecordOnHost([&] { calls.push_back("load " + strPath); });
     auto itLoaded = m_loaded.find(strPath);
     if (itLoaded != m_loaded.end())
         return itLoaded->second.get();
@@ -18,7 +18,7 @@ IDataTable* SimRecordLoader::LoadTable(const char* szPath)
 void SimRecordLoader::UnloadTable(const char* szPath)
 {
     const std::string strPath = szPath ? szPath : "";
-    calls.push_back("unload " + strPath);
+    RecordOnHost([&] { calls.push_back("unload " + strPath); });
     m_loaded.erase(strPath);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include "IRecordLoader.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimDataTable.h"
 #include "hostsim/SimModule.h"
 
@@ -36,7 +37,7 @@ public:
     // a module that kept the table it had loaded still reads that.
     void Shorten(const std::string& strPath, size_t nRecordSize);
 
-    // Every load and unload in order: "load <path>" / "unload <path>".
+    // Every load and unload in order while the recorder keeps: "load <path>" / "unload <path>".
     std::vector<std::string> calls;
 
 private:

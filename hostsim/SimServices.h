@@ -18,6 +18,7 @@
 #include "IScreenInfo.h"
 #include "IShortcutMgr.h"
 #include "IZephTalkSystem.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimFamily.h"
 #include "hostsim/SimInfoSystem.h"
 #include "hostsim/SimItemLogic.h"
@@ -26,8 +27,8 @@
 
 class SimModuleManager;
 
-// The messenger ("ZephTalkSystem"): the texts offered for sharing, and every
-// offer with its values.
+// The messenger ("ZephTalkSystem"): while the recorder keeps, the texts
+// offered for sharing, and every offer with its values.
 class SimZephTalk : public TSimModule<IZephTalkSystem>
 {
 public:
@@ -43,8 +44,10 @@ public:
     SimZephTalk() : TSimModule<IZephTalkSystem>("ZephTalkSystem") {}
     void ShareText(int nKind, const char* szText, int nLength, const char* szLink, int nFlag) override
     {
-        shared.push_back(szText ? szText : "");
-        shares.push_back({nKind, shared.back(), nLength, szLink ? szLink : "", nFlag});
+        RecordOnHost([&] {
+            shared.push_back(szText ? szText : "");
+            shares.push_back({nKind, shared.back(), nLength, szLink ? szLink : "", nFlag});
+        });
     }
 
     std::vector<std::string> shared;
@@ -160,18 +163,25 @@ public:
 };
 
 // The shortcut bars ("ShortcutMgr"): a bar's handle is its id + 1000 unless
-// the id is refused; the bars shown and the restores are counted.
+// the id is refused; while the recorder keeps, the ids asked for and the bars
+// shown are kept and the restores counted.
 class SimShortcutMgr : public TSimModule<IShortcutMgr>
 {
 public:
     SimShortcutMgr() : TSimModule<IShortcutMgr>("ShortcutMgr") {}
     int CreateShortcut(int nShortcutId) override
     {
-        created.push_back(nShortcutId);
+        RecordOnHost([&] { created.push_back(nShortcutId); });
         return refused.count(nShortcutId) != 0 ? -1 : nShortcutId + 1000;
     }
-    void ShowShortcut(int nHandle) override { shown.push_back(nHandle); }
-    void RestoreShortcuts() override { ++nRestores; }
+    void ShowShortcut(int nHandle) override
+    {
+        RecordOnHost([&] { shown.push_back(nHandle); });
+    }
+    void RestoreShortcuts() override
+    {
+        RecordOnHost([&] { ++nRestores; });
+    }
 
     std::map<int, bool> refused;  // ids that get no bar
     std::vector<int> created;     // every id asked for, in order
@@ -179,12 +189,15 @@ public:
     int nRestores = 0;
 };
 
-// The exam notifier ("ExamNotifier"): every notification, in order.
+// The exam notifier ("ExamNotifier"): every notification, in order, while the recorder keeps.
 class SimExamNotifier : public TSimModule<IExamNotifier>
 {
 public:
     SimExamNotifier() : TSimModule<IExamNotifier>("ExamNotifier") {}
-    void Notify(int nKind, int nValue) override { notified.push_back({nKind, nValue}); }
+    void Notify(int nKind, int nValue) override
+    {
+        RecordOnHost([&] { notified.push_back({nKind, nValue}); });
+    }
 
     std::vector<std::pair<int, int>> notified;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "ITeamLogic.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
 // A team member: whether it may choose the instance setting, its level, GID and name.
@@ -23,14 +24,14 @@ public:
     std::string strName;
 };
 
-// The player's team: the member GIDs tests set; every question is counted.
-// It is valid once the player has mates.
+// The player's team: the member GIDs tests set; every question is counted
+// while the recorder keeps. It is valid once the player has mates.
 class SimTeam : public ITeam
 {
 public:
     bool IsMemberGid(uint32_t uLow, uint32_t uHigh) override
     {
-        ++nQuestions;
+        RecordOnHost([&] { ++nQuestions; });
         return memberGids.count((int64_t(uHigh) << 32) | uLow) != 0;
     }
 

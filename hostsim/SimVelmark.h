@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 #include "IVelmark.h"
+#include "hostsim/Recorder.h"
 #include "hostsim/SimModule.h"
 
 // A recording achievement module for tests that need one without the Velmark
-// library: it owns no titles and records every appearance request.
+// library: it owns no titles and keeps every appearance request while the
+// recorder keeps.
 class SimVelmark : public TSimModule<IVelmark>
 {
 public:
@@ -37,7 +39,7 @@ public:
     bool IsTitleFlagSet(int) override { return false; }
     void RequestAppearance(int nGidLow, int nGidHigh, bool bSend) override
     {
-        appearanceRequests.push_back({nGidLow, nGidHigh, bSend});
+        RecordOnHost([&] { appearanceRequests.push_back({nGidLow, nGidHigh, bSend}); });
     }
     std::string GetRankText(int, int) override { return strRankText; }
 

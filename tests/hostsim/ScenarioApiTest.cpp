@@ -256,7 +256,7 @@ TEST_F(ScenarioApiTest, AQuietHostServesTheModulesButKeepsAndFormatsNothing)
     EXPECT_TRUE(host.display.texts.empty());
     EXPECT_TRUE(host.images.draws.empty());
     EXPECT_EQ(host.EvalLua("handled").eType, LuaValue::kNil);
-    EXPECT_EQ(host.recorder.nQuietCrossings, 8u);
+    EXPECT_EQ(host.recorder.nQuietCrossings, 9u);
 }
 
 }  // namespace
