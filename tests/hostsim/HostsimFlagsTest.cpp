@@ -179,9 +179,10 @@ TEST(HostsimFlagsTest, VerbosePrintsEachDeliveryWithTheModulesItReachedOrNobody)
     EXPECT_NE(it->find("Orvanet"), std::string::npos) << *it;
 }
 
-// The default scenario draws the brick-dig wall: four bricks to a row, each
-// cell 15 pixels wider than its 50 x 50 brick image; a fresh wall can be dug
-// at its first brick, and its last is a brick of its own.
+// The default scenario draws the brick-dig wall from 380,220, where it puts
+// the wall's widget: four bricks to a row, each cell 15 pixels wider than its
+// 50 x 50 brick image; a fresh wall can be dug at its first brick, and its
+// last is a brick of its own.
 TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptIsOtherwiseTheSame)
 {
     ScopedWorkDir dir;
@@ -203,7 +204,7 @@ TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptI
     for (int n = 0; n < 16; ++n) {
         const char* szImage = n == 0 ? "available" : n == 15 ? "last" : "brick";
         wall.push_back(std::string("draw Draw Res\\UIRes\\Activities\\BrickDig\\") + szImage + ".gsa " +
-                       std::to_string(n % 4 * 65) + "," + std::to_string(n / 4 * 50) + " 0");
+                       std::to_string(380 + n % 4 * 65) + "," + std::to_string(220 + n / 4 * 50) + " 0");
     }
     ASSERT_GE(imageDraws.size(), wall.size()) << drawn.strOut;
     EXPECT_EQ(std::vector<std::string>(imageDraws.begin(), imageDraws.begin() + 16), wall) << drawn.strOut;
