@@ -167,7 +167,12 @@ int Run(const Options& options, const PluginLoader& loader)
         if (bTranscript)
             PrintLine(GbkToUtf8(strLine));
     };
-    host.recorder.sink = printTranscriptLine;
+    host.recorder.sink = [printTranscriptLine](const std::string& strLine) {
+        printTranscriptLine(strLine);
+        // not to be lost among the modules' start and release lines
+        if (strLine.rfind("luaerror ", 0) == 0)
+            std::fprintf(stderr, "%s\n", GbkToUtf8(strLine).c_str());
+    };
     if (options.bDraw)
         host.recorder.drawSink = printTranscriptLine;
     if (options.bVerbose)

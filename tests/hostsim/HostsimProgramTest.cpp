@@ -209,4 +209,13 @@ TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)
     EXPECT_NE(result.strOut.find("luaerror scenario.lua: scenario.lua:2: boom"), std::string::npos) << result.strOut;
 }
 
+// Among the start and release lines an error is easily missed: its line goes
+// to stderr too, and nothing else of the transcript does.
+TEST(HostsimProgramTest, ALuaErrorLineGoesToStderrToo)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim("host.frames(1)\nerror('boom')\n");
+    EXPECT_EQ(result.strErr, "luaerror scenario.lua: scenario.lua:2: boom\n");
+}
+
 }  // namespace
