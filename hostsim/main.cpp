@@ -180,6 +180,7 @@ int Run(const Options& options, const PluginLoader& loader)
             PrintLine(DeliveryLine(event, reached, bRaisedByModule));
         };
     RegisterScenarioApi(host);
+    AddScenarioLibraryFolder(host, SHIPPED_SCENARIO_DIR);
     const auto startModules = [&] {
         loader.LoadAll(host);
         host.InitAll();

@@ -107,6 +107,29 @@ TEST(HostsimFlagsTest, AScenarioRequiresTheLuaFilesBesideIt)
     EXPECT_TRUE(HasLine(LinesOf(result.strOut), "beside")) << result.strOut;
 }
 
+// A scenario elsewhere requires the shipped helpers as the shipped ones do,
+// unless a file of its own of that name stands beside it.
+TEST(HostsimFlagsTest, AScenarioAnywhereRequiresTheShippedHelpersUnlessItHasItsOwn)
+{
+    ScopedWorkDir dir;
+    fs::create_directories("own/lib");
+    fs::create_directories("bare");
+    std::ofstream("own/lib/world.lua") << "return {le = function() return 'own' end}\n";
+    const char kScenario[] = "print('le ' .. require('lib.world').le(0x4241, 2))\n";
+    std::ofstream("own/mine.lua") << kScenario;
+    std::ofstream("bare/mine.lua") << kScenario;
+    const struct { const char* szScenario; const char* szLine; } kCases[] = {
+        {"bare/mine.lua", "le AB"},
+        {"own/mine.lua", "le own"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szScenario);
+        const RunResult result = RunHostsimWith(c.szScenario);
+        EXPECT_EQ(result.nExit, 0) << result.strOut << result.strErr;
+        EXPECT_TRUE(HasLine(LinesOf(result.strOut), c.szLine)) << result.strOut;
+    }
+}
+
 TEST(HostsimFlagsTest, ARelativeLibDirIsTakenFromTheCallersFolder)
 {
     ScopedWorkDir dir;
