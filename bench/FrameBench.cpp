@@ -8,6 +8,7 @@
 // (IdleFloor.cpp), so their calls cost what a call into a module costs.
 // The host records nothing meanwhile, so the figures are what the modules spend.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -300,6 +301,9 @@ public:
         double dNs = 0;
         std::map<std::string, double> counters;
     };
+
+    // Colours only on a terminal: the output of a pipe or a file stays plain text.
+    CSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

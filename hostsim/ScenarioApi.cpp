@@ -113,11 +113,12 @@ int host_add_record(lua_State* L)
     return 0;
 }
 
-// host.draw(widget, cell): the draw callbacks' answer: 1 when one took the
-// cell (whether or not it drew anything), else 0.
+// host.draw(widget, cell, state): the draw callbacks' answer: 1 when one
+// answered 1, else 0, whether or not they drew.
 int host_draw(lua_State* L)
 {
-    lua_pushinteger(L, StartedHost(L, "host.draw").Draw(int(Arg(L, 1)), int(Arg(L, 2))));
+    SimHost& host = StartedHost(L, "host.draw");
+    lua_pushinteger(L, host.Draw(int(Arg(L, 1)), int(Arg(L, 2)), static_cast<uint32_t>(Arg(L, 3))));
     return 1;
 }
 

@@ -17,3 +17,6 @@ bool RunScenarioFile(SimHost& host, const char* szPath);
 // szShownName, when given, names the file in its Lua errors instead of szPath.
 bool RunScenarioFile(SimHost& host, const char* szPath, const std::function<void()>& startModules,
                      const char* szShownName = nullptr);
+// Lets a scenario require the Lua files of szFolder, after those beside it
+// and those on Lua's own path.
+void AddScenarioLibraryFolder(SimHost& host, const char* szFolder);

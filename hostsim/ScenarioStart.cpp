@@ -198,26 +198,39 @@ bool FinishStart(SimHost& host, ScenarioStart& start)
 }  // namespace
 
 namespace {
-// A scenario may require the Lua files that stand next to it, wherever the
-// run works; they come before any other of the same name.
-void PutScenarioFolderFirstOnPackagePath(lua_State* L, const char* szPath)
+// Puts a folder's Lua files on the require path, before or after the rest.
+void AddToPackagePath(lua_State* L, const std::filesystem::path& folder, bool bFirst)
 {
-    std::error_code error;
-    const std::filesystem::path file = std::filesystem::absolute(szPath, error);
-    if (error)
-        return;
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
     }
     lua_getfield(L, -1, "path");
-    const char* szPackagePath = lua_tostring(L, -1);
-    lua_pushfstring(L, "%s/?.lua;%s", file.parent_path().c_str(), szPackagePath != nullptr ? szPackagePath : "");
+    const char* szRest = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "";
+    if (bFirst)
+        lua_pushfstring(L, "%s/?.lua;%s", folder.c_str(), szRest);
+    else
+        lua_pushfstring(L, "%s;%s/?.lua", szRest, folder.c_str());
     lua_setfield(L, -3, "path");
     lua_pop(L, 2);
 }
+
+// A scenario may require the Lua files that stand next to it, wherever the
+// run works; they come before any other of the same name.
+void PutScenarioFolderFirstOnPackagePath(lua_State* L, const char* szPath)
+{
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(szPath, error);
+    if (!error)
+        AddToPackagePath(L, file.parent_path(), true);
+}
 }  // namespace
+
+void AddScenarioLibraryFolder(SimHost& host, const char* szFolder)
+{
+    AddToPackagePath(host.gameUI.Lua(), szFolder, false);
+}
 
 bool RunScenarioFile(SimHost& host, const char* szPath)
 {

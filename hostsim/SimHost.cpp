@@ -282,13 +282,14 @@ SimWindow& SimHost::WidgetWindow(int nWidget)
     return gameUI.Window("widget." + std::to_string(nWidget));
 }
 
-int SimHost::Draw(int nWidget, int nCell)
+int SimHost::Draw(int nWidget, int nCell, uint32_t uState)
 {
     SimWindow& window = WidgetWindow(nWidget);
     stCellDrawCtx cell{};
     cell.rect = window.rect;
     cell.nWidgetId = nWidget;
     cell.nCellIndex = nCell;
+    cell.uState = uState;
     return gameUI.InvokeCallback(17, nWidget, &cell, &window);
 }
 

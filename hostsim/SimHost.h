@@ -107,9 +107,10 @@ public:
 
     // The window the UI callbacks of a widget get ("widget.<id>").
     SimWindow& WidgetWindow(int nWidget);
-    // Has the owner-draw callbacks draw a cell of the widget; 1 when one took it
-    // (whether or not it drew anything).
-    int Draw(int nWidget, int nCell);
+    // Has the owner-draw callbacks draw a cell of the widget in the widget
+    // window's rectangle, with the cell's state bits (4: selected); 1 when one
+    // answered 1, else 0 (a callback may draw and answer 0).
+    int Draw(int nWidget, int nCell, uint32_t uState = 0);
     // Has the custom-control callbacks paint the control; 1 when one answered 1.
     int Paint(int nCtrlId);
     // Asks whether the cell has a tip and then for its text; "" when it has none.

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -44,34 +43,88 @@ std::string ExecutableDir()
     return strPath.substr(0, strPath.find_last_of('/'));
 }
 
-int Usage()
+// What is wrong with the command line, then the usage line.
+int Usage(const std::string& strWrong)
 {
+    std::fprintf(stderr, "hostsim: %s\n", strWrong.c_str());
     std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--tz ZONE] [--list] [--verbose] [--draw] SCENARIO.lua\n"
                          "       (--list needs no scenario)\n");
     return 2;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options)
+struct ValueFlag
+{
+    const char* szFlag;
+    std::string Options::*pValue;
+};
+const ValueFlag kValueFlags[] = {
+    {"--lib-dir", &Options::strLibDir},
+    {"--work-dir", &Options::strWorkDir},
+    {"--tz", &Options::strZone},
+};
+
+struct SwitchFlag
+{
+    const char* szFlag;
+    bool Options::*pSet;
+};
+const SwitchFlag kSwitchFlags[] = {
+    {"--list", &Options::bList},
+    {"--verbose", &Options::bVerbose},
+    {"--draw", &Options::bDraw},
+};
+
+// Takes the argument at i (and a flag's value after it); what is wrong with
+// it, empty when nothing.
+std::string TakeArgument(int argc, char** argv, int& i, Options& options)
+{
+    const std::string strArg = argv[i];
+    for (const ValueFlag& flag : kValueFlags) {
+        if (strArg != flag.szFlag)
+            continue;
+        if (i + 1 >= argc)
+            return strArg + " needs a value";
+        options.*flag.pValue = argv[++i];
+        return "";
+    }
+    for (const SwitchFlag& flag : kSwitchFlags) {
+        if (strArg == flag.szFlag) {
+            options.*flag.pSet = true;
+            return "";
+        }
+    }
+    if (strArg.empty() || strArg[0] == '-')
+        return "unknown flag " + strArg;
+    if (!options.strScenario.empty())
+        return "one scenario only, not also " + strArg;
+    options.strScenario = strArg;
+    return "";
+}
+
+// What is wrong with the command line; empty when nothing.
+std::string ParseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--lib-dir") == 0 && i + 1 < argc)
-            options.strLibDir = argv[++i];
-        else if (std::strcmp(argv[i], "--work-dir") == 0 && i + 1 < argc)
-            options.strWorkDir = argv[++i];
-        else if (std::strcmp(argv[i], "--tz") == 0 && i + 1 < argc)
-            options.strZone = argv[++i];
-        else if (std::strcmp(argv[i], "--list") == 0)
-            options.bList = true;
-        else if (std::strcmp(argv[i], "--verbose") == 0)
-            options.bVerbose = true;
-        else if (std::strcmp(argv[i], "--draw") == 0)
-            options.bDraw = true;
-        else if (options.strScenario.empty() && argv[i][0] != '-')
-            options.strScenario = argv[i];
-        else
-            return false;
+        const std::string strWrong = TakeArgument(argc, argv, i, options);
+        if (!strWrong.empty())
+            return strWrong;
     }
-    return !options.strScenario.empty() || options.bList;
+    if (options.strScenario.empty() && !options.bList)
+        return "no scenario given";
+    return "";
+}
+
+// The run's zone; false when the C library cannot read it. glibc takes a TZ
+// value it cannot parse, or a zone file it cannot find, for UTC and leaves
+// the summer-time name empty, which a zone it read never does; an empty
+// value it takes for UTC outright.
+bool SetZone(const std::string& strZone)
+{
+    if (strZone.empty())
+        return false;
+    setenv("TZ", strZone.c_str(), 1);
+    tzset();
+    return tzname[1] != nullptr && tzname[1][0] != '\0';
 }
 
 // Paths the caller gives are the caller's, though the run works elsewhere.
@@ -114,7 +167,12 @@ int Run(const Options& options, const PluginLoader& loader)
         if (bTranscript)
             PrintLine(GbkToUtf8(strLine));
     };
-    host.recorder.sink = printTranscriptLine;
+    host.recorder.sink = [printTranscriptLine](const std::string& strLine) {
+        printTranscriptLine(strLine);
+        // not to be lost among the modules' start and release lines
+        if (strLine.rfind("luaerror ", 0) == 0)
+            std::fprintf(stderr, "%s\n", GbkToUtf8(strLine).c_str());
+    };
     if (options.bDraw)
         host.recorder.drawSink = printTranscriptLine;
     if (options.bVerbose)
@@ -122,6 +180,7 @@ int Run(const Options& options, const PluginLoader& loader)
             PrintLine(DeliveryLine(event, reached, bRaisedByModule));
         };
     RegisterScenarioApi(host);
+    AddScenarioLibraryFolder(host, SHIPPED_SCENARIO_DIR);
     const auto startModules = [&] {
         loader.LoadAll(host);
         host.InitAll();
@@ -145,12 +204,14 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     Options options;
     options.strLibDir = ExecutableDir();
-    if (!ParseOptions(argc, argv, options))
-        return Usage();
-    ResolveCallerPaths(options);
+    const std::string strWrong = ParseOptions(argc, argv, options);
+    if (!strWrong.empty())
+        return Usage(strWrong);
     // The modules read local dates: the run's zone is the client's, not the caller's.
-    setenv("TZ", options.strZone.c_str(), 1);
-    tzset();
+    if (!SetZone(options.strZone))
+        return Usage("the C library cannot read the time zone \"" + options.strZone +
+                     "\" (--tz takes a TZ value such as CST-8 or UTC0, or a zone file's name such as Asia/Shanghai)");
+    ResolveCallerPaths(options);
     if (!options.strScenario.empty() && !ScenarioExists(options))
         return 2;
 
@@ -162,8 +223,12 @@ int main(int argc, char** argv)
             return 2;
         }
         PluginLoader loader(options.strLibDir);
+        // a run without a plug-in would fail only at its first module function
         for (const std::string& strError : loader.Errors())
-            std::fprintf(stderr, "hostsim: %s\n", strError.c_str());
+            std::fprintf(stderr, "hostsim: a plug-in did not load (both libVelmark.so and libOrvanet.so must): %s\n",
+                         strError.c_str());
+        if (!loader.Errors().empty())
+            return 2;
         nLuaErrors = Run(options, loader);
         std::fflush(stdout);
     }

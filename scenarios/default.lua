@@ -81,10 +81,13 @@ host.frames(22, 100)
 -- On the fresh wall a dig at brick 0 goes out (send 112 02 88 00 02 01).
 lua_DoDig(10, 10)
 
--- The dialog as the UI draws it: the wall, a rank row, an award slot (greyed
--- over, exchanged) and its tip (the awards' table is read at init, before
--- this runs: item type 0).
+-- The dialog as the UI draws it where its layout puts the widgets: the wall
+-- (four cells of 65 x 50 a row), a rank row, an award slot (greyed over,
+-- exchanged) and its tip (the awards' table is read at init, before this
+-- runs: item type 0).
+host.window_rect("widget.1944", 380, 220, 260, 200)
 host.draw(1944, 0)
-host.draw(1945, 0)
+world.draw_row(1945, 0, 660, 226, 170, 22)
+host.window_rect("widget.1946", 392, 448, 36, 36)
 host.draw(1946, 0)
 host.tip(1946, 0)

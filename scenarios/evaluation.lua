@@ -10,6 +10,12 @@ local le = world.le
 
 function setup()
     world.panel_tables()
+    -- The lottery dialog's layout: the box whose wheels dialog 1038 draws,
+    -- the countdown's control 59 over the whole dialog and a cell's control 60.
+    host.window_rect("UI.gameui.pworldestimation.lotterybox", 172, 60, 680, 600)
+    host.window_rect("widget.1038", 172, 60, 680, 600)
+    host.window_rect("widget.59", 172, 60, 680, 600)
+    host.window_rect("widget.60", 283, 104, 78, 132)
 end
 
 -- In the instance (map 40050001: send 43 08, ui 463) a first frame passes.

@@ -39,5 +39,5 @@ lua_EnterFamilyBattle()
 lua_AskForRankList()
 host.message(50, reply(8, le(2, 2) .. text(le(9, 8) .. "Nine", 40) .. le(9, 4) .. "\0\0\0\0"
     .. text(le(7, 8) .. "Seven", 40) .. le(7, 4) .. "\0\0\0\0"))
-host.draw(1053, 0)
-host.draw(1053, 1)
+world.draw_row(1053, 0, 340, 200, 340, 22)
+world.draw_row(1053, 1, 340, 200, 340, 22)

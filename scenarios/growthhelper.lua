@@ -29,6 +29,7 @@ lua_HelperCommAction(0)
 local values = ""
 for day = 1, 10 do values = values .. le(day * 100, 2) end
 host.message(112, text("\21\0\0" .. values, 97))
+host.window_rect("widget.1940", 300, 250, 360, 140)
 host.draw(1940, 0)
 
 -- The progress reply (type 22): activity 1 done 3 times. Action 1 rebuilds

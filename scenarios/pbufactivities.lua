@@ -29,6 +29,7 @@ local harvest = lua_HaverstGetReport()
 print("harvest " .. harvest.szItem0 .. " total " .. harvest.nTotal)
 
 -- The reward cell as the UI draws it, and its tip.
+host.window_rect("widget.1402", 452, 420, 36, 36)
 host.draw(1402, 0)
 host.tip(1402, 0)
 

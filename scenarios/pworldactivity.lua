@@ -35,6 +35,7 @@ host.leave_map(130001)
 host.enter_map(9950001)
 host.message(43, pworld(25, le(3, 2) .. le(12, 2) .. le(345, 4)))
 host.frames(1, 16)
+host.window_rect("widget.78", 432, 160, 160, 100)  -- the serial dialog's count, top centre
 host.paint(78)
 host.frames(1, 2984)
 print("diyan report " .. table.concat({SC_GetDiyanReport()}, ","))

@@ -31,8 +31,8 @@ local sel = lua_GetRankSelNameAndGid(3, 0)
 print("first row " .. sel.strName .. " " .. sel.strGID)
 
 -- The list control as the UI draws it, row by row.
-host.draw(1501, 0)
-host.draw(1501, 1)
+world.draw_row(1501, 0, 220, 180, 580, 24)
+world.draw_row(1501, 1, 220, 180, 580, 24)
 
 -- The script asks for a refresh: of the ranking block (157 01), then of
 -- the lists that come on other messages (49, 112 and 50).

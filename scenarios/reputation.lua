@@ -31,8 +31,11 @@ host.event(2700, 3)
 -- The script picks the tab of category 1 and the rows are listed again.
 lua_Repu_SelectCategory(0)
 
--- The list as the UI draws it, the first row's reward picture (cell 3), and
--- the tip of that reward cell.
+-- The list as the UI draws it, each cell where the list puts it: the first
+-- row's name cell, its reward picture (cell 3), and the tip of that reward
+-- cell.
+host.window_rect("widget.77", 260, 170, 96, 44)
 host.draw(77, 0)
+host.window_rect("widget.77", 500, 170, 44, 44)
 host.draw(77, 3)
 print("reward tip: " .. host.tip(77, 3))

@@ -50,4 +50,5 @@ host.set("popup_hold", 0)
 host.frames(2, 16)
 
 -- The title picture (widget 1221) as the UI draws it: the first owned title's.
+host.window_rect("widget.1221", 420, 140, 180, 32)
 host.draw(1221, 0)

@@ -60,6 +60,7 @@ lua_RefreshTaskInfo()
 local task = lua_GetMutualHelpItemInfo(0)
 print("task " .. task.actname .. " gold " .. task.gold .. " xp " .. task.xp)
 -- The first task's award icon as the board draws it (widget 1583), and its tip.
+host.window_rect("widget.1583", 560, 330, 36, 36)
 host.draw(1583, 0)
 host.tip(1583, 0)
 -- Issuing the second task goes out through the second sender (send-kind 6 112 17 01 07).

@@ -33,7 +33,7 @@ struct lua_State;
 struct stCellDrawCtx;
 struct stSlotTipCtx;
 
-// Message 43 type 1: the evaluation of a finished run, kEvalRecordSize bytes
+// Message 43 type 1: the evaluation of a finished run, kRunEvaluationSize bytes
 // from the body's type data on (record byte n is body byte n + 3). The core,
 // the screen, the grades and the script functions read it.
 namespace evaluation_record {
@@ -72,7 +72,7 @@ constexpr int kNameCount = 5;
 class CEstimation : public CSingleton<CEstimation>
 {
 public:
-    static constexpr size_t kEvalRecordSize = 364;
+    static constexpr size_t kRunEvaluationSize = 364;
     static constexpr int kImageCount = 39;
     static constexpr int kScreenStepCount = 16;
     static constexpr uint32_t kForever = 0xFFFFFFFFu;
@@ -377,7 +377,7 @@ private:
     stIntPair m_ptAnchorA;
     stIntPair m_ptAnchorB;
     std::map<uint16_t, stInstanceRecord> m_InstanceRecords;
-    uint8_t m_AppliedEval[kEvalRecordSize] = {};
+    uint8_t m_AppliedEval[kRunEvaluationSize] = {};
     std::vector<stEffect> m_ActiveSteps;
     bool m_bNoSetting = true;
     int m_nNewLevel = 0;
@@ -388,7 +388,7 @@ private:
     std::unordered_map<int, IImage*> m_BossPics;
     std::unordered_map<int, IImage*> m_GrayBossPics;
     int m_nCountdownMs = 0;
-    uint8_t m_PendingEval[kEvalRecordSize] = {};
+    uint8_t m_PendingEval[kRunEvaluationSize] = {};
     // The animation; owned.
     CEstimationDialog* m_pDialog = nullptr;
     std::array<bool, 4> m_bCriteriaMet{};

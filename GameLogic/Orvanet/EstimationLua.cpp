@@ -245,7 +245,7 @@ int CEstimation::LuaCheckTeamState(lua_State*)
 int CEstimation::LuaGetTimeTexts(lua_State* L)
 {
     using namespace evaluation_record;
-    const BodyReader eval(m_PendingEval, kEvalRecordSize);
+    const BodyReader eval(m_PendingEval, kRunEvaluationSize);
     PushFormatted(L, "%d", eval.I32(kBossPicId));
     PushFormatted(L, "%d", eval.I8(kLevel));
     PushMinSec(L, eval.I32(kClearTime));
@@ -256,7 +256,7 @@ int CEstimation::LuaGetTimeTexts(lua_State* L)
 
 int CEstimation::LuaFormatDateTime(lua_State* L)
 {
-    const time_t tDate = BodyReader(m_PendingEval, kEvalRecordSize).I32(evaluation_record::kDate);
+    const time_t tDate = BodyReader(m_PendingEval, kRunEvaluationSize).I32(evaluation_record::kDate);
     tm local{};
     if (localtime_r(&tDate, &local) == nullptr)
         return 0;
@@ -267,7 +267,7 @@ int CEstimation::LuaFormatDateTime(lua_State* L)
 
 int CEstimation::LuaFormatMinSec(lua_State* L)
 {
-    PushMinSec(L, BodyReader(m_PendingEval, kEvalRecordSize).I32(evaluation_record::kSecondTime));
+    PushMinSec(L, BodyReader(m_PendingEval, kRunEvaluationSize).I32(evaluation_record::kSecondTime));
     return 1 + PushNames(L, evaluation_record::kSecondNames);
 }
 

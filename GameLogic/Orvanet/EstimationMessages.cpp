@@ -189,7 +189,7 @@ void CEstimation::OnFinalEvaluation(const BodyReader& body)
     if (m_pInfoSystem != nullptr)
         m_pInfoSystem->Print("/C16 收到副本完成总评价，完成状态为 1 , 开始 5s 倒计时");
     m_nCountdownMs = kCountdownMs;
-    eval.Copy(0, m_PendingEval, kEvalRecordSize);
+    eval.Copy(0, m_PendingEval, kRunEvaluationSize);
 }
 
 // Grading runs here, so the screen opens with the criteria of this evaluation.
@@ -197,7 +197,7 @@ void CEstimation::ApplyEvaluation()
 {
     std::copy(std::begin(m_PendingEval), std::end(m_PendingEval), m_AppliedEval);
     using namespace evaluation_record;
-    const BodyReader eval(m_AppliedEval, kEvalRecordSize);
+    const BodyReader eval(m_AppliedEval, kRunEvaluationSize);
     if (eval.I32(kBossPicId) != 0)
         m_nBossId = eval.I32(kBossPicId);
     m_bEvalMode1 = eval.I8(kEvalMode) == 1;

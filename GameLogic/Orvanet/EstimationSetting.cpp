@@ -233,7 +233,7 @@ const std::array<bool, 4>& CEstimation::EvaluateCriteria()
         return m_bCriteriaMet;
     const BodyReader row = LevelRow(pRow);
     using namespace evaluation_record;
-    const BodyReader eval(m_PendingEval, kEvalRecordSize);
+    const BodyReader eval(m_PendingEval, kRunEvaluationSize);
     m_bCriteriaMet[0] = row.I32(kRowTimeLimit) >= eval.I32(kClearTime);
     m_bCriteriaMet[1] = row.I32(44) >= Product(eval.I16(kCriterion2First), eval.I16(kCriterion2Second));
     m_bCriteriaMet[2] = row.I32(52) >= Product(eval.I16(kCriterion3Second), eval.I32(kCriterion3First));
@@ -249,8 +249,8 @@ const char* CEstimation::GetGradeText(int nKind, int* pOut)
         return nullptr;
     const BodyReader row = LevelRow(pRow);
     using namespace evaluation_record;
-    const BodyReader applied(m_AppliedEval, kEvalRecordSize);
-    const BodyReader pending(m_PendingEval, kEvalRecordSize);
+    const BodyReader applied(m_AppliedEval, kRunEvaluationSize);
+    const BodyReader pending(m_PendingEval, kRunEvaluationSize);
     char* const szText = s_szGradeText;
     const size_t nSize = sizeof(s_szGradeText);
     int nOut = 0;

@@ -106,7 +106,10 @@ struct LuaFunctionRow;
 //   message-box routes, and kUICallbacks for a widget or control the core does
 //   not register yet;
 // - OrvanetLua.cpp: the core's Lua tables, or the member's own rows
-//   registered from its Init under the core's module id.
+//   registered from its Init under the core's module id;
+// - Include/IOrvanet.h: the core's interface, for what others ask the core
+//   of the member (the chaos battle's score entries, the pulse training's
+//   state), and its override here.
 class COrvanet : public TModuleHelper<IOrvanet>, public CSingleton<COrvanet>
 {
     DECLARE_EVENT_MAP(COrvanet)

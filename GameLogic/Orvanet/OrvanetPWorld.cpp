@@ -23,7 +23,7 @@
 
 namespace {
 constexpr int kEvalTableId = 16;
-constexpr size_t kEvalRecordSize = 68;
+constexpr size_t kEvalTableRecordSize = 68;
 constexpr int kUIEventPostBoard = 240;
 constexpr int kUIEventPWorldTimer = 424;
 constexpr int kTipTypeText = 12;
@@ -181,13 +181,13 @@ void COrvanet::OnEvaluation(const BodyReader& body)
 // Every record of the current map group and level counts; the last one wins.
 void COrvanet::ReadEvalTable(int nLevel, int nFactorA, int nFactorB, int& nArg4, int& nArg7)
 {
-    IDataTable* pTable = GetRecordTable(kEvalTableId, kEvalRecordSize);
+    IDataTable* pTable = GetRecordTable(kEvalTableId, kEvalTableRecordSize);
     if (pTable == nullptr || m_pActorMgr == nullptr)
         return;
     const int nMapGroup = GetCurMapGroup();
     const int nCount = pTable->GetCount();
     for (int i = 0; i < nCount; ++i) {
-        const BodyReader record(pTable->GetByIndex(i), kEvalRecordSize);
+        const BodyReader record(pTable->GetByIndex(i), kEvalTableRecordSize);
         if (record.U16(0) != nMapGroup || record.U16(2) != nLevel)
             continue;
         nArg4 = record.I32(44);

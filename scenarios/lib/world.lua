@@ -25,6 +25,14 @@ function world.panel_tables()
     host.add_table(104, 161)
 end
 
+-- The host draws a list row by row, each row in its own rectangle: row
+-- number nRow (from 0) of a list at (nX, nY), rows nHeight high, through the
+-- widget's draw callbacks; what they answered.
+function world.draw_row(nWidget, nRow, nX, nY, nWidth, nHeight)
+    host.window_rect("widget." .. nWidget, nX, nY + nRow * nHeight, nWidth, nHeight)
+    return host.draw(nWidget, nRow)
+end
+
 -- A reply body of result 0 (two zero bytes): its type, then its payload.
 function world.reply(nType, payload) return "\0\0" .. string.char(nType) .. (payload or "") end
 

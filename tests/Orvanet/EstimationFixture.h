@@ -41,7 +41,7 @@ protected:
     // record byte n is body byte n + 3.
     static std::vector<uint8_t> EvaluationBody(int nState, int nLevel, int nBits)
     {
-        std::vector<uint8_t> body = PWorldBody(1, std::vector<uint8_t>(CEstimation::kEvalRecordSize, 0));
+        std::vector<uint8_t> body = PWorldBody(1, std::vector<uint8_t>(CEstimation::kRunEvaluationSize, 0));
         body[3] = static_cast<uint8_t>(nState);
         body[12] = static_cast<uint8_t>(nLevel);
         body[13] = static_cast<uint8_t>(nBits);

@@ -107,6 +107,29 @@ TEST(HostsimFlagsTest, AScenarioRequiresTheLuaFilesBesideIt)
     EXPECT_TRUE(HasLine(LinesOf(result.strOut), "beside")) << result.strOut;
 }
 
+// A scenario elsewhere requires the shipped helpers as the shipped ones do,
+// unless a file of its own of that name stands beside it.
+TEST(HostsimFlagsTest, AScenarioAnywhereRequiresTheShippedHelpersUnlessItHasItsOwn)
+{
+    ScopedWorkDir dir;
+    fs::create_directories("own/lib");
+    fs::create_directories("bare");
+    std::ofstream("own/lib/world.lua") << "return {le = function() return 'own' end}\n";
+    const char kScenario[] = "print('le ' .. require('lib.world').le(0x4241, 2))\n";
+    std::ofstream("own/mine.lua") << kScenario;
+    std::ofstream("bare/mine.lua") << kScenario;
+    const struct { const char* szScenario; const char* szLine; } kCases[] = {
+        {"bare/mine.lua", "le AB"},
+        {"own/mine.lua", "le own"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szScenario);
+        const RunResult result = RunHostsimWith(c.szScenario);
+        EXPECT_EQ(result.nExit, 0) << result.strOut << result.strErr;
+        EXPECT_TRUE(HasLine(LinesOf(result.strOut), c.szLine)) << result.strOut;
+    }
+}
+
 TEST(HostsimFlagsTest, ARelativeLibDirIsTakenFromTheCallersFolder)
 {
     ScopedWorkDir dir;
@@ -179,9 +202,10 @@ TEST(HostsimFlagsTest, VerbosePrintsEachDeliveryWithTheModulesItReachedOrNobody)
     EXPECT_NE(it->find("Orvanet"), std::string::npos) << *it;
 }
 
-// The default scenario draws the brick-dig wall: four bricks to a row, each
-// cell 15 pixels wider than its 50 x 50 brick image; a fresh wall can be dug
-// at its first brick, and its last is a brick of its own.
+// The default scenario draws the brick-dig wall from 380,220, where it puts
+// the wall's widget: four bricks to a row, each cell 15 pixels wider than its
+// 50 x 50 brick image; a fresh wall can be dug at its first brick, and its
+// last is a brick of its own.
 TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptIsOtherwiseTheSame)
 {
     ScopedWorkDir dir;
@@ -203,7 +227,7 @@ TEST(HostsimFlagsTest, DrawPrintsTheModulesDrawsWhereTheyHappenAndTheTranscriptI
     for (int n = 0; n < 16; ++n) {
         const char* szImage = n == 0 ? "available" : n == 15 ? "last" : "brick";
         wall.push_back(std::string("draw Draw Res\\UIRes\\Activities\\BrickDig\\") + szImage + ".gsa " +
-                       std::to_string(n % 4 * 65) + "," + std::to_string(n / 4 * 50) + " 0");
+                       std::to_string(380 + n % 4 * 65) + "," + std::to_string(220 + n / 4 * 50) + " 0");
     }
     ASSERT_GE(imageDraws.size(), wall.size()) << drawn.strOut;
     EXPECT_EQ(std::vector<std::string>(imageDraws.begin(), imageDraws.begin() + 16), wall) << drawn.strOut;
@@ -274,6 +298,84 @@ TEST(HostsimFlagsTest, ARunIsInTheClientsTimeZoneWhateverTheCallersUnlessTzNames
     }
     const RunResult inUtc = RunHostsimWith("--tz UTC0 " + strScenario, "TZ=CST-8");
     EXPECT_TRUE(HasLine(LinesOf(inUtc.strOut), "exam phase 1")) << inUtc.strOut;
+}
+
+// What the C library cannot read it would run as UTC, every date shifted:
+// such a zone is refused before anything runs.
+TEST(HostsimFlagsTest, ATzTheCLibraryCannotReadIsRefusedWithTheUsageLine)
+{
+    ScopedWorkDir dir;
+    const struct { const char* szZone; const char* szHourOfEpoch; } kCases[] = {
+        {"CST-8", "08"}, {"UTC0", "00"}, {"JST-9", "09"}, {"Asia/Shanghai", "08"},
+        {"CST", nullptr},  // no offset
+        {"garbage", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string("--tz '") + c.szZone + "'");
+        const RunResult result = RunHostsim("print('hour ' .. os.date('%H', 0))\n", "", std::string("--tz '") + c.szZone + "'");
+        if (c.szHourOfEpoch != nullptr) {
+            EXPECT_EQ(result.nExit, 0) << result.strErr;
+            EXPECT_TRUE(HasLine(LinesOf(result.strOut), std::string("hour ") + c.szHourOfEpoch)) << result.strOut;
+            continue;
+        }
+        EXPECT_EQ(result.nExit, 2);
+        EXPECT_EQ(result.strOut, "");
+        EXPECT_NE(result.strErr.find(std::string("cannot read the time zone \"") + c.szZone + "\""), std::string::npos)
+            << result.strErr;
+        EXPECT_NE(result.strErr.find("usage: hostsim"), std::string::npos) << result.strErr;
+    }
+}
+
+// The usage line comes after what was wrong, the flag it did not know named.
+TEST(HostsimFlagsTest, AWrongCommandLineIsNamedAboveTheUsageLine)
+{
+    ScopedWorkDir dir;
+    std::ofstream("mine.lua") << "print('ran')\n";
+    const struct { const char* szArgs; const char* szWrong; } kCases[] = {
+        {"--frobnicate mine.lua", "hostsim: unknown flag --frobnicate\n"},
+        {"mine.lua -v", "hostsim: unknown flag -v\n"},
+        {"mine.lua --tz", "hostsim: --tz needs a value\n"},
+        {"mine.lua other.lua", "hostsim: one scenario only, not also other.lua\n"},
+        {"--verbose", "hostsim: no scenario given\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szArgs);
+        const RunResult result = RunHostsimWith(c.szArgs);
+        EXPECT_EQ(result.nExit, 2);
+        EXPECT_EQ(result.strOut, "");
+        EXPECT_EQ(result.strErr.rfind(c.szWrong, 0), 0u) << result.strErr;
+        EXPECT_NE(result.strErr.find("\nusage: hostsim"), std::string::npos) << result.strErr;
+    }
+}
+
+// Without both plug-ins a run would fail only at its first module function:
+// the one that did not load is named, and nothing of the scenario runs.
+TEST(HostsimFlagsTest, ALibDirWithoutBothPlugInsExitsTwoNamingTheOneThatDidNotLoad)
+{
+    ScopedWorkDir dir;
+    std::ofstream("mine.lua") << "print('ran')\n";
+    const struct { const char* szHas; const char* szMissing; } kCases[] = {
+        {nullptr, "libVelmark.so"},
+        {"libVelmark.so", "libOrvanet.so"},
+        {"libOrvanet.so", "libVelmark.so"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szHas ? c.szHas : "an empty folder");
+        fs::remove_all("plugins");
+        fs::create_directory("plugins");
+        if (c.szHas != nullptr)
+            fs::create_symlink(std::string(HOSTSIM_LIB_DIR) + "/" + c.szHas, std::string("plugins/") + c.szHas);
+        // given last, it wins over the helper's
+        const RunResult result = RunHostsimWith("--lib-dir plugins mine.lua");
+        EXPECT_EQ(result.nExit, 2);
+        EXPECT_EQ(result.strOut, "");
+        EXPECT_NE(result.strErr.find("did not load"), std::string::npos) << result.strErr;
+        EXPECT_NE(result.strErr.find("plugins/" + std::string(c.szMissing)), std::string::npos) << result.strErr;
+        if (c.szHas != nullptr) {
+            EXPECT_EQ(result.strErr.find("plugins/" + std::string(c.szHas)), std::string::npos) << result.strErr;
+        }
+    }
 }
 
 TEST(HostsimFlagsTest, ThePlainDefaultScenarioPrintsNoAssertion)

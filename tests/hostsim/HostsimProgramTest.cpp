@@ -183,12 +183,39 @@ TEST(HostsimProgramTest, NoShippedScenarioPrintsALineThatReadsAsATranscriptLine)
     }
 }
 
+// A cell is drawn in its widget window's rectangle, 0,0,0,0 until set: a
+// shipped scenario sets it before it draws, so that its draws are where a
+// dialog would show them (world.draw_row sets a row's itself).
+TEST(HostsimProgramTest, EveryWidgetAShippedScenarioDrawsHasItsRectangleSetFirst)
+{
+    const std::regex kDraw(R"(host\.draw\((\d+))");
+    for (const auto& entry : std::filesystem::directory_iterator(SCENARIO_DIR)) {
+        if (entry.path().extension() != ".lua")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string strSource((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(strSource.begin(), strSource.end(), kDraw), end; it != end; ++it) {
+            const size_t nRect = strSource.find("host.window_rect(\"widget." + (*it)[1].str() + "\"");
+            EXPECT_LT(nRect, static_cast<size_t>(it->position())) << entry.path().filename() << ": " << it->str();
+        }
+    }
+}
+
 TEST(HostsimProgramTest, ExitsNonZeroOnALuaError)
 {
     ScopedWorkDir dir;
     const RunResult result = RunHostsim("host.frames(1)\nerror('boom')\n");
     EXPECT_NE(result.nExit, 0);
     EXPECT_NE(result.strOut.find("luaerror scenario.lua: scenario.lua:2: boom"), std::string::npos) << result.strOut;
+}
+
+// Among the start and release lines an error is easily missed: its line goes
+// to stderr too, and nothing else of the transcript does.
+TEST(HostsimProgramTest, ALuaErrorLineGoesToStderrToo)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsim("host.frames(1)\nerror('boom')\n");
+    EXPECT_EQ(result.strErr, "luaerror scenario.lua: scenario.lua:2: boom\n");
 }
 
 }  // namespace

@@ -312,6 +312,32 @@ TEST_F(ScenarioApiTest, TheScenarioClicksCellsAndItemsAndAnswersTheLastBoxAndCon
                                                    "confirm 55323 1 2"}));
 }
 
+// Keeps what a draw callback was handed; widget 1675's owner takes its
+// cells (1), another draws and answers 0, as the achievement module's rows do.
+int KeepDraw(void* pContext, IUIWindow* pWindow, intptr_t, intptr_t)
+{
+    const auto* pCell = static_cast<const stCellDrawCtx*>(pContext);
+    const stUIRect& r = pCell->rect;
+    g_answers.push_back("draw " + std::to_string(pCell->nWidgetId) + " " + std::to_string(pCell->nCellIndex) + " state " +
+                        std::to_string(pCell->uState) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                        std::to_string(r.w) + "x" + std::to_string(r.h) + " in " + pWindow->GetName());
+    return pCell->nWidgetId == 1675 ? 1 : 0;
+}
+
+// The cell's rectangle is its widget window's, 0,0,0,0 until set; a
+// selected cell carries state bit 4, as the host passes it.
+TEST_F(ScenarioApiTest, ADrawHandsTheCallbacksTheWidgetWindowsRectangleTheCellAndItsState)
+{
+    g_answers.clear();
+    host.gameUI.RegisterCallback(17, &KeepDraw, 5, 0, 0, 0, 0);
+    ASSERT_TRUE(host.RunLua("host.window_rect('widget.1675', 100, 200, 60, 60)"
+                            " answers = {host.draw(1675, 1, 4), host.draw(1675, 2), host.draw(1501, 0)}"));
+    EXPECT_EQ(g_answers, (std::vector<std::string>{"draw 1675 1 state 4 at 100,200 60x60 in widget.1675",
+                                                   "draw 1675 2 state 0 at 100,200 60x60 in widget.1675",
+                                                   "draw 1501 0 state 0 at 0,0 0x0 in widget.1501"}));
+    EXPECT_EQ(host.EvalLua("table.concat(answers, ',')").strText, "1,1,0");
+}
+
 TEST_F(ScenarioApiTest, AWindowsPropertiesRectangleAndBoundsAreSettableApart)
 {
     ASSERT_TRUE(host.RunLua("host.window_var('Root.Panel', 10, 2.5) host.window_var('Root.Panel', 12, 'Lin')"
