@@ -193,6 +193,26 @@ TEST_F(RankingListViewTest, TheDragonHallNameMakesRoomForItsServer)
     EXPECT_EQ(Cells()[1], "40,139 " + std::string(31, 'n'));
 }
 
+TEST_F(RankingListViewTest, ACellCutToItsThirtyOneBytesDrawsOnlyWholeCharacters)
+{
+    host.loginMgr.serverNames[9] = "一区";
+    stRankEntry zoned = Row(5, "张张张张张张张张张张张张张张x");
+    zoned.nExtra2 = 9;
+    SetList(55, {zoned});
+    ShowType(55);
+    host.Draw(1501, 0);
+    EXPECT_EQ(Cells()[1], "40,139 张张张张张张张张张张张张张张x(");
+
+    // a name that fills its 32-byte field, and a text longer than a cell
+    stRankEntry full = Row(6, "张张张张张张张张张张张张张张张张");
+    full.strText = "a张张张张张张张张张张张张张张张张";
+    SetList(33, {full});
+    ShowType(33);
+    host.Draw(1501, 0);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"1,126 1", "126,195 张张张张张张张张张张张张张张张",
+                                                 "320,193 a张张张张张张张张张张张张张张张"}));
+}
+
 TEST_F(RankingListViewTest, DurationsShowHoursAndMinutesOrLessThanAMinute)
 {
     const struct { uint32_t uSeconds; const char* szText; } kCases[] = {
