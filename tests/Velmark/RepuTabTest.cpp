@@ -140,6 +140,21 @@ TEST_F(RepuTabTest, RewardTextsLandInTheirSlotsAndTheHostsRecordStaysUnchanged)
     }
 }
 
+TEST_F(RepuTabTest, TextsCutToTheirRowFieldsKeepOnlyWholeCharacters)
+{
+    Load();
+    std::string strWide;  // 128 two-byte characters, a whole description field
+    for (int i = 0; i < 128; ++i)
+        strWide += "张";
+    const std::string strShortText = strWide.substr(0, 128);
+    AddRepu(1, 1, RepuRecord().Name("R").Desc(strWide).Stages().Reward(0, "<S>" + strShortText + "<L>l"), 0);
+    host.recorder.Clear();
+    RoleDataReady();
+    // the description keeps 255 bytes, a short reward text 127
+    EXPECT_EQ(RepuItems(), std::vector<std::string>{"0,'R','" + strWide.substr(0, 254) + "','" + strShortText.substr(0, 126) +
+                                                    "','','','',0,100,1,'【S0】'"});
+}
+
 TEST_F(RepuTabTest, OnlyASuccessfulChangeMessageRebuilds)
 {
     Load();

@@ -233,6 +233,18 @@ TEST_F(TitleMessagesTest, OwnerRecordsStopAtAHundredAndNamesAreCutTo31Bytes)
     EXPECT_EQ(Tab().Owned().FindRecord(0, 5)->nOwnerCount, 0);
 }
 
+TEST_F(TitleMessagesTest, AnOwnerNameCutTo31BytesKeepsOnlyWholeCharacters)
+{
+    AddTitle({.nId = 3, .nCategory = 2});
+    Load();
+    FullList(0, {{3, 100}});
+    BodyBuilder body(9 + 87);
+    body.I32(2, 6).U16(7, 1);
+    body.U16(9, 3).I32(11, 1).U8(15, 1).Text(24, "张张张张张张张张张张张张张张张张");  // fills the 32-byte field
+    host.Message(108, body.Bytes());
+    EXPECT_STREQ(Tab().Owned().FindRecord(0, 3)->szOwnerName, "张张张张张张张张张张张张张张张");
+}
+
 TEST_F(TitleMessagesTest, ProgressTakesTheFirst200EntriesOfTitlesThatShowACounter)
 {
     AddTitle({.nId = 3, .nCategory = 2, .nShowProgress = 1});
