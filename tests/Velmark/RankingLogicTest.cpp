@@ -327,6 +327,13 @@ TEST_F(TextCommandTest, ALongNameStaysInsideItsBufferAndAnUnterminatedTextEndsWi
     EXPECT_TRUE(Ranking().NeedsRefresh());
 }
 
+TEST_F(TextCommandTest, ANameLongerThanItsBufferIsShownWithWholeCharactersOnly)
+{
+    EXPECT_EQ(TextCommand(24302, "3 张张张张张张张张张张张张张张张张"), 0);  // 32 bytes
+    ASSERT_EQ(host.recorder.tips.size(), 1u);
+    EXPECT_EQ(host.recorder.tips[0].strText, "战力排行榜首易主：/C16张张张张张张张张张张张张张张张");
+}
+
 TEST_F(TextCommandTest, OnlyKnownCommandsWithAValidListIndexAndAFirstParameterAct)
 {
     const struct { int nCode; const char* szText; intptr_t nParam1; } kCases[] = {
