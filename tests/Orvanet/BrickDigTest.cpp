@@ -655,6 +655,11 @@ TEST_F(BrickDigTest, AwardSlotsGiveTheirItemsTipsCutAt1280CharactersWhileTheDial
     host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
     EXPECT_EQ(host.Tip(1946, 1), "Award two");
     EXPECT_EQ(host.Tip(1946, 2), std::string(1280, 'T'));
+    std::string strWide = "T";
+    for (int i = 0; i < 1000; ++i)
+        strWide += "张";
+    host.itemLogic.objects.at(2).strTip = strWide;
+    EXPECT_EQ(host.Tip(1946, 2), strWide.substr(0, 1279));  // the 1280th byte would begin a character
     EXPECT_EQ(host.Tip(1946, 10), "");
     EXPECT_EQ(host.Tip(1946, -1), "");
     EXPECT_EQ(host.Tip(1945, 1), "");  // the rank rows have none
