@@ -64,6 +64,14 @@ TEST_F(PBufReportTest, HarvestReportFillsTheTableAndMakesItsRewardItems)
     EXPECT_EQ(host.Draw(1403, 0), 0);
 }
 
+TEST_F(PBufReportTest, AReportRowCutTo63BytesKeepsOnlyWholeCharacters)
+{
+    host.resourceMgr.AddTable(2, 9 + 80).AddRecord(BodyBuilder(9).I32(0, 501).Text(9, "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张").Bytes());
+    Load();
+    Report(22, HarvestReport());
+    EXPECT_EQ(TextField("lua_HaverstGetReport()", "szItem0"), "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张");
+}
+
 TEST_F(PBufReportTest, TheReportItemsHaveTipsAndOnlyTheFlagsBesideTheTipFlagAreCleared)
 {
     Load();
