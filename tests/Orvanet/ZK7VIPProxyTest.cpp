@@ -250,6 +250,14 @@ TEST_F(ZK7VIPProxyTest, AListFillsOnlyTheEntriesItCarries)
     EXPECT_EQ(VipTexts(), (std::vector<std::string>{"1, 0, '00:59:59', 4500", "1, 1, '01:59:59', 13500"}));
 }
 
+TEST_F(ZK7VIPProxyTest, ANameLongerThanItsSlotKeepsOnlyWholeCharacters)
+{
+    AddActivities();
+    LoadVip();
+    host.CallLua("lua_SetStuntName", {0, "张张张张张张张张张张张张张张张张"});  // 32 bytes
+    EXPECT_EQ(Slot(0, "szActName").strText, "张张张张张张张张张张张张张张张");
+}
+
 TEST_F(ZK7VIPProxyTest, AListFillsAtMostThreeSlotsAndFinishedProxiesArePolled)
 {
     AddActivities();
