@@ -217,7 +217,8 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
         PlaySentEffectOnMainActor();
     } else if (body.I16(kResult) == 0 && body.U8(kType) == kCustomizedMsgArrived) {
         char szSender[kSenderChars + 1];
-        body.CopyText(kSender, kSenderChars, szSender, sizeof(szSender));
+        // the byte after the 99 kept tells whether the last of them begins a character
+        body.CopyText(kSender, kSenderChars + 1, szSender, sizeof(szSender));
         if (m_pPWorldActivity != nullptr)
             m_pPWorldActivity->OnFestivalMessage(body.I32(kMessageId), ClampToInt(int64_t{body.I32(kValue)} + 1),
                                                  szSender);
