@@ -263,6 +263,13 @@ TEST_F(HeroPWorldTeamTest, MatesTakeFreeSlotsButNeverThePlayerAndAFifthFindsNone
     EXPECT_EQ(LastMates(), "'A', -1 , 'B', -1 , 'C2', 0 , 'D', 0");
 }
 
+TEST_F(HeroPWorldTeamTest, AMatesNameCutTo31BytesKeepsOnlyWholeCharacters)
+{
+    SetTeam({{11, "张张张张张张张张张张张张张张张张"}});  // 32 bytes
+    host.CallLua("lua_UpdateTeamMateInfo");
+    EXPECT_EQ(LastMates(), "'张张张张张张张张张张张张张张张', -1 , '', -1 , '', 0 , '', 0");
+}
+
 TEST_F(HeroPWorldTeamTest, TwoDepartedMatesTakeTwoRefreshes)
 {
     SetTeam({{11, "A"}, {12, "B"}});
