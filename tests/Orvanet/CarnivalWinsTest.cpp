@@ -153,6 +153,17 @@ TEST_F(CarnivalWinsTest, ALongWinnerIsStoredCutButRecognisedWhole)
     EXPECT_EQ(TickerWinners(), (Lines{std::string(30, 'W')}));
 }
 
+TEST_F(CarnivalWinsTest, NamesCutToTheirBytesKeepOnlyWholeCharacters)
+{
+    const std::string strWide = "张张张张张张张张张张张张张张张张";  // 32 bytes
+    SystemTip(31644, "a" + strWide + " Bob 3");  // stored in 30 bytes
+    EXPECT_EQ(TickerWinners(), (Lines{"a" + strWide.substr(0, 28)}));
+
+    std::vector<uint8_t> file = WinsFile({{strWide, "Cy", 5, 9}});  // fills its field
+    Reload(&file);
+    EXPECT_EQ(TickerWinners(), (Lines{strWide.substr(0, 30)}));
+}
+
 TEST_F(CarnivalWinsTest, ThirtyWinsAreKeptTheOldestLeavingFirst)
 {
     for (int i = 0; i < 31; ++i)
