@@ -148,8 +148,7 @@ void CFairyCall::ReadFile(IFileStream& stream)
         uint8_t field[kFieldSize];
         if (stream.Read(field, kFieldSize) != static_cast<int>(kFieldSize))
             return;
-        const std::string strLine = BodyReader(field, kFieldSize).Text(0, kFieldSize);
-        m_BroadcastList.push_back(strLine.substr(0, GbkFitLength(strLine, kFieldSize - 1)));
+        m_BroadcastList.push_back(ReadFileText(field, kFieldSize));
     }
 }
 
@@ -161,10 +160,7 @@ void CFairyCall::SaveFile() const
     AppendFileBytes(image, kMagic, sizeof(kMagic));
     AppendFileInt(image, kVersion);
     AppendFileInt(image, static_cast<int32_t>(m_BroadcastList.size()));
-    for (const std::string& strText : m_BroadcastList) {
-        const size_t nLen = GbkFitLength(strText, kFieldSize - 1);
-        AppendFileBytes(image, strText.data(), nLen);
-        AppendFileBytes(image, nullptr, kFieldSize - nLen);
-    }
+    for (const std::string& strText : m_BroadcastList)
+        AppendFileText(image, strText, kFieldSize);
     WriteFileReplacing(m_pFileSystem, kFilePath, image);
 }
