@@ -605,6 +605,18 @@ TEST_F(BrickDigRankTest, ServerRowsCarryTheirNamesBoundedByTheFieldAndTheirServe
     EXPECT_EQ(drawn.uColor, 0xFFFFFFFFu);
 }
 
+TEST_F(BrickDigRankTest, AServerTextCutTo254BytesKeepsOnlyWholeCharacters)
+{
+    std::string strWide;  // the zone name, up to the record's end
+    for (int i = 0; i < 133; ++i)
+        strWide += "张";
+    host.resourceMgr.AddTable(89, 300).AddRecord(Body().U8(3).U8(7).Text("Wx", 32).Text(strWide, 266).bytes);
+    Lua("lua_SetDigRankType", {2});
+    host.Message(112, ServerList(1, {{500, 11, 3, 7, "Alice"}}));
+    RowText(0);
+    EXPECT_EQ(ServerTextVar().strValue, "Wx-" + strWide.substr(0, 250));  // its 254th byte would begin a character
+}
+
 TEST_F(BrickDigRankTest, OwnPositionIsTheLastSlotOfTheShownListHoldingThePlayer)
 {
     host.actorMgr.mainActor.nGid = 77;
