@@ -28,16 +28,23 @@ size_t CopyGbkText(char* szDst, size_t nDstSize, std::string_view text);
 // character. szWide has room for nDstSize + 1 bytes, to see the byte after the cut.
 void FormatGbkTextV(char* szDst, size_t nDstSize, char* szWide, const char* szFormat, va_list args);
 
-// snprintf into a char array, cut as CopyGbkText cuts; formats on the stack.
+// vsnprintf and snprintf into a char array, cut as CopyGbkText cuts; they
+// format on the stack.
+template <size_t N>
+void FormatGbkTextV(char (&szDst)[N], const char* szFormat, va_list args)
+{
+    char szWide[N + 1];
+    FormatGbkTextV(szDst, N, szWide, szFormat, args);
+}
+
 template <size_t N>
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
 void FormatGbkText(char (&szDst)[N], const char* szFormat, ...)
 {
-    char szWide[N + 1];
     va_list args;
     va_start(args, szFormat);
-    FormatGbkTextV(szDst, N, szWide, szFormat, args);
+    FormatGbkTextV(szDst, szFormat, args);
     va_end(args);
 }

@@ -187,6 +187,24 @@ TEST_F(CarnivalShopTest, TheRankingOpensAndDrawsItsRows)
     EXPECT_TRUE(host.recorder.ui.empty());
 }
 
+TEST_F(CarnivalShopTest, TextsCutToTheirBuffersKeepOnlyWholeCharacters)
+{
+    std::string strWide;
+    for (int i = 0; i < 300; ++i)
+        strWide += "张";
+    host.itemLogic.templateNames[kItem1] = strWide;
+    SetPoints(250);
+    host.EnterNumber(CCarnival::kWidgetShop, 3, 1);
+    ASSERT_EQ(host.gameUI.boxes.size(), 1u);  // its 254th byte would begin a character
+    EXPECT_EQ(host.gameUI.boxes[0].strText, "是否消耗 /C1630 /C00积分 购买 /C123 /C00个 " + strWide.substr(0, 210));
+
+    host.loginMgr.kindNames[-2] = strWide;
+    Send(RankingReply(1));
+    host.Draw(CCarnival::kWidgetRanking, 0);
+    ASSERT_FALSE(host.display.texts.empty());
+    EXPECT_EQ(host.display.texts.back().strText, strWide.substr(0, 98));
+}
+
 TEST_F(CarnivalShopTest, ThePlayersHeadPictureDrawsInCell1)
 {
     IImage* pHead = host.images.Create(&host.display, "head42.gsa");

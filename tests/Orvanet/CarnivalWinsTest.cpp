@@ -164,6 +164,16 @@ TEST_F(CarnivalWinsTest, NamesCutToTheirBytesKeepOnlyWholeCharacters)
     EXPECT_EQ(TickerWinners(), (Lines{strWide.substr(0, 30)}));
 }
 
+TEST_F(CarnivalWinsTest, ATraceCutTo511BytesKeepsOnlyWholeCharacters)
+{
+    std::string strWide;
+    for (int i = 0; i < 300; ++i)
+        strWide += "张";
+    SystemTip(31644, strWide);
+    ASSERT_FALSE(host.infoSystem.printed.empty());
+    EXPECT_EQ(host.infoSystem.printed[0], "收到tips(OnChatBuddy)ID:, 31644, Msg：" + strWide.substr(0, 472));
+}
+
 TEST_F(CarnivalWinsTest, ThirtyWinsAreKeptTheOldestLeavingFirst)
 {
     for (int i = 0; i < 31; ++i)

@@ -116,6 +116,21 @@ TEST_F(FinancePlanTest, RebateTracesNameThePlanAndEachPeriod)
                              "5，0;", "6，0;", "7，0;"}));
 }
 
+TEST_F(FinancePlanTest, NamesCutTo511BytesKeepOnlyWholeCharacters)
+{
+    std::string strWide;
+    for (int i = 0; i < 300; ++i)
+        strWide += "张";
+    host.itemLogic.itemNames[20747562] = strWide;
+    host.itemLogic.itemTypeNames[20747562] = strWide;
+    SetMarker(true);
+    CounterReply({{3, 1}});
+    EXPECT_EQ(ItemInfo(0), strWide.substr(0, 510) + ",1,30000,2012.12.10-2012.12.11,1");
+    CounterReply({{8, 5}});
+    ASSERT_GE(host.infoSystem.printedF.size(), 5u);
+    EXPECT_EQ(host.infoSystem.printedF[4], "收到" + strWide.substr(0, 506));  // its 511th byte would begin a character
+}
+
 TEST_F(FinancePlanTest, APurchaseCounterMakesThePlanAndAsksForItsRebates)
 {
     CounterReply({{3, 1}});
