@@ -256,4 +256,17 @@ TEST_F(Mon4ActLotteryTest, ThePrizeTextNamesTheNpcOfTheOrdinalSetBit)
     EXPECT_EQ(pFace->ShowPrizeText(5, 1, 10), 0);  // no such period
 }
 
+TEST_F(Mon4ActLotteryTest, APrizeTextCutTo511BytesKeepsOnlyWholeCharacters)
+{
+    std::string strWide;  // the name, up to the record's end
+    for (int i = 0; i < 280; ++i)
+        strWide += "张";
+    host.resourceMgr.AddTable(1, 140 + strWide.size()).AddRecord(BodyBuilder(140).I32(0, 1003).I32(8, 3).Text(140, strWide).Bytes());
+    IMon4Act* pFace = Start();
+    pFace->ShowPrizeText(1, 2, 10);
+    // the text's 511th byte would begin a character
+    EXPECT_EQ(host.gameUI.Window("UI.gameui.AllGetSomethingDlg.wgtLotteryPrize.labelText").vars[400].strValue,
+              "第2位获奖NPC：" + strWide.substr(0, 496));
+}
+
 }  // namespace

@@ -307,6 +307,17 @@ TEST_F(PVPMatchTest, RankEntriesStayInsideTheListAndTheirNicknameField)
     EXPECT_EQ(host.CallLua("lua_PVPAskForRankInfo", {2}).eType, LuaValue::kNil);
 }
 
+TEST_F(PVPMatchTest, ARankEntryTextCutTo511BytesKeepsOnlyWholeCharacters)
+{
+    std::string strWide;
+    for (int i = 0; i < 300; ++i)
+        strWide += "张";
+    host.loginMgr.zoneNames[3] = strWide;  // the text's 511th byte would begin a character
+    Reply49(RankReply(1, {"lastx"}));
+    EXPECT_EQ(host.CallLua("lua_PVPAskForRankInfo", {0}).strText,
+              " nickname = lastx , score = 900 , birthzone = " + strWide.substr(0, 464));
+}
+
 TEST_F(PVPMatchTest, TheTimerResetPlaysTheOutcomesEffectAtTheScreensTopMiddle)
 {
     host.display.uScreenWidth = 1280;

@@ -339,6 +339,20 @@ TEST_F(TianYuanTest, APartnerQuestionNamesThePartnerOrTA)
     EXPECT_EQ(Field("szAsk"), "ask 2002");
 }
 
+TEST_F(TianYuanTest, APartnerQuestionCutTo259BytesKeepsOnlyWholeCharacters)
+{
+    AddQuestion({2002, {"x", "y"}});
+    Load();
+    SimActor& partner = host.actorMgr.AddActor(55);
+    partner.nGid = (int64_t(3) << 32) | 9;
+    partner.strName = "a";
+    for (int i = 0; i < 150; ++i)
+        partner.strName += "张";
+    host.Message(112, QuizReply(2, partner.nGid, 2002, 1));
+    // the text's 259th byte would begin a character
+    EXPECT_EQ(Field("szAsk"), "在刚才关于“/C43short/C00”的问题中，/C38" + partner.strName.substr(0, 217));
+}
+
 TEST_F(TianYuanTest, TheQuestionFunctionGivesNilUntilAKnownQuestionArrives)
 {
     AddQuestion({2002, {"x"}});
