@@ -28,9 +28,10 @@ size_t CopyGbkText(char* szDst, size_t nDstSize, std::string_view text)
     return nCount;
 }
 
-void FormatGbkTextV(char* szDst, size_t nDstSize, char* szWide, const char* szFormat, va_list args)
+int FormatGbkTextV(char* szDst, size_t nDstSize, char* szWide, const char* szFormat, va_list args)
 {
     const int nFull = std::vsnprintf(szWide, nDstSize + 1, szFormat, args);
     const size_t nHave = nFull < 0 ? 0 : std::min(static_cast<size_t>(nFull), nDstSize);
     CopyGbkText(szDst, nDstSize, std::string_view(szWide, nHave));
+    return nFull;
 }

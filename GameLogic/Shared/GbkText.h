@@ -25,26 +25,28 @@ size_t GbkFitLength(std::string_view text, size_t nMax);
 size_t CopyGbkText(char* szDst, size_t nDstSize, std::string_view text);
 
 // vsnprintf into szDst; a text too long for it ends after its last whole
-// character. szWide has room for nDstSize + 1 bytes, to see the byte after the cut.
-void FormatGbkTextV(char* szDst, size_t nDstSize, char* szWide, const char* szFormat, va_list args);
+// character. szWide has room for nDstSize + 1 bytes, to see the byte after
+// the cut. Returns what vsnprintf returns: the length of the whole text.
+int FormatGbkTextV(char* szDst, size_t nDstSize, char* szWide, const char* szFormat, va_list args);
 
 // vsnprintf and snprintf into a char array, cut as CopyGbkText cuts; they
 // format on the stack.
 template <size_t N>
-void FormatGbkTextV(char (&szDst)[N], const char* szFormat, va_list args)
+int FormatGbkTextV(char (&szDst)[N], const char* szFormat, va_list args)
 {
     char szWide[N + 1];
-    FormatGbkTextV(szDst, N, szWide, szFormat, args);
+    return FormatGbkTextV(szDst, N, szWide, szFormat, args);
 }
 
 template <size_t N>
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
-void FormatGbkText(char (&szDst)[N], const char* szFormat, ...)
+int FormatGbkText(char (&szDst)[N], const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
-    FormatGbkTextV(szDst, szFormat, args);
+    const int nFull = FormatGbkTextV(szDst, szFormat, args);
     va_end(args);
+    return nFull;
 }

@@ -219,6 +219,18 @@ TEST_F(PulseTrainScriptTest, ThePulseCellTipListsTheValueOfEachGrade)
     EXPECT_EQ(host.Tip(1688, -1), "");
 }
 
+TEST_F(PulseTrainScriptTest, TextsCutTo255BytesKeepOnlyWholeCharacters)
+{
+    std::string strWide;  // an attribute name; each text's 255th byte would begin a character
+    for (int i = 0; i < 200; ++i)
+        strWide += "张";
+    host.itemLogic.attrNames[2] = strWide;
+    host.itemLogic.attrNames[3] = strWide;
+    EXPECT_EQ(host.Tip(1688, 0), "脉1:" + strWide.substr(0, 250));
+    StorePages({PageRecord{1, 0, {{2, 1, 1, 0}}}});
+    EXPECT_EQ(Results("lua_GetPulseTrainStar(1, 2, 1)"), "1,/C30脉2\n/C00" + strWide.substr(0, 242));
+}
+
 TEST_F(PulseTrainScriptTest, ThePageTextsAndTheSlotInfoComeFromTable122)
 {
     StorePages({PageRecord{1, 0, {}, 1, 77}});

@@ -67,7 +67,7 @@ TEST(GbkTextTest, ACopyKeepsWholeCharactersAndItsTerminator)
 TEST(GbkTextTest, AFormattedTextTooLongForItsArrayEndsOnAWholeCharacter)
 {
     char szCell[32];
-    FormatGbkText(szCell, "%s(%s)", "张张张张张张张张张张张张张张x", "一区");
+    EXPECT_EQ(FormatGbkText(szCell, "%s(%s)", "张张张张张张张张张张张张张张x", "一区"), 35);  // the whole text's length
     EXPECT_EQ(std::string(szCell), "张张张张张张张张张张张张张张x(");
 
     FormatGbkText(szCell, "%s", std::string(31, 'n').c_str());  // fits exactly
