@@ -85,6 +85,14 @@ TEST_F(MutualHelpTest, RowsComeFromTheTableOncePerPositiveUniqueId)
     EXPECT_EQ(host.itemLogic.objects.size(), 3u);
 }
 
+TEST_F(MutualHelpTest, ANameCutTo30BytesKeepsOnlyWholeCharacters)
+{
+    AddName(*static_cast<SimDataTable*>(host.resourceMgr.GetTable(21)), 9, "a张张张张张张张张张张张张张张张张张张张张");
+    SetLevel(-1);
+    Refresh();
+    EXPECT_EQ(Info("2"), "a张张张张张张张张张张张张张张,600,194520,0");  // the 30th byte would begin a character
+}
+
 // Name records that end before the name begins count as no name table.
 TEST_F(MutualHelpTest, ANameTableOfShorterRecordsGivesNoNames)
 {
