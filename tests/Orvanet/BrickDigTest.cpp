@@ -10,6 +10,7 @@
 #include "BodyBytes.h"
 #include "HostTest.h"
 #include "tests/Orvanet/WheelEffects.h"
+#include "WideText.h"
 
 namespace {
 
@@ -607,9 +608,7 @@ TEST_F(BrickDigRankTest, ServerRowsCarryTheirNamesBoundedByTheFieldAndTheirServe
 
 TEST_F(BrickDigRankTest, AServerTextCutTo254BytesKeepsOnlyWholeCharacters)
 {
-    std::string strWide;  // the zone name, up to the record's end
-    for (int i = 0; i < 133; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(133);  // the zone name, up to the record's end
     host.resourceMgr.AddTable(89, 300).AddRecord(Body().U8(3).U8(7).Text("Wx", 32).Text(strWide, 266).bytes);
     Lua("lua_SetDigRankType", {2});
     host.Message(112, ServerList(1, {{500, 11, 3, 7, "Alice"}}));
@@ -667,9 +666,7 @@ TEST_F(BrickDigTest, AwardSlotsGiveTheirItemsTipsCutAt1280CharactersWhileTheDial
     host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
     EXPECT_EQ(host.Tip(1946, 1), "Award two");
     EXPECT_EQ(host.Tip(1946, 2), std::string(1280, 'T'));
-    std::string strWide = "T";
-    for (int i = 0; i < 1000; ++i)
-        strWide += "张";
+    const std::string strWide = "T" + WideText(1000);
     host.itemLogic.objects.at(2).strTip = strWide;
     EXPECT_EQ(host.Tip(1946, 2), strWide.substr(0, 1279));  // the 1280th byte would begin a character
     EXPECT_EQ(host.Tip(1946, 10), "");

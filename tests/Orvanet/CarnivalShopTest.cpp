@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
 #include "Orvanet/CarnivalFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -189,9 +190,7 @@ TEST_F(CarnivalShopTest, TheRankingOpensAndDrawsItsRows)
 
 TEST_F(CarnivalShopTest, TextsCutToTheirBuffersKeepOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 300; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(300);
     host.itemLogic.templateNames[kItem1] = strWide;
     SetPoints(250);
     host.EnterNumber(CCarnival::kWidgetShop, 3, 1);

@@ -11,6 +11,7 @@
 #include <vector>
 #include "FileBytes.h"
 #include "Orvanet/CarnivalFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(CarnivalWinsTest, ALongWinnerIsStoredCutButRecognisedWhole)
 
 TEST_F(CarnivalWinsTest, NamesCutToTheirBytesKeepOnlyWholeCharacters)
 {
-    const std::string strWide = "张张张张张张张张张张张张张张张张";  // 32 bytes
+    const std::string strWide = WideText(16);  // 32 bytes
     SystemTip(31644, "a" + strWide + " Bob 3");  // stored in 30 bytes
     EXPECT_EQ(TickerWinners(), (Lines{"a" + strWide.substr(0, 28)}));
 
@@ -166,9 +167,7 @@ TEST_F(CarnivalWinsTest, NamesCutToTheirBytesKeepOnlyWholeCharacters)
 
 TEST_F(CarnivalWinsTest, ATraceCutTo511BytesKeepsOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 300; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(300);
     SystemTip(31644, strWide);
     ASSERT_FALSE(host.infoSystem.printed.empty());
     EXPECT_EQ(host.infoSystem.printed[0], "收到tips(OnChatBuddy)ID:, 31644, Msg：" + strWide.substr(0, 472));

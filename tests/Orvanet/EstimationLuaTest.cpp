@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "EstimationFixture.h"
 #include "LuaResults.h"
+#include "WideText.h"
 
 namespace {
 
@@ -120,9 +121,7 @@ TEST_F(EstimationLuaTest, ATextCommandGoesThroughTheSecondSenderWithItsTerminato
     const std::string strLong(600, 'x');
     const std::string strBytes511 = HexBytes(reinterpret_cast<const uint8_t*>(strLong.data()), 511);
     const std::string strZeros42 = HexBytes(std::vector<uint8_t>(42, 0).data(), 42);
-    std::string strWide;  // 512 bytes
-    for (int i = 0; i < 256; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(256);  // 512 bytes
     const std::string strBytes510 = HexBytes(reinterpret_cast<const uint8_t*>(strWide.data()), 510);
     const struct { const char* szWhat; std::string strChunk; std::vector<std::string> sent; } kCases[] = {
         {"abc", "lua_Estimation_SendTextCommand('abc')", {"6 32 22 00 " + strZeros42 + " 01 04 00 61 62 63"}},
@@ -242,9 +241,7 @@ TEST_F(EstimationLuaTest, TheClearanceChestNamesTheWinnersTeamAndItsPrice)
 
 TEST_F(EstimationLuaTest, AChestWinnerTextCutTo259BytesKeepsOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 300; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(300);
     host.actorMgr.mainActor.strName = strWide;  // the text's 259th byte would begin a character
     AddChestPrice(3, 500, 9001);
     ApplyEvaluationOfStars(3);

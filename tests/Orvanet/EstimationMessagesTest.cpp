@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EstimationFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ TEST_F(EstimationMessagesTest, RollsAndChestResultsBecomeChatLines)
 // The name takes the lines past 259 bytes, where the 259th would begin a character.
 TEST_F(EstimationMessagesTest, ChatLinesCutTo259BytesKeepOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 300; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(300);
     host.actorMgr.actors[5]->strName = strWide;
     host.Message(43, EvaluationBody(1, 3, 0));
     host.Frames(1, 5000);

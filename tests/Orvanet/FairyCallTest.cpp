@@ -10,6 +10,7 @@
 #include "RecordBytes.h"
 #include "Velmark/BodyBuilder.h"
 #include "tests/Orvanet/WheelEffects.h"
+#include "WideText.h"
 
 namespace {
 
@@ -280,14 +281,14 @@ TEST_F(FairyCallTest, ABroadcastBecomesAColouredLineOnTheBar)
 
 // Tables of shorter records than the fairy call reads count as missing.
 // 31 two-byte characters, the most of a name that fits its 63 bytes
-const std::string kWideName = "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张";
+const std::string kWideName = WideText(31);
 
 TEST_F(FairyCallTest, ABroadcastLineCutToItsLengthKeepsOnlyWholeCharacters)
 {
     const struct { std::string strName, strNum, strLine; } kCases[] = {
         {kWideName + "张", "x2", Line(kWideName)},                    // the name word is cut to 63 bytes
         // the line is cut to 127 bytes, where the count text's 15th character would begin
-        {std::string(49, 'N'), "张张张张张张张张张张张张张张张", Line(std::string(49, 'N'), "张张张张张张张张张张张张张张张").substr(0, 126)},
+        {std::string(49, 'N'), WideText(15), Line(std::string(49, 'N'), WideText(15)).substr(0, 126)},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.strName);
@@ -391,9 +392,7 @@ TEST_F(FairyCallTest, TextsRoundTripAndAFieldWithoutAZeroGivesItsFirst259Bytes)
 TEST_F(FairyCallTest, AStoredFieldWithoutAZeroKeepsOnlyWholeCharacters)
 {
     host.Release(COrvanet::GetSingletonPtr());
-    std::string strField;
-    for (int i = 0; i < 130; ++i)
-        strField += "张";
+    const std::string strField = WideText(130);
     WriteFile(kFilePath, FairyFile(2, 1, {std::vector<uint8_t>(strField.begin(), strField.end())}));
     LoadCore();
     EXPECT_EQ(Lua("lua_MakeBroadCast").strText, strField.substr(0, 258));

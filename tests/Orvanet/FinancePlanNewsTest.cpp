@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Orvanet/FinancePlanFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -179,9 +180,7 @@ TEST_F(FinancePlanNewsTest, ALineFillingItsFieldIsCutToTwoHundredFiftyNineBytes)
 
 TEST_F(FinancePlanNewsTest, LinesCutTo259BytesKeepOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 140; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(140);
     ReloadWith({});
     SystemTip(46197, strWide + " 2 20747562");  // the line's 259th byte would begin a character
     EXPECT_EQ(NewInfo(), "/C34" + strWide.substr(0, 254) + ",,");

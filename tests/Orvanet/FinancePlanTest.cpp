@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/SharedRecords.h"
 #include "Orvanet/FinancePlanFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -118,9 +119,7 @@ TEST_F(FinancePlanTest, RebateTracesNameThePlanAndEachPeriod)
 
 TEST_F(FinancePlanTest, NamesCutTo511BytesKeepOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 300; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(300);
     host.itemLogic.itemNames[20747562] = strWide;
     host.itemLogic.itemTypeNames[20747562] = strWide;
     SetMarker(true);

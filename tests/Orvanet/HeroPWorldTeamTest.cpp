@@ -6,6 +6,7 @@
 #include "BodyBytes.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "HostTest.h"
+#include "WideText.h"
 
 namespace {
 
@@ -265,9 +266,9 @@ TEST_F(HeroPWorldTeamTest, MatesTakeFreeSlotsButNeverThePlayerAndAFifthFindsNone
 
 TEST_F(HeroPWorldTeamTest, AMatesNameCutTo31BytesKeepsOnlyWholeCharacters)
 {
-    SetTeam({{11, "张张张张张张张张张张张张张张张张"}});  // 32 bytes
+    SetTeam({{11, WideText(16).c_str()}});  // 32 bytes
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'张张张张张张张张张张张张张张张', -1 , '', -1 , '', 0 , '', 0");
+    EXPECT_EQ(LastMates(), "'" + WideText(15) + "', -1 , '', -1 , '', 0 , '', 0");
 }
 
 TEST_F(HeroPWorldTeamTest, TwoDepartedMatesTakeTwoRefreshes)

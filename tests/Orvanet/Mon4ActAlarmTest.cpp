@@ -1,4 +1,5 @@
 #include "tests/Orvanet/Mon4ActFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(Mon4ActAlarmTest, SchedulesGiveOneAlarmPerNamedWeekdayWithTheirOwnFields)
 
 TEST_F(Mon4ActAlarmTest, AlarmTextsLongerThanTheirFieldKeepOnlyWholeCharacters)
 {
-    const std::string strWide = "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张";  // 64 bytes
+    const std::string strWide = WideText(32);  // 64 bytes
     AddSchedule(ScheduleRecord(5, strWide.c_str(), "2", "08:30"));
     StartWithRoleData();
     AddAlarm(3, 20, 30, strWide.c_str());

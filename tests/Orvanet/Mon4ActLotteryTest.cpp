@@ -1,4 +1,5 @@
 #include "tests/Orvanet/Mon4ActFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -258,9 +259,7 @@ TEST_F(Mon4ActLotteryTest, ThePrizeTextNamesTheNpcOfTheOrdinalSetBit)
 
 TEST_F(Mon4ActLotteryTest, APrizeTextCutTo511BytesKeepsOnlyWholeCharacters)
 {
-    std::string strWide;  // the name, up to the record's end
-    for (int i = 0; i < 280; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(280);  // the name, up to the record's end
     host.resourceMgr.AddTable(1, 140 + strWide.size()).AddRecord(BodyBuilder(140).I32(0, 1003).I32(8, 3).Text(140, strWide).Bytes());
     IMon4Act* pFace = Start();
     pFace->ShowPrizeText(1, 2, 10);

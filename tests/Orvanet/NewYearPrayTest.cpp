@@ -11,6 +11,7 @@
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
 #include "tests/Orvanet/WheelEffects.h"
+#include "WideText.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ TEST_F(NewYearPrayTest, RankingRowsAreDrawnOnlyBelowTheRowsTheBlockHolds)
 
 TEST_F(NewYearPrayTest, ARankingKindCutTo99BytesKeepsOnlyWholeCharacters)
 {
-    const std::string strWide = "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张";  // 100 bytes
+    const std::string strWide = WideText(50);  // 100 bytes
     host.loginMgr.kindNames[3] = strWide;
     BodyBuilder body;
     body.U8(0, 12).U8(3, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
 #include "PBufFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -66,10 +67,10 @@ TEST_F(PBufReportTest, HarvestReportFillsTheTableAndMakesItsRewardItems)
 
 TEST_F(PBufReportTest, AReportRowCutTo63BytesKeepsOnlyWholeCharacters)
 {
-    host.resourceMgr.AddTable(2, 9 + 80).AddRecord(BodyBuilder(9).I32(0, 501).Text(9, "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张").Bytes());
+    host.resourceMgr.AddTable(2, 9 + 80).AddRecord(BodyBuilder(9).I32(0, 501).Text(9, WideText(32)).Bytes());
     Load();
     Report(22, HarvestReport());
-    EXPECT_EQ(TextField("lua_HaverstGetReport()", "szItem0"), "张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张张");
+    EXPECT_EQ(TextField("lua_HaverstGetReport()", "szItem0"), WideText(31));
 }
 
 TEST_F(PBufReportTest, TheReportItemsHaveTipsAndOnlyTheFlagsBesideTheTipFlagAreCleared)

@@ -5,6 +5,7 @@
 #include "BodyBytes.h"
 #include "CoreTest.h"
 #include "RecordBytes.h"
+#include "WideText.h"
 
 namespace {
 constexpr int kJuniorCamp = 49400161;
@@ -309,9 +310,7 @@ TEST_F(PVPMatchTest, RankEntriesStayInsideTheListAndTheirNicknameField)
 
 TEST_F(PVPMatchTest, ARankEntryTextCutTo511BytesKeepsOnlyWholeCharacters)
 {
-    std::string strWide;
-    for (int i = 0; i < 300; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(300);
     host.loginMgr.zoneNames[3] = strWide;  // the text's 511th byte would begin a character
     Reply49(RankReply(1, {"lastx"}));
     EXPECT_EQ(host.CallLua("lua_PVPAskForRankInfo", {0}).strText,

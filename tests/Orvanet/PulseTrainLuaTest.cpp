@@ -2,6 +2,7 @@
 
 #include "GameLogic/Shared/UIContexts.h"
 #include "PulseTrainFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -221,9 +222,7 @@ TEST_F(PulseTrainScriptTest, ThePulseCellTipListsTheValueOfEachGrade)
 
 TEST_F(PulseTrainScriptTest, TextsCutTo255BytesKeepOnlyWholeCharacters)
 {
-    std::string strWide;  // an attribute name; each text's 255th byte would begin a character
-    for (int i = 0; i < 200; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(200);  // an attribute name; each text's 255th byte would begin a character
     host.itemLogic.attrNames[2] = strWide;
     host.itemLogic.attrNames[3] = strWide;
     EXPECT_EQ(host.Tip(1688, 0), "脉1:" + strWide.substr(0, 250));

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include "ZK7VIPFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -254,8 +255,8 @@ TEST_F(ZK7VIPProxyTest, ANameLongerThanItsSlotKeepsOnlyWholeCharacters)
 {
     AddActivities();
     LoadVip();
-    host.CallLua("lua_SetStuntName", {0, "张张张张张张张张张张张张张张张张"});  // 32 bytes
-    EXPECT_EQ(Slot(0, "szActName").strText, "张张张张张张张张张张张张张张张");
+    host.CallLua("lua_SetStuntName", {0, WideText(16)});  // 32 bytes
+    EXPECT_EQ(Slot(0, "szActName").strText, WideText(15));
 }
 
 TEST_F(ZK7VIPProxyTest, AListFillsAtMostThreeSlotsAndFinishedProxiesArePolled)

@@ -5,6 +5,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/RankingFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -204,13 +205,13 @@ TEST_F(RankingListViewTest, ACellCutToItsThirtyOneBytesDrawsOnlyWholeCharacters)
     EXPECT_EQ(Cells()[1], "40,139 张张张张张张张张张张张张张张x(");
 
     // a name that fills its 32-byte field, and a text longer than a cell
-    stRankEntry full = Row(6, "张张张张张张张张张张张张张张张张");
-    full.strText = "a张张张张张张张张张张张张张张张张";
+    stRankEntry full = Row(6, WideText(16).c_str());
+    full.strText = "a" + WideText(16);
     SetList(33, {full});
     ShowType(33);
     host.Draw(1501, 0);
-    EXPECT_EQ(Cells(), (std::vector<std::string>{"1,126 1", "126,195 张张张张张张张张张张张张张张张",
-                                                 "320,193 a张张张张张张张张张张张张张张张"}));
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"1,126 1", "126,195 " + WideText(15),
+                                                 "320,193 a" + WideText(15)}));
 }
 
 TEST_F(RankingListViewTest, DurationsShowHoursAndMinutesOrLessThanAMinute)

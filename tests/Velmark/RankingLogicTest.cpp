@@ -2,6 +2,7 @@
 
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/RankingFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -329,9 +330,9 @@ TEST_F(TextCommandTest, ALongNameStaysInsideItsBufferAndAnUnterminatedTextEndsWi
 
 TEST_F(TextCommandTest, ANameLongerThanItsBufferIsShownWithWholeCharactersOnly)
 {
-    EXPECT_EQ(TextCommand(24302, "3 张张张张张张张张张张张张张张张张"), 0);  // 32 bytes
+    EXPECT_EQ(TextCommand(24302, "3 " + WideText(16)), 0);  // 32 bytes
     ASSERT_EQ(host.recorder.tips.size(), 1u);
-    EXPECT_EQ(host.recorder.tips[0].strText, "战力排行榜首易主：/C16张张张张张张张张张张张张张张张");
+    EXPECT_EQ(host.recorder.tips[0].strText, "战力排行榜首易主：/C16" + WideText(15));
 }
 
 TEST_F(TextCommandTest, OnlyKnownCommandsWithAValidListIndexAndAFirstParameterAct)

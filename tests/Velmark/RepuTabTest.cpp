@@ -4,6 +4,7 @@
 #include <vector>
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/VelmarkFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -143,9 +144,7 @@ TEST_F(RepuTabTest, RewardTextsLandInTheirSlotsAndTheHostsRecordStaysUnchanged)
 TEST_F(RepuTabTest, TextsCutToTheirRowFieldsKeepOnlyWholeCharacters)
 {
     Load();
-    std::string strWide;  // 128 two-byte characters, a whole description field
-    for (int i = 0; i < 128; ++i)
-        strWide += "张";
+    const std::string strWide = WideText(128);  // a whole description field
     const std::string strShortText = strWide.substr(0, 128);
     AddRepu(1, 1, RepuRecord().Name("R").Desc(strWide).Stages().Reward(0, "<S>" + strShortText + "<L>l"), 0);
     host.recorder.Clear();

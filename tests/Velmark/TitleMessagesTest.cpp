@@ -4,6 +4,7 @@
 #include <cstring>
 #include "AllocationCount.h"
 #include "Velmark/TitleFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -240,9 +241,9 @@ TEST_F(TitleMessagesTest, AnOwnerNameCutTo31BytesKeepsOnlyWholeCharacters)
     FullList(0, {{3, 100}});
     BodyBuilder body(9 + 87);
     body.I32(2, 6).U16(7, 1);
-    body.U16(9, 3).I32(11, 1).U8(15, 1).Text(24, "张张张张张张张张张张张张张张张张");  // fills the 32-byte field
+    body.U16(9, 3).I32(11, 1).U8(15, 1).Text(24, WideText(16));  // fills the 32-byte field
     host.Message(108, body.Bytes());
-    EXPECT_STREQ(Tab().Owned().FindRecord(0, 3)->szOwnerName, "张张张张张张张张张张张张张张张");
+    EXPECT_EQ(std::string(Tab().Owned().FindRecord(0, 3)->szOwnerName), WideText(15));
 }
 
 TEST_F(TitleMessagesTest, ProgressTakesTheFirst200EntriesOfTitlesThatShowACounter)
