@@ -4,6 +4,7 @@
 #include <string>
 #include "IFileSystem.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 
 namespace {
 const char kMagic[] = "Zk7Alarm";
@@ -12,12 +13,9 @@ constexpr int kWrittenVersion = 4;
 constexpr int kOldRecordSize = 88;
 constexpr int kRecordSize = 156;
 
-// The text up to its NUL (at most 63 bytes), then zeros to the field's width.
 void AppendText(std::vector<uint8_t>& image, const char (&szText)[kAlarmTextSize])
 {
-    const size_t nLen = strnlen(szText, kAlarmTextSize - 1);
-    AppendFileBytes(image, szText, nLen);
-    AppendFileBytes(image, nullptr, kAlarmTextSize - nLen);
+    AppendFileText(image, std::string_view(szText, strnlen(szText, kAlarmTextSize)), kAlarmTextSize);
 }
 }  // namespace
 
@@ -38,6 +36,19 @@ void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCo
     image.resize(nOld + nCount);
     if (pBytes != nullptr)
         std::memcpy(image.data() + nOld, pBytes, nCount);
+}
+
+void AppendFileText(std::vector<uint8_t>& image, std::string_view text, size_t nWidth)
+{
+    const size_t nLen = GbkFitLength(text, nWidth - 1);
+    AppendFileBytes(image, text.data(), nLen);
+    AppendFileBytes(image, nullptr, nWidth - nLen);
+}
+
+std::string ReadFileText(const uint8_t* pField, size_t nWidth)
+{
+    const std::string strText = BodyReader(pField, nWidth).Text(0, nWidth);
+    return strText.substr(0, GbkFitLength(strText, nWidth - 1));
 }
 
 void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue)

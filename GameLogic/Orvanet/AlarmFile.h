@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 #include "GameLogic/Orvanet/Mon4ActAlarm.h"
 #include "IFileSystem.h"
@@ -54,6 +56,11 @@ void AppendFileHeader(std::vector<uint8_t>& image, const char* szMagic, int nMag
 // Bytes (zeros for a null source) and a little-endian int32 appended to a file image.
 void AppendFileBytes(std::vector<uint8_t>& image, const void* pBytes, size_t nCount);
 void AppendFileInt(std::vector<uint8_t>& image, int32_t nValue);
+// A text field of nWidth bytes: at most nWidth - 1 bytes of the text, ending
+// on a whole GBK character, then zeros; and the text such a field holds, read
+// the same way (a field without a zero ends there too).
+void AppendFileText(std::vector<uint8_t>& image, std::string_view text, size_t nWidth);
+std::string ReadFileText(const uint8_t* pField, size_t nWidth);
 
 // Hands an existing state file, open for reading, to read(IFileStream*) and
 // closes it; false when there is no such file or it does not open.

@@ -7,6 +7,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Orvanet/ScreenEffect.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "IDevice.h"
 #include "IDisplay.h"
@@ -221,7 +222,7 @@ void CBrickDig::DrawRankRow(int nLeft, int nTop, int nRow, IUIWindow* pRowWindow
             m_RankRowVar.nVarId = kServerTextVar;
             m_RankRowVar.nValue = nRow;
             m_RankRowVar.strValue.reserve(kServerTextLimit);
-            m_RankRowVar.strValue.assign(row.strServer, 0, kServerTextLimit);
+            m_RankRowVar.strValue.assign(row.strServer, 0, GbkFitLength(row.strServer, kServerTextLimit));
             pRowWindow->SetVar(m_RankRowVar);
         }
     }

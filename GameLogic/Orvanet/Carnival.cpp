@@ -6,6 +6,7 @@
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -394,7 +395,7 @@ void CCarnival::Trace(const char* szFormat, ...) const
     char szLine[512];
     va_list args;
     va_start(args, szFormat);
-    std::vsnprintf(szLine, sizeof(szLine), szFormat, args);
+    FormatGbkTextV(szLine, szFormat, args);
     va_end(args);
     m_pInfoSystem->Print("%s", szLine);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -173,7 +174,7 @@ bool CCarnival::ShowBuyConfirm(int nIndex, int nCount)
         return false;
     const char* szName = pItemLogic->GetTemplateName(m_Shop[nIndex].nItemId);
     char szText[255];
-    std::snprintf(szText, sizeof(szText), "是否消耗 /C16%lld /C00积分 购买 /C12%d /C00个 %s",
+    FormatGbkText(szText, "是否消耗 /C16%lld /C00积分 购买 /C12%d /C00个 %s",
                   static_cast<long long>(nCount) * m_Shop[nIndex].nPrice, nCount, szName ? szName : "");
     m_pGameUI->MessageBox(szText, "提示", 1, kBoxBuy, kBoxBuy, nIndex, nCount, 0, "Check Message");
     return true;
@@ -230,7 +231,7 @@ void CCarnival::DrawRankRow(const stCellDrawCtx& cell)
     m_pDisplay->DrawText(nX + 134, nY, 90, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
     std::snprintf(szText, sizeof(szText), "%d", row.U8(kRowNumber));
     m_pDisplay->DrawText(nX + 210, nY, 60, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
-    std::snprintf(szText, sizeof(szText), "%s", szCode ? szCode : "");
+    CopyGbkText(szText, sizeof(szText), szCode ? szCode : "");
     m_pDisplay->DrawText(nX + 272, nY, 60, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
 }
 

@@ -11,6 +11,7 @@
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -63,18 +64,19 @@ private:
     platform::NamedMutex* m_pMutex;
 };
 
-// A name from another process may fill its field: it then ends at its last byte.
+// A name from another process may fill its field: it then ends after its last
+// whole character before the field's last byte.
 void EndNameInField(char (&szName)[kNameWidth])
 {
     if (std::memchr(szName, 0, kNameWidth) == nullptr)
-        szName[kNameWidth - 1] = '\0';
+        szName[GbkFitLength(std::string_view(szName, kNameWidth), kNameWidth - 1)] = '\0';
 }
 
-// At most 30 bytes of the text, zeros after it.
+// At most 30 bytes of the text, ending on a whole character, zeros after it.
 void SetName(char (&szName)[kNameWidth], const std::string& strText)
 {
     std::memset(szName, 0, kNameWidth);
-    std::memcpy(szName, strText.data(), strText.size() < kMaxNameBytes ? strText.size() : kMaxNameBytes);
+    std::memcpy(szName, strText.data(), GbkFitLength(strText, kMaxNameBytes));
 }
 
 int TextWidth(const char* szText)

@@ -2,8 +2,8 @@
 // winner may open it for gold or give it up.
 #include "GameLogic/Orvanet/Estimation.h"
 
-#include <cstdio>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -57,8 +57,7 @@ void CEstimation::ShowChestWinner()
     if (szName == nullptr)
         return;
     char szText[kTextSize];
-    std::snprintf(szText, sizeof(szText),
-                  "恭喜/C30%s /C00的小队获得了/C34 %d★ /C00的通关宝箱！\n获得宝箱的玩家需要花费 %d 金子来开启宝箱！\n",
+    FormatGbkText(szText, "恭喜/C30%s /C00的小队获得了/C34 %d★ /C00的通关宝箱！\n获得宝箱的玩家需要花费 %d 金子来开启宝箱！\n",
                   szName, nStars, m_nChestCost);
     FireUIEvent(m_pGameUI, kUIEventHeroRewardText, "%d, '%s'", 1, szText);
 }

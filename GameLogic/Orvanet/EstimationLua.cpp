@@ -7,6 +7,7 @@
 #include <ctime>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -287,13 +288,13 @@ int CEstimation::PushNames(lua_State* L, size_t nListOffset) const
     return nPushed;
 }
 
-// The text goes out with its terminator; at most 511 characters of it.
+// The text goes out with its terminator; at most 511 characters of it, ending on a whole one.
 int CEstimation::LuaSendTextCommand(lua_State* L)
 {
     if (lua_gettop(L) < 1 || m_pLoginMgr == nullptr)
         return 0;
     const char* szText = LuaArgText(L, 1);
-    const size_t nLen = strnlen(szText, kTextSize - 1);
+    const size_t nLen = GbkFitLength(std::string_view(szText, strnlen(szText, kTextSize)), kTextSize - 1);
     if (nLen == 0)
         return 0;
     Request req(m_pLoginMgr, Request::kClearAll);

@@ -10,6 +10,7 @@
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -345,9 +346,9 @@ void CEstimation::OnMemberRolled(const BodyReader& body)
     const int nPoints = body.I8(member_rolled::kPoints);
     char szText[kTextSize];
     if (nPoints > 0)
-        std::snprintf(szText, sizeof(szText), "/C30%-12s /C00已掷骰，掷出了%d点\n", NameOf(*pActor), nPoints);
+        FormatGbkText(szText, "/C30%-12s /C00已掷骰，掷出了%d点\n", NameOf(*pActor), nPoints);
     else
-        std::snprintf(szText, sizeof(szText), "/C30%-12s /C00选择放弃\n", NameOf(*pActor));
+        FormatGbkText(szText, "/C30%-12s /C00选择放弃\n", NameOf(*pActor));
     FireChatLine(szText);
 }
 
@@ -358,7 +359,7 @@ void CEstimation::OnChestWinner(const BodyReader& body)
     if (pActor == nullptr)
         return;
     char szText[kTextSize];
-    std::snprintf(szText, sizeof(szText), "/C30%-12s /C00获得了开启/C34 %d★ /C00的通关宝箱的机会！\n", NameOf(*pActor),
+    FormatGbkText(szText, "/C30%-12s /C00获得了开启/C34 %d★ /C00的通关宝箱的机会！\n", NameOf(*pActor),
                   AppliedStars());
     FireChatLine(szText);
     if (pActor->IsMainPlayer())
@@ -375,10 +376,10 @@ void CEstimation::OnChestResult(const BodyReader& body)
     char szText[kTextSize];
     if (nItemId != 0) {
         const char* szItem = m_pItemLogic->GetItemName(nItemId);
-        std::snprintf(szText, sizeof(szText), "/C30%-12s /C00开启/C34 %d★ /C00通关宝箱，获得了 %s/C00×%d ！\n",
+        FormatGbkText(szText, "/C30%-12s /C00开启/C34 %d★ /C00通关宝箱，获得了 %s/C00×%d ！\n",
                       NameOf(*pActor), nStars, szItem ? szItem : "", body.U8(chest_result::kCount));
     } else {
-        std::snprintf(szText, sizeof(szText), "/C30%-12s /C00放弃抽取/C34 %d★ /C00通关宝箱！\n", NameOf(*pActor), nStars);
+        FormatGbkText(szText, "/C30%-12s /C00放弃抽取/C34 %d★ /C00通关宝箱！\n", NameOf(*pActor), nStars);
     }
     FireChatLine(szText);
     if (pActor->IsMainPlayer())

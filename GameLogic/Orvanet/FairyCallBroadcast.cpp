@@ -2,12 +2,12 @@
 // keeps its lines from one run to the next.
 #include "GameLogic/Orvanet/FairyCall.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -51,7 +51,7 @@ void CFairyCall::OnBroadcastTip(const BodyReader& text)
     char szLine[512];
     std::snprintf(szLine, sizeof(szLine), "/C30恭喜/C28【%s】【%s】/C30的玩家/C16%s/C30获得%s%s   ", names.strWorld.c_str(),
                   names.strZone.c_str(), szName, szItemName, szNum);
-    AddBroadcast(std::string(szLine, strnlen(szLine, kBroadcastChars)));
+    AddBroadcast(std::string(szLine, GbkFitLength(szLine, kBroadcastChars)));
 }
 
 void CFairyCall::AddBroadcast(const std::string& strLine)
@@ -71,11 +71,13 @@ const char* CFairyCall::BuildBroadcastText()
     m_nBarTime = 0;
     m_bBarRunning = false;
     size_t nLen = 0;
-    for (size_t i = 0; i < m_BroadcastList.size() && i < kBarLines && nLen < kBarChars; ++i) {
+    for (size_t i = 0; i < m_BroadcastList.size() && i < kBarLines; ++i) {
         const std::string& strLine = m_BroadcastList[i];
-        const size_t nCopy = std::min(strLine.size(), kBarChars - nLen);
+        const size_t nCopy = GbkFitLength(strLine, kBarChars - nLen);
         std::memcpy(m_szBarText + nLen, strLine.data(), nCopy);
         nLen += nCopy;
+        if (nCopy < strLine.size())
+            break;  // the bar is full
     }
     m_szBarText[nLen] = '\0';
     m_bBarRunning = nLen != 0;
@@ -131,8 +133,8 @@ void CFairyCall::LoadFile()
     pStream->Close();
 }
 
-// A field without a zero byte gives its first 259 bytes; a count beyond the
-// file ends at its end.
+// A field without a zero byte gives its first 259 bytes, ending on a whole
+// character; a count beyond the file ends at its end.
 void CFairyCall::ReadFile(IFileStream& stream)
 {
     char szMagic[sizeof(kMagic) + 1] = {};
@@ -146,7 +148,7 @@ void CFairyCall::ReadFile(IFileStream& stream)
         uint8_t field[kFieldSize];
         if (stream.Read(field, kFieldSize) != static_cast<int>(kFieldSize))
             return;
-        m_BroadcastList.push_back(BodyReader(field, kFieldSize).Text(0, kFieldSize - 1));
+        m_BroadcastList.push_back(ReadFileText(field, kFieldSize));
     }
 }
 
@@ -158,10 +160,7 @@ void CFairyCall::SaveFile() const
     AppendFileBytes(image, kMagic, sizeof(kMagic));
     AppendFileInt(image, kVersion);
     AppendFileInt(image, static_cast<int32_t>(m_BroadcastList.size()));
-    for (const std::string& strText : m_BroadcastList) {
-        const size_t nLen = std::min(strText.size(), kFieldSize - 1);
-        AppendFileBytes(image, strText.data(), nLen);
-        AppendFileBytes(image, nullptr, kFieldSize - nLen);
-    }
+    for (const std::string& strText : m_BroadcastList)
+        AppendFileText(image, strText, kFieldSize);
     WriteFileReplacing(m_pFileSystem, kFilePath, image);
 }

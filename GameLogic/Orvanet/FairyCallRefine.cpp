@@ -2,10 +2,10 @@
 // each use answered by the server through a system tip.
 #include "GameLogic/Orvanet/FairyCall.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IItemLogic.h"
@@ -229,7 +229,7 @@ void CFairyCall::OnCodeMsg(const BodyReader& body)
 void CFairyCall::GetItemName(int nItemId, char (&szName)[kItemNameSize]) const
 {
     const char* szHostName = m_pItemLogic ? m_pItemLogic->GetItemName(nItemId) : nullptr;
-    std::snprintf(szName, sizeof(szName), "%s", szHostName ? szHostName : "");
+    CopyGbkText(szName, sizeof(szName), szHostName ? szHostName : "");
 }
 
 // Tip texts are words separated by white space; numbers beyond the int range
@@ -254,9 +254,7 @@ bool CFairyCall::ReadTipWord(const char*& pText, char* szWord, size_t nMaxChars)
         ++nLen;
     if (nLen == 0)
         return false;
-    const size_t nKept = nLen < nMaxChars ? nLen : nMaxChars;
-    std::memcpy(szWord, pText, nKept);
-    szWord[nKept] = '\0';
+    CopyGbkText(szWord, nMaxChars + 1, std::string_view(pText, nLen));
     pText += nLen;
     return true;
 }

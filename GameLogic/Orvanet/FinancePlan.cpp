@@ -7,6 +7,7 @@
 #include <lua.hpp>
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/DateTime.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
@@ -205,7 +206,7 @@ void CFinancePlan::Trace(const char* szFormat, ...) const
     char szText[512];
     va_list args;
     va_start(args, szFormat);
-    std::vsnprintf(szText, sizeof(szText), szFormat, args);
+    FormatGbkTextV(szText, szFormat, args);
     va_end(args);
     m_pInfoSystem->PrintF("%s", szText);
 }
@@ -409,7 +410,7 @@ int CFinancePlan::PushBonusItemInfo(lua_State* L, int nPosition) const
                   end.nMon, end.nDay);
     char szName[512] = {};
     if (const char* szItemName = m_pItemLogic->GetItemName(kPlanRows[nRow].nTicketItemId))
-        std::snprintf(szName, sizeof(szName), "%s", szItemName);
+        CopyGbkText(szName, sizeof(szName), szItemName);
     const double dFactor = p == 1 ? 1.0 : static_cast<double>(0.1f);
 
     ScriptTable table(m_pScript, L);

@@ -1,10 +1,9 @@
 // The finance plan's purchase news and the file that keeps it.
-#include <cstdio>
-#include <cstring>
 #include "GameLogic/Orvanet/AlarmFile.h"
 #include "GameLogic/Orvanet/FinancePlan.h"
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/TextNumbers.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IFileSystem.h"
@@ -53,8 +52,8 @@ void CFinancePlan::AddNews(const std::string& strText)
             nPrestige = row.nPrestige;
     const char* szItemName = m_pItemLogic->GetItemTypeName(nItem);
     char szLine[kNewsFieldSize];
-    std::snprintf(szLine, sizeof(szLine), "/C34%s/C00购买了/C34%s/C00个%s，为所有Meruvia玩家增加了/C34%d/C00点理财声望",
-                  strBuyer.c_str(), strCount.c_str(), szItemName ? szItemName : "", nPrestige);
+    FormatGbkText(szLine, "/C34%s/C00购买了/C34%s/C00个%s，为所有Meruvia玩家增加了/C34%d/C00点理财声望", strBuyer.c_str(),
+                  strCount.c_str(), szItemName ? szItemName : "", nPrestige);
     const size_t nAt = static_cast<size_t>(m_nNewsRotation) < m_News.size() ? static_cast<size_t>(m_nNewsRotation) : m_News.size();
     m_News.insert(m_News.begin() + static_cast<std::ptrdiff_t>(nAt), szLine);
     FireUIEvent(m_pGameUI, kNewsEvent, "%s", "");
@@ -85,8 +84,7 @@ void CFinancePlan::LoadNews()
 void CFinancePlan::ReadNews(IFileStream* pStream)
 {
     ReadFileRecords<kNewsFieldSize>(pStream, kNewsMagic, sizeof(kNewsMagic), kNewsVersion, [this](const uint8_t* pField) {
-        const char* szField = reinterpret_cast<const char*>(pField);
-        m_News.emplace_back(szField, strnlen(szField, kNewsFieldSize - 1));
+        m_News.push_back(ReadFileText(pField, kNewsFieldSize));
     });
 }
 
@@ -96,10 +94,7 @@ void CFinancePlan::SaveNews() const
     const size_t nLines = m_News.size() < kMaxNewsLines ? m_News.size() : kMaxNewsLines;
     std::vector<uint8_t> image;
     AppendFileHeader(image, kNewsMagic, sizeof(kNewsMagic), kNewsVersion, static_cast<int>(nLines));
-    for (size_t i = 0; i < nLines; ++i) {
-        const size_t nLen = strnlen(m_News[i].c_str(), kNewsFieldSize - 1);
-        AppendFileBytes(image, m_News[i].c_str(), nLen);
-        AppendFileBytes(image, nullptr, kNewsFieldSize - nLen);
-    }
+    for (size_t i = 0; i < nLines; ++i)
+        AppendFileText(image, m_News[i], kNewsFieldSize);
     WriteFileReplacing(m_pFileSystem, kNewsPath, image);
 }

@@ -4,6 +4,7 @@
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -173,9 +174,7 @@ void CHeroPWorldTeam::TakeMember(int64_t nGid, const char* szName)
     if (pSlot == nullptr)
         return;
     pSlot->nGid = nGid;
-    const size_t nLen = szName ? strnlen(szName, sizeof(pSlot->szName) - 1) : 0;
-    std::memcpy(pSlot->szName, szName ? szName : "", nLen);
-    pSlot->szName[nLen] = '\0';
+    CopyGbkText(pSlot->szName, sizeof(pSlot->szName), szName ? szName : "");
 }
 
 void CHeroPWorldTeam::FireMates() const

@@ -130,7 +130,7 @@ void CKoiShare::OnActivityMsg(const BodyReader& body)
     if (body.U8(activity_msg::kCategory) != kCategoryReply || body.U16(activity_msg::kActivityId) != kActivityId)
         return;
     char szText[koi_received::kTextChars + 1];
-    body.CopyText(koi_received::kText, koi_received::kTextChars, szText, sizeof(szText));
+    body.CopyText(koi_received::kText, body.Size(), szText, sizeof(szText));
     char szNumbers[260];
     std::snprintf(szNumbers, sizeof(szNumbers), DECODED("%d/%d"), body.I32(koi_received::kFirstNumber),
                   body.I32(koi_received::kSecondNumber));

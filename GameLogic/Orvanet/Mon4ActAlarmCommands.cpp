@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include "IGameUI.h"
 #include "IRemindSystem.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIEvent.h"
 
@@ -158,7 +158,7 @@ void CMon4Act::AddAlarmsFromUI(lua_State* L)
         stAlarmUnit unit;
         unit.nWeekday = nDay;
         unit.nTime = nHour * 100 + nMinute;
-        std::strncpy(unit.szText, szText, kAlarmTextSize - 1);  // the last byte stays the terminator
+        CopyGbkText(unit.szText, sizeof(unit.szText), szText);
         AddAlarm(unit);
     }
     SaveAlarmFile();

@@ -8,6 +8,7 @@
 #include "IRemindSystem.h"
 #include "StringDecoder.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/ScriptTable.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -361,7 +362,7 @@ int CMon4Act::ShowPrizeText(int nRecordKey, int nOrdinal, unsigned nMask)
     if (pNpc == nullptr)
         return 0;
     char szText[512];
-    std::snprintf(szText, sizeof(szText), DECODED("第%d位获奖NPC：%s"), nOrdinal, NpcName(m_pNpcTable, pNpc).c_str());
+    FormatGbkText(szText, DECODED("第%d位获奖NPC：%s"), nOrdinal, NpcName(m_pNpcTable, pNpc).c_str());
     ShowWindow(kPrizeWidget, true);
     SetWindowText(kPrizeText, szText);
     return 0;

@@ -101,7 +101,7 @@ void CMutualHelp::AddTaskRow(int nId, int nGold, int nXp, int nItemType)
     stMutualHelpTask& task = m_Tasks[m_nTaskCount++];
     task = {};
     GetCheckedRecord(m_pResourceMgr, kNameTable, nId, 4, kNameOffset + 1)
-        .CopyText(kNameOffset, kNameChars, task.szName, sizeof(task.szName));
+        .CopyText(kNameOffset, kUpToRecordEnd, task.szName, kNameChars + 1);
     task.nId = nId;
     task.nGold = nGold;
     task.nXp = nXp;

@@ -8,6 +8,7 @@
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/MiscMessage.h"
@@ -496,7 +497,7 @@ void CNewYearPray::DrawRankRow(const stCellDrawCtx& cell)
     std::snprintf(szText[1], sizeof(szText[1]), "%s", szName);
     std::snprintf(szText[2], sizeof(szText[2]), "%d", block.I32(nAt + rank_reply::kValue));
     std::snprintf(szText[3], sizeof(szText[3]), "%d", block.U8(nAt + rank_reply::kSmallValue));
-    std::snprintf(szText[4], sizeof(szText[4]), "%s", szCode ? szCode : "");
+    CopyGbkText(szText[4], sizeof(szText[4]), szCode ? szCode : "");
     const struct { int nLeft, nWidth; } kColumns[5] = {{0, 50}, {47, 90}, {134, 90}, {210, 60}, {272, 60}};
     for (int i = 0; i < 5; ++i)
         m_pDisplay->DrawText(cell.rect.x + kColumns[i].nLeft, cell.rect.y, kColumns[i].nWidth, 22, szText[i], 12, 0,

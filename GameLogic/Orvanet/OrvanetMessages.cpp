@@ -48,7 +48,7 @@ constexpr int kActivitySchool = 132;
 namespace customized_reply {
 constexpr size_t kResult = 0;      // i16: 0 ok; anything else is the marriage's
 constexpr size_t kType = 2;        // u8: 1 sent, 2 arrived; others are the marriage's
-constexpr size_t kSender = 11;     // char[kSenderChars]: the sender's name (GBK)
+constexpr size_t kSender = 11;     // the sender's name (GBK) up to a zero byte, at most kSenderChars of it taken
 constexpr size_t kValue = 45;      // i32: the message's value, shown one higher
 constexpr size_t kMessageId = 49;  // i32: which festival message it is
 }  // namespace customized_reply
@@ -218,7 +218,7 @@ int COrvanet::OnCustomizedMsgReply(const stEvent* pEvent)
         PlaySentEffectOnMainActor();
     } else if (body.I16(kResult) == 0 && body.U8(kType) == kCustomizedMsgArrived) {
         char szSender[kSenderChars + 1];
-        body.CopyText(kSender, kSenderChars, szSender, sizeof(szSender));
+        body.CopyText(kSender, body.Size(), szSender, sizeof(szSender));
         if (m_pPWorldActivity != nullptr)
             m_pPWorldActivity->OnFestivalMessage(body.I32(kMessageId), ClampToInt(int64_t{body.I32(kValue)} + 1),
                                                  szSender);

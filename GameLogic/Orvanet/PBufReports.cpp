@@ -4,6 +4,7 @@
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/PBufActivities.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "IActorMgr.h"
@@ -75,7 +76,7 @@ int64_t PushReportRows(lua_State* L, IScript* pScript, IDataTable* pItems, const
         const int64_t nValue = int64_t(nCount) * nPerPiece;
         const std::string strItemName = record.Text(kItemNameOffset, kUpToRecordEnd);
         char szText[64];
-        std::snprintf(szText, sizeof(szText), DECODED("%s x%d"), strItemName.c_str(), nCount);
+        FormatGbkText(szText, DECODED("%s x%d"), strItemName.c_str(), nCount);
         pScript->SetStringField(L, strName.c_str(), szText, -1);
         std::snprintf(szText, sizeof(szText), DECODED("%s%lld"), nPerPiece < 0 ? DECODED("/C05") : DECODED("/C02"),
                       static_cast<long long>(nValue));

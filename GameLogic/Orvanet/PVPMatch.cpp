@@ -4,6 +4,7 @@
 #include <vector>
 #include <lua.hpp>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/Request.h"
@@ -370,8 +371,8 @@ bool CPVPMatch::RankEntryText(int nIndex, std::string& strText) const
     const size_t nEntry = kEntries + kEntrySize * static_cast<size_t>(nIndex);
     const char* szZone = m_pLoginMgr ? m_pLoginMgr->GetZoneName(rank.I8(nEntry + kZone)) : nullptr;
     char szText[kMaxTextChars + 1];
-    std::snprintf(szText, sizeof(szText), " nickname = %s , score = %d , birthzone = %s ",
-                  rank.Text(nEntry + kNickname, kNicknameWidth).c_str(), rank.I32(nEntry + kScore), szZone ? szZone : "未知");
+    FormatGbkText(szText, " nickname = %s , score = %d , birthzone = %s ", rank.Text(nEntry + kNickname, kNicknameWidth).c_str(),
+                  rank.I32(nEntry + kScore), szZone ? szZone : "未知");
     strText = szText;
     return true;
 }

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "GameLogic/Shared/BodyReader.h"
 #include "GameLogic/Shared/DateTime.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -188,7 +188,7 @@ void CPWorldActivity::OnFestivalMessage(int nId, int nValue, const char* szSende
         stFestivalMsg& msg = m_FestivalQueue.emplace_back();
         msg.nId = nId;
         msg.nValue = nValue;
-        std::snprintf(msg.szName, sizeof(msg.szName), "%s", szSender ? szSender : "");
+        CopyGbkText(msg.szName, sizeof(msg.szName), szSender ? szSender : "");
         return;
     }
     ShowFestivalMessage(nId, nValue, szSender);
@@ -288,7 +288,7 @@ void CPWorldActivity::DrawVegaCell(const stCellDrawCtx& cell)
     ILoginMgr* pLoginMgr = pCore ? pCore->GetLoginMgr() : nullptr;
     const char* szKind = pLoginMgr ? pLoginMgr->GetKindName(row.I8(kRowCode)) : nullptr;
     char szText[100];
-    std::snprintf(szText, sizeof(szText), "%s", szKind ? szKind : "");
+    CopyGbkText(szText, sizeof(szText), szKind ? szKind : "");
     DrawCellText(cell, 272, 60, szText, kAlignCentre);
 }
 

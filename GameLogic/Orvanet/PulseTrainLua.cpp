@@ -4,6 +4,7 @@
 #include <iterator>
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/LuaArgs.h"
 #include "GameLogic/Shared/Registration.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -179,7 +180,7 @@ int lua_GetPulseTrainStar(lua_State* L)
             if (row.Empty())
                 return 0;
             if (pTrain->ItemLogic() != nullptr)
-                std::snprintf(szText, sizeof(szText), "/C30%s\n/C00%s     +/C31%d/C00", pTrain->PulseName(nPulseId),
+                FormatGbkText(szText, "/C30%s\n/C00%s     +/C31%d/C00", pTrain->PulseName(nPulseId),
                               pTrain->AttrName(row.I8(33), ""), row.I32(35 + 4 * static_cast<size_t>(nGrade)));
         }
     }

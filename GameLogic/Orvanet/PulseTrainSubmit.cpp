@@ -4,6 +4,7 @@
 #include <cstring>
 #include "GameLogic/Orvanet/PulseTrain.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "IDataTable.h"
@@ -246,8 +247,7 @@ int CPulseTrain::GetSlotTip(stSlotTipCtx* pTip)
         return 1;
     const BodyReader row(pRow, kPulseRecordSize);
     char szText[256];
-    int nLength = std::snprintf(szText, sizeof(szText), "%s:%s", PulseName(nPulseId),
-                                m_pItemLogic ? AttrName(row.I8(33), "") : "");
+    int nLength = FormatGbkText(szText, "%s:%s", PulseName(nPulseId), m_pItemLogic ? AttrName(row.I8(33), "") : "");
     for (int g = 0; g < 3 && nLength >= 0 && static_cast<size_t>(nLength) < sizeof(szText); ++g)
         nLength += std::snprintf(szText + nLength, sizeof(szText) - static_cast<size_t>(nLength),
                                  "\n/P%.3d    +/C31%d/C00", kStarPicture + g, row.I32(35 + 4 * static_cast<size_t>(g)));

@@ -4,6 +4,7 @@
 #include "GameLogic/Orvanet/MessageRoute.h"
 #include "GameLogic/Orvanet/TianYuan.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/UIEvent.h"
@@ -211,11 +212,10 @@ void CTianYuan::FillQuestionTable(lua_State* L, const BodyReader& question)
                                        : nullptr;
         char szAsk[260];
         if (pPartner != nullptr)
-            std::snprintf(szAsk, sizeof(szAsk), "在刚才关于“/C43%s/C00”的问题中，/C38%s/C00选取的是哪个答案？",
-                          strShort.c_str(), pPartner->GetName() ? pPartner->GetName() : "");
+            FormatGbkText(szAsk, "在刚才关于“/C43%s/C00”的问题中，/C38%s/C00选取的是哪个答案？", strShort.c_str(),
+                          pPartner->GetName() ? pPartner->GetName() : "");
         else
-            std::snprintf(szAsk, sizeof(szAsk), "在刚才关于“/C43%s/C00”的问题中，/C38TA/C00选取的是哪个答案？",
-                          strShort.c_str());
+            FormatGbkText(szAsk, "在刚才关于“/C43%s/C00”的问题中，/C38TA/C00选取的是哪个答案？", strShort.c_str());
         strAsk = szAsk;
     }
     m_pScript->SetNumberField(L, "bQuetionType", m_stMizongData.nType, -1);

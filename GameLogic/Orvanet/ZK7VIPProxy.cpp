@@ -4,6 +4,7 @@
 #include <string>
 #include "GameLogic/Orvanet/ZK7VIP.h"
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/HostAccess.h"
 #include "GameLogic/Shared/HostTables.h"
 #include "GameLogic/Shared/Request.h"
@@ -57,9 +58,8 @@ constexpr size_t kDoubleXP = 6;    // u8: 1 double experience
 
 void CopyName(char (&szName)[32], const char* szText)
 {
-    const size_t nLength = strnlen(szText, sizeof(szName) - 1);
-    std::memcpy(szName, szText, nLength);
-    std::memset(szName + nLength, 0, sizeof(szName) - nLength);
+    std::memset(szName, 0, sizeof(szName));
+    CopyGbkText(szName, sizeof(szName), szText);
 }
 }  // namespace
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include "Event.h"
+#include "GameLogic/Shared/GbkText.h"
 
 // A bounded little-endian view of a received server body. Every read past the
 // received length answers as if the body were zero-padded, so a short or
@@ -54,17 +56,13 @@ public:
         return std::string(reinterpret_cast<const char*>(m_pBody + nOffset), nCount);
     }
 
-    // Text into a char array: never beyond the field or the array, always terminated.
+    // Text into a char array: never beyond the field or the array, always
+    // terminated; a text too long for the array ends on a whole GBK character.
     void CopyText(size_t nOffset, size_t nWidth, char* szDst, size_t nDstSize) const
     {
-        if (szDst == nullptr || nDstSize == 0)
-            return;
-        size_t nCount = TextLength(nOffset, nWidth);
-        if (nCount > nDstSize - 1)
-            nCount = nDstSize - 1;
-        if (nCount != 0)
-            std::memcpy(szDst, m_pBody + nOffset, nCount);
-        szDst[nCount] = '\0';
+        const size_t nCount = TextLength(nOffset, nWidth);
+        const char* pText = nCount != 0 ? reinterpret_cast<const char*>(m_pBody + nOffset) : "";
+        CopyGbkText(szDst, nDstSize, std::string_view(pText, nCount));
     }
 
     // Raw bytes into a record: what was received, zeros for the rest.

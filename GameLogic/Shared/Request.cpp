@@ -1,6 +1,8 @@
 #include "GameLogic/Shared/Request.h"
 
 #include <cstring>
+#include <string_view>
+#include "GameLogic/Shared/GbkText.h"
 
 namespace {
 constexpr size_t kBufferSize = static_cast<size_t>(kSendBufferSize);
@@ -62,7 +64,7 @@ Request& Request::Text(const char* szText, size_t nWidth)
 {
     if (m_pBuffer == nullptr || nWidth == 0)
         return *this;
-    const size_t nText = szText ? strnlen(szText, nWidth - 1) : 0;
+    const size_t nText = szText ? GbkFitLength(std::string_view(szText, strnlen(szText, nWidth)), nWidth - 1) : 0;
     Bytes(szText, nText);
     return Zeros(nWidth - nText);
 }

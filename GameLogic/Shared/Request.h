@@ -36,8 +36,8 @@ public:
     Request& I64(int64_t nValue) { return PutLE(static_cast<uint64_t>(nValue), 8); }
     // Raw bytes; a null source writes zeros.
     Request& Bytes(const void* pData, size_t nCount);
-    // A fixed-width text field: at most nWidth - 1 bytes of the text, then zeros
-    // up to the width, so the field is always terminated.
+    // A fixed-width text field: at most nWidth - 1 bytes of the text, ending on
+    // a whole GBK character, then zeros up to the width, so the field is always terminated.
     Request& Text(const char* szText, size_t nWidth);
     Request& Zeros(size_t nCount);
     // Moves the write position; later writes continue from there.

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include "GameLogic/Shared/GbkText.h"
 #include "UITypes.h"
 
 // The records the host's UI module hands to the callbacks registered with
@@ -85,13 +87,12 @@ static_assert(offsetof(stSlotTipCtx, szTip) == 28);
 static_assert(offsetof(stMsgBoxAnswerCtx, nBoxId) == 8 && offsetof(stMsgBoxAnswerCtx, nValue2) == 16);
 static_assert(offsetof(stNumberInputCtx, nWidgetIdAgain) == 12 && offsetof(stNumberInputCtx, nCallerTag) == 20);
 
-// Writes a tip text into the context: at most 4095 characters, always terminated.
+// Writes a tip text into the context: at most 4095 characters, ending on a
+// whole GBK character, always terminated.
 inline void SetSlotTipText(stSlotTipCtx& ctx, const char* szText, size_t nMaxChars = stSlotTipCtx::kMaxTipChars)
 {
     if (nMaxChars > stSlotTipCtx::kMaxTipChars)
         nMaxChars = stSlotTipCtx::kMaxTipChars;
-    const size_t nLen = szText ? strnlen(szText, nMaxChars) : 0;
-    if (nLen != 0)
-        std::memcpy(ctx.szTip, szText, nLen);
-    ctx.szTip[nLen] = '\0';
+    const std::string_view text = szText ? std::string_view(szText, strnlen(szText, nMaxChars + 1)) : std::string_view();
+    CopyGbkText(ctx.szTip, nMaxChars + 1, text);
 }

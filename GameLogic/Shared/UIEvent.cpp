@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include "GameLogic/Shared/GbkText.h"
 
 namespace {
 
@@ -236,7 +237,14 @@ void AppendString(std::string& strOut, const stConversion& conv, va_list* pArgs,
     const char* szText = va_arg(*pArgs, const char*);
     if (szText == nullptr)
         szText = "";
-    const size_t nLen = conv.nPrecision >= 0 ? strnlen(szText, static_cast<size_t>(conv.nPrecision)) : std::strlen(szText);
+    size_t nLen = 0;
+    if (conv.nPrecision >= 0) {
+        // the byte after the precision tells whether the last one begins a character
+        const size_t nPrecision = static_cast<size_t>(conv.nPrecision);
+        nLen = GbkFitLength(std::string_view(szText, strnlen(szText, nPrecision + 1)), nPrecision);
+    } else {
+        nLen = std::strlen(szText);
+    }
     AppendTextValue(strOut, conv, szText, nLen, bQuoted);
 }
 

@@ -17,6 +17,7 @@ void FireUIEvent(IGameUI* pGameUI, int nEventId, const char* szFormat, ...)
 // The printf-style text FireUIEvent hands to the host. Flags, width, precision
 // (also '*'), the length modifiers hh h l ll j z t L and the conversions
 // d i u o x X c s f F e E g G a A p % are understood; precision cuts a text
-// before it is escaped. A null text prints as empty; an unknown conversion
-// (including %n) is copied as written and takes no value.
+// after its last whole GBK character that fits, before it is escaped. A null
+// text prints as empty; an unknown conversion (including %n) is copied as
+// written and takes no value.
 std::string FormatUIEventArgs(const char* szFormat, va_list args);

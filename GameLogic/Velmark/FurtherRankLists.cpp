@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
@@ -183,19 +182,6 @@ int RowsToRead(int nCount, int nMax)
     return std::clamp(nCount, 0, nMax);
 }
 
-// How many bytes of the text fit in nMax without splitting a two-byte character.
-size_t FittingLength(const char* szText, size_t nMax)
-{
-    const size_t nLen = std::strlen(szText);
-    size_t n = 0;
-    while (n < nLen) {
-        const size_t nStep = n + 1 < nLen && IsGbkPair(szText[n], szText[n + 1]) ? 2 : 1;
-        if (n + nStep > nMax)
-            break;
-        n += nStep;
-    }
-    return n;
-}
 }  // namespace
 
 void CFurtherRankLists::Bind(IGameUI* pGameUI, ILoginMgr* pLoginMgr, IInfoSystem* pInfoSystem)
@@ -458,7 +444,7 @@ void CFurtherRankLists::JoinFamilyWithCheck(int64_t nFamilyId, const char* szChe
         .U16(7)                                               // 0, u16: group, joining
         .U8(2)                                                // 2, u8: type, join with a check text
         .I64(nFamilyId)                                       // 3, i64: the family id
-        .Bytes(szText, FittingLength(szText, kCheckTextMax))  // 11, char[41]: the check text, zero-ended
+        .Bytes(szText, GbkFitLength(szText, kCheckTextMax))   // 11, char[41]: the check text, zero-ended
         .Send(50);
 }
 

@@ -1,9 +1,9 @@
 #include "GameLogic/Velmark/RankingListView.h"
 
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Velmark/RankingLogic.h"
 #include "IDisplay.h"
@@ -90,20 +90,6 @@ const stLayout kLayouts[] = {
     Blank(91, 99),
     Layout(1, 1, kType1),
 };
-
-using CellBuffer = char[CRankingListView::kCellTextSize];
-
-// A cell's text; what does not fit in its 32 bytes is cut.
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-void CellText(CellBuffer& szText, const char* szFormat, ...)
-{
-    va_list args;
-    va_start(args, szFormat);
-    std::vsnprintf(szText, sizeof(szText), szFormat, args);
-    va_end(args);
-}
 
 const stLayout& LayoutOf(int nType)
 {
@@ -195,28 +181,28 @@ void CRankingListView::DrawCell(const stRankEntry& entry, const stColumn& column
 {
     char szText[kCellTextSize] = "";
     switch (column.content) {
-    case eCell::Rank: CellText(szText, g_szRankFormat, entry.nRank); break;
-    case eCell::Name: CellText(szText, "%s", entry.szName); break;
+    case eCell::Rank: FormatGbkText(szText, g_szRankFormat, entry.nRank); break;
+    case eCell::Name: FormatGbkText(szText, "%s", entry.szName); break;
     case eCell::KindText: {
         const char* szKind = m_pLoginMgr->GetKindName(static_cast<signed char>(entry.byKind));
-        CellText(szText, "%s", szKind ? szKind : "");
+        FormatGbkText(szText, "%s", szKind ? szKind : "");
         break;
     }
-    case eCell::Value1: CellText(szText, "%d", entry.nValue1); break;
-    case eCell::Value2: CellText(szText, "%d", entry.nValue2); break;
-    case eCell::Text: CellText(szText, "%s", entry.strText.c_str()); break;
+    case eCell::Value1: FormatGbkText(szText, "%d", entry.nValue1); break;
+    case eCell::Value2: FormatGbkText(szText, "%d", entry.nValue2); break;
+    case eCell::Text: FormatGbkText(szText, "%s", entry.strText.c_str()); break;
     case eCell::RankText: {
         // a row without a rank text shows an empty cell
         const auto& texts = m_Owner.GetRankTexts();
         auto it = texts.find(entry.nExtra);
-        CellText(szText, "%s", it != texts.end() ? it->second.c_str() : "");
+        FormatGbkText(szText, "%s", it != texts.end() ? it->second.c_str() : "");
         break;
     }
-    case eCell::ExtraLow: CellText(szText, "%d", static_cast<int32_t>(entry.nExtra)); break;
+    case eCell::ExtraLow: FormatGbkText(szText, "%d", static_cast<int32_t>(entry.nExtra)); break;
     case eCell::Duration: {
         char szDuration[kCellTextSize];
         FormatDuration(static_cast<uint32_t>(entry.nValue2), szDuration);
-        CellText(szText, g_szDurationFormat, szDuration);
+        FormatGbkText(szText, g_szDurationFormat, szDuration);
         break;
     }
     case eCell::NameWithZone: DrawNameWithZone(entry, cell); return;
@@ -235,15 +221,15 @@ void CRankingListView::DrawNameWithZone(const stRankEntry& entry, const stUIRect
     int nX = 61;
     int nWidth = 99;
     if (szServer != nullptr) {
-        CellText(szText, "%s(%s)", entry.szName, szServer);
+        FormatGbkText(szText, "%s(%s)", entry.szName, szServer);
         nX = 40;
         nWidth = 139;
     } else {
-        CellText(szText, "%s", entry.szName);
+        FormatGbkText(szText, "%s", entry.szName);
     }
     DrawText(cell, nX, nWidth, szText);
     const int nHalf = (nWidth + 99) / 2;
-    CellText(szText, "%d", entry.nValue1);
+    FormatGbkText(szText, "%d", entry.nValue1);
     DrawText(cell, 61 + nHalf, 159 - nHalf, szText);
 }
 
@@ -257,7 +243,7 @@ void CRankingListView::FormatDuration(uint32_t uSeconds, char (&szText)[kCellTex
 {
     szText[0] = '\0';
     if (uSeconds < 60) {
-        CellText(szText, "%s", g_szUnderAMinute);
+        FormatGbkText(szText, "%s", g_szUnderAMinute);
         return;
     }
     const uint32_t uHours = uSeconds / 3600;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/TextNumbers.h"
@@ -124,16 +125,15 @@ int ListRecordCount(const BodyReader& block)
 }
 
 // A word of the text after white space, as "%31s" reads it: at most 31 bytes,
-// the rest left for the next read.
+// ending on a whole character, the rest left for the next read.
 const char* ReadNameWord(const char* pText, char (&szName)[32])
 {
     while (std::isspace(static_cast<unsigned char>(*pText)))
         ++pText;
-    size_t nCount = 0;
-    while (*pText != '\0' && !std::isspace(static_cast<unsigned char>(*pText)) && nCount < sizeof(szName) - 1)
-        szName[nCount++] = *pText++;
-    szName[nCount] = '\0';
-    return pText;
+    const char* pEnd = pText;
+    while (*pEnd != '\0' && !std::isspace(static_cast<unsigned char>(*pEnd)))
+        ++pEnd;
+    return pText + CopyGbkText(szName, sizeof(szName), std::string_view(pText, static_cast<size_t>(pEnd - pText)));
 }
 }  // namespace
 

@@ -71,15 +71,6 @@ bool IsFigureSet(int nHandle)
     return nHandle != 0 && nHandle != -1;
 }
 
-// A text of at most sizeof(dst) - 1 characters, copied as text.
-template <size_t N>
-void CopyInto(char (&szDst)[N], const std::string& strText)
-{
-    const size_t nLen = strText.size() < N - 1 ? strText.size() : N - 1;
-    std::memcpy(szDst, strText.data(), nLen);
-    szDst[nLen] = '\0';
-}
-
 // A picture figure on the module's owner showing the picture id; -1 when none was made.
 int MakePicture(CVelmark& module, int nPictureId)
 {
@@ -135,8 +126,10 @@ void BuildRewards(const BodyReader& record, stRepuRow& row)
         // Without a first line the slot table has no row: the line keeps its own slot.
         const int nSlot = row.nTextCount == 0 ? k : kTextSlot[row.nTextCount - 1][k];
         const size_t nShort = nFirst + strFirst.size();
-        CopyInto(row.aszShort[nSlot], strText.substr(nShort, nCut >= nShort ? nCut - nShort : std::string::npos));
-        CopyInto(row.aszLong[nSlot], strText.substr(nCut + strSecond.size()));
+        const std::string_view text(strText);
+        CopyGbkText(row.aszShort[nSlot], sizeof(row.aszShort[nSlot]),
+                    text.substr(nShort, nCut >= nShort ? nCut - nShort : std::string_view::npos));
+        CopyGbkText(row.aszLong[nSlot], sizeof(row.aszLong[nSlot]), text.substr(nCut + strSecond.size()));
     }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "GameLogic/Shared/BodyReader.h"
+#include "GameLogic/Shared/GbkText.h"
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "GameLogic/Velmark/Velmark.h"
@@ -128,7 +129,7 @@ void Append(char* szBuf, size_t nSize, const char* szText)
     const size_t nLen = strnlen(szBuf, nSize);
     if (nLen + 1 >= nSize)
         return;
-    std::snprintf(szBuf + nLen, nSize - nLen, "%s", szText);
+    CopyGbkText(szBuf + nLen, nSize - nLen, szText);
 }
 
 const char* CategoryText(int nCategory)
@@ -272,8 +273,6 @@ const char* CTitle::GetTipText(int nTitleId, int nOwnerCount)
     strTip += "\n";
     strTip += std::string("获得人数      ") + OwnerCountText(nOwnerCount) + "\n";
 
-    const size_t nLen = std::min(strTip.size(), sizeof(m_szTipText) - 1);
-    std::memcpy(m_szTipText, strTip.data(), nLen);
-    m_szTipText[nLen] = '\0';
+    CopyGbkText(m_szTipText, sizeof(m_szTipText), strTip);
     return m_szTipText;
 }

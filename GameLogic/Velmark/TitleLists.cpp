@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include "GameLogic/Shared/GbkText.h"
 
 namespace {
 // Newer gains first (the gain time is unsigned on the wire); then the larger id.
@@ -32,6 +33,12 @@ auto FindIn(List& list, int nId) -> decltype(list.data())
     return nullptr;
 }
 }  // namespace
+
+void stTitleRecord::SetOwnerName(std::string_view name)
+{
+    std::memset(szOwnerName, 0, sizeof(szOwnerName));
+    CopyGbkText(szOwnerName, sizeof(szOwnerName), name);
+}
 
 int stTitleLists::FindCategory(int nId) const
 {
@@ -215,10 +222,6 @@ void stTitleLists::SetOwnerName(int nCategory, int nId, const char* szName, int 
     stTitleRecord* pRecord = FindRecord(nCategory, nId);
     if (pRecord == nullptr)
         return;
-    std::memset(pRecord->szOwnerName, 0, sizeof(pRecord->szOwnerName));
-    if (szName == nullptr || nLen <= 0)
-        return;
-    // the field keeps its terminator
-    const size_t nCopy = std::min(static_cast<size_t>(nLen), sizeof(pRecord->szOwnerName) - 1);
-    std::memcpy(pRecord->szOwnerName, szName, strnlen(szName, nCopy));
+    const bool bName = szName != nullptr && nLen > 0;
+    pRecord->SetOwnerName(bName ? std::string_view(szName, strnlen(szName, static_cast<size_t>(nLen))) : std::string_view());
 }

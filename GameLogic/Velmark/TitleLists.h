@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // One title in a list; copied whole.
@@ -12,6 +13,10 @@ struct stTitleRecord
     bool bNotValid = false;     // the title was not valid when the record was made
     int nProgress = -1;         // progress numerator; -1 until the server sends one
     char szOwnerName[32] = {};  // the one owner's name, when there is exactly one
+
+    // Zero-fills the field and keeps as much of the name as fits its 31
+    // bytes, ending on a whole GBK character.
+    void SetOwnerName(std::string_view name);
 };
 
 // Six lists of titles, one per category 0 to 5, and six counts. Category 0

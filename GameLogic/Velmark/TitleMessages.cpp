@@ -1,7 +1,6 @@
 // Server message 108 of the title tab, its holding while the host is busy,
 // the title requests and the tab's per-frame work.
 #include <algorithm>
-#include <cstring>
 #include "GameLogic/Shared/Request.h"
 #include "GameLogic/Velmark/TitleTab.h"
 #include "GameLogic/Velmark/Velmark.h"
@@ -284,14 +283,10 @@ void CTitle::OnOwnerRecords(const BodyReader& body)
         ChangeAllRecords(nId, [nOwners](stTitleRecord& title) {
             title.nOwnerCount = nOwners == kOwnerCountOneMore ? title.nOwnerCount + 1 : nOwners;
         });
-        // the field keeps 31 bytes and its terminator; a longer name is cut
-        const std::string strName = record.Text(kName, kNameWidth - 1);
+        const std::string strName = record.Text(kName, kNameWidth);
         if (nOwners != 1 || record.U8(kNameFlag) == 0 || strName.empty())
             continue;
-        ChangeAllRecords(nId, [&strName](stTitleRecord& title) {
-            std::memset(title.szOwnerName, 0, sizeof(title.szOwnerName));
-            std::memcpy(title.szOwnerName, strName.data(), strName.size());
-        });
+        ChangeAllRecords(nId, [&strName](stTitleRecord& title) { title.SetOwnerName(strName); });
     }
     ShowCategory(m_nCurCategory);
 }

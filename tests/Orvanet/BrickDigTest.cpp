@@ -10,6 +10,7 @@
 #include "BodyBytes.h"
 #include "HostTest.h"
 #include "tests/Orvanet/WheelEffects.h"
+#include "WideText.h"
 
 namespace {
 
@@ -626,6 +627,16 @@ TEST_F(BrickDigRankTest, ServerRowsCarryTheirNamesBoundedByTheFieldAndTheirServe
     EXPECT_EQ(drawn.uColor, 0xFFFFFFFFu);
 }
 
+TEST_F(BrickDigRankTest, AServerTextCutTo254BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(133);  // the zone name, up to the record's end
+    host.resourceMgr.AddTable(89, 300).AddRecord(Body().U8(3).U8(7).Text("Wx", 32).Text(strWide, 266).bytes);
+    Lua("lua_SetDigRankType", {2});
+    host.Message(112, ServerList(1, {{500, 11, 3, 7, "Alice"}}));
+    RowText(0);
+    EXPECT_EQ(ServerTextVar().strValue, "Wx-" + strWide.substr(0, 250));  // its 254th byte would begin a character
+}
+
 TEST_F(BrickDigRankTest, OwnPositionIsTheLastSlotOfTheShownListHoldingThePlayer)
 {
     host.actorMgr.mainActor.nGid = 77;
@@ -676,6 +687,9 @@ TEST_F(BrickDigTest, AwardSlotsGiveTheirItemsTipsCutAt1280CharactersWhileTheDial
     host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
     EXPECT_EQ(host.Tip(1946, 1), "Award two");
     EXPECT_EQ(host.Tip(1946, 2), std::string(1280, 'T'));
+    const std::string strWide = "T" + WideText(1000);
+    host.itemLogic.objects.at(2).strTip = strWide;
+    EXPECT_EQ(host.Tip(1946, 2), strWide.substr(0, 1279));  // the 1280th byte would begin a character
     EXPECT_EQ(host.Tip(1946, 10), "");
     EXPECT_EQ(host.Tip(1946, -1), "");
     EXPECT_EQ(host.Tip(1945, 1), "");  // the rank rows have none

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
 #include "Orvanet/CarnivalFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -185,6 +186,22 @@ TEST_F(CarnivalShopTest, TheRankingOpensAndDrawsItsRows)
     Send(RankingReply(2, 25000));
     EXPECT_EQ(TipTexts(), (Lines{"25000"}));
     EXPECT_TRUE(host.recorder.ui.empty());
+}
+
+TEST_F(CarnivalShopTest, TextsCutToTheirBuffersKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(300);
+    host.itemLogic.templateNames[kItem1] = strWide;
+    SetPoints(250);
+    host.EnterNumber(CCarnival::kWidgetShop, 3, 1);
+    ASSERT_EQ(host.gameUI.boxes.size(), 1u);  // its 254th byte would begin a character
+    EXPECT_EQ(host.gameUI.boxes[0].strText, "是否消耗 /C1630 /C00积分 购买 /C123 /C00个 " + strWide.substr(0, 210));
+
+    host.loginMgr.kindNames[-2] = strWide;
+    Send(RankingReply(1));
+    host.Draw(CCarnival::kWidgetRanking, 0);
+    ASSERT_FALSE(host.display.texts.empty());
+    EXPECT_EQ(host.display.texts.back().strText, strWide.substr(0, 98));
 }
 
 TEST_F(CarnivalShopTest, ThePlayersHeadPictureDrawsInCell1)

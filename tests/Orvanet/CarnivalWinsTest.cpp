@@ -11,6 +11,7 @@
 #include <vector>
 #include "FileBytes.h"
 #include "Orvanet/CarnivalFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -151,6 +152,25 @@ TEST_F(CarnivalWinsTest, ALongWinnerIsStoredCutButRecognisedWhole)
     SystemTip(31644, strLong + " Bob 3");
     EXPECT_EQ(TipTexts(), (Lines{"/C27赢得/C163/C27福券"}));
     EXPECT_EQ(TickerWinners(), (Lines{std::string(30, 'W')}));
+}
+
+TEST_F(CarnivalWinsTest, NamesCutToTheirBytesKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(16);  // 32 bytes
+    SystemTip(31644, "a" + strWide + " Bob 3");  // stored in 30 bytes
+    EXPECT_EQ(TickerWinners(), (Lines{"a" + strWide.substr(0, 28)}));
+
+    std::vector<uint8_t> file = WinsFile({{strWide, "Cy", 5, 9}});  // fills its field
+    Reload(&file);
+    EXPECT_EQ(TickerWinners(), (Lines{strWide.substr(0, 30)}));
+}
+
+TEST_F(CarnivalWinsTest, ATraceCutTo511BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(300);
+    SystemTip(31644, strWide);
+    ASSERT_FALSE(host.infoSystem.printed.empty());
+    EXPECT_EQ(host.infoSystem.printed[0], "收到tips(OnChatBuddy)ID:, 31644, Msg：" + strWide.substr(0, 472));
 }
 
 TEST_F(CarnivalWinsTest, ThirtyWinsAreKeptTheOldestLeavingFirst)

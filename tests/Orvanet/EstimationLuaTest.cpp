@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "EstimationFixture.h"
 #include "LuaResults.h"
+#include "WideText.h"
 
 namespace {
 
@@ -120,10 +121,14 @@ TEST_F(EstimationLuaTest, ATextCommandGoesThroughTheSecondSenderWithItsTerminato
     const std::string strLong(600, 'x');
     const std::string strBytes511 = HexBytes(reinterpret_cast<const uint8_t*>(strLong.data()), 511);
     const std::string strZeros42 = HexBytes(std::vector<uint8_t>(42, 0).data(), 42);
+    const std::string strWide = WideText(256);  // 512 bytes
+    const std::string strBytes510 = HexBytes(reinterpret_cast<const uint8_t*>(strWide.data()), 510);
     const struct { const char* szWhat; std::string strChunk; std::vector<std::string> sent; } kCases[] = {
         {"abc", "lua_Estimation_SendTextCommand('abc')", {"6 32 22 00 " + strZeros42 + " 01 04 00 61 62 63"}},
         {"600 characters", "lua_Estimation_SendTextCommand('" + strLong + "')",
          {"6 32 22 00 " + strZeros42 + " 01 00 02 " + strBytes511}},
+        {"511 bytes would split a character", "lua_Estimation_SendTextCommand('" + strWide + "')",
+         {"6 32 22 00 " + strZeros42 + " 01 ff 01 " + strBytes510}},
         {"empty", "lua_Estimation_SendTextCommand('')", {}},
         {"no argument", "lua_Estimation_SendTextCommand()", {}},
     };
@@ -232,6 +237,16 @@ TEST_F(EstimationLuaTest, TheClearanceChestNamesTheWinnersTeamAndItsPrice)
     // Each new item gives the one before back.
     EXPECT_EQ(host.itemLogic.objects[0].nReleases, 1);
     EXPECT_EQ(host.itemLogic.objects[1].nReleases, 1);
+}
+
+TEST_F(EstimationLuaTest, AChestWinnerTextCutTo259BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(300);
+    host.actorMgr.mainActor.strName = strWide;  // the text's 259th byte would begin a character
+    AddChestPrice(3, 500, 9001);
+    ApplyEvaluationOfStars(3);
+    host.CallLua("lua_Estimation_ShowChestWinner");
+    EXPECT_EQ(Fired(401), std::vector<std::string>{"1, '恭喜/C30" + strWide.substr(0, 250) + "'"});
 }
 
 TEST_F(EstimationLuaTest, OpeningTheClearanceChestNeedsItsGold)

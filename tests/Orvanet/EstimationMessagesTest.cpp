@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EstimationFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -54,6 +55,26 @@ TEST_F(EstimationMessagesTest, RollsAndChestResultsBecomeChatLines)
         EXPECT_EQ(Fired(401), c.texts);
     }
     EXPECT_EQ(Eval().GetChestWinnerId(), 77);
+}
+
+// The name takes the lines past 259 bytes, where the 259th would begin a character.
+TEST_F(EstimationMessagesTest, ChatLinesCutTo259BytesKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(300);
+    host.actorMgr.actors[5]->strName = strWide;
+    host.Message(43, EvaluationBody(1, 3, 0));
+    host.Frames(1, 5000);
+    const std::vector<uint8_t> kBodies[] = {
+        PWorldBody(32, WithGid({5}, 1, kOtherGid)), PWorldBody(32, WithGid({0}, 1, kOtherGid)),
+        PWorldBody(33, WithGid({}, 0, kOtherGid)), PWorldBody(34, WithGid({2, 0x29, 0x23, 0, 0}, 5, kOtherGid)),
+        PWorldBody(34, WithGid({1, 0, 0, 0, 0}, 5, kOtherGid)),
+    };
+    for (const std::vector<uint8_t>& body : kBodies) {
+        SCOPED_TRACE(body[2]);
+        host.recorder.Clear();
+        host.Message(43, body);
+        EXPECT_EQ(Fired(401), std::vector<std::string>{"2, '/C30" + strWide.substr(0, 254) + "'"});
+    }
 }
 
 TEST_F(EstimationMessagesTest, EveryMessagePrintsItsTypeAndACompletedEvaluationItsCountdown)

@@ -10,6 +10,7 @@
 #include "RecordBytes.h"
 #include "Velmark/BodyBuilder.h"
 #include "tests/Orvanet/WheelEffects.h"
+#include "WideText.h"
 
 namespace {
 
@@ -279,6 +280,39 @@ TEST_F(FairyCallTest, ABroadcastBecomesAColouredLineOnTheBar)
 }
 
 // Tables of shorter records than the fairy call reads count as missing.
+// 31 two-byte characters, the most of a name that fits its 63 bytes
+const std::string kWideName = WideText(31);
+
+TEST_F(FairyCallTest, ABroadcastLineCutToItsLengthKeepsOnlyWholeCharacters)
+{
+    const struct { std::string strName, strNum, strLine; } kCases[] = {
+        {kWideName + "张", "x2", Line(kWideName)},                    // the name word is cut to 63 bytes
+        // the line is cut to 127 bytes, where the count text's 15th character would begin
+        {std::string(49, 'N'), WideText(15), Line(std::string(49, 'N'), WideText(15)).substr(0, 126)},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.strName);
+        host.Release(COrvanet::GetSingletonPtr());
+        WriteFile(kFilePath, FairyFile(2, 0, {}));
+        LoadCore();
+        Broadcast(c.strName, c.strNum);
+        EXPECT_EQ(Fired(611), (Lines{"6, '" + c.strLine + "'"}));
+    }
+}
+
+TEST_F(FairyCallTest, TheBarCutToItsLengthKeepsOnlyWholeCharacters)
+{
+    for (int i = 0; i < 50; ++i)
+        Broadcast(kWideName);
+    SetLayout(kBar, 2, 10);
+    host.Frames(1, 1000);
+    // 43 lines of 116 bytes, and of the next the bytes before 的, which would end at 5016
+    std::string strBar;
+    for (int i = 0; i < 43; ++i)
+        strBar += Line(kWideName);
+    EXPECT_EQ(Fired(611).back(), "6, '" + strBar + "/C30恭喜/C28【W】【Z】/C30'");
+}
+
 TEST_F(FairyCallTest, TablesOfShorterRecordsAreTakenAsMissing)
 {
     host.resourceMgr.AddTable(89, 2).AddRecord({1, 2});  // world 1, zone 2, without their names
@@ -353,6 +387,15 @@ TEST_F(FairyCallTest, TextsRoundTripAndAFieldWithoutAZeroGivesItsFirst259Bytes)
     std::vector<uint8_t> cut(259, 'b');
     EXPECT_EQ(ReadFile(kFilePath),
               FairyFile(2, 3, {std::vector<uint8_t>(strLong.begin(), strLong.end()), cut, {'c'}}));
+}
+
+TEST_F(FairyCallTest, AStoredFieldWithoutAZeroKeepsOnlyWholeCharacters)
+{
+    host.Release(COrvanet::GetSingletonPtr());
+    const std::string strField = WideText(130);
+    WriteFile(kFilePath, FairyFile(2, 1, {std::vector<uint8_t>(strField.begin(), strField.end())}));
+    LoadCore();
+    EXPECT_EQ(Lua("lua_MakeBroadCast").strText, strField.substr(0, 258));
 }
 
 TEST_F(FairyCallTest, TheDialogFillsItsPrizeListsOnce)

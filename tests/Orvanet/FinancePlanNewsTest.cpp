@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Orvanet/FinancePlanFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -175,6 +176,21 @@ TEST_F(FinancePlanNewsTest, ALineFillingItsFieldIsCutToTwoHundredFiftyNineBytes)
     Reload(&bytes);
     EXPECT_EQ(NewInfo(), std::string(259, 'z') + ",,");
     EXPECT_EQ(SavedLines(), (Lines{std::string(259, 'z')}));
+}
+
+TEST_F(FinancePlanNewsTest, LinesCutTo259BytesKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(140);
+    ReloadWith({});
+    SystemTip(46197, strWide + " 2 20747562");  // the line's 259th byte would begin a character
+    EXPECT_EQ(NewInfo(), "/C34" + strWide.substr(0, 254) + ",,");
+
+    BodyBuilder file;
+    file.Text(0, "Zk7Finan").U8(8, 0).I32(9, 1).I32(13, 1).Text(17, strWide.substr(0, 260));  // no zero in the field
+    const std::vector<uint8_t> bytes = file.Bytes();
+    Reload(&bytes);
+    EXPECT_EQ(NewInfo(), strWide.substr(0, 258) + ",,");
+    EXPECT_EQ(SavedLines(), (Lines{strWide.substr(0, 258)}));
 }
 
 TEST_F(FinancePlanNewsTest, AFailedSaveLeavesThePreviousFileWhole)

@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/SharedRecords.h"
 #include "Orvanet/FinancePlanFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -114,6 +115,19 @@ TEST_F(FinancePlanTest, RebateTracesNameThePlanAndEachPeriod)
     traces.erase(traces.begin());  // the count line
     EXPECT_EQ(traces, (Lines{"8，5;", "收到Plan3Type的返利信息，每期的领取情况为:", "1，1;", "2，0;", "3，1;", "4，0;",
                              "5，0;", "6，0;", "7，0;"}));
+}
+
+TEST_F(FinancePlanTest, NamesCutTo511BytesKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(300);
+    host.itemLogic.itemNames[20747562] = strWide;
+    host.itemLogic.itemTypeNames[20747562] = strWide;
+    SetMarker(true);
+    CounterReply({{3, 1}});
+    EXPECT_EQ(ItemInfo(0), strWide.substr(0, 510) + ",1,30000,2012.12.10-2012.12.11,1");
+    CounterReply({{8, 5}});
+    ASSERT_GE(host.infoSystem.printedF.size(), 5u);
+    EXPECT_EQ(host.infoSystem.printedF[4], "收到" + strWide.substr(0, 506));  // its 511th byte would begin a character
 }
 
 TEST_F(FinancePlanTest, APurchaseCounterMakesThePlanAndAsksForItsRebates)

@@ -6,6 +6,7 @@
 #include "BodyBytes.h"
 #include "GameLogic/Orvanet/Orvanet.h"
 #include "HostTest.h"
+#include "WideText.h"
 
 namespace {
 
@@ -261,6 +262,13 @@ TEST_F(HeroPWorldTeamTest, MatesTakeFreeSlotsButNeverThePlayerAndAFifthFindsNone
     SetTeam({{13, "C2"}, {11, "A"}, {12, "B"}, {14, "D"}});
     host.CallLua("lua_UpdateTeamMateInfo");
     EXPECT_EQ(LastMates(), "'A', -1 , 'B', -1 , 'C2', 0 , 'D', 0");
+}
+
+TEST_F(HeroPWorldTeamTest, AMatesNameCutTo31BytesKeepsOnlyWholeCharacters)
+{
+    SetTeam({{11, WideText(16).c_str()}});  // 32 bytes
+    host.CallLua("lua_UpdateTeamMateInfo");
+    EXPECT_EQ(LastMates(), "'" + WideText(15) + "', -1 , '', -1 , '', 0 , '', 0");
 }
 
 TEST_F(HeroPWorldTeamTest, TwoDepartedMatesTakeTwoRefreshes)

@@ -9,6 +9,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "BodyBytes.h"
 #include "CoreTest.h"
+#include "WideText.h"
 
 namespace {
 
@@ -308,6 +309,12 @@ TEST_F(KoiShareTest, AReceivedKoiReachesTheScriptWithItsTextCutTo62Characters)
     host.recorder.Clear();
     host.Event(2900, 21);
     EXPECT_EQ(Fired(623), std::vector<std::string>{""});
+
+    // the 62nd byte would begin a character
+    const std::string strWide = "a" + WideText(39);
+    host.recorder.Clear();
+    host.Message(112, BodyBytes().U8(4).U16(5).U16(40).I32(3).I32(-7).Text(strWide, 101).bytes);
+    EXPECT_EQ(FiredLines(), std::vector<std::string>{"625 '3/-7', '" + strWide.substr(0, 61) + "'"});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/Orvanet/Mon4ActFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -137,6 +138,18 @@ TEST_F(Mon4ActAlarmTest, SchedulesGiveOneAlarmPerNamedWeekdayWithTheirOwnFields)
         EXPECT_STREQ(pUnit->szText2, "second");
     }
     EXPECT_EQ(pModule->MaxScheduleId(), 8);
+}
+
+TEST_F(Mon4ActAlarmTest, AlarmTextsLongerThanTheirFieldKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(32);  // 64 bytes
+    AddSchedule(ScheduleRecord(5, strWide.c_str(), "2", "08:30"));
+    StartWithRoleData();
+    AddAlarm(3, 20, 30, strWide.c_str());
+    const auto units = Alarms();
+    ASSERT_EQ(units.size(), 2u);
+    for (const stAlarmUnit* pUnit : units)
+        EXPECT_EQ(std::string(pUnit->szText), strWide.substr(0, 62));
 }
 
 // A schedule table cut before its second text begins is taken as missing,

@@ -1,4 +1,5 @@
 #include "tests/Orvanet/Mon4ActFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -254,6 +255,17 @@ TEST_F(Mon4ActLotteryTest, ThePrizeTextNamesTheNpcOfTheOrdinalSetBit)
     EXPECT_NE(strText.find("npc3"), std::string::npos) << strText;
     EXPECT_EQ(pFace->ShowPrizeText(1, 3, 10), -1);
     EXPECT_EQ(pFace->ShowPrizeText(5, 1, 10), 0);  // no such period
+}
+
+TEST_F(Mon4ActLotteryTest, APrizeTextCutTo511BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(280);  // the name, up to the record's end
+    host.resourceMgr.AddTable(1, 140 + strWide.size()).AddRecord(BodyBuilder(140).I32(0, 1003).I32(8, 3).Text(140, strWide).Bytes());
+    IMon4Act* pFace = Start();
+    pFace->ShowPrizeText(1, 2, 10);
+    // the text's 511th byte would begin a character
+    EXPECT_EQ(host.gameUI.Window("UI.gameui.AllGetSomethingDlg.wgtLotteryPrize.labelText").vars[400].strValue,
+              "第2位获奖NPC：" + strWide.substr(0, 496));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "BodyBytes.h"
 #include "CoreTest.h"
 #include "LuaResults.h"
+#include "WideText.h"
 
 namespace {
 
@@ -83,6 +84,14 @@ TEST_F(MutualHelpTest, RowsComeFromTheTableOncePerPositiveUniqueId)
     Refresh();  // built once
     EXPECT_EQ(Core()->GetMutualHelp().GetTaskCount(), 3);
     EXPECT_EQ(host.itemLogic.objects.size(), 3u);
+}
+
+TEST_F(MutualHelpTest, ANameCutTo30BytesKeepsOnlyWholeCharacters)
+{
+    AddName(*static_cast<SimDataTable*>(host.resourceMgr.GetTable(21)), 9, "a" + WideText(20));
+    SetLevel(-1);
+    Refresh();
+    EXPECT_EQ(Info("2"), "a" + WideText(14) + ",600,194520,0");  // the 30th byte would begin a character
 }
 
 // Name records that end before the name begins count as no name table.

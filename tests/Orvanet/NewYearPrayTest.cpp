@@ -12,6 +12,7 @@
 #include "HostTest.h"
 #include "Velmark/BodyBuilder.h"
 #include "tests/Orvanet/WheelEffects.h"
+#include "WideText.h"
 
 namespace {
 
@@ -343,6 +344,19 @@ TEST_F(NewYearPrayTest, RankingRowsAreDrawnOnlyBelowTheRowsTheBlockHolds)
     for (int nRow : {50, 199, -1})
         host.Draw(kRanking, nRow);
     EXPECT_TRUE(host.display.texts.empty());
+}
+
+TEST_F(NewYearPrayTest, ARankingKindCutTo99BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(50);  // 100 bytes
+    host.loginMgr.kindNames[3] = strWide;
+    BodyBuilder body;
+    body.U8(0, 12).U8(3, 1);
+    body.Text(4 + 8, "Alice").U8(4 + 45, 3);
+    host.Message(112, body.Bytes());
+    host.Draw(kRanking, 0);
+    ASSERT_EQ(host.display.texts.size(), 5u);
+    EXPECT_EQ(host.display.texts[4].strText, strWide.substr(0, 98));
 }
 
 TEST_F(NewYearPrayTest, NumberedPrayerItemsShowTheirNumberInDigits)

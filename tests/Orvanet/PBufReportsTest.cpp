@@ -4,6 +4,7 @@
 #include <vector>
 #include "GameLogic/Shared/UIContexts.h"
 #include "PBufFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -62,6 +63,14 @@ TEST_F(PBufReportTest, HarvestReportFillsTheTableAndMakesItsRewardItems)
     EXPECT_EQ(host.Tip(1402, 2), "item 7003");
     EXPECT_EQ(host.Tip(1402, 1), "");  // the empty slot
     EXPECT_EQ(host.Draw(1403, 0), 0);
+}
+
+TEST_F(PBufReportTest, AReportRowCutTo63BytesKeepsOnlyWholeCharacters)
+{
+    host.resourceMgr.AddTable(2, 9 + 80).AddRecord(BodyBuilder(9).I32(0, 501).Text(9, WideText(32)).Bytes());
+    Load();
+    Report(22, HarvestReport());
+    EXPECT_EQ(TextField("lua_HaverstGetReport()", "szItem0"), WideText(31));
 }
 
 TEST_F(PBufReportTest, TheReportItemsHaveTipsAndOnlyTheFlagsBesideTheTipFlagAreCleared)

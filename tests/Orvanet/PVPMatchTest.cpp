@@ -5,6 +5,7 @@
 #include "BodyBytes.h"
 #include "CoreTest.h"
 #include "RecordBytes.h"
+#include "WideText.h"
 
 namespace {
 constexpr int kJuniorCamp = 49400161;
@@ -305,6 +306,15 @@ TEST_F(PVPMatchTest, RankEntriesStayInsideTheListAndTheirNicknameField)
     EXPECT_EQ(host.CallLua("lua_PVPAskForRankInfo", {199}).strText, " nickname = last , score = 1099 , birthzone = 未知 ");
     Reply49(RankReply(2, {"a", "b"}));
     EXPECT_EQ(host.CallLua("lua_PVPAskForRankInfo", {2}).eType, LuaValue::kNil);
+}
+
+TEST_F(PVPMatchTest, ARankEntryTextCutTo511BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(300);
+    host.loginMgr.zoneNames[3] = strWide;  // the text's 511th byte would begin a character
+    Reply49(RankReply(1, {"lastx"}));
+    EXPECT_EQ(host.CallLua("lua_PVPAskForRankInfo", {0}).strText,
+              " nickname = lastx , score = 900 , birthzone = " + strWide.substr(0, 464));
 }
 
 TEST_F(PVPMatchTest, TheTimerResetPlaysTheOutcomesEffectAtTheScreensTopMiddle)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "LuaResults.h"
 #include "PWorldActivityFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -59,6 +60,21 @@ TEST_F(BoardsTest, FestivalMessagesWaitWhileOneShowsAndComeBackNewestFirst)
 
     Festival(kMoon, 1, "E");
     EXPECT_EQ(Fired(509).back(), "'E', '快快上缴月饼到我家，违者不准晒月亮！'");
+}
+
+// A sender's name without a zero runs on into the value and the id.
+TEST_F(BoardsTest, SenderNamesCutToTheirBuffersKeepOnlyWholeCharacters)
+{
+    const std::string strName = WideText(17);  // 34 bytes, up to the value
+    const std::string strTail = WideText(32);
+    RecordBytes body(120);
+    body.Int(2, 2, 1).Text(11, strName).Text(45, "AAAA").Int(49, kQixi, 4).Text(53, strTail);
+    host.Message(160, body.Bytes());  // shown: 99 bytes, the last of which would begin a character
+    host.Message(160, body.Bytes());  // waiting: 39 bytes, the last of which would begin the id's character
+    host.CallLua("lua_EndReceiveMessage");
+    const std::string strLine = "', '快快，通知更多的喜鹊。'";
+    EXPECT_EQ(Fired(508), (std::vector<std::string>{"'" + strName + "AAAA\x86\x93<\x01" + strTail.substr(0, 56) + strLine,
+                                                    "'" + strName + "AAAA" + strLine}));
 }
 
 // While one shows, a flood of festival messages keeps the newest 256.
@@ -188,6 +204,8 @@ TEST_F(BoardsTest, VegaRowsShowTheKindNameOfTheirCode)
     body.Int(nRow, 300, 2).Text(nRow + 10, "Vega").Int(nRow + 42, -3, 1).Int(nRow + 43, 12, 2);
     host.Message(112, body.Bytes());
     EXPECT_EQ(DrawnTexts(1672, 1), "2|Vega|300|12|Archer");
+    host.loginMgr.kindNames[-3] = WideText(50);
+    EXPECT_EQ(DrawnTexts(1672, 1), "2|Vega|300|12|" + WideText(49));  // 99 bytes
     EXPECT_EQ(DrawnTexts(1672, 2), "");
     EXPECT_EQ(DrawnTexts(1672, -1), "");
 }

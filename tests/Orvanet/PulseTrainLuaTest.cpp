@@ -2,6 +2,7 @@
 
 #include "GameLogic/Shared/UIContexts.h"
 #include "PulseTrainFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -217,6 +218,16 @@ TEST_F(PulseTrainScriptTest, ThePulseCellTipListsTheValueOfEachGrade)
     EXPECT_EQ(host.Tip(1688, 0), "脉1:敏捷\n/P080    +/C3110/C00\n/P081    +/C3111/C00\n/P082    +/C3112/C00");
     EXPECT_EQ(host.Tip(1688, 8), "");
     EXPECT_EQ(host.Tip(1688, -1), "");
+}
+
+TEST_F(PulseTrainScriptTest, TextsCutTo255BytesKeepOnlyWholeCharacters)
+{
+    const std::string strWide = WideText(200);  // an attribute name; each text's 255th byte would begin a character
+    host.itemLogic.attrNames[2] = strWide;
+    host.itemLogic.attrNames[3] = strWide;
+    EXPECT_EQ(host.Tip(1688, 0), "脉1:" + strWide.substr(0, 250));
+    StorePages({PageRecord{1, 0, {{2, 1, 1, 0}}}});
+    EXPECT_EQ(Results("lua_GetPulseTrainStar(1, 2, 1)"), "1,/C30脉2\n/C00" + strWide.substr(0, 242));
 }
 
 TEST_F(PulseTrainScriptTest, ThePageTextsAndTheSlotInfoComeFromTable122)

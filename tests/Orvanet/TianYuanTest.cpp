@@ -6,6 +6,7 @@
 #include "GameLogic/Orvanet/TianYuan.h"
 #include "HostTest.h"
 #include "RecordBytes.h"
+#include "WideText.h"
 
 namespace {
 
@@ -64,6 +65,17 @@ protected:
     std::string Field(const char* szKey)
     {
         return host.EvalLua(std::string("lua_TianYuan_GetCurMiZongQuizForMeInfo().") + szKey).strText;
+    }
+
+    // The module loaded with question 2002 and the partner of that name in the scene.
+    SimActor& LoadWithPartner(const std::string& strName)
+    {
+        AddQuestion({2002, {"x", "y"}});
+        Load();
+        SimActor& partner = host.actorMgr.AddActor(55);
+        partner.nGid = (int64_t(3) << 32) | 9;
+        partner.strName = strName;
+        return partner;
     }
 
 private:
@@ -316,12 +328,7 @@ TEST_F(TianYuanTest, ANonZeroResultIsATipAndOtherActivitiesAreNotOurs)
 
 TEST_F(TianYuanTest, APartnerQuestionNamesThePartnerOrTA)
 {
-    AddQuestion({2002, {"x", "y"}});
-    Load();
-    SimActor& partner = host.actorMgr.AddActor(55);
-    partner.nGid = (int64_t(3) << 32) | 9;
-    partner.strName = "Lan";
-
+    const SimActor& partner = LoadWithPartner("Lan");
     host.Message(112, QuizReply(2, partner.nGid, 2002, 1));
     EXPECT_EQ(Field("szAsk"), "在刚才关于“/C43short/C00”的问题中，/C38Lan/C00选取的是哪个答案？");
     EXPECT_EQ(host.EvalLua("lua_TianYuan_GetCurMiZongQuizForMeInfo().bQuetionType").dNumber, 2);
@@ -337,6 +344,15 @@ TEST_F(TianYuanTest, APartnerQuestionNamesThePartnerOrTA)
 
     host.Message(112, QuizReply(1, 0, 2002, 1));
     EXPECT_EQ(Field("szAsk"), "ask 2002");
+}
+
+TEST_F(TianYuanTest, APartnerQuestionCutTo259BytesKeepsOnlyWholeCharacters)
+{
+    const std::string strName = "a" + WideText(150);
+    const SimActor& partner = LoadWithPartner(strName);
+    host.Message(112, QuizReply(2, partner.nGid, 2002, 1));
+    // the text's 259th byte would begin a character
+    EXPECT_EQ(Field("szAsk"), "在刚才关于“/C43short/C00”的问题中，/C38" + partner.strName.substr(0, 217));
 }
 
 TEST_F(TianYuanTest, TheQuestionFunctionGivesNilUntilAKnownQuestionArrives)

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include "ZK7VIPFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -248,6 +249,14 @@ TEST_F(ZK7VIPProxyTest, AListFillsOnlyTheEntriesItCarries)
     host.Frames(1, 1000);
     EXPECT_TRUE(host.recorder.sent.empty());
     EXPECT_EQ(VipTexts(), (std::vector<std::string>{"1, 0, '00:59:59', 4500", "1, 1, '01:59:59', 13500"}));
+}
+
+TEST_F(ZK7VIPProxyTest, ANameLongerThanItsSlotKeepsOnlyWholeCharacters)
+{
+    AddActivities();
+    LoadVip();
+    host.CallLua("lua_SetStuntName", {0, WideText(16)});  // 32 bytes
+    EXPECT_EQ(Slot(0, "szActName").strText, WideText(15));
 }
 
 TEST_F(ZK7VIPProxyTest, AListFillsAtMostThreeSlotsAndFinishedProxiesArePolled)

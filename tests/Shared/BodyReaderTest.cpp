@@ -143,6 +143,9 @@ TEST(BodyReaderTest, CopyTextNeverPassesTheFieldOrTheArrayAndAlwaysTerminates)
         {2, 2, 8, "ab"},                  // the field ends first
         {2, 16, 1, ""},
         {SIZE_MAX - 1, 16, 8, ""},
+        {0, 16, 2, ""},                   // the array would split the character
+        {0, 16, 3, "\xd5\xc5"},
+        {0, 1, 8, "\xd5"},                // a lone high byte where its field ends stays
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.nOffset << " / " << c.nWidth << " / " << c.nDstSize);

@@ -82,7 +82,7 @@ TEST_F(RequestTest, WritesPackedLittleEndianValuesWithGidsLowHalfFirst)
     EXPECT_EQ(req.Length(), 35u);
 }
 
-TEST_F(RequestTest, TextFieldsKeepAtMostWidthMinusOneBytesAndAreZeroPadded)
+TEST_F(RequestTest, TextFieldsKeepAtMostWidthMinusOneBytesOfWholeCharactersAndAreZeroPadded)
 {
     const struct
     {
@@ -94,6 +94,8 @@ TEST_F(RequestTest, TextFieldsKeepAtMostWidthMinusOneBytesAndAreZeroPadded)
         {"abcdef", 4, "61 62 63 00 ee"},
         {"abc", 4, "61 62 63 00 ee"},
         {"\xd5\xc5\xc8\xfd", 5, "d5 c5 c8 fd 00 ee"},
+        {"\xd5\xc5\xc8\xfd", 4, "d5 c5 00 00 ee"},  // no half character
+        {"ab\x81(", 4, "61 62 81 00 ee"},            // a lone lead byte stays
         {nullptr, 3, "00 00 00 ee"},
         {"abc", 1, "00 ee"},
         {"abc", 0, "ee"},

@@ -96,6 +96,8 @@ TEST(UIEventTest, PrecisionCutsATextBeforeItIsEscaped)
         {ArgsText("'%.*s'", 2, "a\\bc"), "s:a\\"},
         {ArgsText("'%.*s'", -1, "a'b"), "s:a'b"},  // a negative precision is none
         {ArgsText("'%.2s'", "\xb5\x5c\xb5\x5c"), "s:\xb5\x5c"},
+        {ArgsText("'%.3s'", "\xb5\x5c\xb5\x5c"), "s:\xb5\x5c"},  // no half character
+        {ArgsText("'%.3s'", "ab\x81("), "s:ab\x81"},             // a lone lead byte stays
         {ArgsText("'%5s'", "a'"), "s:   a'"},
         {ArgsText("'%-4s|'", "\\"), "s:\\   |"},
         {ArgsText("'%s'", static_cast<const char*>(nullptr)), "s:"},

@@ -5,6 +5,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/RankingFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -191,6 +192,26 @@ TEST_F(RankingListViewTest, TheDragonHallNameMakesRoomForItsServer)
     // the cell holds 31 characters, so the server's name is cut away
     host.Draw(1501, 2);
     EXPECT_EQ(Cells()[1], "40,139 " + std::string(31, 'n'));
+}
+
+TEST_F(RankingListViewTest, ACellCutToItsThirtyOneBytesDrawsOnlyWholeCharacters)
+{
+    host.loginMgr.serverNames[9] = "一区";
+    stRankEntry zoned = Row(5, "张张张张张张张张张张张张张张x");
+    zoned.nExtra2 = 9;
+    SetList(55, {zoned});
+    ShowType(55);
+    host.Draw(1501, 0);
+    EXPECT_EQ(Cells()[1], "40,139 张张张张张张张张张张张张张张x(");
+
+    // a name that fills its 32-byte field, and a text longer than a cell
+    stRankEntry full = Row(6, WideText(16).c_str());
+    full.strText = "a" + WideText(16);
+    SetList(33, {full});
+    ShowType(33);
+    host.Draw(1501, 0);
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"1,126 1", "126,195 " + WideText(15),
+                                                 "320,193 a" + WideText(15)}));
 }
 
 TEST_F(RankingListViewTest, DurationsShowHoursAndMinutesOrLessThanAMinute)

@@ -2,6 +2,7 @@
 
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/RankingFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -325,6 +326,13 @@ TEST_F(TextCommandTest, ALongNameStaysInsideItsBufferAndAnUnterminatedTextEndsWi
     EXPECT_EQ(TextCommand(24301, strLong + " 2 5 99"), 0);
     EXPECT_EQ(host.recorder.tips.size(), 1u);  // the rest of the name is no list index
     EXPECT_TRUE(Ranking().NeedsRefresh());
+}
+
+TEST_F(TextCommandTest, ANameLongerThanItsBufferIsShownWithWholeCharactersOnly)
+{
+    EXPECT_EQ(TextCommand(24302, "3 " + WideText(16)), 0);  // 32 bytes
+    ASSERT_EQ(host.recorder.tips.size(), 1u);
+    EXPECT_EQ(host.recorder.tips[0].strText, "战力排行榜首易主：/C16" + WideText(15));
 }
 
 TEST_F(TextCommandTest, OnlyKnownCommandsWithAValidListIndexAndAFirstParameterAct)

@@ -4,6 +4,7 @@
 #include <vector>
 #include "Velmark/BodyBuilder.h"
 #include "Velmark/VelmarkFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -138,6 +139,19 @@ TEST_F(RepuTabTest, RewardTextsLandInTheirSlotsAndTheHostsRecordStaysUnchanged)
         EXPECT_EQ(RepuItems(), (std::vector<std::string>{strItem, strItem}));
         EXPECT_EQ(host.roleData.records[1], before);
     }
+}
+
+TEST_F(RepuTabTest, TextsCutToTheirRowFieldsKeepOnlyWholeCharacters)
+{
+    Load();
+    const std::string strWide = WideText(128);  // a whole description field
+    const std::string strShortText = strWide.substr(0, 128);
+    AddRepu(1, 1, RepuRecord().Name("R").Desc(strWide).Stages().Reward(0, "<S>" + strShortText + "<L>l"), 0);
+    host.recorder.Clear();
+    RoleDataReady();
+    // the description keeps 255 bytes, a short reward text 127
+    EXPECT_EQ(RepuItems(), std::vector<std::string>{"0,'R','" + strWide.substr(0, 254) + "','" + strShortText.substr(0, 126) +
+                                                    "','','','',0,100,1,'【S0】'"});
 }
 
 TEST_F(RepuTabTest, OnlyASuccessfulChangeMessageRebuilds)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "AllocationCount.h"
 #include "Velmark/TitleFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -231,6 +232,18 @@ TEST_F(TitleMessagesTest, OwnerRecordsStopAtAHundredAndNamesAreCutTo31Bytes)
     host.Message(108, body.Bytes());
     EXPECT_EQ(std::string(Tab().Owned().FindRecord(0, 3)->szOwnerName), std::string(31, 'n'));
     EXPECT_EQ(Tab().Owned().FindRecord(0, 5)->nOwnerCount, 0);
+}
+
+TEST_F(TitleMessagesTest, AnOwnerNameCutTo31BytesKeepsOnlyWholeCharacters)
+{
+    AddTitle({.nId = 3, .nCategory = 2});
+    Load();
+    FullList(0, {{3, 100}});
+    BodyBuilder body(9 + 87);
+    body.I32(2, 6).U16(7, 1);
+    body.U16(9, 3).I32(11, 1).U8(15, 1).Text(24, WideText(16));  // fills the 32-byte field
+    host.Message(108, body.Bytes());
+    EXPECT_EQ(std::string(Tab().Owned().FindRecord(0, 3)->szOwnerName), WideText(15));
 }
 
 TEST_F(TitleMessagesTest, ProgressTakesTheFirst200EntriesOfTitlesThatShowACounter)

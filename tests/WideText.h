@@ -1,0 +1,13 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+// A text of nChars two-byte GBK characters (张, D5 C5), for the cuts that
+// would fall inside one.
+inline std::string WideText(size_t nChars)
+{
+    std::string strText;
+    for (size_t i = 0; i < nChars; ++i)
+        strText += "张";
+    return strText;
+}
