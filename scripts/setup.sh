@@ -23,7 +23,7 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >&2
 }
 
-ensure_packages cmake g++ pkg-config liblua5.1-0-dev libgtest-dev
+ensure_packages cmake g++ pkg-config liblua5.1-0-dev libgtest-dev tzdata
 
 # configure_build FOLDER [cmake options...]: a second run reuses the folder.
 configure_build() {
