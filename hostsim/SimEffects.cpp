@@ -68,7 +68,11 @@ int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int c)
     m_recorder.ShowDraw(
         [&] { return DrawCall("PlayEffect").Path(pEffect ? FileOf(pEffect) : "null").At(nX, nY).Number(c); });
     const int nIndex = IndexOf(pEffect);
-    if (nIndex < 0 || unplayable.count(effects[static_cast<size_t>(nIndex)].strFile) != 0)
+    if (nIndex < 0) {
+        m_recorder.Record([&] { ++nPlaysOfNothing; });
+        return -1;
+    }
+    if (unplayable.count(effects[static_cast<size_t>(nIndex)].strFile) != 0)
         return -1;
     const int nHandle = ++m_nLastHandle;
     m_recorder.Record([&] {
@@ -101,6 +105,8 @@ void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
 {
     m_recorder.ShowDraw([&] { return DrawCall("MoveEffect").Number(nHandle).At(nX, nY); });
     m_recorder.Record([&] {
+        if (nHandle < 1 || nHandle > m_nLastHandle)
+            movesOfNothing.push_back(nHandle);
         if (Shown* pEffect = Find(nHandle)) {
             pEffect->nX = nX;
             pEffect->nY = nY;

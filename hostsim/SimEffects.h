@@ -119,6 +119,8 @@ public:
     StableList<SimEffectFunc> funcs;  // the playing face of each created effect
     StableList<SimEffect> effects;    // the effect objects, in creation order (kept in place)
     std::vector<Shown> shown;         // every effect shown, in order of their handles
+    int nPlaysOfNothing = 0;          // plays of no effect this manager made
+    std::vector<int> movesOfNothing;  // moves of handles no play gave
 
 private:
     // What the effects of one file answer where a scenario set it.

@@ -386,6 +386,26 @@ TEST_F(FinancePlanTest, TheRateMarkerMovesFromLeftOfTheCentreOntoIt)
     }
 }
 
+// A marker effect that does not load, or that the host does not play, has no
+// handle and is never moved.
+TEST_F(FinancePlanTest, AMarkerThatDoesNotPlayIsNeverMoved)
+{
+    host.SetServerTime(1355716800);  // rate 1.52: both markers draw
+    SimWindow& window = host.WidgetWindow(108);
+    window.rect = {100, 50, 201, 31};
+    for (std::set<std::string>* pFiles : {&host.effectMgr.missing, &host.effectMgr.unplayable}) {
+        SCOPED_TRACE(pFiles == &host.effectMgr.missing ? "missing" : "unplayable");
+        *pFiles = {"TX60_31159.eff", "TX61_31159.eff"};
+        for (int nControl : {107, 108, 107, 108}) {
+            stCustomBufferItem item{nControl};
+            host.gameUI.InvokeCallback(22, nControl, &item, &window);
+        }
+        EXPECT_EQ(host.effectMgr.nPlaysOfNothing, 0);
+        EXPECT_TRUE(host.effectMgr.movesOfNothing.empty());
+        pFiles->clear();
+    }
+}
+
 TEST_F(FinancePlanTest, TheBonusRateOfTheOtherPageIsAlwaysOne)
 {
     EXPECT_EQ(LuaResults(host, "lua_GetFinancePlanBounsRate()"), "1");

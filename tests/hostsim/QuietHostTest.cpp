@@ -130,6 +130,8 @@ TEST_F(QuietHostTest, AQuietHostKeepsNothingOfACallThatALoudOneKeeps)
         {"CreateEffect", [&] { host.effectMgr.CreateEffect("fx.eff", 0, 0, 0, 0.0f, 100); }, [&] { return host.effectMgr.created.size(); }},
         {"PlayEffect", [&] { host.effectMgr.PlayEffect(pEffect, 5, 6, 0); }, [&] { return host.effectMgr.shown.size(); }},
         {"MoveEffect", [&] { host.effectMgr.MoveEffect(nShownEffect, 17, -3); }, [&] { return Count(host.effectMgr.ShownAs(nShownEffect)->nX); }},
+        {"PlayEffect of nothing", [&] { host.effectMgr.PlayEffect(nullptr, 0, 0, 1); }, [&] { return Count(host.effectMgr.nPlaysOfNothing); }},
+        {"MoveEffect of nothing", [&] { host.effectMgr.MoveEffect(-1, 17, -3); }, [&] { return host.effectMgr.movesOfNothing.size(); }},
         {"RemoveEffect", [&] { host.effectMgr.RemoveEffect(nShownEffect); }, [&] { return host.effectMgr.OnScreen().size(); }},
         {"effect Begin", [&] { pEffect->Begin(); }, [&] { return Count(Effect().nBegins); }},
         {"effect SetLayerPos", [&] { pEffect->SetLayerPos(0, 4, 5); }, [&] { return Count(Effect().nLayerMoves); }},
