@@ -3,6 +3,18 @@
 #include <algorithm>
 #include "hostsim/DrawCall.h"
 
+void SimEffect::Release()
+{
+    bReleased = true;
+    RecordOnHost([&] {
+        if (pMadeBy == nullptr)
+            return;
+        for (const SimEffectMgr::Shown& instance : pMadeBy->OnScreen())
+            if (instance.pEffect == this)
+                releasedWhilePlaying.push_back(instance.nHandle);
+    });
+}
+
 IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, int)
 {
     if (!bCanCreate || (szFile != nullptr && missing.count(szFile) != 0))
@@ -13,6 +25,7 @@ IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, in
     // A deque keeps its elements in place, so the address stays the effect's.
     SimEffect& effect = effects.emplace_back();
     effect.strFile = szMadeFrom;
+    effect.pMadeBy = this;
     auto it = m_fileAnswers.find(effect.strFile);
     if (it != m_fileAnswers.end())
         Answer(effect, it->second);
@@ -78,6 +91,7 @@ int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int c)
     m_recorder.Record([&] {
         Shown effect;
         effect.strFile = effects[static_cast<size_t>(nIndex)].strFile;
+        effect.pEffect = pEffect;
         effect.nHandle = nHandle;
         effect.nX = nX;
         effect.nY = nY;

@@ -91,10 +91,13 @@ void CFinancePlan::OnDrawCtrl(const stCustomBufferItem* pItem, IUIWindow* pWindo
     }
 }
 
-// The effects go back to the host; the next draw makes them anew.
+// The effects leave the screen before they go back to the host, which would
+// otherwise go on playing an object given back; the next draw makes them anew.
 void CFinancePlan::Release()
 {
     for (stControlEffect* pEffect : {&m_CentreEffect, &m_RateEffect}) {
+        if (pEffect->nHandle > 0 && m_pEffectMgr != nullptr)
+            m_pEffectMgr->RemoveEffect(pEffect->nHandle);
         if (pEffect->pEffect != nullptr)
             pEffect->pEffect->Release();
         *pEffect = stControlEffect();

@@ -132,6 +132,7 @@ TEST_F(QuietHostTest, AQuietHostKeepsNothingOfACallThatALoudOneKeeps)
         {"MoveEffect", [&] { host.effectMgr.MoveEffect(nShownEffect, 17, -3); }, [&] { return Count(host.effectMgr.ShownAs(nShownEffect)->nX); }},
         {"PlayEffect of nothing", [&] { host.effectMgr.PlayEffect(nullptr, 0, 0, 1); }, [&] { return Count(host.effectMgr.nPlaysOfNothing); }},
         {"MoveEffect of nothing", [&] { host.effectMgr.MoveEffect(-1, 17, -3); }, [&] { return host.effectMgr.movesOfNothing.size(); }},
+        {"effect Release while playing", [&] { pEffect->Release(); }, [&] { return Effect().releasedWhilePlaying.size(); }},
         {"RemoveEffect", [&] { host.effectMgr.RemoveEffect(nShownEffect); }, [&] { return host.effectMgr.OnScreen().size(); }},
         {"effect Begin", [&] { pEffect->Begin(); }, [&] { return Count(Effect().nBegins); }},
         {"effect SetLayerPos", [&] { pEffect->SetLayerPos(0, 4, 5); }, [&] { return Count(Effect().nLayerMoves); }},
