@@ -3,6 +3,18 @@
 #include <algorithm>
 #include "hostsim/DrawCall.h"
 
+void SimEffect::Release()
+{
+    bReleased = true;
+    RecordOnHost([&] {
+        if (pMadeBy == nullptr)
+            return;
+        for (const SimEffectMgr::Shown& instance : pMadeBy->OnScreen())
+            if (instance.pEffect == this)
+                releasedWhilePlaying.push_back(instance.nHandle);
+    });
+}
+
 IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, int)
 {
     if (!bCanCreate || (szFile != nullptr && missing.count(szFile) != 0))
@@ -13,6 +25,7 @@ IEffect* SimEffectMgr::CreateEffect(const char* szFile, int, int, int, float, in
     // A deque keeps its elements in place, so the address stays the effect's.
     SimEffect& effect = effects.emplace_back();
     effect.strFile = szMadeFrom;
+    effect.pMadeBy = this;
     auto it = m_fileAnswers.find(effect.strFile);
     if (it != m_fileAnswers.end())
         Answer(effect, it->second);
@@ -68,12 +81,17 @@ int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int c)
     m_recorder.ShowDraw(
         [&] { return DrawCall("PlayEffect").Path(pEffect ? FileOf(pEffect) : "null").At(nX, nY).Number(c); });
     const int nIndex = IndexOf(pEffect);
-    if (nIndex < 0 || unplayable.count(effects[static_cast<size_t>(nIndex)].strFile) != 0)
+    if (nIndex < 0) {
+        m_recorder.Record([&] { ++nPlaysOfNothing; });
+        return -1;
+    }
+    if (unplayable.count(effects[static_cast<size_t>(nIndex)].strFile) != 0)
         return -1;
     const int nHandle = ++m_nLastHandle;
     m_recorder.Record([&] {
         Shown effect;
         effect.strFile = effects[static_cast<size_t>(nIndex)].strFile;
+        effect.pEffect = pEffect;
         effect.nHandle = nHandle;
         effect.nX = nX;
         effect.nY = nY;
@@ -101,6 +119,8 @@ void SimEffectMgr::MoveEffect(int nHandle, int nX, int nY)
 {
     m_recorder.ShowDraw([&] { return DrawCall("MoveEffect").Number(nHandle).At(nX, nY); });
     m_recorder.Record([&] {
+        if (nHandle < 1 || nHandle > m_nLastHandle)
+            movesOfNothing.push_back(nHandle);
         if (Shown* pEffect = Find(nHandle)) {
             pEffect->nX = nX;
             pEffect->nY = nY;

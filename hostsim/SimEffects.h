@@ -12,9 +12,12 @@
 #include "hostsim/SimModule.h"
 #include "hostsim/StableList.h"
 
+class SimEffectMgr;
+
 // An effect object: the file it was made from, a settable length and end, and
 // the image layers a module gave it; the module releases it. Its begins and
-// layer moves are counted while the recorder keeps.
+// layer moves are counted while the recorder keeps, and so are the instances
+// of it that still play when it is released.
 class SimEffect final : public IEffect
 {
 public:
@@ -28,7 +31,7 @@ public:
         IImage* pImage;
     };
 
-    void Release() override { bReleased = true; }
+    void Release() override;
     int GetLength() override { return nLengthMs; }
     bool IsFinished() override { return bFinished; }
     void Begin() override
@@ -56,6 +59,10 @@ public:
     int nBegins = 0;
     std::vector<Layer> layers;
     int nLayerMoves = 0;  // every layer move, also of a layer it does not have
+    // The handles of its instances still on the screen at a release: the
+    // host would go on playing an effect given back.
+    std::vector<int> releasedWhilePlaying;
+    const SimEffectMgr* pMadeBy = nullptr;
 };
 
 // The playing face of an effect: how often it was started, while the recorder keeps.
@@ -85,6 +92,7 @@ public:
         int nX = 0;
         int nY = 0;
         bool bRemoved = false;
+        const IEffect* pEffect = nullptr;  // the object it plays
     };
 
     explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_recorder(recorder) {}
@@ -119,6 +127,8 @@ public:
     StableList<SimEffectFunc> funcs;  // the playing face of each created effect
     StableList<SimEffect> effects;    // the effect objects, in creation order (kept in place)
     std::vector<Shown> shown;         // every effect shown, in order of their handles
+    int nPlaysOfNothing = 0;          // plays of no effect this manager made
+    std::vector<int> movesOfNothing;  // moves of handles no play gave
 
 private:
     // What the effects of one file answer where a scenario set it.

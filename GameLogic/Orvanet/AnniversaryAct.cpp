@@ -371,7 +371,8 @@ void CAnniversaryAct::PlayMindEffect()
         pFunc->Start();
     if (m_nEffectHandle != -1)
         m_pEffectMgr->RemoveEffect(m_nEffectHandle);
-    m_nEffectHandle = m_pEffectMgr->PlayEffect(pEffect, 0, 0, 1);
+    // A file that gives no effect leaves none playing.
+    m_nEffectHandle = pEffect ? m_pEffectMgr->PlayEffect(pEffect, 0, 0, 1) : -1;
 }
 
 void CAnniversaryAct::BeginMind(int nType)

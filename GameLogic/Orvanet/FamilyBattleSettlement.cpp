@@ -180,9 +180,11 @@ void CFamilyBattle::OnSettlement(const BodyReader& payload)
     FireUIEvent(m_pGameUI, 272, "%d, %d", sideA.I8(kFighterCount), sideB.I8(kFighterCount));
 }
 
-// A new victory replaces the effect playing; Update ends it.
+// A new victory replaces the effect playing; Update ends it. The playing
+// instance goes before its object: the host would play on an object given back.
 void CFamilyBattle::StartVictoryEffect()
 {
+    RemoveVictoryEffect();
     if (m_pSettleEffect != nullptr) {
         m_pSettleEffect->Release();
         m_pSettleEffect = nullptr;
@@ -195,7 +197,6 @@ void CFamilyBattle::StartVictoryEffect()
     if (pFunc == nullptr)
         return;
     pFunc->Start();
-    RemoveVictoryEffect();
     m_nEffectHandle = pEffectMgr->PlayEffect(m_pSettleEffect, 0, 0, 0);
 }
 

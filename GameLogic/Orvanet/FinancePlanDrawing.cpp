@@ -77,22 +77,27 @@ void CFinancePlan::OnDrawCtrl(const stCustomBufferItem* pItem, IUIWindow* pWindo
     pWindow->GetRect(rect);
     const int nCentreX = rect.x + rect.w / 2;
     const int nCentreY = rect.y + rect.h / 2;
+    // An effect that could not be made or played has no handle to move.
     if (pItem->nCtrlId == kControlCentre) {
-        m_pEffectMgr->MoveEffect(PlayedHandle(m_CentreEffect, kCentreEffectFile), nCentreX, nCentreY);
+        if (const int nHandle = PlayedHandle(m_CentreEffect, kCentreEffectFile); nHandle > 0)
+            m_pEffectMgr->MoveEffect(nHandle, nCentreX, nCentreY);
     } else if (pItem->nCtrlId == kControlRate) {
         const float fRate = GetBonusRate();
         if (!(fRate > kMarkerStartRate))
             return;
         const float fShare = (1.6f - fRate) / 0.2f;
-        m_pEffectMgr->MoveEffect(PlayedHandle(m_RateEffect, kRateEffectFile),
-                                 static_cast<int>(nCentreX - fShare * kMarkerTravel), nCentreY);
+        if (const int nHandle = PlayedHandle(m_RateEffect, kRateEffectFile); nHandle > 0)
+            m_pEffectMgr->MoveEffect(nHandle, static_cast<int>(nCentreX - fShare * kMarkerTravel), nCentreY);
     }
 }
 
-// The effects go back to the host; the next draw makes them anew.
+// The effects leave the screen before they go back to the host, which would
+// otherwise go on playing an object given back; the next draw makes them anew.
 void CFinancePlan::Release()
 {
     for (stControlEffect* pEffect : {&m_CentreEffect, &m_RateEffect}) {
+        if (pEffect->nHandle > 0 && m_pEffectMgr != nullptr)
+            m_pEffectMgr->RemoveEffect(pEffect->nHandle);
         if (pEffect->pEffect != nullptr)
             pEffect->pEffect->Release();
         *pEffect = stControlEffect();

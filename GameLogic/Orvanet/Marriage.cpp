@@ -521,7 +521,8 @@ void CMarriage::PlaceEffect(int nX, int nY)
         return;
     if (m_nEffectHandle == -1)
         m_nEffectHandle = m_pEffectMgr->PlayEffect(m_pEffect, nX, nY, 0);
-    m_pEffectMgr->MoveEffect(m_nEffectHandle, nX, nY);
+    if (m_nEffectHandle != -1)
+        m_pEffectMgr->MoveEffect(m_nEffectHandle, nX, nY);
 }
 
 // ---- Script functions of the record and the vows ----

@@ -93,7 +93,8 @@ void CRechargeLuckyDraw::Init()
     if (m_pEffectMgr != nullptr) {
         for (int i = 0; i < 2; ++i) {
             IEffect* pEffect = m_pEffectMgr->CreateEffect(kEffectFiles[i], 0, 1, 0, 0.0f, 100);
-            m_EffectHandles[i] = m_pEffectMgr->PlayEffect(pEffect, 0, 0, 0);
+            if (pEffect != nullptr)
+                m_EffectHandles[i] = m_pEffectMgr->PlayEffect(pEffect, 0, 0, 0);
         }
     }
     if (m_pGameUI != nullptr)
@@ -247,5 +248,6 @@ void CRechargeLuckyDraw::MoveWheelEffect(const stCellDrawCtx& cell)
     if (m_pEffectMgr == nullptr || m_nState == kIdle)
         return;
     const int nHandle = m_EffectHandles[m_nState == kSpinning ? 0 : 1];
-    m_pEffectMgr->MoveEffect(nHandle, cell.rect.x + cell.rect.w / 2, cell.rect.y + cell.rect.h / 2);
+    if (nHandle != -1)
+        m_pEffectMgr->MoveEffect(nHandle, cell.rect.x + cell.rect.w / 2, cell.rect.y + cell.rect.h / 2);
 }

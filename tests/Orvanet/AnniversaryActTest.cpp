@@ -263,6 +263,30 @@ TEST_F(AnniversaryActTest, TheGroupNumberPicksTheEffectAndGroupsOutsideOneToThre
     EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
 }
 
+// A colour whose effect file does not load ends the effect of the colour
+// before and plays nothing; the game goes on without an effect.
+TEST_F(AnniversaryActTest, AnEffectFileThatDoesNotLoadPlaysNothingAndTheGameGoesOn)
+{
+    PlaceCells();
+    host.WidgetWindow(1942).rect = {100, 200, 300, 300};
+    host.actorMgr.mainActor.nGroupNo = 1;
+    host.CallLua("lua_ShowSkillMind", {1});
+    ASSERT_EQ(EffectsBesidesTheWheel(host.effectMgr).size(), 1u);
+
+    host.effectMgr.missing.insert("TX62_31173.eff");
+    host.actorMgr.mainActor.nGroupNo = 2;
+    host.CallLua("lua_ShowSkillMind", {1});
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
+    host.recorder.Clear();
+    host.Message(112, GameReply(4, 3));  // locks three cells and plays the effect again
+    host.Draw(1942, 0);
+    EXPECT_EQ(Fired(617).size(), 1u);
+    EXPECT_EQ(LockedCount(Act()), 3);
+    EXPECT_EQ(host.effectMgr.nPlaysOfNothing, 0);
+    EXPECT_TRUE(host.effectMgr.movesOfNothing.empty());
+    EXPECT_TRUE(EffectsBesidesTheWheel(host.effectMgr).empty());
+}
+
 TEST_F(AnniversaryActTest, CellsDrawDimmedUnlessBackOrTargetAndTheEffectSitsOnTheLastTargetCell)
 {
     PlaceCells();

@@ -176,6 +176,31 @@ TEST_F(FamilyBattleSettlementTest, ALossOrAnotherFamilysWinPlaysNoEffect)
     EXPECT_EQ(Fired(273), std::vector<std::string>{"'Rivals', 'Ours', 0, 2, 3, 1, 2, 100, 200, 1, 0"});
 }
 
+// The host must not play an effect object given back: a new victory takes
+// the playing one off the screen first, also when its own effect has no
+// playing face and so never plays.
+TEST_F(FamilyBattleSettlementTest, ANewVictoryTakesTheOldEffectOffTheScreenBeforeGivingItBack)
+{
+    Reply(9, OwnWinInB());
+    Reply(9, OwnWinInB());
+    EXPECT_EQ(VictoryEffects(), 1);
+    host.effectMgr.faceless.insert("TX60_31097.eff");
+    Reply(9, OwnWinInB());
+    EXPECT_EQ(VictoryEffects(), 0);
+    host.Release(m_pCore);
+
+    int nVictories = 0;
+    for (size_t i = 0; i < host.effectMgr.effects.size(); ++i) {
+        const SimEffect& effect = host.effectMgr.effects[i];
+        if (effect.strFile != "TX60_31097.eff")
+            continue;
+        SCOPED_TRACE(++nVictories);
+        EXPECT_TRUE(effect.bReleased);
+        EXPECT_TRUE(effect.releasedWhilePlaying.empty());
+    }
+    EXPECT_EQ(nVictories, 3);
+}
+
 TEST_F(FamilyBattleSettlementTest, ReleaseTakesTheEffectOffEvenWithoutAnAwardContainerAndGivesItsObjectsBack)
 {
     Reply(9, OwnWinInB());

@@ -386,6 +386,60 @@ TEST_F(FinancePlanTest, TheRateMarkerMovesFromLeftOfTheCentreOntoIt)
     }
 }
 
+// A marker effect that does not load, or that the host does not play, has no
+// handle and is never moved.
+TEST_F(FinancePlanTest, AMarkerThatDoesNotPlayIsNeverMoved)
+{
+    host.SetServerTime(1355716800);  // rate 1.52: both markers draw
+    SimWindow& window = host.WidgetWindow(108);
+    window.rect = {100, 50, 201, 31};
+    for (std::set<std::string>* pFiles : {&host.effectMgr.missing, &host.effectMgr.unplayable}) {
+        SCOPED_TRACE(pFiles == &host.effectMgr.missing ? "missing" : "unplayable");
+        *pFiles = {"TX60_31159.eff", "TX61_31159.eff"};
+        for (int nControl : {107, 108, 107, 108}) {
+            stCustomBufferItem item{nControl};
+            host.gameUI.InvokeCallback(22, nControl, &item, &window);
+        }
+        EXPECT_EQ(host.effectMgr.nPlaysOfNothing, 0);
+        EXPECT_TRUE(host.effectMgr.movesOfNothing.empty());
+        pFiles->clear();
+    }
+}
+
+// No marker outlives the plan: each leaves the screen before its object goes
+// back to the host.
+TEST_F(FinancePlanTest, ReleaseTakesBothMarkersOffTheScreenBeforeGivingThemBack)
+{
+    host.SetServerTime(1355716800);
+    SimWindow& window = host.WidgetWindow(108);
+    window.rect = {100, 50, 201, 31};
+    for (int nControl : {107, 108}) {
+        stCustomBufferItem item{nControl};
+        host.gameUI.InvokeCallback(22, nControl, &item, &window);
+    }
+    const auto markers = [&] {
+        std::vector<std::string> files;
+        for (const SimEffectMgr::Shown& shown : host.effectMgr.OnScreen())
+            if (shown.strFile == "TX60_31159.eff" || shown.strFile == "TX61_31159.eff")
+                files.push_back(shown.strFile);
+        return files;
+    };
+    ASSERT_EQ(markers(), (std::vector<std::string>{"TX60_31159.eff", "TX61_31159.eff"}));
+
+    host.Release(COrvanet::GetSingletonPtr());
+    EXPECT_TRUE(markers().empty());
+    int nReleased = 0;
+    for (const SimEffect& effect : host.effectMgr.effects) {
+        if (effect.strFile != "TX60_31159.eff" && effect.strFile != "TX61_31159.eff")
+            continue;
+        SCOPED_TRACE(effect.strFile);
+        EXPECT_TRUE(effect.bReleased);
+        EXPECT_TRUE(effect.releasedWhilePlaying.empty());
+        ++nReleased;
+    }
+    EXPECT_EQ(nReleased, 2);
+}
+
 TEST_F(FinancePlanTest, TheBonusRateOfTheOtherPageIsAlwaysOne)
 {
     EXPECT_EQ(LuaResults(host, "lua_GetFinancePlanBounsRate()"), "1");

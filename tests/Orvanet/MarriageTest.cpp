@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 #include "GameLogic/Orvanet/Orvanet.h"
@@ -184,6 +185,25 @@ TEST_F(MarriageTest, EngagementStagesOpenTheWidgetAndTheFourthLoadsTheCeremonyEf
     ASSERT_EQ(host.effectMgr.shown.size(), 3u);  // played once, then moved
     EXPECT_EQ(host.effectMgr.shown[2].nX, 393);
     EXPECT_EQ(host.effectMgr.shown[2].nY, 417);
+}
+
+// A ceremony effect that does not load, or that the host does not play, is
+// never moved; the ceremony widgets draw on.
+TEST_F(MarriageTest, ACeremonyEffectThatDoesNotPlayIsNeverMoved)
+{
+    host.kept.gameLogic.nClientWidth = 800;
+    host.kept.gameLogic.nClientHeight = 601;
+    for (std::set<std::string>* pFiles : {&host.effectMgr.missing, &host.effectMgr.unplayable}) {
+        SCOPED_TRACE(pFiles == &host.effectMgr.missing ? "missing" : "unplayable");
+        pFiles->insert("TX62_31108.eff");
+        Reply(6, BodyBytes().U8(4).Append(MarriageRecord().Bytes()).bytes);
+        EXPECT_EQ(host.Draw(1657, 0), 1);
+        EXPECT_EQ(host.Draw(1656, 0), 1);
+        EXPECT_EQ(host.effectMgr.nPlaysOfNothing, 0);
+        EXPECT_TRUE(host.effectMgr.movesOfNothing.empty());
+        EXPECT_EQ(host.effectMgr.shown.size(), 2u);  // the recharge draw's two wheel effects
+        pFiles->erase("TX62_31108.eff");
+    }
 }
 
 TEST_F(MarriageTest, BlessingsAreSentWholeUpToOneHundredCharacters)

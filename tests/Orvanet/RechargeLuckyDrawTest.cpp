@@ -219,6 +219,33 @@ TEST_F(RechargeLuckyDrawTest, WheelCellMovesTheEffectOfTheStateOnly)
     EXPECT_EQ(host.effectMgr.shown[1].nX, 0);
 }
 
+// Neither wheel effect file loads.
+class RechargeLuckyDrawWithoutEffectsTest : public RechargeLuckyDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        host.effectMgr.missing = {"TX60_31140.eff", "TX60_31141.eff"};
+        RechargeLuckyDrawTest::SetUp();
+    }
+};
+
+TEST_F(RechargeLuckyDrawWithoutEffectsTest, TheWheelTurnsWithoutEffectsThatCouldNotBeMade)
+{
+    EXPECT_EQ(host.effectMgr.nPlaysOfNothing, 0);
+    host.WidgetWindow(1682).rect = {100, 50, 200, 80};
+    host.CallLua("lua_StartRechargeLuckyDrawClickBtn", {1});
+    host.Draw(1682, 1000);
+    DrawReply result(2);
+    result.Put(4, 300, 4);
+    Receive(result);
+    host.Draw(1682, 1000);
+    EXPECT_EQ(Draw().GetState(), 3);
+    EXPECT_EQ(FiredLines(), (std::vector<std::string>{"543 1,300", "543 3,0", "543 2,0"}));
+    EXPECT_TRUE(host.effectMgr.movesOfNothing.empty());
+    EXPECT_TRUE(host.effectMgr.OnScreen().empty());
+}
+
 TEST_F(RechargeLuckyDrawTest, OtherSubCommandsAndTypesAreNotItsOwn)
 {
     DrawReply other(1);

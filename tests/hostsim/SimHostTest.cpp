@@ -125,6 +125,30 @@ TEST_F(SimHostTest, ServerMessagesCarryTheirBodyAndReceivedLength)
     EXPECT_EQ(host.Message(113, {1}), 0);  // not subscribed
 }
 
+// What a host would trip on: an effect given back while an instance of it
+// still plays, a play of no effect and a move of a handle no play gave.
+TEST_F(SimHostTest, TheEffectManagerKeepsEffectsGivenBackWhilePlayingAndCallsOnNothing)
+{
+    SimEffectMgr& effects = host.effectMgr;
+    IEffect* pKept = effects.CreateEffect("fx/kept.eff", 0, 1, 0, 0.0f, 100);
+    IEffect* pDropped = effects.CreateEffect("fx/dropped.eff", 0, 1, 0, 0.0f, 100);
+    ASSERT_TRUE(pKept && pDropped);
+    const int nKept = effects.PlayEffect(pKept, 0, 0, 0);
+    const int nDropped = effects.PlayEffect(pDropped, 0, 0, 0);
+    effects.RemoveEffect(nDropped);
+    pDropped->Release();
+    pKept->Release();
+    EXPECT_TRUE(effects.effects[0].bReleased);
+    EXPECT_EQ(effects.effects[0].releasedWhilePlaying, std::vector<int>{nKept});
+    EXPECT_TRUE(effects.effects[1].releasedWhilePlaying.empty());
+
+    EXPECT_EQ(effects.PlayEffect(nullptr, 0, 0, 1), -1);
+    EXPECT_EQ(effects.nPlaysOfNothing, 1);
+    for (int nHandle : {nKept, nDropped, -1, 0, nDropped + 1})
+        effects.MoveEffect(nHandle, 5, 6);
+    EXPECT_EQ(effects.movesOfNothing, (std::vector<int>{-1, 0, nDropped + 1}));
+}
+
 TEST_F(SimHostTest, ClocksAndSecondFacesAnswerAsTheHostSetsThem)
 {
     host.SetTick(0xFFFFFFF0u);
