@@ -49,6 +49,7 @@ public:
     {
         RecordOnHost([&] {
             ++nIconDraws;
+            drawnAtX.push_back(pCell ? pCell->rect.x : 0);
             lastDrawArgs = {a, b, c, d, e, f, g};
         });
         ShowDraw([&] {
@@ -73,11 +74,6 @@ public:
     {
         bound = {nContainer, nSlot};
         RecordOnHost([&] { binds.emplace_back(nContainer, nSlot); });
-    }
-    void DrawEx(const stCellDrawCtx* pCell) override
-    {
-        RecordOnHost([&] { drawnAtX.push_back(pCell ? pCell->rect.x : 0); });
-        ShowDraw([&] { return DrawCall("DrawEx").Object("item", nItemId).Cell(pCell); });
     }
     // The item the host holds in the slot of the last Bind.
     IItemObject* GetBoundItem() override
@@ -160,7 +156,7 @@ public:
     std::vector<std::pair<int, int>> serials;  // every SetSerial, in order
     int nIconDraws = 0;
     std::array<int, 7> lastDrawArgs{};  // the seven values of the last icon draw
-    std::vector<int> drawnAtX;  // the left edge of every DrawEx
+    std::vector<int> drawnAtX;  // the left edge of every icon draw
     int nReleases = 0;
     // The template: the object's own (first asked), else its class's; its picture.
     bool bOwnTemplate = true;

@@ -118,8 +118,8 @@ private:
 
     // An opaque grey of level c on every channel.
     static uint32_t Grey(int64_t c);
-    // The corner that centres a size, scaled, on the point.
-    static int ScaledCorner(int64_t nCentre, int nSize, float fScale);
+    // The corner that centres a size, scaled by numerator / denominator, on the point.
+    static int ScaledCorner(int64_t nCentre, int nSize, int64_t nNumerator, int64_t nDenominator);
     // A badge image shown band by band, then lit, then plain.
     static void PopIn(const stStepDraw& draw, IImage* pImage, int nX, int nY, int nFrame);
     // The five reward entries of the selected level; 0 without the row.

@@ -97,12 +97,18 @@ void CEstimationDialog::DrawFlash(const stStepDraw& draw)
     const int64_t nHalf = nSpan / 2;
     int64_t nAlpha = 0;
     float fScale = 0.0f;
+    int64_t nScaled = 0;  // the scale as the ratio nScaled / nPer
+    int64_t nPer = 1;
     if (nHalf > 0 && p <= nHalf) {
         nAlpha = p * 100 / nHalf;
         fScale = static_cast<float>(p) / static_cast<float>(nHalf);
+        nScaled = p;
+        nPer = nHalf;
     } else if (nHalf > 0 && p <= nSpan) {
         nAlpha = 200 - p * 100 / nHalf;
         fScale = 2.0f - static_cast<float>(p) / static_cast<float>(nHalf);
+        nScaled = 2 * nHalf - p;
+        nPer = nHalf;
     }
     const int64_t cx = int64_t{draw.BoxX()} + pBadge->GetWidth() / 2;
     const int64_t cy = int64_t{draw.BoxY()} + pBadge->GetHeight() / 2;
@@ -110,8 +116,8 @@ void CEstimationDialog::DrawFlash(const stStepDraw& draw)
     pFlash->SetScale(fScale);
     pFlash->SetBlendMode(true);
     for (int i = 0; i < kFlashCopies; ++i)
-        pFlash->DrawTinted(ScaledCorner(cx, pFlash->GetWidth(), fScale), ScaledCorner(cy, pFlash->GetHeight(), fScale),
-                           uColor, 0);
+        pFlash->DrawTinted(ScaledCorner(cx, pFlash->GetWidth(), nScaled, nPer),
+                           ScaledCorner(cy, pFlash->GetHeight(), nScaled, nPer), uColor, 0);
     pFlash->SetBlendMode(false);
     pFlash->SetScale(1.0f);
 }

@@ -32,13 +32,14 @@ constexpr size_t kValueTextSize = 32;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 const stColor kMissedRed(232, 12, 12, 255);
 
-// The stamp's first three frames: a faint, large copy falling in.
+// The stamp's first three frames: a faint, large copy falling in; scales in
+// hundredths.
 struct stStampFall
 {
-    float fScale;
+    int nScale;
     int nAlpha;
 };
-constexpr stStampFall kStampFall[] = {{3.0f, 50}, {2.7f, 100}, {2.4f, 200}};
+constexpr stStampFall kStampFall[] = {{300, 50}, {270, 100}, {240, 200}};
 
 int Centred(int nStart, int nBox, int nSize)
 {
@@ -65,11 +66,11 @@ uint32_t CEstimationDialog::Grey(int64_t c)
     return stColor(v, v, v, 255).GetValue();
 }
 
-// Worked out in float and truncated toward zero, as a float becomes an int:
-// the half size alone is not rounded.
-int CEstimationDialog::ScaledCorner(int64_t nCentre, int nSize, float fScale)
+// The scale comes as the ratio it stands for: through a float scale a corner
+// that belongs on a whole pixel can land one short of it.
+int CEstimationDialog::ScaledCorner(int64_t nCentre, int nSize, int64_t nNumerator, int64_t nDenominator)
 {
-    return TruncateToInt(static_cast<float>(nCentre) - static_cast<float>(nSize) * fScale / 2.0f);
+    return ScaleExactly(nCentre, -int64_t{nSize}, nNumerator, 2 * nDenominator);
 }
 
 // Both pictures sit on the colour picture's place; a tall one keeps its
@@ -97,26 +98,27 @@ void CEstimationDialog::DrawStamp(const stStepDraw& draw)
     const int64_t cx = int64_t{draw.BoxX()} + draw.step.nWidth / 2;
     const int64_t cy = int64_t{draw.BoxY()} + draw.step.nHeight / 2;
     const int64_t p = draw.nOffset;
-    float fScale = 0.0f;
+    int64_t nScale = 0;  // hundredths
     int64_t nAlpha = -1;
     if (p >= 0 && p <= 2) {
-        fScale = kStampFall[p].fScale;
+        nScale = kStampFall[p].nScale;
         nAlpha = kStampFall[p].nAlpha;
     } else if (p >= 4 && p <= 9) {
-        fScale = static_cast<float>(1.0 + static_cast<double>(p - 3) * 0.04);
+        nScale = 100 + (p - 3) * 4;
         nAlpha = 104 - 8 * p;
     } else if (p >= 10 && p <= 15) {
-        fScale = static_cast<float>(1.0 + static_cast<double>(15 - p) * 0.04);
+        nScale = 100 + (15 - p) * 4;
         nAlpha = 8 * p - 40;
     }
     if (nAlpha >= 0) {
-        pStamp->SetScale(fScale);
-        pStamp->DrawTinted(ScaledCorner(cx, pStamp->GetWidth(), fScale), ScaledCorner(cy, pStamp->GetHeight(), fScale),
+        pStamp->SetScale(static_cast<float>(nScale) / 100.0f);
+        pStamp->DrawTinted(ScaledCorner(cx, pStamp->GetWidth(), nScale, 100),
+                           ScaledCorner(cy, pStamp->GetHeight(), nScale, 100),
                            stColor(255, 255, 255, static_cast<uint8_t>(nAlpha)).GetValue(), 0);
         pStamp->SetScale(1.0f);
     }
     if (p >= 3)
-        pStamp->Draw(ScaledCorner(cx, pStamp->GetWidth(), 1.0f), ScaledCorner(cy, pStamp->GetHeight(), 1.0f), 0);
+        pStamp->Draw(ScaledCorner(cx, pStamp->GetWidth(), 1, 1), ScaledCorner(cy, pStamp->GetHeight(), 1, 1), 0);
 }
 
 // A streak flies in from beyond the screen's right edge and shrinks into its line.

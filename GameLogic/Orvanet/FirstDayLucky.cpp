@@ -253,7 +253,7 @@ void CFirstDayLucky::OnDrawDialog(const stCellDrawCtx* pDrawCtx)
     } else if (m_nState == kStopped) {
         IItemObject* pPrize = PrizeItem();
         if (IItemIcon* pView = pPrize ? pPrize->GetIcon() : nullptr)
-            pView->DrawEx(pDrawCtx);
+            pView->DrawIcon(pDrawCtx, 0, 0, 0, 0, 0, 0, 0);
     }
 }
 
@@ -275,8 +275,8 @@ void CFirstDayLucky::DrawStrip(const stCellDrawCtx& cell)
     IItemIcon* pSecondView = pSecond ? pSecond->GetIcon() : nullptr;
     if (pFirstView == nullptr || pSecondView == nullptr)
         return;
-    pFirstView->DrawEx(&left);
-    pSecondView->DrawEx(&right);
+    pFirstView->DrawIcon(&left, 0, 0, 0, 0, 0, 0, 0);
+    pSecondView->DrawIcon(&right, 0, 0, 0, 0, 0, 0, 0);
 }
 
 int CFirstDayLucky::HasSlotTip(stSlotTipCtx* pTip) const

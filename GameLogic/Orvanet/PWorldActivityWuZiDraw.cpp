@@ -126,13 +126,14 @@ void CPWorldActivity::DrawSerialNumber(IImage* pDigits, IUIWindow* pWindow, int 
     const stUIRect area = AreaOf(*pWindow);
     const int nPhase = nCountdown < kSerialGrowMs ? nCountdown : kSerialShowMs - nCountdown;
     const float fScale = static_cast<float>(nPhase) * 8.0f / 21000.0f + 1.0f;
-    const double dShift = (static_cast<double>(fScale) - 1.0) * 10.0;
     pDigits->SetScale(fScale);
     pDigits->SetCenter(pDigits->GetWidth() / 2, pDigits->GetHeight() / 2);
     const int nTens = n / 10;
     if (nTens > 0) {
-        pDigits->DrawEx(TruncateToInt(area.x + 10 - dShift), area.y + 30, nTens, 0, kNoTint);
-        pDigits->DrawEx(TruncateToInt(area.x + 50 + dShift), area.y + 30, n % 10, 0, kNoTint);
+        // The digits part by (scale - 1) x 10 pixels, worked out from the
+        // phase: through the float scale a whole shift comes out one short.
+        pDigits->DrawEx(ScaleExactly(int64_t{area.x} + 10, -nPhase, 8 * 10, 21000), area.y + 30, nTens, 0, kNoTint);
+        pDigits->DrawEx(ScaleExactly(int64_t{area.x} + 50, nPhase, 8 * 10, 21000), area.y + 30, n % 10, 0, kNoTint);
     } else {
         pDigits->DrawEx(area.x + 45, area.y + 30, n % 10, 0, kNoTint);
     }

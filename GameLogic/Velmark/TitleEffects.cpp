@@ -68,6 +68,7 @@ bool CTitleTabDisplay::OnNewTitle(const void* pConfig)
         m_hNewTitleEffect = -1;
         m_pNewTitleEffect = CreateEffect(m_pEffectMgr, DECODED("TX60_31071.eff"));
     }
+    m_bNewTitleAnnounced = false;
     BodyReader(pConfig, kConfigSize).Copy(0, m_NewTitle.data(), m_NewTitle.size());
     if (GameUI() == nullptr)
         return false;
@@ -86,16 +87,21 @@ void CTitleTabDisplay::OnDrawItem()
         return;
     const int nX = nWidth / 2 + 15;
     const int nY = nHeight / 2 + 129;
-    if (m_hNewTitleEffect == -1) {
-        using namespace title_config;
+    // a play the manager refused is tried again on the next draw
+    if (m_hNewTitleEffect == -1)
         m_hNewTitleEffect = m_pEffectMgr->PlayEffect(m_pNewTitleEffect, nX, nY, false);
+    // the script hears of the title once, whether or not the effect plays
+    if (!m_bNewTitleAnnounced) {
+        using namespace title_config;
+        m_bNewTitleAnnounced = true;
         FormatNewTitleAttrText(m_szText, sizeof(m_szText), m_NewTitle.data() + kAttrEntries);
         const BodyReader record(m_NewTitle.data(), m_NewTitle.size());
         FireUIEvent(GameUI(), kUINewTitleMessage, DECODED("'%s','%s','%s',%d"), record.Text(kName, kNameWidth).c_str(),
                     m_szText, record.Text(kSecondText, kTextWidth).c_str(), record.U16(kPoints));
     }
     // the effect follows a change of the screen size
-    m_pEffectMgr->MoveEffect(m_hNewTitleEffect, nX, nY);
+    if (m_hNewTitleEffect != -1)
+        m_pEffectMgr->MoveEffect(m_hNewTitleEffect, nX, nY);
 }
 
 IImage* CTitleTabDisplay::LoadImage(const char* szName)

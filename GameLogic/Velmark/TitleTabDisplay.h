@@ -74,6 +74,7 @@ private:
     IEffect* m_pNewTitleEffect = nullptr;
     ISync* m_pSync = nullptr;
     int m_hNewTitleEffect = -1;
+    bool m_bNewTitleAnnounced = false;  // UI event 246 went out for the current popup
     std::array<uint8_t, kConfigSize> m_NewTitle{};
     std::unordered_map<char, int> m_DigitFrames;
     stProfilerState m_Profiler;

@@ -21,8 +21,6 @@ public:
     virtual const char* GetTipText(stSlotTipCtx* pTip, int b, int c) = 0;
     // Show the item held in that container slot (its count, its state).
     virtual void Bind(int nContainer, int nSlot) = 0;
-    // Draw the item's picture into an owner-drawn cell as the cell's rectangle says.
-    virtual void DrawEx(const stCellDrawCtx* pCell) = 0;
     // The item of the slot given to Bind, or null.
     virtual IItemObject* GetBoundItem() = 0;
     // The slot given to Bind.

@@ -204,6 +204,26 @@ TEST_F(EstimationDialogTest, TheStampFallsLargeAndFaintThenSettlesWithABounce)
     EXPECT_FLOAT_EQ(static_cast<SimImage*>(Eval().GetImage(4))->fScale, 1.0f);
 }
 
+// A stamp of 350 x 350 at scale 2.4 (offset 2) or 1.2 (offset 8) spans whole
+// pixels, though neither scale is an exact float.
+TEST_F(EstimationDialogTest, AScaledStampThatSpansWholePixelsHasItsCornerOnThem)
+{
+    auto* pStamp = static_cast<SimImage*>(Eval().GetImage(4));
+    pStamp->nWidth = 350;
+    pStamp->nHeight = 350;
+    Open();
+    const struct { int nOffset; int nX, nY; } kCases[] = {
+        {2, 671 - 420, 271 - 420},
+        {8, 671 - 210, 271 - 210},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nOffset);
+        const std::vector<ImageDraw> draws = Only(PaintAt(20 + c.nOffset), kStamp);
+        ASSERT_FALSE(draws.empty());
+        EXPECT_EQ(std::make_pair(draws[0].nX, draws[0].nY), std::make_pair(c.nX, c.nY));
+    }
+}
+
 TEST_F(EstimationDialogTest, TheWindowShakesOncePerNewFrameAndStopsAfterFifteenCycles)
 {
     ResultWindow().rect = {100, 200, 300, 300};
@@ -488,6 +508,19 @@ TEST_F(EstimationDialogTest, ANewlyReachedLevelAndOptionFlashOverTheirBadges)
     const auto* pFlash = static_cast<SimImage*>(Eval().GetImage(33));
     EXPECT_FALSE(pFlash->bBlending);
     EXPECT_FLOAT_EQ(pFlash->fScale, 1.0f);
+}
+
+// A flash 396 pixels wide at 5/6 of its size (offset 7 of 12) spans 330
+// pixels exactly, though 5/6 is no exact float.
+TEST_F(EstimationDialogTest, AFlashThatSpansWholePixelsHasItsCornerOnThem)
+{
+    static_cast<SimImage*>(Eval().GetImage(33))->nWidth = 396;
+    SendAllRecords({InstanceRecord(kGroup, 0, 0, 0, 0)});
+    host.Message(43, PWorldBody(8, InstanceRecord(kGroup, 0x01, 1, 0, 0)));
+    Open();
+    const std::vector<ImageDraw> draws = Only(PaintAt(134), kFlash);
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].nX, 330 - 165);
 }
 
 }  // namespace

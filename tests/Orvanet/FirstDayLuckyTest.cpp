@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 #include "GameLogic/Orvanet/Orvanet.h"
@@ -62,6 +63,8 @@ protected:
     int Prize(int nId) { return host.Message(117, PrizeMessage(nId)); }
     // The prize objects made at the first draw, in prize-id order.
     SimItemObject& PrizeObject(size_t nIndex) { return host.itemLogic.objects.at(nIndex); }
+    // A plain icon is drawn with seven zeros after its cell.
+    static constexpr std::array<int, 7> kPlainIcon{};
 };
 
 TEST_F(FirstDayLuckyTest, StripReachesFullSpeedOnTheTwentiethFrame)
@@ -108,6 +111,7 @@ TEST_F(FirstDayLuckyTest, StoppedStripDrawsAndTipsThePrize)
         PrizeObject(c.nIndex).drawnAtX.clear();
         host.Draw(1671, 0);
         EXPECT_EQ(PrizeObject(c.nIndex).drawnAtX, std::vector<int>{100});
+        EXPECT_EQ(PrizeObject(c.nIndex).lastDrawArgs, kPlainIcon);
         EXPECT_EQ(host.Tip(1671, 0), "item " + std::to_string(c.nPrizeId == 999 ? 501 : c.nPrizeId));
     }
 }
@@ -122,6 +126,8 @@ TEST_F(FirstDayLuckyTest, StripDrawsTwoNeighboursShiftedWithinACell)
     EXPECT_EQ(PrizeObject(2).drawnAtX, std::vector<int>{70});   // 5 % 3
     EXPECT_EQ(PrizeObject(0).drawnAtX, std::vector<int>{104});  // its right neighbour, wrapped
     EXPECT_TRUE(PrizeObject(1).drawnAtX.empty());
+    EXPECT_EQ(PrizeObject(2).lastDrawArgs, kPlainIcon);
+    EXPECT_EQ(PrizeObject(0).lastDrawArgs, kPlainIcon);
 }
 
 TEST_F(FirstDayLuckyTest, ReleaseGivesBackThePrizeObjects)

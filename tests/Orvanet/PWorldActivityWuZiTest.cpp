@@ -141,6 +141,47 @@ TEST_F(WuZiTest, SerialCountsShowForThreeSecondsWithGrowingDigits)
     EXPECT_EQ(bomb.back().nFrame, 2);
 }
 
+// The digits move apart by (scale - 1) x 10, and at these countdowns that is
+// exactly 8, 6, 4 and 2 pixels, though the scale is no exact float.
+TEST_F(WuZiTest, SerialDigitsThatMoveApartByWholePixelsLandOnThem)
+{
+    Start();
+    const struct
+    {
+        int nServer;
+        const char* szDigits;
+        int nControl;
+    } kSerials[] = {
+        {0, "StrikeDigits.gsa", 78},
+        {2, "BombDigits.gsa", 91},
+    };
+    const struct
+    {
+        int nCountdown, nTensX, nUnitsX;
+    } kCases[] = {
+        {2100, 502, 558},
+        {1575, 504, 556},
+        {1050, 506, 554},
+        {525, 508, 552},
+    };
+    for (const auto& serial : kSerials) {
+        SCOPED_TRACE(serial.szDigits);
+        host.Message(43, serial.nServer == 0 ? State(15, 0) : State(0, 0, 2, 15, 0));
+        int nCountdown = 3000;
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(c.nCountdown);
+            host.Frames(1, nCountdown - c.nCountdown);
+            nCountdown = c.nCountdown;
+            host.images.draws.clear();
+            DrawControl(serial.nControl, 500, 200);
+            const std::vector<ImageDraw> digits = DrawsOf(serial.szDigits);
+            ASSERT_EQ(digits.size(), 2u);
+            EXPECT_EQ(digits[0].nX, c.nTensX);
+            EXPECT_EQ(digits[1].nX, c.nUnitsX);
+        }
+    }
+}
+
 // Ten frames of digits cannot show 100.
 TEST_F(WuZiTest, SerialsAbove99AreNotDrawn)
 {

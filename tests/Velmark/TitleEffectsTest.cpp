@@ -111,6 +111,43 @@ TEST_F(TitleEffectsTest, ThePopupIsPlacedOnTheFirstDrawOfEachNewTitle)
     EXPECT_EQ(Fired(246).size(), 2u);
 }
 
+// The script hears of each gained title once, whether or not its popup effect
+// plays; a refused play is tried again, and only a playing effect is moved.
+TEST_F(TitleEffectsTest, APopupWhoseEffectWillNotPlayIsAnnouncedOnceAndNeverMoved)
+{
+    AddTitle({.nId = 7, .nCategory = 2, .szName = "Seven"});
+    AddTitle({.nId = 8, .nCategory = 2, .szName = "Eight"});
+    Load();
+    std::vector<std::string> moves;
+    host.recorder.drawSink = [&](const std::string& strLine) {
+        if (strLine.starts_with("draw MoveEffect "))
+            moves.push_back(strLine);
+    };
+    host.effectMgr.unplayable.insert(kPopupEffect);
+    Gain(7, 100, 0);
+    for (int i = 0; i < 4; ++i)
+        host.Draw(1225, 0);
+    EXPECT_EQ(Fired(246).size(), 1u);
+    EXPECT_TRUE(moves.empty());
+
+    host.effectMgr.unplayable.clear();
+    host.Draw(1225, 0);  // plays now, and is placed
+    EXPECT_EQ(Fired(246).size(), 1u);
+    EXPECT_EQ(moves, std::vector<std::string>{"draw MoveEffect 1 527,513"});
+
+    host.CallLua("lua_Title_AllowNewTitlePopup");
+    host.effectMgr.unplayable.insert(kPopupEffect);
+    Gain(8, 200, 0);
+    host.Draw(1225, 0);
+    host.Draw(1225, 0);
+    host.recorder.drawSink = nullptr;
+    const std::vector<std::string> fired = Fired(246);
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_TRUE(fired[0].starts_with("'Seven',"));
+    EXPECT_TRUE(fired[1].starts_with("'Eight',"));
+    EXPECT_EQ(moves.size(), 1u);
+}
+
 TEST_F(TitleEffectsTest, WithoutAModelObjectOnlyTheCharacterEffectIsSkipped)
 {
     host.actorMgr.mainActor.bHasModel = false;

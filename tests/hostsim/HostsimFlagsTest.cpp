@@ -262,7 +262,7 @@ TEST(HostsimFlagsTest, TheShippedScenariosPrintEveryFormOfDrawLine)
         {"evaluation.lua", "draw Draw res/uires/PWorld/Estimation/GradeS.gsa ", " 0 scale=0.8"},
         {"evaluation.lua", "draw Draw Res\\UIRes\\BossPic\\", " 0 grey"},
         {"pworldactivity.lua", "draw DrawEx Res\\UIRes\\WuZi\\StrikeDigits.gsa ", " 3 0 0xffffffff scale=1.0061"},
-        {"luckydraws.lua", "draw DrawEx item 503 ", ""},
+        {"luckydraws.lua", "draw DrawIcon item 503 ", " 0 0 0 0 0 0 0"},
         {"luckydraws.lua", "draw MoveEffect 3 ", ""},
         {"reputation.lua", "draw SetPosition figure 1 ", ""},
         {"reputation.lua", "draw DrawFrame figure 1 0 0 -1 -1 0", ""},

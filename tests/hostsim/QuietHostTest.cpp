@@ -89,8 +89,7 @@ TEST_F(QuietHostTest, AQuietHostKeepsNothingOfACallThatALoudOneKeeps)
         {"DrawCell", [&] { pTitle->DrawCell(&cell, 1, 0, -1); }, [&] { return Title().drawnCells.size() + Title().drawArgs.size(); }},
         // item views and objects
         {"DrawIcon", [&] { pItem->GetIcon()->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); },
-         [&] { return Count(Item().nIconDraws) + Count(Item().lastDrawArgs[1]); }},
-        {"DrawEx", [&] { pItem->GetIcon()->DrawEx(&cell); }, [&] { return Item().drawnAtX.size(); }},
+         [&] { return Count(Item().nIconDraws) + Item().drawnAtX.size() + Count(Item().lastDrawArgs[1]); }},
         {"SetDrawScale", [&] { pItem->GetTemplate(0)->GetPicture()->SetDrawScale(0.5f); }, [&] { return Item().drawScales.size(); }},
         {"GetTipText", [&] { pItem->GetIcon()->GetTipText(&tip, 0, 0); }, [&] { return Item().tipContexts.size(); }},
         {"Bind", [&] { pItem->GetIcon()->Bind(1, 3); }, [&] { return Item().binds.size(); }},
@@ -289,7 +288,6 @@ TEST_F(QuietHostTest, AQuietHostsRepeatedDrawsAllocateNothing)
         {"figure Tick", [&] { pFigure->Tick(16); }},
         {"title DrawCell", [&] { pTitle->DrawCell(&cell, 1, 0, -1); }},
         {"item DrawIcon", [&] { pItem->GetIcon()->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); }},
-        {"item DrawEx", [&] { pItem->GetIcon()->DrawEx(&cell); }},
         {"item SetDrawScale", [&] { pItem->GetTemplate(0)->GetPicture()->SetDrawScale(0.5f); }},
         {"effect MoveEffect", [&] { host.effectMgr.MoveEffect(nShownEffect, 17, -3); }},
         {"effect SetLayerPos", [&] { pEffect->SetLayerPos(0, 4, 5); }},
