@@ -40,6 +40,8 @@ enum DieState
     kDieLanded = 3,
 };
 
+// The payloads of the duel's replies (message 112, category 4, activity 123)
+// start at body byte 6 (pk_reply::kPayload), after the op.
 // The server's record of one throw (stDice, kDiceSize bytes), the payload of
 // op 3; op 4 sends it from kDiceGid on. Bytes 17 to 48 are not read.
 constexpr size_t kDiceRound = 0;    // i8: chRound, the round 1 to 3

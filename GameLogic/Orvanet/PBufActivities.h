@@ -151,7 +151,7 @@ private:
     int OnExpGain(const stEvent* pEvent);
     int OnEnterMap(const stEvent* pEvent);
     int OnLeaveMap(const stEvent* pEvent);
-    // Message 43: the harvest and change reports.
+    // Message 43, types 22 and 23: the harvest and change reports from byte 3.
     int OnProgressMsg(const stEvent* pEvent);
     // Message 112, activity 23: the world-cup replies.
     int OnActivityMsg(const stEvent* pEvent);

@@ -22,6 +22,8 @@ constexpr int kTallyNotice = 4;
 constexpr int kItemTable = 2;
 constexpr int kShownRows = 9;
 
+// Message 43 of type kHarvestReport or kChangeReport: the report runs from
+// the type's data on (report byte n is body byte pworld_msg::kData + n).
 // The rows that open both reports.
 namespace report_rows {
 constexpr size_t kCount = 0;     // u8: rows; at most kShownRows are shown
@@ -33,7 +35,7 @@ constexpr size_t kPieces = 4;    // u8: pieces
 constexpr size_t kPerPiece = 5;  // i32: value of a piece, may be negative
 }  // namespace report_rows
 
-// The harvest report, after its rows.
+// The harvest report (kHarvestReport), after its rows.
 namespace harvest_report {
 constexpr size_t kRewardCount = 82;  // u8: reward items; at most kRewardSlots are made
 constexpr size_t kRewards = 83;      // kRewardSize bytes each
@@ -44,7 +46,7 @@ constexpr size_t kValueA = 113;      // i16
 constexpr size_t kValueB = 115;      // i32
 }  // namespace harvest_report
 
-// The change report, after its rows.
+// The change report (kChangeReport), after its rows.
 namespace change_report {
 constexpr size_t kValueA = 82;  // i32
 constexpr size_t kValueB = 86;  // i32
@@ -142,8 +144,8 @@ IItemIcon* CPBufActivities::GetReportItemView(int nSlot)
     return m_stReports.apItem[nSlot]->GetIcon();
 }
 
-// Message 43 of type kHarvestReport or kChangeReport: the report, as
-// harvest_report or change_report.
+// Message 43 of type kHarvestReport or kChangeReport: the report from
+// pworld_msg::kData, as harvest_report or change_report.
 int CPBufActivities::OnProgressMsg(const stEvent* pEvent)
 {
     const BodyReader body = BodyReader::FromEvent(pEvent);
