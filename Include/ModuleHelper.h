@@ -104,4 +104,20 @@ C* CreateModule(IKernel* pKernel, IModuleManager* pOwner, const char* szName)
 }
 
 // The only symbols a plug-in exports are its factories.
+//
+// A stand-alone module, made by a factory of its own (CreateTianYuan), is
+// registered in these places:
+// - Include/I<Name>.h: its interface, the host's three faces (IModule,
+//   IEventListener, IUpdateAble) and what other modules ask of it;
+// - GameLogic/Orvanet/<Name>.h and .cpp: its class and the factory
+//   Create<Name>, declared and defined with MODULE_FACTORY (CreateModule);
+// - hostsim/PluginLoader.cpp: its row of kFactories, by which the stand-in
+//   host, the harnesses, the fuzzer and the benchmark create it; the row's
+//   place is its creation order and so its module id;
+// - tests/CMakeLists.txt: Create<Name> among its library's expected exports;
+// - tests/harness/PluginLoaderTest.cpp: the number of known factories.
+// The build finds the new files by itself, and GameLogic/PluginExports.map
+// exports every Create... symbol already. A member of the core is wired in
+// elsewhere: see the comment above COrvanet (GameLogic/Orvanet/Orvanet.h).
+// What else every module gets: README.md, "Adding a module".
 #define MODULE_FACTORY extern "C" __attribute__((visibility("default")))

@@ -6,6 +6,8 @@
 #include "hostsim/SimHost.h"
 
 namespace {
+// A new stand-alone module's other places are listed at MODULE_FACTORY
+// (Include/ModuleHelper.h).
 const FactoryRow kFactories[] = {
     {"libVelmark.so", "Velmark"},       {"libOrvanet.so", "Orvanet"},
     {"libOrvanet.so", "TianYuan"},      {"libOrvanet.so", "Survivor"},

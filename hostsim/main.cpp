@@ -2,12 +2,14 @@
 // runs a scenario in the UI's Lua state and prints every boundary crossing.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include "hostsim/DeliveryLine.h"
 #include "hostsim/PluginLoader.h"
 #include "hostsim/RegistrationList.h"
@@ -43,24 +45,16 @@ std::string ExecutableDir()
     return strPath.substr(0, strPath.find_last_of('/'));
 }
 
-// What is wrong with the command line, then the usage line.
-int Usage(const std::string& strWrong)
-{
-    std::fprintf(stderr, "hostsim: %s\n", strWrong.c_str());
-    std::fprintf(stderr, "usage: hostsim [--lib-dir DIR] [--work-dir DIR] [--tz ZONE] [--list] [--verbose] [--draw] SCENARIO.lua\n"
-                         "       (--list needs no scenario)\n");
-    return 2;
-}
-
 struct ValueFlag
 {
     const char* szFlag;
+    const char* szValue;  // what the usage calls the value
     std::string Options::*pValue;
 };
 const ValueFlag kValueFlags[] = {
-    {"--lib-dir", &Options::strLibDir},
-    {"--work-dir", &Options::strWorkDir},
-    {"--tz", &Options::strZone},
+    {"--lib-dir", "DIR", &Options::strLibDir},
+    {"--work-dir", "DIR", &Options::strWorkDir},
+    {"--tz", "ZONE", &Options::strZone},
 };
 
 struct SwitchFlag
@@ -73,6 +67,32 @@ const SwitchFlag kSwitchFlags[] = {
     {"--verbose", &Options::bVerbose},
     {"--draw", &Options::bDraw},
 };
+
+// The usage lines, from the flag tables, which scripts/run's usage repeats.
+std::string UsageText()
+{
+    std::string strFlags;
+    for (const ValueFlag& flag : kValueFlags)
+        strFlags += std::string(" [") + flag.szFlag + " " + flag.szValue + "]";
+    for (const SwitchFlag& flag : kSwitchFlags)
+        strFlags += std::string(" [") + flag.szFlag + "]";
+    return "usage: hostsim" + strFlags + " SCENARIO.lua\n"
+           "       hostsim --help\n"
+           "       (--list needs no scenario)\n";
+}
+
+// What is wrong with the command line, then the usage.
+int Usage(const std::string& strWrong)
+{
+    std::fprintf(stderr, "hostsim: %s\n%s", strWrong.c_str(), UsageText().c_str());
+    return 2;
+}
+
+// --help anywhere asks for the usage, whatever else is given.
+bool AsksForHelp(int argc, char** argv)
+{
+    return std::find(argv + 1, argv + argc, std::string_view("--help")) != argv + argc;
+}
 
 // Takes the argument at i (and a flag's value after it); what is wrong with
 // it, empty when nothing.
@@ -202,6 +222,10 @@ int main(int argc, char** argv)
     // A reader that stops early (hostsim --list | head) must not keep the
     // run from removing its working folder.
     std::signal(SIGPIPE, SIG_IGN);
+    if (AsksForHelp(argc, argv)) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
     Options options;
     options.strLibDir = ExecutableDir();
     const std::string strWrong = ParseOptions(argc, argv, options);

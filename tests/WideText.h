@@ -11,3 +11,11 @@ inline std::string WideText(size_t nChars)
         strText += "张";
     return strText;
 }
+
+// A text followed by nChars two-byte characters ("a张张"); appending keeps
+// GCC 12 from the false overlap warning that the prefix-first operator+
+// raises in optimised builds.
+inline std::string WideText(const char* szBefore, size_t nChars)
+{
+    return std::string(szBefore).append(WideText(nChars));
+}

@@ -687,7 +687,7 @@ TEST_F(BrickDigTest, AwardSlotsGiveTheirItemsTipsCutAt1280CharactersWhileTheDial
     host.itemLogic.objects.at(2).strTip = std::string(2000, 'T');
     EXPECT_EQ(host.Tip(1946, 1), "Award two");
     EXPECT_EQ(host.Tip(1946, 2), std::string(1280, 'T'));
-    const std::string strWide = "T" + WideText(1000);
+    const std::string strWide = WideText("T", 1000);
     host.itemLogic.objects.at(2).strTip = strWide;
     EXPECT_EQ(host.Tip(1946, 2), strWide.substr(0, 1279));  // the 1280th byte would begin a character
     EXPECT_EQ(host.Tip(1946, 10), "");

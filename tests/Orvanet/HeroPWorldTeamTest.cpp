@@ -268,7 +268,7 @@ TEST_F(HeroPWorldTeamTest, AMatesNameCutTo31BytesKeepsOnlyWholeCharacters)
 {
     SetTeam({{11, WideText(16).c_str()}});  // 32 bytes
     host.CallLua("lua_UpdateTeamMateInfo");
-    EXPECT_EQ(LastMates(), "'" + WideText(15) + "', -1 , '', -1 , '', 0 , '', 0");
+    EXPECT_EQ(LastMates(), WideText("'", 15) + "', -1 , '', -1 , '', 0 , '', 0");
 }
 
 TEST_F(HeroPWorldTeamTest, TwoDepartedMatesTakeTwoRefreshes)

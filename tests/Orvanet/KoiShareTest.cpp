@@ -311,7 +311,7 @@ TEST_F(KoiShareTest, AReceivedKoiReachesTheScriptWithItsTextCutTo62Characters)
     EXPECT_EQ(Fired(623), std::vector<std::string>{""});
 
     // the 62nd byte would begin a character
-    const std::string strWide = "a" + WideText(39);
+    const std::string strWide = WideText("a", 39);
     host.recorder.Clear();
     host.Message(112, BodyBytes().U8(4).U16(5).U16(40).I32(3).I32(-7).Text(strWide, 101).bytes);
     EXPECT_EQ(FiredLines(), std::vector<std::string>{"625 '3/-7', '" + strWide.substr(0, 61) + "'"});

@@ -88,10 +88,10 @@ TEST_F(MutualHelpTest, RowsComeFromTheTableOncePerPositiveUniqueId)
 
 TEST_F(MutualHelpTest, ANameCutTo30BytesKeepsOnlyWholeCharacters)
 {
-    AddName(*static_cast<SimDataTable*>(host.resourceMgr.GetTable(21)), 9, "a" + WideText(20));
+    AddName(*static_cast<SimDataTable*>(host.resourceMgr.GetTable(21)), 9, WideText("a", 20));
     SetLevel(-1);
     Refresh();
-    EXPECT_EQ(Info("2"), "a" + WideText(14) + ",600,194520,0");  // the 30th byte would begin a character
+    EXPECT_EQ(Info("2"), WideText("a", 14) + ",600,194520,0");  // the 30th byte would begin a character
 }
 
 // Name records that end before the name begins count as no name table.

@@ -205,7 +205,7 @@ TEST_F(BoardsTest, VegaRowsShowTheKindNameOfTheirCode)
     host.Message(112, body.Bytes());
     EXPECT_EQ(DrawnTexts(1672, 1), "2|Vega|300|12|Archer");
     host.loginMgr.kindNames[-3] = WideText(50);
-    EXPECT_EQ(DrawnTexts(1672, 1), "2|Vega|300|12|" + WideText(49));  // 99 bytes
+    EXPECT_EQ(DrawnTexts(1672, 1), WideText("2|Vega|300|12|", 49));  // 99 bytes
     EXPECT_EQ(DrawnTexts(1672, 2), "");
     EXPECT_EQ(DrawnTexts(1672, -1), "");
 }

@@ -348,7 +348,7 @@ TEST_F(TianYuanTest, APartnerQuestionNamesThePartnerOrTA)
 
 TEST_F(TianYuanTest, APartnerQuestionCutTo259BytesKeepsOnlyWholeCharacters)
 {
-    const std::string strName = "a" + WideText(150);
+    const std::string strName = WideText("a", 150);
     const SimActor& partner = LoadWithPartner(strName);
     host.Message(112, QuizReply(2, partner.nGid, 2002, 1));
     // the text's 259th byte would begin a character

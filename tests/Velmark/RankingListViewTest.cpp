@@ -206,12 +206,12 @@ TEST_F(RankingListViewTest, ACellCutToItsThirtyOneBytesDrawsOnlyWholeCharacters)
 
     // a name that fills its 32-byte field, and a text longer than a cell
     stRankEntry full = Row(6, WideText(16).c_str());
-    full.strText = "a" + WideText(16);
+    full.strText = WideText("a", 16);
     SetList(33, {full});
     ShowType(33);
     host.Draw(1501, 0);
-    EXPECT_EQ(Cells(), (std::vector<std::string>{"1,126 1", "126,195 " + WideText(15),
-                                                 "320,193 a" + WideText(15)}));
+    EXPECT_EQ(Cells(), (std::vector<std::string>{"1,126 1", WideText("126,195 ", 15),
+                                                 WideText("320,193 a", 15)}));
 }
 
 TEST_F(RankingListViewTest, DurationsShowHoursAndMinutesOrLessThanAMinute)

@@ -330,9 +330,9 @@ TEST_F(TextCommandTest, ALongNameStaysInsideItsBufferAndAnUnterminatedTextEndsWi
 
 TEST_F(TextCommandTest, ANameLongerThanItsBufferIsShownWithWholeCharactersOnly)
 {
-    EXPECT_EQ(TextCommand(24302, "3 " + WideText(16)), 0);  // 32 bytes
+    EXPECT_EQ(TextCommand(24302, WideText("3 ", 16)), 0);  // 32 bytes
     ASSERT_EQ(host.recorder.tips.size(), 1u);
-    EXPECT_EQ(host.recorder.tips[0].strText, "战力排行榜首易主：/C16" + WideText(15));
+    EXPECT_EQ(host.recorder.tips[0].strText, WideText("战力排行榜首易主：/C16", 15));
 }
 
 TEST_F(TextCommandTest, OnlyKnownCommandsWithAValidListIndexAndAFirstParameterAct)

@@ -27,6 +27,7 @@ TEST(PluginLoaderTest, CreatesEveryModuleWhoseFactoryItsLibrariesExport)
 TEST(PluginLoaderTest, KnowsEveryFactoryOfBothLibrariesVelmarkFirst)
 {
     const auto rows = KnownFactories();
+    // a new module counts here too (its places: MODULE_FACTORY, Include/ModuleHelper.h)
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_STREQ(rows[0].szModule, "Velmark");
     EXPECT_STREQ(rows[0].szLibrary, "libVelmark.so");

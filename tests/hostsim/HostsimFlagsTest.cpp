@@ -349,6 +349,20 @@ TEST(HostsimFlagsTest, AWrongCommandLineIsNamedAboveTheUsageLine)
     }
 }
 
+// --help asks for nothing else: the usage goes to stdout and nothing runs.
+TEST(HostsimFlagsTest, HelpPrintsTheUsageOnStdoutWhateverElseIsGiven)
+{
+    ScopedWorkDir dir;
+    for (const char* szArgs : {"--help", "--work-dir made --help nope.lua", "--frobnicate --help"}) {
+        SCOPED_TRACE(szArgs);
+        const RunResult result = RunHostsimWith(szArgs);
+        EXPECT_EQ(result.nExit, 0);
+        EXPECT_EQ(result.strOut.rfind("usage: hostsim [--lib-dir DIR] ", 0), 0u) << result.strOut;
+        EXPECT_EQ(result.strErr, "");
+    }
+    EXPECT_FALSE(fs::exists("made"));
+}
+
 // Without both plug-ins a run would fail only at its first module function:
 // the one that did not load is named, and nothing of the scenario runs.
 TEST(HostsimFlagsTest, ALibDirWithoutBothPlugInsExitsTwoNamingTheOneThatDidNotLoad)

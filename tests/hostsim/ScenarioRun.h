@@ -35,23 +35,27 @@ struct RunResult
     std::string strErr;
 };
 
-// Runs hostsim with these arguments from the current folder; strEnv:
-// assignments put before the command.
-inline RunResult RunHostsimWith(const std::string& strArgs, const std::string& strEnv = "")
+// Runs a shell command from the current folder, its stderr kept apart.
+inline RunResult RunCommand(const std::string& strCommand)
 {
-    const std::string strCommand =
-        strEnv + " " + HOSTSIM_BIN + " --lib-dir " + HOSTSIM_LIB_DIR + " " + strArgs + " 2>hostsim-stderr.txt";
     RunResult result;
-    FILE* pPipe = popen(strCommand.c_str(), "r");
+    FILE* pPipe = popen((strCommand + " 2>command-stderr.txt").c_str(), "r");
     if (pPipe == nullptr)
         return result;
     char szLine[4096];
     while (fgets(szLine, sizeof(szLine), pPipe))
         result.strOut += szLine;
     result.nExit = WEXITSTATUS(pclose(pPipe));
-    std::ifstream err("hostsim-stderr.txt");
+    std::ifstream err("command-stderr.txt");
     result.strErr.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
     return result;
+}
+
+// Runs hostsim with these arguments from the current folder; strEnv:
+// assignments put before the command.
+inline RunResult RunHostsimWith(const std::string& strArgs, const std::string& strEnv = "")
+{
+    return RunCommand(strEnv + " " + HOSTSIM_BIN + " --lib-dir " + HOSTSIM_LIB_DIR + " " + strArgs);
 }
 
 // Writes the scenario to scenario.lua and runs it.
