@@ -19,3 +19,10 @@ exit_on_help() {
         fi
     done
 }
+
+# takes_no_arguments ARGUMENTS...: --help prints the usage; any other
+# argument is refused.
+takes_no_arguments() {
+    exit_on_help "$@"
+    [ $# -eq 0 ] || usage_error "takes no arguments, not $1"
+}

@@ -57,6 +57,14 @@ protected:
     ScopedWorkDir dir;
 };
 
+// Whether the text holds a usage line of the script at its position.
+bool HasUsageOf(const std::string& strText, size_t nAt, const std::string& strScript)
+{
+    const std::string strUsage = "usage: scripts/" + strScript;
+    return nAt != std::string::npos && strText.compare(nAt, strUsage.size(), strUsage) == 0 &&
+           (strText[nAt + strUsage.size()] == ' ' || strText[nAt + strUsage.size()] == '\n');
+}
+
 TEST_F(ScriptsCommandLineTest, AWrongCommandLineIsRefusedBeforeAnythingIsInstalledOrBuilt)
 {
     const struct { const char* szCommand; const char* szWrong; } kCases[] = {
@@ -70,6 +78,8 @@ TEST_F(ScriptsCommandLineTest, AWrongCommandLineIsRefusedBeforeAnythingIsInstall
         {"fuzz --message", "scripts/fuzz: --message needs a whole number above 0\n"},
         {"fuzz --each 5 --jobs 2", "scripts/fuzz: --each takes neither --message nor --jobs\n"},
         {"fuzz --merge -runs=5", "scripts/fuzz: --merge takes no other argument\n"},
+        {"seeds --frob", "scripts/seeds: takes no arguments, not --frob\n"},
+        {"seed-coverage fuzz/corpus", "scripts/seed-coverage: takes no arguments, not fuzz/corpus\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szCommand);
@@ -78,7 +88,9 @@ TEST_F(ScriptsCommandLineTest, AWrongCommandLineIsRefusedBeforeAnythingIsInstall
         EXPECT_EQ(result.nExit, 2);
         EXPECT_EQ(result.strOut, "");
         EXPECT_EQ(result.strErr.rfind(c.szWrong, 0), 0u) << result.strErr;
-        EXPECT_NE(result.strErr.find("\nusage: scripts/" + strScript + " "), std::string::npos) << result.strErr;
+        const size_t nUsage = result.strErr.find("\nusage: scripts/");
+        EXPECT_TRUE(HasUsageOf(result.strErr, nUsage == std::string::npos ? nUsage : nUsage + 1, strScript))
+            << result.strErr;
     }
     EXPECT_EQ(Calls(), "");
     EXPECT_EQ(CloneFolders(), (std::vector<std::string>{"scenarios", "scripts"}));
@@ -87,12 +99,13 @@ TEST_F(ScriptsCommandLineTest, AWrongCommandLineIsRefusedBeforeAnythingIsInstall
 TEST_F(ScriptsCommandLineTest, HelpPrintsTheUsageAndNothingIsInstalledOrBuilt)
 {
     for (const char* szCommand : {"run --help", "run --tz --help", "test --help", "test -R scenario_ --help",
-                                  "bench --help", "fuzz --help", "fuzz --merge --help"}) {
+                                  "bench --help", "fuzz --help", "fuzz --merge --help", "seeds --help",
+                                  "seed-coverage --help"}) {
         SCOPED_TRACE(szCommand);
         const std::string strScript = std::string(szCommand).substr(0, std::string(szCommand).find(' '));
         const RunResult result = Run(szCommand);
         EXPECT_EQ(result.nExit, 0);
-        EXPECT_EQ(result.strOut.rfind("usage: scripts/" + strScript + " ", 0), 0u) << result.strOut;
+        EXPECT_TRUE(HasUsageOf(result.strOut, 0, strScript)) << result.strOut;
         EXPECT_EQ(result.strErr, "");
     }
     EXPECT_EQ(Calls(), "");
