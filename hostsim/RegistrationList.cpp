@@ -38,16 +38,41 @@ std::string SubscriptionText(const SimModuleManager::Subscription& sub)
     return "event " + IdOrAny(sub.nCategory) + " " + IdOrAny(sub.nEventId);
 }
 
+// A line of a module's list and the member it belongs to, if it names one.
+struct ListItem
+{
+    std::string strText;
+    const char* szMember;
+};
+
+// The members in one column, after the longest item that names one.
+void AppendItems(const std::vector<ListItem>& items, std::vector<std::string>& lines)
+{
+    size_t nWidth = 0;
+    for (const ListItem& item : items)
+        if (item.szMember != nullptr)
+            nWidth = std::max(nWidth, item.strText.size());
+    for (const ListItem& item : items) {
+        std::string strLine = "  " + item.strText;
+        if (item.szMember != nullptr)
+            strLine.append(nWidth - item.strText.size() + 2, ' ').append(item.szMember);
+        lines.push_back(strLine);
+    }
+}
+
 void AppendRegistrationsOf(const SimHost& host, int nModuleId, std::vector<std::string>& lines)
 {
+    std::vector<ListItem> items;
     for (const auto& sub : host.manager.Subscriptions())
         if (sub.nModuleId == nModuleId)
-            lines.push_back("  " + SubscriptionText(sub));
-    for (const std::string& strName : host.gameUI.LuaNamesOf(nModuleId))
-        lines.push_back("  lua " + strName);
+            items.push_back({SubscriptionText(sub), nullptr});
+    for (const auto& function : host.gameUI.LuaFunctions())
+        if (function.nModuleId == nModuleId)
+            items.push_back({"lua " + function.strName, function.szMember});
     for (const auto& callback : host.gameUI.Callbacks())
         if (callback.nModuleId == nModuleId)
-            lines.push_back("  callback " + CallbackKindName(callback.nKind) + " for " + IdOrAny(callback.nFilter));
+            items.push_back({"callback " + CallbackKindName(callback.nKind) + " for " + IdOrAny(callback.nFilter), callback.szMember});
+    AppendItems(items, lines);
 }
 }  // namespace
 

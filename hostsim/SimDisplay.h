@@ -19,7 +19,6 @@ public:
         int nFontSize, nStyle;
         uint32_t uColor;
         int nAlign;
-        int nOutline;  // the text outline at the time of the draw
     };
     struct Fill
     {
@@ -50,10 +49,9 @@ public:
     void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
     {
         if (m_recorder.Keeps())
-            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign, nOutline});
+            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
         m_recorder.ShowDraw([&] { return DrawCall("DrawText").Text(szText ? szText : "").At(nX, nY).Number(nWidth).Number(nHeight)
-                                    .Number(nFontSize).Number(nStyle).Colour(uColor).Number(nAlign)
-                                    .Switch("outline", nOutline != 0); });
+                                    .Number(nFontSize).Number(nStyle).Colour(uColor).Number(nAlign); });
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
@@ -94,7 +92,12 @@ public:
                                     .Colour(uColor).Number(nFlags).Point("centre", fCenterX, fCenterY)
                                     .Setting("rotation", fRotation, 0.0f); });
     }
-    void SetTextOutline(int nOn) override { nOutline = nOn; }
+    // Kept and shown as the call it is: no draw after it takes anything from it.
+    void Operation71(int nValue) override
+    {
+        m_recorder.Record([&] { operation71.push_back(nValue); });
+        m_recorder.ShowDraw([&] { return DrawCall("DisplayOp").Number(71).Number(nValue); });
+    }
     bool IsFullSizeImage(const char* szPath) override { return szPath != nullptr && fullSizeImages.count(szPath) != 0; }
 
     uint16_t GetScreenWidth() override { return uScreenWidth; }
@@ -104,6 +107,7 @@ public:
     std::vector<Fill> fills;
     std::vector<Line> lines;
     std::vector<FileDraw> fileDraws;
+    std::vector<int> operation71;  // the value of each call of operation 71
     // Every mask box begun, in order, and how many are still open.
     std::vector<Mask> masks;
     int nOpenMasks = 0;
@@ -111,7 +115,6 @@ public:
     float fRotation = 0.0f;
     float fCenterX = 0.0f;
     float fCenterY = 0.0f;
-    int nOutline = 0;
     uint16_t uScreenWidth = 1024;
     uint16_t uScreenHeight = 768;
 

@@ -16,6 +16,7 @@ void SimFigure::SetModel(int nModelId)
         models.push_back(nModelId);
         calls.push_back(Format("SetModel(%d)", nModelId));
     });
+    m_recorder.ShowDraw([&] { return DrawCall("SetModel").Object("figure", nId).Number(nModelId); });
 }
 
 void SimFigure::SetPosition(int nX, int nY)

@@ -23,8 +23,8 @@ public:
 
 // A host figure: what was asked of it, in order, while the recorder keeps.
 // Every call is kept as text, e.g. "SetPosition(200, 320)"; models,
-// positions and frames also as values. Its placing and drawing are shown as
-// draws.
+// positions and frames also as values. Its model, placing and drawing are
+// shown as draws.
 class SimFigure final : public IAvatar
 {
 public:

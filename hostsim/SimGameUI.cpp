@@ -142,23 +142,35 @@ void SimGameUI::RegisterLuaFunction(const char* szName, lua_CFunction pfn, int n
 {
     lua_register(m_L, szName, pfn);
     m_registrations.push_back({szName, nModuleId});
+    m_lastMade = Made::kLuaFunction;
 }
 
 void SimGameUI::RegisterCallback(int nKind, UICallback pfn, int nModuleId, int nFilter, int, int, int)
 {
     m_callbacks.push_back({nKind, pfn, nModuleId, nFilter});
+    m_lastMade = Made::kCallback;
+}
+
+void SimGameUI::NameMemberOfLast(const char* szMember)
+{
+    if (m_lastMade == Made::kLuaFunction)
+        m_registrations.back().szMember = szMember;
+    else if (m_lastMade == Made::kCallback)
+        m_callbacks.back().szMember = szMember;
+    m_lastMade = Made::kNothing;
 }
 
 void SimGameUI::UnregisterAll(int nModuleId)
 {
-    for (const Registration& reg : m_registrations) {
+    for (const LuaFunction& reg : m_registrations) {
         if (reg.nModuleId != nModuleId)
             continue;
         lua_pushnil(m_L);
         lua_setglobal(m_L, reg.strName.c_str());
     }
-    std::erase_if(m_registrations, [&](const Registration& reg) { return reg.nModuleId == nModuleId; });
+    std::erase_if(m_registrations, [&](const LuaFunction& reg) { return reg.nModuleId == nModuleId; });
     std::erase_if(m_callbacks, [&](const Callback& cb) { return cb.nModuleId == nModuleId; });
+    m_lastMade = Made::kNothing;
 }
 
 void SimGameUI::FireEvent(int nEventId, const char* szFormat, ...)
@@ -263,7 +275,7 @@ bool SimGameUI::HasCallback(int nKind, int nFilter) const
 std::vector<int> SimGameUI::RegisteredModuleIds() const
 {
     std::vector<int> ids;
-    for (const Registration& reg : m_registrations)
+    for (const LuaFunction& reg : m_registrations)
         if (std::find(ids.begin(), ids.end(), reg.nModuleId) == ids.end())
             ids.push_back(reg.nModuleId);
     return ids;
@@ -272,7 +284,7 @@ std::vector<int> SimGameUI::RegisteredModuleIds() const
 std::vector<std::string> SimGameUI::LuaNamesOf(int nModuleId) const
 {
     std::vector<std::string> names;
-    for (const Registration& reg : m_registrations)
+    for (const LuaFunction& reg : m_registrations)
         if (reg.nModuleId == nModuleId)
             names.push_back(reg.strName);
     return names;

@@ -63,12 +63,22 @@ private:
 class SimGameUI : public TSimModule<IGameUI>
 {
 public:
+    // A registration, here and below with the member of the module it belongs
+    // to where the module's registration helper names one (the module's own
+    // static text), else null.
+    struct LuaFunction
+    {
+        std::string strName;
+        int nModuleId;
+        const char* szMember = nullptr;
+    };
     struct Callback
     {
         int nKind;
         UICallback pfn;
         int nModuleId;
         int nFilter;
+        const char* szMember = nullptr;
     };
     // A message box shown, with the two values its answer brings back.
     struct ShownBox
@@ -97,6 +107,9 @@ public:
     // Calls the callbacks of that kind whose filter is 0 or the id, until one answers 1.
     int InvokeCallback(int nKind, int nId, void* pContext, IUIWindow* pWindow, intptr_t v1 = 0, intptr_t v2 = 0);
     bool HasCallback(int nKind, int nFilter) const;
+    // The member of the module the registration made last belongs to, as the
+    // module's registration helper tells it (HostRegistrationMember).
+    void NameMemberOfLast(const char* szMember);
     // The Lua names registered under a module id, in registration order.
     std::vector<std::string> LuaNamesOf(int nModuleId) const;
     // Every module id Lua functions are registered under.
@@ -113,6 +126,7 @@ public:
     bool AlwaysUpdate() const { return m_bAlwaysUpdate; }
     // The last cursor mode a module set: 1 system cursor shown, 0 hidden.
     int CursorMode() const { return m_nCursorMode; }
+    const std::vector<LuaFunction>& LuaFunctions() const { return m_registrations; }
     const std::vector<Callback>& Callbacks() const { return m_callbacks; }
     int LuaErrors() const { return m_nLuaErrors; }
     // Every message box shown, in order, while the recorder keeps.
@@ -126,10 +140,11 @@ public:
     void ReportLuaError(const std::string& strWhere, const std::string& strMessage);
 
 private:
-    struct Registration
+    enum class Made
     {
-        std::string strName;
-        int nModuleId;
+        kNothing,
+        kLuaFunction,
+        kCallback,
     };
     void DeliverToScript(const std::string& strName, const std::string& strArgs);
 
@@ -141,8 +156,9 @@ private:
     int m_nCursorMode = 1;
     int m_nLuaErrors = 0;
     std::string m_strState = "gameui";
-    std::vector<Registration> m_registrations;
+    std::vector<LuaFunction> m_registrations;
     std::vector<Callback> m_callbacks;
+    Made m_lastMade = Made::kNothing;
     std::map<std::string, std::unique_ptr<SimWindow>, std::less<>> m_windows;
 };
 

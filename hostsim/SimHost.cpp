@@ -26,6 +26,15 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateGrayIImageBy
     return pHost ? pHost->images.CreateGray(pDisplay, szPath, nLevel) : nullptr;
 }
 
+// What the registration helper (GameLogic/Shared/Registration.cpp) calls after
+// each row a member of the core registers: the member it belongs to, for --list.
+extern "C" __attribute__((visibility("default"))) void HostRegistrationMember(IGameUI* pGameUI, const char* szMember)
+{
+    SimHost* pHost = SimHost::Current();
+    if (pHost != nullptr && pGameUI == &pHost->gameUI)
+        pHost->gameUI.NameMemberOfLast(szMember);
+}
+
 Recorder* HostRecorder()
 {
     SimHost* pHost = SimHost::Current();

@@ -111,7 +111,7 @@ void CActivityPreview::Init(IKernel* pKernel)
     m_pActorMgr = LookUpHost<IActorMgr>(pKernel, "ActorSystem.ActorMgr");
     LoadTable();
     if (COrvanet* pCore = COrvanet::GetSingletonPtr())
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CActivityPreview");
 }
 
 // A later record of a type replaces an earlier one.

@@ -18,6 +18,7 @@ struct stEvent;
 // the opening-time text of the host's preview table), which ones flash,
 // and the board's enter button. A member of the core that finds its own host
 // modules; its script functions reach it through the singleton.
+// Registrations: kLuaFunctions (ActivityPreview.cpp).
 class CActivityPreview : public CSingleton<CActivityPreview>
 {
 public:

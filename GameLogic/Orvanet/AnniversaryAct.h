@@ -15,6 +15,7 @@ struct stCellDrawCtx;
 // colour, the server decides how many target cells the game ends with and a
 // last animation gathers the locked cells at a point. A member of the core;
 // the core registers its script functions.
+// Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
 class CAnniversaryAct : public CSingleton<CAnniversaryAct>
 {
 public:

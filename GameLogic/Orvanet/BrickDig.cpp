@@ -189,7 +189,7 @@ void CBrickDig::Init()
     m_pDisplay = pCore->GetDisplay();
     m_pDevice = pCore->GetDevice();
     if (m_pGameUI != nullptr)
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CBrickDig");
     LoadAwardTable();
 }
 

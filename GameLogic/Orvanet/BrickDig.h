@@ -34,6 +34,7 @@ constexpr size_t kSize = 44;
 // one, with hammer purchase and free hammers, ten awards to exchange and two
 // rank lists. A member of the core; its script functions reach it through
 // the singleton.
+// Registrations: kLuaFunctions (BrickDig.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CBrickDig : public CSingleton<CBrickDig>
 {
 public:

@@ -36,6 +36,7 @@ class NamedMutex;
 // that every client process on the machine shares through one file. A
 // member of the core; the script functions the core registers reach it
 // through the singleton.
+// Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
 class CCarnival : public CSingleton<CCarnival>
 {
 public:

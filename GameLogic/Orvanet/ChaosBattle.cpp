@@ -181,7 +181,7 @@ void CChaosBattle::Init()
     m_pActorMgr = pCore->GetActorMgr();
     m_pGameMap = pCore->GetGameMap();
     if (m_pGameUI != nullptr)
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CChaosBattle");
     LoadImages();
 }
 

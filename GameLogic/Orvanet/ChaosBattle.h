@@ -23,6 +23,7 @@ struct stSlotTipCtx;
 // score lists, asks for the battle information every 5 seconds while the
 // player is on the battlefield, and draws the map and the lists. A member of
 // the core; its script functions reach it through the singleton.
+// Registrations: kLuaFunctions (ChaosBattle.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CChaosBattle : public CSingleton<CChaosBattle>
 {
 public:

@@ -14,6 +14,7 @@ struct stSlotTipCtx;
 // seven-day reward and the weekly recharge gift, five award items in dialog
 // 1930, and the welfare state passed on to the activity preview. A member of
 // the core; the core registers its script functions.
+// Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
 class CColorBall : public CSingleton<CColorBall>
 {
 public:

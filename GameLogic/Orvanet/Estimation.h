@@ -69,6 +69,7 @@ constexpr int kNameCount = 5;
 // the drawing of the cost, the cells, the tips and the boss pictures. The core creates it at init,
 // updates it first every frame and deletes it at release; script functions
 // reach it through the singleton.
+// Registrations: kLuaFunctions, kCallbacks (EstimationLua.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CEstimation : public CSingleton<CEstimation>
 {
 public:

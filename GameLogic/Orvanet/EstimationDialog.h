@@ -13,6 +13,7 @@ class IUIWindow;
 // box's six wheels (dialog 1038) and closing countdown (control 59).
 // Everything it draws belongs to the evaluation screen, which creates it at
 // the core's init, feeds its clock every frame and deletes it at release.
+// Registrations: none; CEstimation's callbacks have it draw.
 class CEstimationDialog : public CSingleton<CEstimationDialog>
 {
 public:

@@ -120,7 +120,7 @@ void CEstimationDialog::DrawCloseCountdown(IUIWindow* pSurface)
         return;
     stUIRect rect;
     pSurface->GetRect(rect);
-    pDisplay->SetTextOutline(1);
+    pDisplay->Operation71(1);
     pDisplay->DrawText(ClampToInt(int64_t{rect.x} + 46), ClampToInt(int64_t{rect.y} + 558), 450, 20,
                        m_bLayoutFlag ? s_szCountdownText : s_szCountdownLine, 12, 0, kWhite, 0);
 }

@@ -77,8 +77,8 @@ void CEstimation::RegisterLuaFunctions(int nModuleId)
         {31, &CEstimation::OnChestItemTip, 1674},
         {17, &CEstimation::OnDrawDialog, 1674},
     };
-    ::RegisterLuaFunctions(m_pGameUI, nModuleId, kLuaFunctions);
-    RegisterUICallbacks(m_pGameUI, nModuleId, kCallbacks);
+    ::RegisterLuaFunctions(m_pGameUI, nModuleId, kLuaFunctions, "CEstimation");
+    RegisterUICallbacks(m_pGameUI, nModuleId, kCallbacks, "CEstimation");
 }
 
 int CEstimation::LuaGetCurMapLevel(lua_State* L)

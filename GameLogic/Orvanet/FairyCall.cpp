@@ -89,7 +89,7 @@ void CFairyCall::Init()
         {"lua_UnLockMask", [](lua_State*) { return 0; }},  // the script's mask needs nothing from us
         {"lua_MakeBroadCast", lua_MakeBroadCast},
     };
-    RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+    RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CFairyCall");
     if (m_pDisplay != nullptr)
         m_pFrameImage = CreateIImageByPath(m_pDisplay, "res\\uires\\Activities\\FairySmelt\\图标框.gsa", 0, 0, 0);
     if (m_pResourceMgr != nullptr) {

@@ -31,6 +31,7 @@ struct stSlotTipCtx;
 // a row, the server answering each with a system tip), and a bar that
 // scrolls the other players' prize broadcasts, kept from one run to the next
 // in "./Config/Original/Fairy.db". A member of the core.
+// Registrations: kLuaFunctions (FairyCall.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CFairyCall : public CSingleton<CFairyCall>
 {
 public:

@@ -19,6 +19,7 @@ struct stCellDrawCtx;
 // member list and invitations, entering, the history, the rank list, the
 // settlement with its victory effect, the point award and the battle notices.
 // A member of the core, reached through it by the script functions.
+// Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
 class CFamilyBattle
 {
 public:

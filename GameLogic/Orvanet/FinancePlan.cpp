@@ -128,7 +128,7 @@ void CFinancePlan::Init()
     m_pFileSystem = pCore->GetFileSystem();
     if (m_pGameUI != nullptr) {
         m_pScript = m_pGameUI->GetScript();
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CFinancePlan");
     }
     ReadTimeKeys();
     LoadNews();

@@ -27,6 +27,7 @@ struct stCustomBufferItem;
 // Around it a rolling list of everybody's purchases, kept from one run of the
 // client to the next. A member of the core; its script functions reach it
 // through the singleton.
+// Registrations: kLuaFunctions (FinancePlan.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CFinancePlan : public CSingleton<CFinancePlan>
 {
 public:

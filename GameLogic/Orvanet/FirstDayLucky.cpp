@@ -68,7 +68,7 @@ void CFirstDayLucky::Init()
     m_pRemindSystem = pCore->GetRemindSystem();
     m_PrizeIds.clear();
     if (m_pGameUI != nullptr)
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CFirstDayLucky");
     LoadPrizeIds();
 }
 

@@ -18,6 +18,7 @@ struct stSlotTipCtx;
 // The first-day lucky draw: a ticket picked in the bag is used, a strip of
 // prize icons scrolls ever faster until the server names the prize, and the
 // strip stops on it. A member of the core.
+// Registrations: kLuaFunctions (FirstDayLucky.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CFirstDayLucky : public CSingleton<CFirstDayLucky>
 {
 public:

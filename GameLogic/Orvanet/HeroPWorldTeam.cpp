@@ -115,7 +115,7 @@ void CHeroPWorldTeam::Init()
     m_pActorMgr = pCore->GetActorMgr();
     m_pLoginMgr = pCore->GetLoginMgr();
     if (m_pGameUI != nullptr)
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CHeroPWorldTeam");
     for (int32_t& nLock : m_Locks)
         nLock = 0;
 }

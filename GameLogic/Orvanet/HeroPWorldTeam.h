@@ -16,6 +16,7 @@ struct stEvent;
 // pick and only in a hero team (team mode 2), asks the server to enter the
 // instance (message 43, request 15). A member of the core; its script
 // functions reach it through the core or the singleton.
+// Registrations: kLuaFunctions (HeroPWorldTeam.cpp).
 class CHeroPWorldTeam : public CSingleton<CHeroPWorldTeam>
 {
 public:

@@ -108,8 +108,8 @@ void CKoiShare::Init()
     m_pEffectMgr = pCore->GetEffectMgr();
     m_pItemLogic = pCore->GetItemLogic();
     if (m_pGameUI != nullptr) {
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
-        RegisterUICallbacks(m_pGameUI, pCore->GetId(), kUICallbacks);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CKoiShare");
+        RegisterUICallbacks(m_pGameUI, pCore->GetId(), kUICallbacks, "CKoiShare");
     }
     // An image of an earlier init is given back rather than lost.
     if (m_pEvening != nullptr)

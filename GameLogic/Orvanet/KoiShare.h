@@ -17,6 +17,7 @@ struct stItemClickCtx;
 // messenger; the koi the server reports as received reach the script; and on
 // the two activity maps, while the player carries status 3320, the evening
 // image lies over the screen. A member of the core, updated twice a frame.
+// Registrations: kLuaFunctions, kUICallbacks (KoiShare.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CKoiShare : public CSingleton<CKoiShare>
 {
 public:

@@ -198,8 +198,8 @@ void CMarriage::Init()
     m_pBosomBuddy = pCore->GetBosomBuddyUILogic();
     m_pNetSender = pCore->GetNetSender();
     if (m_pGameUI != nullptr) {
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
-        RegisterUICallbacks(m_pGameUI, pCore->GetId(), kItemCallbacks);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CMarriage");
+        RegisterUICallbacks(m_pGameUI, pCore->GetId(), kItemCallbacks, "CMarriage");
     }
     LoadHeads();
     BuildPlaceList();

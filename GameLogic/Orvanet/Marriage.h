@@ -39,6 +39,7 @@ struct stEvent;
 // today's weddings and the wedding car; the heads, the gender and head
 // change, the lovers' vote ranking and the marriage widgets. A member of the
 // core; its script functions and item callbacks reach it through the singleton.
+// Registrations: kLuaFunctions, kItemCallbacks (Marriage.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CMarriage : public CSingleton<CMarriage>
 {
 public:

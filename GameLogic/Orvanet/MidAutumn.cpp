@@ -43,7 +43,7 @@ const LuaFunctionRow kLuaFunctions[] = {
 void CMidAutumn::Init()
 {
     if (COrvanet* pCore = COrvanet::GetSingletonPtr())
-        m_pGameUI = pCore->RegisterMemberLuaFunctions(kLuaFunctions, std::size(kLuaFunctions));
+        m_pGameUI = pCore->RegisterMemberLuaFunctions(kLuaFunctions, std::size(kLuaFunctions), "CMidAutumn");
 }
 
 // Message 112, category 19: asks for the score. Only these ten bytes are

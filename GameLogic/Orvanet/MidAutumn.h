@@ -6,6 +6,7 @@ class IGameUI;
 
 // The mid-autumn score: the script asks for the player's score, the server's
 // answer goes back to it as UI event 619. A member of the core.
+// Registrations: kLuaFunctions (MidAutumn.cpp).
 class CMidAutumn : public CSingleton<CMidAutumn>
 {
 public:

@@ -118,7 +118,7 @@ void CMilkyDating::Init()
     COrvanet* pCore = COrvanet::GetSingletonPtr();
     if (pCore == nullptr)
         return;
-    m_pGameUI = pCore->RegisterMemberLuaFunctions(kLuaFunctions, std::size(kLuaFunctions));
+    m_pGameUI = pCore->RegisterMemberLuaFunctions(kLuaFunctions, std::size(kLuaFunctions), "CMilkyDating");
     LoadImages();
     if (m_pGameUI == nullptr)
         return;

@@ -13,6 +13,7 @@ struct stCellDrawCtx;
 // an evening image over the screen that follows the player, plays a
 // recurring star effect and twinkles a star field in widget 1860; the script
 // asks for the player's bean counts and sends picks. A member of the core.
+// Registrations: kLuaFunctions (MilkyDating.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CMilkyDating : public CSingleton<CMilkyDating>
 {
 public:

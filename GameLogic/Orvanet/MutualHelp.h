@@ -20,6 +20,7 @@ struct stSlotTipCtx;
 // player's level and an icon in widget 1583. The server tells the tasks'
 // states with category-23 replies. A member of the core; the core
 // registers its script functions.
+// Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
 class CMutualHelp : public CSingleton<CMutualHelp>
 {
 public:

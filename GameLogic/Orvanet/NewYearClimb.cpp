@@ -151,7 +151,7 @@ void CNewYearClimb::Init()
     if (m_pGameUI != nullptr && m_pDisplay != nullptr) {
         m_pRollImage = CreateIImageByPath(m_pDisplay, "Res/UIRes/Orvanet/NewYearFor2012/roll_change.gsa", 0, 0, 0);
         m_pRollResultImage = CreateIImageByPath(m_pDisplay, "Res/UIRes/Orvanet/NewYearFor2012/rollresult.gsa", 0, 0, 0);
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CNewYearClimb");
     }
     m_pNpcTable = pCore->GetRecordTable(kNpcTable, kNpcRecordSize);
     m_pQuizTable = pCore->GetRecordTable(kQuizTable, kQuizRecordSize);

@@ -15,6 +15,7 @@ struct stCustomBufferItem;
 // The New-Year climb: polls the climb state while the character stands on a
 // climbing stage, lets the die the server rolled fall and bounce to its
 // landing square, and runs the climb's quiz. A member of the core.
+// Registrations: kLuaFunctions (NewYearClimb.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CNewYearClimb : public CSingleton<CNewYearClimb>
 {
 public:

@@ -118,7 +118,7 @@ void CNewYearPray::Init()
         {"lua_SetNewYearPrayLuckdrawParam", lua_SetNewYearPrayLuckdrawParam},
         {"lua_StopPrayTree", lua_StopPrayTree},
     };
-    RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+    RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CNewYearPray");
     LoadCandidates();
 }
 

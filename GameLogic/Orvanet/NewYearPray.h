@@ -28,6 +28,7 @@ struct stSlotTipCtx;
 // named. The script drives the wheel's states and parameters; the component
 // lays the cells out, times the steps and shows the prayer ranking. A member
 // of the core.
+// Registrations: kLuaFunctions (NewYearPray.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CNewYearPray : public CSingleton<CNewYearPray>
 {
 public:

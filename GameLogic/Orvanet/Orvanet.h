@@ -103,10 +103,11 @@ struct LuaFunctionRow;
 // - OrvanetMessages.cpp: the routes of shared messages, by activity id,
 //   activity category, counter, family-battle operation and system tip;
 // - OrvanetCallbacks.cpp: the draw, control, tip, has-tip, number-input and
-//   message-box routes, and kUICallbacks for a widget or control the core does
-//   not register yet;
-// - OrvanetLua.cpp: the core's Lua tables, or the member's own rows
-//   registered from its Init under the core's module id;
+//   message-box routes, and kUICallbacks, each row naming its member, for a
+//   widget or control the core does not register yet;
+// - OrvanetLua.cpp: the core's Lua tables, each row naming its member, or the
+//   member's own rows registered from its Init under the core's module id
+//   with the member's class name; the member's header says which;
 // - Include/IOrvanet.h: the core's interface, for what others ask the core
 //   of the member (the chaos battle's score entries, the pulse training's
 //   state), and its override here.
@@ -188,9 +189,9 @@ public:
     // The general activity object; null outside init to release.
     CPWorldActivity* GetPWorldActivity() const { return m_pPWorldActivity; }
 
-    // Registers a member's script functions under the core's id; the UI
-    // module, or null (and nothing registered) without one.
-    IGameUI* RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount);
+    // Registers the script functions of the member named under the core's id;
+    // the UI module, or null (and nothing registered) without one.
+    IGameUI* RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount, const char* szMember);
 
     // The numbered data table, or null without a data-table module or when
     // its records are shorter than the nReadSize bytes the caller reads.

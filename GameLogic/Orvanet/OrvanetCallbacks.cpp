@@ -312,37 +312,74 @@ const BoxRoute kBoxRoutes[] = {
     {0, nullptr},
 };
 
+// Whose widget, control or container each row below is for, for a host that
+// lists the rows by member: the core's own where it draws or asks several.
+constexpr char kCore[] = "COrvanet";
+constexpr char kAnniversaryAct[] = "CAnniversaryAct";
+constexpr char kBrickDig[] = "CBrickDig";
+constexpr char kCarnival[] = "CCarnival";
+constexpr char kChaosBattle[] = "CChaosBattle";
+constexpr char kColorBall[] = "CColorBall";
+constexpr char kEstimation[] = "CEstimation";
+constexpr char kFairyCall[] = "CFairyCall";
+constexpr char kFamilyBattle[] = "CFamilyBattle";
+constexpr char kFinancePlan[] = "CFinancePlan";
+constexpr char kFirstDayLucky[] = "CFirstDayLucky";
+constexpr char kKoiShare[] = "CKoiShare";
+constexpr char kMarriage[] = "CMarriage";
+constexpr char kMilkyDating[] = "CMilkyDating";
+constexpr char kMutualHelp[] = "CMutualHelp";
+constexpr char kNewYearClimb[] = "CNewYearClimb";
+constexpr char kNewYearPray[] = "CNewYearPray";
+constexpr char kPVPMatch[] = "CPVPMatch";
+constexpr char kPWorldActivity[] = "CPWorldActivity";
+constexpr char kPulseTrain[] = "CPulseTrain";
+constexpr char kRechargeLuckyDraw[] = "CRechargeLuckyDraw";
+constexpr char kSchoolActivity[] = "CSchoolActivity";
+
 // The host calls each kind for these widget, control or container ids (0: all).
 const UICallbackRow kUICallbacks[] = {
-    {31, &COrvanet::GetSlotTip, 0},
-    {10, &COrvanet::HasSlotTip, 0},
-    {22, &COrvanet::OnCustomControl, 71},  {22, &COrvanet::OnCustomControl, 91},  {22, &COrvanet::OnCustomControl, 92},
-    {22, &COrvanet::OnCustomControl, 93},  {22, &COrvanet::OnCustomControl, 36},  {22, &COrvanet::OnCustomControl, 37},
-    {22, &COrvanet::OnCustomControl, 59},  {22, &COrvanet::OnCustomControl, 60},  {22, &COrvanet::OnCustomControl, 61},
-    {22, &COrvanet::OnCustomControl, 62},  {22, &COrvanet::OnCustomControl, 63},  {22, &COrvanet::OnCustomControl, 64},
-    {22, &COrvanet::OnCustomControl, 65},  {22, &COrvanet::OnCustomControl, 78},  {22, &COrvanet::OnCustomControl, 99},
-    {22, &COrvanet::OnCustomControl, 100}, {22, &COrvanet::OnCustomControl, 107}, {22, &COrvanet::OnCustomControl, 108},
-    {22, &COrvanet::OnCustomControl, 111}, {22, &COrvanet::OnCustomControl, 112}, {22, &COrvanet::OnCustomControl, 116},
-    {17, &COrvanet::OnDrawDialog, 1536}, {17, &COrvanet::OnDrawDialog, 1537}, {17, &COrvanet::OnDrawDialog, 1538},
-    {17, &COrvanet::OnDrawDialog, 1539}, {17, &COrvanet::OnDrawDialog, 1551}, {17, &COrvanet::OnDrawDialog, 1552},
-    {17, &COrvanet::OnDrawDialog, 1053}, {17, &COrvanet::OnDrawDialog, 1651}, {17, &COrvanet::OnDrawDialog, 1656},
-    {17, &COrvanet::OnDrawDialog, 1657}, {17, &COrvanet::OnDrawDialog, 1658}, {17, &COrvanet::OnDrawDialog, 1665},
-    {17, &COrvanet::OnDrawDialog, 1666}, {17, &COrvanet::OnDrawDialog, 1670}, {17, &COrvanet::OnDrawDialog, 1675},
-    {17, &COrvanet::OnDrawDialog, 1676}, {17, &COrvanet::OnDrawDialog, 1672}, {17, &COrvanet::OnDrawDialog, 1673},
-    {17, &COrvanet::OnDrawDialog, 1653}, {17, &COrvanet::OnDrawDialog, 1654}, {17, &COrvanet::OnDrawDialog, 1655},
-    {17, &COrvanet::OnDrawDialog, 1671}, {17, &COrvanet::OnDrawDialog, 1861}, {17, &COrvanet::OnDrawDialog, 1862},
-    {17, &COrvanet::OnDrawDialog, 1901}, {17, &COrvanet::OnDrawDialog, 1680}, {17, &COrvanet::OnDrawDialog, 1682},
-    {17, &COrvanet::OnDrawDialog, 1683}, {17, &COrvanet::OnDrawDialog, 1684}, {17, &COrvanet::OnDrawDialog, 1580},
-    {17, &COrvanet::OnDrawDialog, 1582}, {17, &COrvanet::OnDrawDialog, 1581}, {17, &COrvanet::OnDrawDialog, 1685},
-    {17, &COrvanet::OnDrawDialog, 1860}, {17, &COrvanet::OnDrawDialog, 1920}, {17, &COrvanet::OnDrawDialog, 1921},
-    {17, &COrvanet::OnDrawDialog, 1922}, {17, &COrvanet::OnDrawDialog, 1923}, {17, &COrvanet::OnDrawDialog, 1686},
-    {17, &COrvanet::OnDrawDialog, 1687}, {17, &COrvanet::OnDrawDialog, 1930}, {17, &COrvanet::OnDrawDialog, 1943},
-    {17, &COrvanet::OnDrawDialog, 1583}, {17, &COrvanet::OnDrawDialog, 1942}, {17, &COrvanet::OnDrawDialog, 1586},
-    {17, &COrvanet::OnDrawDialog, 1944}, {17, &COrvanet::OnDrawDialog, 1946}, {17, &COrvanet::OnDrawDialog, 1945},
-    {33, &COrvanet::OnMsgBoxAnswer, 0},
-    {34, &COrvanet::OnNumberInput, 0},
-    {15, &COrvanet::OnItemClick, 36}, {15, &COrvanet::OnItemClick, 1}, {15, &COrvanet::OnItemClick, 2},
-    {15, &COrvanet::OnItemClick, 68},
+    {31, &COrvanet::GetSlotTip, 0, kCore},
+    {10, &COrvanet::HasSlotTip, 0, kCore},
+    {22, &COrvanet::OnCustomControl, 71, kPWorldActivity},  {22, &COrvanet::OnCustomControl, 91, kPWorldActivity},
+    {22, &COrvanet::OnCustomControl, 92, kPWorldActivity},  {22, &COrvanet::OnCustomControl, 93, kPWorldActivity},
+    {22, &COrvanet::OnCustomControl, 36, kEstimation},      {22, &COrvanet::OnCustomControl, 37, kEstimation},
+    {22, &COrvanet::OnCustomControl, 59, kEstimation},      {22, &COrvanet::OnCustomControl, 60, kEstimation},
+    {22, &COrvanet::OnCustomControl, 61, kEstimation},      {22, &COrvanet::OnCustomControl, 62, kEstimation},
+    {22, &COrvanet::OnCustomControl, 63, kEstimation},      {22, &COrvanet::OnCustomControl, 64, kEstimation},
+    {22, &COrvanet::OnCustomControl, 65, kEstimation},      {22, &COrvanet::OnCustomControl, 78, kPWorldActivity},
+    {22, &COrvanet::OnCustomControl, 99, kNewYearClimb},    {22, &COrvanet::OnCustomControl, 100, kNewYearClimb},
+    {22, &COrvanet::OnCustomControl, 107, kFinancePlan},    {22, &COrvanet::OnCustomControl, 108, kFinancePlan},
+    {22, &COrvanet::OnCustomControl, 111, kCarnival},       {22, &COrvanet::OnCustomControl, 112, kCarnival},
+    {22, &COrvanet::OnCustomControl, 116, kCore},
+    {17, &COrvanet::OnDrawDialog, 1536, kPWorldActivity},     {17, &COrvanet::OnDrawDialog, 1537, kPWorldActivity},
+    {17, &COrvanet::OnDrawDialog, 1538, kPWorldActivity},     {17, &COrvanet::OnDrawDialog, 1539, kPWorldActivity},
+    {17, &COrvanet::OnDrawDialog, 1551, kFamilyBattle},       {17, &COrvanet::OnDrawDialog, 1552, kFamilyBattle},
+    {17, &COrvanet::OnDrawDialog, 1053, kFamilyBattle},       {17, &COrvanet::OnDrawDialog, 1651, kFamilyBattle},
+    {17, &COrvanet::OnDrawDialog, 1656, kMarriage},           {17, &COrvanet::OnDrawDialog, 1657, kMarriage},
+    {17, &COrvanet::OnDrawDialog, 1658, kMarriage},           {17, &COrvanet::OnDrawDialog, 1665, kPWorldActivity},
+    {17, &COrvanet::OnDrawDialog, 1666, kPWorldActivity},     {17, &COrvanet::OnDrawDialog, 1670, kMarriage},
+    {17, &COrvanet::OnDrawDialog, 1675, kMarriage},           {17, &COrvanet::OnDrawDialog, 1676, kMarriage},
+    {17, &COrvanet::OnDrawDialog, 1672, kPWorldActivity},     {17, &COrvanet::OnDrawDialog, 1673, kMarriage},
+    {17, &COrvanet::OnDrawDialog, 1653, kPWorldActivity},     {17, &COrvanet::OnDrawDialog, 1654, kPWorldActivity},
+    {17, &COrvanet::OnDrawDialog, 1655, kPWorldActivity},     {17, &COrvanet::OnDrawDialog, 1671, kFirstDayLucky},
+    {17, &COrvanet::OnDrawDialog, 1861, kFairyCall},          {17, &COrvanet::OnDrawDialog, 1862, kFairyCall},
+    {17, &COrvanet::OnDrawDialog, 1901, kFairyCall},          {17, &COrvanet::OnDrawDialog, 1680, kNewYearPray},
+    {17, &COrvanet::OnDrawDialog, 1682, kRechargeLuckyDraw},  {17, &COrvanet::OnDrawDialog, 1683, kNewYearPray},
+    {17, &COrvanet::OnDrawDialog, 1684, kCarnival},           {17, &COrvanet::OnDrawDialog, 1580, kCarnival},
+    {17, &COrvanet::OnDrawDialog, 1582, kCarnival},           {17, &COrvanet::OnDrawDialog, 1581, kCarnival},
+    {17, &COrvanet::OnDrawDialog, 1685, kPVPMatch},           {17, &COrvanet::OnDrawDialog, 1860, kMilkyDating},
+    {17, &COrvanet::OnDrawDialog, 1920, kChaosBattle},        {17, &COrvanet::OnDrawDialog, 1921, kChaosBattle},
+    {17, &COrvanet::OnDrawDialog, 1922, kChaosBattle},        {17, &COrvanet::OnDrawDialog, 1923, kChaosBattle},
+    {17, &COrvanet::OnDrawDialog, 1686, kFinancePlan},        {17, &COrvanet::OnDrawDialog, 1687, kFinancePlan},
+    {17, &COrvanet::OnDrawDialog, 1930, kColorBall},          {17, &COrvanet::OnDrawDialog, 1943, kSchoolActivity},
+    {17, &COrvanet::OnDrawDialog, 1583, kMutualHelp},         {17, &COrvanet::OnDrawDialog, 1942, kAnniversaryAct},
+    {17, &COrvanet::OnDrawDialog, 1586, kCore},               {17, &COrvanet::OnDrawDialog, 1944, kBrickDig},
+    {17, &COrvanet::OnDrawDialog, 1946, kBrickDig},           {17, &COrvanet::OnDrawDialog, 1945, kBrickDig},
+    {33, &COrvanet::OnMsgBoxAnswer, 0, kCore},
+    {34, &COrvanet::OnNumberInput, 0, kCore},
+    {15, &COrvanet::OnItemClick, 36, kPulseTrain},  {15, &COrvanet::OnItemClick, 1, kCore},
+    {15, &COrvanet::OnItemClick, 2, kKoiShare},     {15, &COrvanet::OnItemClick, 68, kKoiShare},
 };
 }  // namespace
 

@@ -25,6 +25,15 @@ constexpr int kTipRoleNotFound = 54142;
 constexpr int kMapGroupNoInstance = 4012;
 constexpr size_t kMapRecordFlag = 35;
 
+// The members the rows below belong to, for a host that lists them by member.
+constexpr char kCore[] = "COrvanet";
+constexpr char kColorBall[] = "CColorBall";
+constexpr char kCarnival[] = "CCarnival";
+constexpr char kMutualHelp[] = "CMutualHelp";
+constexpr char kAnniversaryAct[] = "CAnniversaryAct";
+constexpr char kPWorldActivity[] = "CPWorldActivity";
+constexpr char kFamilyBattle[] = "CFamilyBattle";
+
 // The map group of the current map; -1 without an actor manager.
 int CurMapGroup(const COrvanet& core)
 {
@@ -316,78 +325,78 @@ void COrvanet::RegisterScriptFunctions()
     if (m_pGameUI == nullptr)
         return;
     const LuaFunctionRow kLuaFunctions[] = {
-        {DECODED("lua_GetCurMapFlags"), lua_GetCurMapFlags},
-        {DECODED("lua_Estimation_GetLevelValue"), lua_Estimation_GetLevelValue},
-        {DECODED("lua_SendActivityQuery8"), lua_SendActivityQuery8},
-        {DECODED("lua_SendActivityQuery10"), lua_SendActivityQuery10},
-        {DECODED("lua_GetActivityGainB"), lua_GetActivityGainB},
-        {DECODED("lua_GetActivityGainA"), lua_GetActivityGainA},
-        {"AllowReviveTeammate", AllowReviveTeammate},
-        {"IsInGuildWar", IsInGuildWar},
-        {"IsFoolsDay", IsFoolsDay},
-        {"lua_GetCurCommDate", lua_GetCurCommDate},
-        {"lua_Light", LuaMember<CColorBall, &CColorBall::ScriptLight>},
-        {"lua_OnShowHappy7Dlg", LuaMember<CColorBall, &CColorBall::ScriptShowDialog>},
-        {"lua_GetHappy7Award", LuaMember<CColorBall, &CColorBall::ScriptGetAward>},
-        {"lua_UpdateHappy7WelfareStat", LuaMember<CColorBall, &CColorBall::ScriptUpdateWelfareState>},
-        {"lua_BuyRechargeShopItem", CCarnival::lua_BuyRechargeShopItem},
-        {"lua_ChosePKType", CCarnival::lua_ChosePKType},
-        {"lua_CarnivalInviteReply", CCarnival::lua_CarnivalInviteReply},
-        {"lua_CarnivalCheat", CCarnival::lua_CarnivalCheat},
-        {"lua_GetMutualHelpItemInfo", LuaMember<CMutualHelp, &CMutualHelp::ScriptGetItemInfo>},
-        {"lua_IssueTask", LuaMember<CMutualHelp, &CMutualHelp::ScriptIssueTask>},
-        {"lua_RefreshTaskInfo", LuaMember<CMutualHelp, &CMutualHelp::ScriptRefreshTaskInfo>},
-        {"lua_TakeMutualHelpTask", LuaMember<CMutualHelp, &CMutualHelp::ScriptTakeTask>},
-        {"lua_RefreshPointsInfo", CCarnival::lua_RefreshPointsInfo},
-        {"lua_PKAgain", CCarnival::lua_PKAgain},
-        {"lua_GetLingLi", CCarnival::lua_GetLingLi},
-        {"lua_InitItemPos", CAnniversaryAct::LuaInitItemPos},
-        {"lua_BeginMind", CAnniversaryAct::LuaBeginMind},
-        {"lua_ShowSkillMind", CAnniversaryAct::LuaShowSkillMind},
-        {"lua_QueryAwards", CAnniversaryAct::LuaQueryAwards},
-        {"lua_GetButtonStat", CAnniversaryAct::LuaGetButtonStat},
-        {"lua_GetSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetSofaRoomInfo>},
-        {"lua_ReqSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::RequestSofaRooms>},
-        {"lua_EnterRoom", LuaMember<CPWorldActivity, &CPWorldActivity::RequestEnterRoom>},
-        {"lua_UpdateStageInfo", LuaMember<CPWorldActivity, &CPWorldActivity::UpdateStageInfo>},
-        {"lua_SelectRoomOwner", LuaMember<CPWorldActivity, &CPWorldActivity::SelectRoomOwner>},
-        {"lua_GetMultiDargonInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetMultiDragonInfo>},
-        {"lua_GetMessageNum", lua_GetMessageNum},
-        {"lua_SendCustomizeMessage", lua_SendCustomizeMessage},
-        {"lua_EndReceiveMessage", lua_EndReceiveMessage},
-        {"lua_SetFamilyBattleListChose", FamilyBattleCallWith<&CFamilyBattle::SetListChose>},
-        {"lua_SetFamilyBattleFilter", FamilyBattleCallWith<&CFamilyBattle::SetFilter>},
-        {"lua_InitFamilyBattleFilter", FamilyBattleCall<&CFamilyBattle::InitFilter>},
-        {"lua_SendFamilyBattleInvite", FamilyBattleCall<&CFamilyBattle::SendInvite>},
-        {"lua_ClearFamilyBattleInvite", FamilyBattleCall<&CFamilyBattle::ClearInvite>},
-        {"lua_SortInviteList", FamilyBattleCallWith<&CFamilyBattle::SortInviteList>},
-        {"lua_RefreshRoleList", FamilyBattleCall<&CFamilyBattle::RefreshRoleList>},
-        {"lua_EnterFamilyBattle", FamilyBattleCall<&CFamilyBattle::EnterFamilyBattle>},
-        {"lua_AskForRankList", FamilyBattleCall<&CFamilyBattle::AskForRankList>},
-        {"lua_AskForHistoryList", FamilyBattleCall<&CFamilyBattle::AskForHistoryList>},
-        {"lua_ShowHistoryList", FamilyBattleCall<&CFamilyBattle::ShowHistoryList>},
-        {"lua_AskForHistoryInfo", FamilyBattleCall<&CFamilyBattle::AskForHistoryInfo>},
-        {"lua_ShowPointAward", FamilyBattleCall<&CFamilyBattle::ShowPointAward>},
-        {"lua_ShowDifficult", FamilyBattleCallWith<&CFamilyBattle::ShowDifficult>},
-        {"lua_AskForOtherHistory", FamilyBattleCallWith<&CFamilyBattle::AskForOtherHistory>},
-        {"SC_GetDiyanReport", SC_GetDiyanReport},
-        {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque},
-        {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip},
-        {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList},
-        {"lua_GetCurCamp", lua_GetCurCamp},
-        {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp},
-        {"lua_ResetVer", FamilyBattleCall<&CFamilyBattle::ResetVer>},
+        {DECODED("lua_GetCurMapFlags"), lua_GetCurMapFlags, kCore},
+        {DECODED("lua_Estimation_GetLevelValue"), lua_Estimation_GetLevelValue, kCore},
+        {DECODED("lua_SendActivityQuery8"), lua_SendActivityQuery8, kCore},
+        {DECODED("lua_SendActivityQuery10"), lua_SendActivityQuery10, kCore},
+        {DECODED("lua_GetActivityGainB"), lua_GetActivityGainB, kCore},
+        {DECODED("lua_GetActivityGainA"), lua_GetActivityGainA, kCore},
+        {"AllowReviveTeammate", AllowReviveTeammate, kCore},
+        {"IsInGuildWar", IsInGuildWar, kCore},
+        {"IsFoolsDay", IsFoolsDay, kCore},
+        {"lua_GetCurCommDate", lua_GetCurCommDate, kCore},
+        {"lua_Light", LuaMember<CColorBall, &CColorBall::ScriptLight>, kColorBall},
+        {"lua_OnShowHappy7Dlg", LuaMember<CColorBall, &CColorBall::ScriptShowDialog>, kColorBall},
+        {"lua_GetHappy7Award", LuaMember<CColorBall, &CColorBall::ScriptGetAward>, kColorBall},
+        {"lua_UpdateHappy7WelfareStat", LuaMember<CColorBall, &CColorBall::ScriptUpdateWelfareState>, kColorBall},
+        {"lua_BuyRechargeShopItem", CCarnival::lua_BuyRechargeShopItem, kCarnival},
+        {"lua_ChosePKType", CCarnival::lua_ChosePKType, kCarnival},
+        {"lua_CarnivalInviteReply", CCarnival::lua_CarnivalInviteReply, kCarnival},
+        {"lua_CarnivalCheat", CCarnival::lua_CarnivalCheat, kCarnival},
+        {"lua_GetMutualHelpItemInfo", LuaMember<CMutualHelp, &CMutualHelp::ScriptGetItemInfo>, kMutualHelp},
+        {"lua_IssueTask", LuaMember<CMutualHelp, &CMutualHelp::ScriptIssueTask>, kMutualHelp},
+        {"lua_RefreshTaskInfo", LuaMember<CMutualHelp, &CMutualHelp::ScriptRefreshTaskInfo>, kMutualHelp},
+        {"lua_TakeMutualHelpTask", LuaMember<CMutualHelp, &CMutualHelp::ScriptTakeTask>, kMutualHelp},
+        {"lua_RefreshPointsInfo", CCarnival::lua_RefreshPointsInfo, kCarnival},
+        {"lua_PKAgain", CCarnival::lua_PKAgain, kCarnival},
+        {"lua_GetLingLi", CCarnival::lua_GetLingLi, kCarnival},
+        {"lua_InitItemPos", CAnniversaryAct::LuaInitItemPos, kAnniversaryAct},
+        {"lua_BeginMind", CAnniversaryAct::LuaBeginMind, kAnniversaryAct},
+        {"lua_ShowSkillMind", CAnniversaryAct::LuaShowSkillMind, kAnniversaryAct},
+        {"lua_QueryAwards", CAnniversaryAct::LuaQueryAwards, kAnniversaryAct},
+        {"lua_GetButtonStat", CAnniversaryAct::LuaGetButtonStat, kAnniversaryAct},
+        {"lua_GetSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetSofaRoomInfo>, kPWorldActivity},
+        {"lua_ReqSofaRoomInfo", LuaMember<CPWorldActivity, &CPWorldActivity::RequestSofaRooms>, kPWorldActivity},
+        {"lua_EnterRoom", LuaMember<CPWorldActivity, &CPWorldActivity::RequestEnterRoom>, kPWorldActivity},
+        {"lua_UpdateStageInfo", LuaMember<CPWorldActivity, &CPWorldActivity::UpdateStageInfo>, kPWorldActivity},
+        {"lua_SelectRoomOwner", LuaMember<CPWorldActivity, &CPWorldActivity::SelectRoomOwner>, kPWorldActivity},
+        {"lua_GetMultiDargonInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetMultiDragonInfo>, kPWorldActivity},
+        {"lua_GetMessageNum", lua_GetMessageNum, kCore},
+        {"lua_SendCustomizeMessage", lua_SendCustomizeMessage, kCore},
+        {"lua_EndReceiveMessage", lua_EndReceiveMessage, kCore},
+        {"lua_SetFamilyBattleListChose", FamilyBattleCallWith<&CFamilyBattle::SetListChose>, kFamilyBattle},
+        {"lua_SetFamilyBattleFilter", FamilyBattleCallWith<&CFamilyBattle::SetFilter>, kFamilyBattle},
+        {"lua_InitFamilyBattleFilter", FamilyBattleCall<&CFamilyBattle::InitFilter>, kFamilyBattle},
+        {"lua_SendFamilyBattleInvite", FamilyBattleCall<&CFamilyBattle::SendInvite>, kFamilyBattle},
+        {"lua_ClearFamilyBattleInvite", FamilyBattleCall<&CFamilyBattle::ClearInvite>, kFamilyBattle},
+        {"lua_SortInviteList", FamilyBattleCallWith<&CFamilyBattle::SortInviteList>, kFamilyBattle},
+        {"lua_RefreshRoleList", FamilyBattleCall<&CFamilyBattle::RefreshRoleList>, kFamilyBattle},
+        {"lua_EnterFamilyBattle", FamilyBattleCall<&CFamilyBattle::EnterFamilyBattle>, kFamilyBattle},
+        {"lua_AskForRankList", FamilyBattleCall<&CFamilyBattle::AskForRankList>, kFamilyBattle},
+        {"lua_AskForHistoryList", FamilyBattleCall<&CFamilyBattle::AskForHistoryList>, kFamilyBattle},
+        {"lua_ShowHistoryList", FamilyBattleCall<&CFamilyBattle::ShowHistoryList>, kFamilyBattle},
+        {"lua_AskForHistoryInfo", FamilyBattleCall<&CFamilyBattle::AskForHistoryInfo>, kFamilyBattle},
+        {"lua_ShowPointAward", FamilyBattleCall<&CFamilyBattle::ShowPointAward>, kFamilyBattle},
+        {"lua_ShowDifficult", FamilyBattleCallWith<&CFamilyBattle::ShowDifficult>, kFamilyBattle},
+        {"lua_AskForOtherHistory", FamilyBattleCallWith<&CFamilyBattle::AskForOtherHistory>, kFamilyBattle},
+        {"SC_GetDiyanReport", SC_GetDiyanReport, kCore},
+        {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque, kCore},
+        {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip, kCore},
+        {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList, kCore},
+        {"lua_GetCurCamp", lua_GetCurCamp, kCore},
+        {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp, kCore},
+        {"lua_ResetVer", FamilyBattleCall<&CFamilyBattle::ResetVer>, kFamilyBattle},
     };
     const LuaFunctionRow kLateLuaFunctions[] = {
-        {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer},
+        {"lua_PWorld_ReSetPWorldTimer", lua_PWorld_ReSetPWorldTimer, kCore},
     };
     RegisterLuaFunctions(m_pGameUI, GetId(), kLuaFunctions);
     RegisterUICallbacks();
     RegisterLuaFunctions(m_pGameUI, GetId(), kLateLuaFunctions);
 }
 
-IGameUI* COrvanet::RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount)
+IGameUI* COrvanet::RegisterMemberLuaFunctions(const LuaFunctionRow* pRows, size_t nCount, const char* szMember)
 {
-    RegisterLuaFunctions(m_pGameUI, GetId(), pRows, nCount);
+    RegisterLuaFunctions(m_pGameUI, GetId(), pRows, nCount, szMember);
     return m_pGameUI;
 }

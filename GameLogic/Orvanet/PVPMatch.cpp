@@ -162,7 +162,7 @@ bool CPVPMatch::Init(IKernel* pKernel)
     m_pKernel = pKernel;
     if (!LookUpHostModules(pKernel))
         return false;
-    RegisterLuaFunctions(m_pGameUI, 0, kLuaFunctions);
+    RegisterLuaFunctions(m_pGameUI, 0, kLuaFunctions, "CPVPMatch");
     return true;
 }
 

@@ -43,6 +43,7 @@ constexpr size_t kZone = 44;       // in an entry: i8, the zone code
 // all over message 49. A member of the core that finds its own host modules;
 // its script functions reach it through the pointer its constructor leaves
 // and stay registered (under module id 0) after the core is gone.
+// Registrations: kLuaFunctions (PVPMatch.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CPVPMatch
 {
 public:

@@ -51,6 +51,7 @@ constexpr size_t kFourthCamp = 319;   // i32: the fourth side's camp
 // creates it at init after the evaluation screen, deletes it at release and
 // hands it every activity reply no member claims; script functions reach it
 // through the singleton or through the core.
+// Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
 class CPWorldActivity : public CSingleton<CPWorldActivity>
 {
 public:

@@ -29,6 +29,7 @@ struct lua_State;
 // this member asks for them, stores what comes back, animates each new star
 // and tells the UI scripts. A member of the core; its script functions reach
 // it through the singleton.
+// Registrations: kLuaFunctions (PulseTrainLua.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CPulseTrain : public CSingleton<CPulseTrain>
 {
 public:

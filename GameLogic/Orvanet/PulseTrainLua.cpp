@@ -325,7 +325,7 @@ const LuaFunctionRow kLuaFunctions[] = {
 
 void RegisterPulseTrainLuaFunctions(IGameUI* pGameUI, int nModuleId)
 {
-    RegisterLuaFunctions(pGameUI, nModuleId, kLuaFunctions);
+    RegisterLuaFunctions(pGameUI, nModuleId, kLuaFunctions, "CPulseTrain");
 }
 
 std::optional<CPulseTrain::stPulseStar> CPulseTrain::StarAt(int nPageId, int nPosition)

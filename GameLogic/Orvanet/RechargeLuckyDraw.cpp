@@ -98,7 +98,7 @@ void CRechargeLuckyDraw::Init()
         }
     }
     if (m_pGameUI != nullptr)
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CRechargeLuckyDraw");
 }
 
 void CRechargeLuckyDraw::Release()

@@ -15,6 +15,7 @@ struct stCellDrawCtx;
 // The recharge lucky draw: a wheel that pays back a share of recharged gold.
 // The server sends the draw history and the spin results; the dialog lists
 // the history and loops two effects over the wheel. A member of the core.
+// Registrations: kLuaFunctions (RechargeLuckyDraw.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CRechargeLuckyDraw : public CSingleton<CRechargeLuckyDraw>
 {
 public:

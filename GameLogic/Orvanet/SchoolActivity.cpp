@@ -117,8 +117,8 @@ void CSchoolActivity::Init()
     m_pEffectMgr = pCore->GetEffectMgr();
     m_pScript = pCore->GetScript();
     if (m_pGameUI != nullptr) {
-        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions);
-        RegisterUICallbacks(m_pGameUI, pCore->GetId(), kUICallbacks);
+        RegisterLuaFunctions(m_pGameUI, pCore->GetId(), kLuaFunctions, "CSchoolActivity");
+        RegisterUICallbacks(m_pGameUI, pCore->GetId(), kUICallbacks, "CSchoolActivity");
     }
     for (int& nTimes : m_TimesDone)
         nTimes = 0;

@@ -15,6 +15,7 @@ struct stSlotTipCtx;
 // The school activity's daily vibrancy board (activity 132): seventeen daily
 // activities with their vibrancy, the player's total and online time, and six
 // awards in dialog 1943 claimed by clicking them. A member of the core.
+// Registrations: kLuaFunctions, kUICallbacks (SchoolActivity.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
 class CSchoolActivity : public CSingleton<CSchoolActivity>
 {
 public:

@@ -15,6 +15,7 @@ class ISync;
 // the server sends and a value worked out from that state and the player's
 // level. A short absence does not lose the total: it is kept per character
 // in a file with a time stamp and taken up again on the way back in.
+// Registrations: none.
 class CSpringAct : public CSingleton<CSpringAct>
 {
 public:

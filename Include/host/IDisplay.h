@@ -26,8 +26,8 @@ public:
     virtual void SetRotation(float fDegrees) = 0;
     // Draw frame nFrame of the image file at the path with its top-left corner at (x, y), tinted with a colour 0xAARRGGBB.
     virtual void DrawImageFile(const char* szPath, int nX, int nY, int nFrame, uint32_t uColor, int nFlags) = 0;
-    // Outline the following texts (1) or not (0).
-    virtual void SetTextOutline(int nOn) = 0;
+    // An operation whose meaning is the host's; the lottery countdown calls it with 1 before its text.
+    virtual void Operation71(int nValue) = 0;
     // True when the display keeps the image file at its own size: an icon that fills its cell.
     virtual bool IsFullSizeImage(const char* szPath) = 0;
 };

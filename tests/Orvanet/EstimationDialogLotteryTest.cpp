@@ -91,10 +91,20 @@ TEST_F(EstimationDialogLotteryTest, TheCountdownLineCountsDownFiveMinutesFromThe
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].strText, step.szLine);
         EXPECT_EQ(std::vector<int>({texts[0].nX, texts[0].nY, texts[0].nWidth, texts[0].nHeight, texts[0].nFontSize,
-                                    texts[0].nAlign, texts[0].nOutline}),
-                  std::vector<int>({146, 568, 450, 20, 12, 0, 1}));
+                                    texts[0].nAlign}),
+                  std::vector<int>({146, 568, 450, 20, 12, 0}));
         EXPECT_EQ(texts[0].uColor, 0xFFFFFFFFu);
     }
+
+    // Display operation 71 with 1 comes right before the text, which is drawn as any other.
+    std::vector<std::string> shown;
+    host.recorder.drawSink = [&](const std::string& strLine) { shown.push_back(strLine); };
+    PaintCountdown();
+    host.recorder.drawSink = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "draw DisplayOp 71 1",
+                         "draw DrawText \"剩余免费抽奖2次，59秒之后将关闭抽奖框！\" 146,568 450 20 12 0 0xffffffff 0",
+                     }));
 
     // With the evaluation mode's layout only the time shows.
     Open(true);

@@ -75,3 +75,27 @@ TEST(RegistrationTest, UICallbacksAreRegisteredInTableOrderWithKindAndFilter)
     RegisterUICallbacks(nullptr, 6, kRows);
     EXPECT_EQ(callbacks.size(), 3u);
 }
+
+// The host hears of each row's member with the row: the row's own, else the
+// one its table was registered with; a table without either names none.
+TEST(RegistrationTest, ARowsMemberOrElseItsTablesReachesTheHostWithTheRow)
+{
+    SimHost host;
+    const LuaFunctionRow kLua[] = {{"lua_First", lua_First}, {"lua_Second", lua_Second, "CSecond"}};
+    const UICallbackRow kCallbacks[] = {{17, OnDraw, 1944}, {10, OnTip, 0, "CTip"}};
+    const LuaFunctionRow kOwnLua[] = {{"lua_Own", lua_First}};
+    const UICallbackRow kOwnCallbacks[] = {{13, OnDraw, 0}};
+    RegisterLuaFunctions(&host.gameUI, 2, kLua, "CTable");
+    RegisterUICallbacks(&host.gameUI, 2, kCallbacks, "CTable");
+    RegisterLuaFunctions(&host.gameUI, 3, kOwnLua);
+    RegisterUICallbacks(&host.gameUI, 3, kOwnCallbacks);
+
+    const auto MemberText = [](const char* szMember) { return std::string(szMember ? szMember : "none"); };
+    std::vector<std::string> members;
+    for (const SimGameUI::LuaFunction& function : host.gameUI.LuaFunctions())
+        members.push_back(function.strName + " " + MemberText(function.szMember));
+    for (const SimGameUI::Callback& callback : host.gameUI.Callbacks())
+        members.push_back(std::to_string(callback.nFilter) + " " + MemberText(callback.szMember));
+    EXPECT_EQ(members, (std::vector<std::string>{"lua_First CTable", "lua_Second CSecond", "lua_Own none", "1944 CTable",
+                                                 "0 CTip", "0 none"}));
+}

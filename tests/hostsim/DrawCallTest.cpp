@@ -55,6 +55,7 @@ TEST_F(DrawCallTest, EveryDrawingCallGivesADrawLineWithItsArgumentsInCallOrderWh
         {[&] { host.display.DrawLine(1, 2, 300, 400, 0xff123456); }, "draw DrawLine 1,2 300,400 0xff123456"},
         {[&] { host.display.DrawImageFile("fx/star.gsa", 7, 8, 9, 0xffffff00, 2); },
          "draw DrawImageFile fx/star.gsa 7,8 9 0xffffff00 2"},
+        {[&] { host.display.Operation71(1); }, "draw DisplayOp 71 1"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szLine);
@@ -100,6 +101,7 @@ TEST_F(DrawCallTest, HostObjectsDrawsGiveALineWithTheObjectAndTheCallsArguments)
         {[&] { pIcon->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); }, "draw DrawIcon item 7005 10,20 36 40 0 5 1583 1 0 0 -2"},
         {[&] { pIcon->DrawIcon(nullptr, 0, 0, 0, 0, 0, 0, 0); }, "draw DrawIcon item 7005 null 0 0 0 0 0 0 0"},
         {[&] { pPicture->SetDrawScale(-1.0f); }, "draw SetDrawScale item 7005 -1"},
+        {[&] { pFigure->SetModel(0xCA0007); }, "draw SetModel figure 1 13238279"},
         {[&] { pFigure->SetPosition(200, -320); }, "draw SetPosition figure 1 200,-320"},
         {[&] { pFigure->DrawFrame(0, -1, 3, 2, 90.5f); }, "draw DrawFrame figure 1 0 -1 3 2 90.5"},
         {[&] { pTitle->SetResource(13238279); }, "draw SetResource title 1 13238279"},
@@ -175,8 +177,8 @@ TEST_F(DrawCallTest, AGreyImagesDrawEndsWithGreyAfterItsOtherState)
               std::vector<std::string>{"draw DrawTinted Res\\UIRes\\BossPic\\12.gsa 682,266 0x40ffffff 0 scale=0.5 blend grey"});
 }
 
-// The display's rotation and its centre turn only image files; the outline
-// marks only texts.
+// The display's rotation and its centre turn only image files; operation 71,
+// whose meaning is the host's, marks no draw after it.
 TEST_F(DrawCallTest, TheDisplaysDrawsEndWithTheDisplayStateTheyTake)
 {
     IDisplay& display = host.display;
@@ -200,7 +202,7 @@ TEST_F(DrawCallTest, TheDisplaysDrawsEndWithTheDisplayStateTheyTake)
              display.SetRotation(-90.0f);
          },
          " centre=20,20 rotation=-90", ""},
-        {[&] { display.SetTextOutline(1); }, "", " outline"},
+        {[&] { display.Operation71(1); }, "", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szFileState + std::string("|") + c.szTextState);
@@ -213,7 +215,6 @@ TEST_F(DrawCallTest, TheDisplaysDrawsEndWithTheDisplayStateTheyTake)
                                          }));
         display.SetRotationCenter(0.0f, 0.0f);
         display.SetRotation(0.0f);
-        display.SetTextOutline(0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include "HostTest.h"
@@ -184,6 +185,56 @@ TEST(HostsimFlagsTest, ListShowsTheRegistrationsAsTheScenarioLeftThem)
         EXPECT_TRUE(HasLine(quiz, szItem)) << szItem << with.strOut;
 }
 
+// Each of the core's functions and callbacks names, in one column, the member
+// whose registration table holds it; the PVP matching's under module id 0 too.
+TEST(HostsimFlagsTest, ListNamesTheMemberOfEachOfTheCoresFunctionsAndCallbacksInOneColumn)
+{
+    ScopedWorkDir dir;
+    const RunResult result = RunHostsimWith("--list");
+    EXPECT_EQ(result.nExit, 0) << result.strErr;
+    const std::vector<std::string> lines = LinesOf(result.strOut);
+    // the item, then the member: the last word, after two spaces or more
+    std::map<std::string, std::string> members;
+    std::set<size_t> columns;
+    size_t nListed = 0;
+    for (const std::string& strLine : ListedFor(lines, "module 2 Orvanet")) {
+        if (!strLine.starts_with("  lua ") && !strLine.starts_with("  callback "))
+            continue;
+        ++nListed;
+        const size_t nColumn = strLine.rfind(' ') + 1;
+        const size_t nEnd = strLine.find_last_not_of(' ', nColumn - 1) + 1;
+        ASSERT_GE(nColumn - nEnd, 2u) << strLine;
+        ASSERT_EQ(strLine[nColumn], 'C') << strLine;
+        columns.insert(nColumn);
+        members[strLine.substr(2, nEnd - 2)] = strLine.substr(nColumn);
+    }
+    EXPECT_GT(nListed, 200u);
+    EXPECT_EQ(columns.size(), 1u);
+    const struct { const char* szItem; const char* szMember; } kRows[] = {
+        {"lua lua_GetCurMapFlags", "COrvanet"},
+        {"lua lua_Light", "CColorBall"},
+        {"lua lua_UpdateHappy7WelfareStat", "CColorBall"},
+        {"lua lua_GetLingLi", "CCarnival"},
+        {"lua lua_ResetVer", "CFamilyBattle"},
+        {"lua lua_DoDig", "CBrickDig"},
+        {"lua lua_Estimation_SendTextCommand", "CEstimation"},
+        {"callback 17 (draw) for 1944", "CBrickDig"},
+        {"callback 17 (draw) for 1930", "CColorBall"},
+        {"callback 22 (paint) for 36", "CEstimation"},
+        {"callback 15 (slot-click) for 68", "CKoiShare"},
+        {"callback 13 (cell-click) for any", "CSchoolActivity"},
+        {"callback 31 (tip-text) for any", "COrvanet"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.szItem);
+        EXPECT_EQ(members[row.szItem], row.szMember) << result.strOut;
+    }
+    const std::vector<std::string> pvp = ListedFor(lines, "module id 0 (no module has this id)");
+    ASSERT_FALSE(pvp.empty()) << result.strOut;
+    for (const std::string& strLine : pvp)
+        EXPECT_TRUE(strLine.starts_with("  lua lua_PVP") && strLine.ends_with("  CPVPMatch")) << strLine;
+}
+
 TEST(HostsimFlagsTest, VerbosePrintsEachDeliveryWithTheModulesItReachedOrNobody)
 {
     ScopedWorkDir dir;
@@ -259,11 +310,13 @@ TEST(HostsimFlagsTest, TheShippedScenariosPrintEveryFormOfDrawLine)
         {"evaluation.lua", "draw SetDrawScale item 103 -1", ""},
         {"evaluation.lua", "draw BeginMask ", ""},
         {"evaluation.lua", "draw EndMask", ""},
+        {"evaluation.lua", "draw DisplayOp 71 1", ""},
         {"evaluation.lua", "draw Draw res/uires/PWorld/Estimation/GradeS.gsa ", " 0 scale=0.8"},
         {"evaluation.lua", "draw Draw Res\\UIRes\\BossPic\\", " 0 grey"},
         {"pworldactivity.lua", "draw DrawEx Res\\UIRes\\WuZi\\StrikeDigits.gsa ", " 3 0 0xffffffff scale=1.0061"},
         {"luckydraws.lua", "draw DrawIcon item 503 ", " 0 0 0 0 0 0 0"},
         {"luckydraws.lua", "draw MoveEffect 3 ", ""},
+        {"reputation.lua", "draw SetModel figure 1 13238279", ""},
         {"reputation.lua", "draw SetPosition figure 1 ", ""},
         {"reputation.lua", "draw DrawFrame figure 1 0 0 -1 -1 0", ""},
         {"title.lua", "draw SetResource title 1 ", ""},

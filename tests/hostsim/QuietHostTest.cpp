@@ -203,6 +203,7 @@ TEST_F(QuietHostTest, AQuietHostKeepsNothingOfACallThatALoudOneKeeps)
         {"DrawLine", [&] { host.display.DrawLine(0, 0, 10, 10, 0); }, [&] { return host.display.lines.size(); }},
         {"BeginMask", [&] { host.display.BeginMask(0, 0, 10, 10); }, [&] { return host.display.masks.size(); }},
         {"DrawImageFile", [&] { host.display.DrawImageFile("icon/1.gsa", 0, 0, 0, 0, 0); }, [&] { return host.display.fileDraws.size(); }},
+        {"Operation71", [&] { host.display.Operation71(1); }, [&] { return host.display.operation71.size(); }},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.szCall);
@@ -293,6 +294,7 @@ TEST_F(QuietHostTest, AQuietHostsRepeatedDrawsAllocateNothing)
         {"effect SetLayerPos", [&] { pEffect->SetLayerPos(0, 4, 5); }},
         {"image Draw", [&] { pImage->Draw(65, -50, 2); }},
         {"display DrawText", [&] { host.display.DrawText(10, 20, 170, 14, "Lv 3 ok and more", 12, 1, 0, 4); }},
+        {"display Operation71", [&] { host.display.Operation71(1); }},
     };
     host.recorder.quiet = true;
     for (const auto& d : kDraws) {
