@@ -38,34 +38,46 @@ void SimFigure::DrawFrame(int a, int b, int c, int d, float fAngle)
         [&] { return DrawCall("DrawFrame").Object("figure", nId).Number(a).Number(b).Number(c).Number(d).Number(fAngle); });
 }
 
+template <class... Values>
+void SimFigure::KeepAndShow(const char* szCall, const char* szFormat, Values... values)
+{
+    KeepCall(szFormat, values...);
+    m_recorder.ShowDraw([&] {
+        DrawCall call(szCall);
+        call.Object("figure", nId);
+        (call.Number(values), ...);
+        return call;
+    });
+}
+
 void SimFigure::ResetLook()
 {
-    KeepCall("ResetLook()");
+    KeepAndShow("ResetLook", "ResetLook()");
 }
 
 void SimFigure::SetState(int nState)
 {
-    KeepCall("SetState(%d)", nState);
+    KeepAndShow("SetState", "SetState(%d)", nState);
 }
 
 void SimFigure::SetLook(int nLook1, int nLook2)
 {
-    KeepCall("SetLook(%d, %d)", nLook1, nLook2);
+    KeepAndShow("SetLook", "SetLook(%d, %d)", nLook1, nLook2);
 }
 
 void SimFigure::AddEquip(int nModel, int nLook2, int nLook1, int nEquipArg)
 {
-    KeepCall("AddEquip(%d, %d, %d, %d)", nModel, nLook2, nLook1, nEquipArg);
+    KeepAndShow("AddEquip", "AddEquip(%d, %d, %d, %d)", nModel, nLook2, nLook1, nEquipArg);
 }
 
 void SimFigure::SetShowFlags(int a, int b, int c)
 {
-    KeepCall("SetShowFlags(%d, %d, %d)", a, b, c);
+    KeepAndShow("SetShowFlags", "SetShowFlags(%d, %d, %d)", a, b, c);
 }
 
 void SimFigure::SetDirection(float fDegrees)
 {
-    KeepCall("SetDirection(%g)", static_cast<double>(fDegrees));
+    KeepAndShow("SetDirection", "SetDirection(%g)", fDegrees);
 }
 
 bool SimFigure::HasAction(int nAction)

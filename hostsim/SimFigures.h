@@ -23,8 +23,8 @@ public:
 
 // A host figure: what was asked of it, in order, while the recorder keeps.
 // Every call is kept as text, e.g. "SetPosition(200, 320)"; models,
-// positions and frames also as values. Its model, placing and drawing are
-// shown as draws.
+// positions and frames also as values. The calls that decide what it shows,
+// all but Tick, are also shown as draws.
 class SimFigure final : public IAvatar
 {
 public:
@@ -70,6 +70,9 @@ public:
 private:
     // Keeps the call's text, formatted only then.
     void KeepCall(const char* szFormat, ...);
+    // KeepCall, and shows the call as a draw of the figure with the values.
+    template <class... Values>
+    void KeepAndShow(const char* szCall, const char* szFormat, Values... values);
 
     Recorder& m_recorder;
 };

@@ -104,6 +104,12 @@ TEST_F(DrawCallTest, HostObjectsDrawsGiveALineWithTheObjectAndTheCallsArguments)
         {[&] { pFigure->SetModel(0xCA0007); }, "draw SetModel figure 1 13238279"},
         {[&] { pFigure->SetPosition(200, -320); }, "draw SetPosition figure 1 200,-320"},
         {[&] { pFigure->DrawFrame(0, -1, 3, 2, 90.5f); }, "draw DrawFrame figure 1 0 -1 3 2 90.5"},
+        {[&] { pFigure->ResetLook(); }, "draw ResetLook figure 1"},
+        {[&] { pFigure->SetState(2); }, "draw SetState figure 1 2"},
+        {[&] { pFigure->SetLook(1, -2); }, "draw SetLook figure 1 1 -2"},
+        {[&] { pFigure->AddEquip(7001, 2, 1, -3); }, "draw AddEquip figure 1 7001 2 1 -3"},
+        {[&] { pFigure->SetShowFlags(1, 0, 1); }, "draw SetShowFlags figure 1 1 0 1"},
+        {[&] { pFigure->SetDirection(22.5f); }, "draw SetDirection figure 1 22.5"},
         {[&] { pTitle->SetResource(13238279); }, "draw SetResource title 1 13238279"},
         {[&] { pTitle->DrawCell(&cell, 1, 0, -1); }, "draw DrawCell title 1 10,20 36 40 1 0 -1"},
         {[&] { host.effectMgr.PlayEffect(pEffect, 527, 513, 0); }, "draw PlayEffect TX60_31071.eff 527,513 0"},
@@ -114,6 +120,8 @@ TEST_F(DrawCallTest, HostObjectsDrawsGiveALineWithTheObjectAndTheCallsArguments)
         SCOPED_TRACE(c.szLine);
         EXPECT_EQ(LinesShownBy(c.draw), std::vector<std::string>{c.szLine});
     }
+    // a step of the figure's animation decides nothing it shows
+    EXPECT_TRUE(LinesShownBy([&] { pFigure->Tick(16); }).empty());
 }
 
 // What the image was set to before a draw ends its line, in one order, each

@@ -319,6 +319,13 @@ TEST(HostsimFlagsTest, TheShippedScenariosPrintEveryFormOfDrawLine)
         {"reputation.lua", "draw SetModel figure 1 13238279", ""},
         {"reputation.lua", "draw SetPosition figure 1 ", ""},
         {"reputation.lua", "draw DrawFrame figure 1 0 0 -1 -1 0", ""},
+        {"ranking.lua", "draw DrawFrame figure 1 0 -1 3 ", " 90"},
+        {"ranking.lua", "draw ResetLook figure 1", ""},
+        {"ranking.lua", "draw SetState figure 1 0", ""},
+        {"ranking.lua", "draw SetLook figure 1 1 2", ""},
+        {"ranking.lua", "draw AddEquip figure 1 7001 2 1 3", ""},
+        {"ranking.lua", "draw SetShowFlags figure 1 1 0 1", ""},
+        {"ranking.lua", "draw SetDirection figure 1 90", ""},
         {"title.lua", "draw SetResource title 1 ", ""},
         {"title.lua", "draw DrawCell title 1 ", " 1 0 -1"},
     };

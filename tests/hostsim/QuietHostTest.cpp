@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 #include "AllocationCount.h"
 #include "GameLogic/Shared/UIContexts.h"
@@ -276,7 +277,8 @@ TEST_F(QuietHostTest, AQuietHostAnswersFromWhatItHoldsAsALoudOneDoes)
     EXPECT_EQ(host.recorder.lines, (std::vector<std::string>{"effect play TX60_31184.eff as 3", "effect TX60_31184.eff on 7001"}));
 }
 
-// What a module draws every frame costs a quiet host no allocation.
+// What a module draws every frame costs a quiet host no allocation, also one
+// asked to show its draws.
 TEST_F(QuietHostTest, AQuietHostsRepeatedDrawsAllocateNothing)
 {
     const struct
@@ -286,6 +288,7 @@ TEST_F(QuietHostTest, AQuietHostsRepeatedDrawsAllocateNothing)
     } kDraws[] = {
         {"figure SetPosition", [&] { pFigure->SetPosition(200, -320); }},
         {"figure DrawFrame", [&] { pFigure->DrawFrame(0, -1, 3, 2, 90.5f); }},
+        {"figure SetDirection", [&] { pFigure->SetDirection(90.0f); }},
         {"figure Tick", [&] { pFigure->Tick(16); }},
         {"title DrawCell", [&] { pTitle->DrawCell(&cell, 1, 0, -1); }},
         {"item DrawIcon", [&] { pItem->GetIcon()->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); }},
@@ -296,6 +299,7 @@ TEST_F(QuietHostTest, AQuietHostsRepeatedDrawsAllocateNothing)
         {"display DrawText", [&] { host.display.DrawText(10, 20, 170, 14, "Lv 3 ok and more", 12, 1, 0, 4); }},
         {"display Operation71", [&] { host.display.Operation71(1); }},
     };
+    host.recorder.drawSink = [](const std::string&) {};
     host.recorder.quiet = true;
     for (const auto& d : kDraws) {
         SCOPED_TRACE(d.szCall);
