@@ -2,18 +2,21 @@
 
 #include <cassert>
 #include <lua.hpp>
+#include <type_traits>
 #include "GameLogic/Shared/SharedRecords.h"
 #include "GameLogic/Shared/UIContexts.h"
+#include "HostHooks.h"
 #include "platform/Platform.h"
 
-extern "C" __attribute__((visibility("default"))) const platform::HostHooks* HostPlatformHooks()
+// The hooks the plug-ins look for in their host (HostHooks.h), by those names
+// and with those signatures.
+extern "C" __attribute__((visibility("default"))) const host_hooks::stPlatformHooks* HostPlatformHooks()
 {
-    static const platform::HostHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos, &SimHost::HookKeyState,
-                                                 &SimHost::HookWallTime};
+    static const host_hooks::stPlatformHooks kHooks{&SimHost::HookTickCount, &SimHost::HookCursorPos,
+                                                    &SimHost::HookKeyState, &SimHost::HookWallTime};
     return &kHooks;
 }
 
-// What the image library's stand-in (platform/ImageLibrary.cpp) calls.
 extern "C" __attribute__((visibility("default"))) IImage* HostCreateIImageByPath(IDisplay* pDisplay, const char* szPath, int, int, int)
 {
     SimHost* pHost = SimHost::Current();
@@ -26,14 +29,18 @@ extern "C" __attribute__((visibility("default"))) IImage* HostCreateGrayIImageBy
     return pHost ? pHost->images.CreateGray(pDisplay, szPath, nLevel) : nullptr;
 }
 
-// What the registration helper (GameLogic/Shared/Registration.cpp) calls after
-// each row a member of the core registers: the member it belongs to, for --list.
+// The member of the core the last registration belongs to, for --list.
 extern "C" __attribute__((visibility("default"))) void HostRegistrationMember(IGameUI* pGameUI, const char* szMember)
 {
     SimHost* pHost = SimHost::Current();
     if (pHost != nullptr && pGameUI == &pHost->gameUI)
         pHost->gameUI.NameMemberOfLast(szMember);
 }
+
+static_assert(std::is_same_v<decltype(&HostPlatformHooks), host_hooks::PlatformHooksGetter>);
+static_assert(std::is_same_v<decltype(&HostCreateIImageByPath), host_hooks::ImageMaker>);
+static_assert(std::is_same_v<decltype(&HostCreateGrayIImageByPath), host_hooks::GrayImageMaker>);
+static_assert(std::is_same_v<decltype(&HostRegistrationMember), host_hooks::RegistrationMemberHook>);
 
 Recorder* HostRecorder()
 {

@@ -20,7 +20,7 @@ using TickSource = uint32_t (*)();
 
 TickSource FindTickSource()
 {
-    const HostHooks* pHooks = GetHostHooks();
+    const host_hooks::stPlatformHooks* pHooks = GetHostHooks();
     return pHooks != nullptr && pHooks->pfnTickCount != nullptr ? pHooks->pfnTickCount : &MonotonicMilliseconds;
 }
 }  // namespace
@@ -35,7 +35,7 @@ uint32_t GetTickCount()
 
 int64_t GetWallTime()
 {
-    const HostHooks* pHooks = GetHostHooks();
+    const host_hooks::stPlatformHooks* pHooks = GetHostHooks();
     if (pHooks != nullptr && pHooks->pfnWallTime != nullptr)
         return pHooks->pfnWallTime();
     timespec ts{};

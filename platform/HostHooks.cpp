@@ -1,22 +1,13 @@
-#include <dlfcn.h>
-
 #include "platform/Platform.h"
 
 namespace platform {
 
-namespace {
-HostHooksGetter LookUpHostHooksGetter()
-{
-    return reinterpret_cast<HostHooksGetter>(dlsym(RTLD_DEFAULT, "HostPlatformHooks"));
-}
-}  // namespace
-
-const HostHooks* GetHostHooks()
+const host_hooks::stPlatformHooks* GetHostHooks()
 {
     // Looked up once: a host either exports its hooks from the start or never,
     // and keeps them for its lifetime.
-    static const HostHooksGetter s_pfnGetter = LookUpHostHooksGetter();
-    static const HostHooks* const s_pHooks = s_pfnGetter != nullptr ? s_pfnGetter() : nullptr;
+    static const auto s_pfnGetter = host_hooks::Find<host_hooks::PlatformHooksGetter>(host_hooks::kPlatformHooks);
+    static const host_hooks::stPlatformHooks* const s_pHooks = s_pfnGetter != nullptr ? s_pfnGetter() : nullptr;
     return s_pHooks;
 }
 

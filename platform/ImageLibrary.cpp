@@ -1,25 +1,12 @@
-// Our stand-in for the host's image library: the stand-in host makes the
-// images (it exports `HostCreateIImageByPath` and `HostCreateGrayIImageByPath`);
-// without it no image loads.
-#include <dlfcn.h>
-
+// Our stand-in for the host's image library: the host makes the images
+// through its hooks (HostHooks.h); without them no image loads.
+#include "HostHooks.h"
 #include "IImage.h"
-
-namespace {
-extern "C" using HostImageMaker = IImage* (*)(IDisplay* pDisplay, const char* szPath, int a, int b, int c);
-extern "C" using HostGrayImageMaker = IImage* (*)(IDisplay* pDisplay, const char* szPath, int nLevel);
-
-template <class Maker>
-Maker LookUpHostMaker(const char* szName)
-{
-    return reinterpret_cast<Maker>(dlsym(RTLD_DEFAULT, szName));
-}
-}  // namespace
 
 IImage* CreateIImageByPath(IDisplay* pDisplay, const char* szPath, int a, int b, int c)
 {
     // Looked up once: a host either exports its image maker from the start or never.
-    static const HostImageMaker s_pfnMaker = LookUpHostMaker<HostImageMaker>("HostCreateIImageByPath");
+    static const auto s_pfnMaker = host_hooks::Find<host_hooks::ImageMaker>(host_hooks::kCreateImage);
     if (s_pfnMaker == nullptr || pDisplay == nullptr || szPath == nullptr)
         return nullptr;
     return s_pfnMaker(pDisplay, szPath, a, b, c);
@@ -27,7 +14,7 @@ IImage* CreateIImageByPath(IDisplay* pDisplay, const char* szPath, int a, int b,
 
 IImage* CreateGrayIImageByPath(IDisplay* pDisplay, const char* szPath, int nLevel)
 {
-    static const HostGrayImageMaker s_pfnMaker = LookUpHostMaker<HostGrayImageMaker>("HostCreateGrayIImageByPath");
+    static const auto s_pfnMaker = host_hooks::Find<host_hooks::GrayImageMaker>(host_hooks::kCreateGrayImage);
     if (s_pfnMaker == nullptr || pDisplay == nullptr || szPath == nullptr)
         return nullptr;
     return s_pfnMaker(pDisplay, szPath, nLevel);

@@ -6,7 +6,7 @@ bool GetCursorClientPos(int* pnX, int* pnY)
 {
     int nX = 0;
     int nY = 0;
-    const HostHooks* pHooks = GetHostHooks();
+    const host_hooks::stPlatformHooks* pHooks = GetHostHooks();
     const bool bKnown = pHooks != nullptr && pHooks->pfnCursorPos != nullptr && pHooks->pfnCursorPos(&nX, &nY);
     if (!bKnown) {
         nX = 0;
@@ -21,7 +21,7 @@ bool GetCursorClientPos(int* pnX, int* pnY)
 
 short GetAsyncKeyState(int nVirtualKey)
 {
-    const HostHooks* pHooks = GetHostHooks();
+    const host_hooks::stPlatformHooks* pHooks = GetHostHooks();
     if (pHooks != nullptr && pHooks->pfnKeyState != nullptr)
         return pHooks->pfnKeyState(nVirtualKey);
     return 0;

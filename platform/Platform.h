@@ -1,22 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "HostHooks.h"
 
 // Our stand-ins for the few operating-system calls the modules make.
 namespace platform {
 
-// What the stand-in host answers in place of the machine. The host exports
-// `HostPlatformHooks` (C linkage); without it the real machine answers.
-struct HostHooks
-{
-    uint32_t (*pfnTickCount)();                        // milliseconds, wraps at 2^32
-    bool (*pfnCursorPos)(int* pnX, int* pnY);          // cursor in the game window's client area
-    short (*pfnKeyState)(int nVirtualKey);             // high bit set while the key is down
-    int64_t (*pfnWallTime)();                          // seconds since 1970
-};
-extern "C" using HostHooksGetter = const HostHooks* (*)();
-// The host's hooks, or null when the host exports none.
-const HostHooks* GetHostHooks();
+// The host's answers in place of the machine's (HostHooks.h), or null when
+// the host exports none.
+const host_hooks::stPlatformHooks* GetHostHooks();
 
 // Unsigned 32-bit milliseconds that wrap.
 uint32_t GetTickCount();

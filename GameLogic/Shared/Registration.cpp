@@ -1,20 +1,17 @@
 #include "GameLogic/Shared/Registration.h"
 
-#include <dlfcn.h>
+#include "HostHooks.h"
 
 namespace {
 // A host that lists the registrations under the core's id by the member they
-// belong to exports `HostRegistrationMember` (C linkage) and is told, after
-// each row it was handed through that UI module, the row's member. A host
-// without it sees the rows alone.
-extern "C" using MemberHook = void (*)(IGameUI* pGameUI, const char* szMember);
-
+// belong to is told, after each row it was handed through that UI module, the
+// row's member (HostHooks.h); a host without the hook sees the rows alone.
 void TellMember(IGameUI* pGameUI, const char* szMember)
 {
     if (szMember == nullptr)
         return;
     // Looked up once: a host either exports it from the start or never.
-    static const MemberHook s_pfnHook = reinterpret_cast<MemberHook>(dlsym(RTLD_DEFAULT, "HostRegistrationMember"));
+    static const auto s_pfnHook = host_hooks::Find<host_hooks::RegistrationMemberHook>(host_hooks::kRegistrationMember);
     if (s_pfnHook != nullptr)
         s_pfnHook(pGameUI, szMember);
 }

@@ -43,7 +43,7 @@ struct UICallbackRow
 // Registers the rows in table order under the module id; a row with a null
 // name or function ends the table. Nothing happens without a UI module.
 // szMember names the member of the core the rows belong to, where a row names
-// none; a host that lists registrations by member learns it (see Registration.cpp).
+// none; a host that lists registrations by member learns it (HostHooks.h).
 void RegisterLuaFunctions(IGameUI* pGameUI, int nModuleId, const LuaFunctionRow* pRows, size_t nCount,
                           const char* szMember = nullptr);
 // Registers the rows in table order as RegisterCallback(kind, pfn, id, filter, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "GameLogic/Shared/UIContexts.h"
 #include "GameLogic/Shared/UIEvent.h"
 #include "HostFace.h"
+#include "HostHooks.h"
 #include "HostTest.h"
 #include "ISync.h"
 #include "platform/Platform.h"
@@ -34,6 +35,17 @@ public:
     std::vector<uint8_t> body;
     int nResult = 0;
 };
+
+// A plug-in finds each hook by the name it looks for, so a renamed export on
+// either side would leave the plug-ins on the machine's answers silently.
+TEST(SimHostHooksTest, TheStandInExportsEveryHookUnderTheNameThePlugInsLookUp)
+{
+    for (const char* szName : {host_hooks::kPlatformHooks, host_hooks::kCreateImage, host_hooks::kCreateGrayImage,
+                               host_hooks::kRegistrationMember}) {
+        SCOPED_TRACE(szName);
+        EXPECT_NE(host_hooks::Find<void (*)()>(szName), nullptr);
+    }
+}
 
 TEST_F(SimHostTest, UIEventsReachTheScriptHandlerNamedByTheTable)
 {

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <time.h>
 
@@ -17,7 +16,7 @@ uint32_t MonotonicMs()
 
 TEST(ClockTest, WithoutHostHooksTheTickCountIsTheMachinesMonotonicMilliseconds)
 {
-    if (dlsym(RTLD_DEFAULT, "HostPlatformHooks") != nullptr)
+    if (host_hooks::Find<host_hooks::PlatformHooksGetter>(host_hooks::kPlatformHooks) != nullptr)
         GTEST_SKIP() << "this program carries the stand-in host, whose hooks answer instead";
     for (int i = 0; i < 1000; ++i) {
         const uint32_t uBefore = MonotonicMs();

@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include "AllocationCount.h"
@@ -11,7 +9,7 @@ const int kVkControl = 0x11;
 
 TEST(InputTest, WithoutHostHooksTheCursorIsUnknownAndNoKeyIsDown)
 {
-    if (dlsym(RTLD_DEFAULT, "HostPlatformHooks") != nullptr)
+    if (host_hooks::Find<host_hooks::PlatformHooksGetter>(host_hooks::kPlatformHooks) != nullptr)
         GTEST_SKIP() << "this program carries the stand-in host, whose hooks answer instead";
     int nX = 77;
     int nY = 88;
