@@ -25,9 +25,12 @@ ensure_packages() {
 
 ensure_packages cmake g++ pkg-config liblua5.1-0-dev libgtest-dev tzdata
 
-# configure_build FOLDER [cmake options...]: a second run reuses the folder.
+# configure_build FOLDER [cmake options...]: a second run reuses the folder;
+# FIRST_BUILD says whether this one made it.
 configure_build() {
     local dir="$1"; shift
+    FIRST_BUILD=""
+    [ -f "$dir/CMakeCache.txt" ] || FIRST_BUILD=1
     step "configuring ${dir#"$ROOT"/}/"
     cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
 }
@@ -35,6 +38,6 @@ configure_build() {
 # build FOLDER [cmake --build options...]: compiles with cmake's progress lines.
 build() {
     local dir="$1"; shift
-    step "building in ${dir#"$ROOT"/}/ with $JOBS jobs (the first build takes a few minutes)"
+    step "building in ${dir#"$ROOT"/}/ with $JOBS jobs${FIRST_BUILD:+ (the first build takes a few minutes)}"
     cmake --build "$dir" -j"$JOBS" "$@" >&2
 }

@@ -25,11 +25,17 @@ protected:
         fs::copy(SCRIPTS_DIR, "clone/scripts");
         fs::copy_file(std::string(SCENARIO_DIR) + "/default.lua", "clone/scenarios/default.lua");
         fs::create_directory("tools");
-        for (const char* szTool : {"apt-get", "sudo", "dpkg", "cmake", "ctest"}) {
-            const std::string strTool = std::string("tools/") + szTool;
-            std::ofstream(strTool) << "#!/bin/sh\necho \"$0 $*\" >>" << fs::absolute("calls.txt").string() << "\nexit 1\n";
-            fs::permissions(strTool, fs::perms::owner_exec, fs::perm_options::add);
-        }
+        for (const char* szTool : {"apt-get", "sudo", "dpkg", "cmake", "ctest"})
+            MakeTool(szTool, "exit 1");
+    }
+
+    // A stand-in tool that notes its call, then runs the shell lines.
+    void MakeTool(const std::string& strName, const std::string& strLines)
+    {
+        const std::string strTool = "tools/" + strName;
+        std::ofstream(strTool) << "#!/bin/sh\necho \"$0 $*\" >>" << fs::absolute("calls.txt").string() << "\n"
+                               << strLines << "\n";
+        fs::permissions(strTool, fs::perms::owner_exec, fs::perm_options::add);
     }
 
     RunResult Run(const std::string& strScriptAndArgs)
@@ -110,6 +116,22 @@ TEST_F(ScriptsCommandLineTest, HelpPrintsTheUsageAndNothingIsInstalledOrBuilt)
     }
     EXPECT_EQ(Calls(), "");
     EXPECT_EQ(CloneFolders(), (std::vector<std::string>{"scenarios", "scripts"}));
+}
+
+// The build that a new folder starts says it takes minutes; a later one,
+// with nothing or little to build, does not.
+TEST_F(ScriptsCommandLineTest, OnlyTheFirstBuildInAFolderSaysItTakesMinutes)
+{
+    MakeTool("dpkg", "exit 0");
+    // configuring makes the folder's cache, as cmake does
+    MakeTool("cmake", "while [ $# -gt 0 ]; do [ \"$1\" = -B ] && mkdir -p \"$2\" && touch \"$2/CMakeCache.txt\"; shift; done");
+    const std::string kNote = "(the first build takes a few minutes)";
+    const RunResult first = Run("run");
+    EXPECT_NE(first.strErr.find("==> building in build/ with"), std::string::npos) << first.strErr;
+    EXPECT_NE(first.strErr.find(kNote), std::string::npos) << first.strErr;
+    const RunResult second = Run("run");
+    EXPECT_NE(second.strErr.find("==> building in build/ with"), std::string::npos) << second.strErr;
+    EXPECT_EQ(second.strErr.find(kNote), std::string::npos) << second.strErr;
 }
 
 // scripts/run checks hostsim's flags before hostsim is built: its usage
