@@ -312,8 +312,10 @@ const BoxRoute kBoxRoutes[] = {
     {0, nullptr},
 };
 
-// Whose widget, control or container each row below is for, for a host that
-// lists the rows by member: the core's own where it draws or asks several.
+// The class whose function serves each row below, for a host that lists the
+// rows by member: the member whose widget, control or container it is; the
+// core's own only where the core itself does the work (it draws, or asks
+// several members in turn).
 constexpr char kCore[] = "COrvanet";
 constexpr char kAnniversaryAct[] = "CAnniversaryAct";
 constexpr char kBrickDig[] = "CBrickDig";

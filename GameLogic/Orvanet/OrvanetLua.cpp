@@ -25,8 +25,10 @@ constexpr int kTipRoleNotFound = 54142;
 constexpr int kMapGroupNoInstance = 4012;
 constexpr size_t kMapRecordFlag = 35;
 
-// The members the rows below belong to, for a host that lists them by member.
+// The class whose function serves each row below, for a host that lists them
+// by member: the core's own only where the core itself does the work.
 constexpr char kCore[] = "COrvanet";
+constexpr char kEstimation[] = "CEstimation";
 constexpr char kColorBall[] = "CColorBall";
 constexpr char kCarnival[] = "CCarnival";
 constexpr char kMutualHelp[] = "CMutualHelp";
@@ -326,11 +328,11 @@ void COrvanet::RegisterScriptFunctions()
         return;
     const LuaFunctionRow kLuaFunctions[] = {
         {DECODED("lua_GetCurMapFlags"), lua_GetCurMapFlags, kCore},
-        {DECODED("lua_Estimation_GetLevelValue"), lua_Estimation_GetLevelValue, kCore},
+        {DECODED("lua_Estimation_GetLevelValue"), lua_Estimation_GetLevelValue, kEstimation},
         {DECODED("lua_SendActivityQuery8"), lua_SendActivityQuery8, kCore},
         {DECODED("lua_SendActivityQuery10"), lua_SendActivityQuery10, kCore},
-        {DECODED("lua_GetActivityGainB"), lua_GetActivityGainB, kCore},
-        {DECODED("lua_GetActivityGainA"), lua_GetActivityGainA, kCore},
+        {DECODED("lua_GetActivityGainB"), lua_GetActivityGainB, kPWorldActivity},
+        {DECODED("lua_GetActivityGainA"), lua_GetActivityGainA, kPWorldActivity},
         {"AllowReviveTeammate", AllowReviveTeammate, kCore},
         {"IsInGuildWar", IsInGuildWar, kCore},
         {"IsFoolsDay", IsFoolsDay, kCore},
@@ -361,9 +363,9 @@ void COrvanet::RegisterScriptFunctions()
         {"lua_UpdateStageInfo", LuaMember<CPWorldActivity, &CPWorldActivity::UpdateStageInfo>, kPWorldActivity},
         {"lua_SelectRoomOwner", LuaMember<CPWorldActivity, &CPWorldActivity::SelectRoomOwner>, kPWorldActivity},
         {"lua_GetMultiDargonInfo", LuaMember<CPWorldActivity, &CPWorldActivity::GetMultiDragonInfo>, kPWorldActivity},
-        {"lua_GetMessageNum", lua_GetMessageNum, kCore},
+        {"lua_GetMessageNum", lua_GetMessageNum, kPWorldActivity},
         {"lua_SendCustomizeMessage", lua_SendCustomizeMessage, kCore},
-        {"lua_EndReceiveMessage", lua_EndReceiveMessage, kCore},
+        {"lua_EndReceiveMessage", lua_EndReceiveMessage, kPWorldActivity},
         {"lua_SetFamilyBattleListChose", FamilyBattleCallWith<&CFamilyBattle::SetListChose>, kFamilyBattle},
         {"lua_SetFamilyBattleFilter", FamilyBattleCallWith<&CFamilyBattle::SetFilter>, kFamilyBattle},
         {"lua_InitFamilyBattleFilter", FamilyBattleCall<&CFamilyBattle::InitFilter>, kFamilyBattle},
@@ -379,12 +381,12 @@ void COrvanet::RegisterScriptFunctions()
         {"lua_ShowPointAward", FamilyBattleCall<&CFamilyBattle::ShowPointAward>, kFamilyBattle},
         {"lua_ShowDifficult", FamilyBattleCallWith<&CFamilyBattle::ShowDifficult>, kFamilyBattle},
         {"lua_AskForOtherHistory", FamilyBattleCallWith<&CFamilyBattle::AskForOtherHistory>, kFamilyBattle},
-        {"SC_GetDiyanReport", SC_GetDiyanReport, kCore},
+        {"SC_GetDiyanReport", SC_GetDiyanReport, kPWorldActivity},
         {"SC_AlwaysUpdateDisplayDeque", SC_AlwaysUpdateDisplayDeque, kCore},
         {"lua_AskForEnterPWorld_AirShip", lua_AskForEnterPWorld_AirShip, kCore},
-        {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList, kCore},
-        {"lua_GetCurCamp", lua_GetCurCamp, kCore},
-        {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp, kCore},
+        {"lua_AskForFeiKongZhanChang_RankList", lua_AskForFeiKongZhanChang_RankList, kPWorldActivity},
+        {"lua_GetCurCamp", lua_GetCurCamp, kPWorldActivity},
+        {"lua_GetCurMapTimeStamp", lua_GetCurMapTimeStamp, kPWorldActivity},
         {"lua_ResetVer", FamilyBattleCall<&CFamilyBattle::ResetVer>, kFamilyBattle},
     };
     const LuaFunctionRow kLateLuaFunctions[] = {
