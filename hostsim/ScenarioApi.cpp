@@ -227,10 +227,10 @@ int host_image_frames(lua_State* L)
     return 0;
 }
 
-// host.full_size_image(path): the display keeps that image file at its own size.
+// host.full_size_image(path): the display's operation 91 answers true for that path.
 int host_full_size_image(lua_State* L)
 {
-    Host(L).display.fullSizeImages.insert(luaL_checkstring(L, 1));
+    Host(L).display.operation91Paths.insert(luaL_checkstring(L, 1));
     return 0;
 }
 

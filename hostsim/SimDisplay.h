@@ -16,7 +16,7 @@ public:
     {
         int nX, nY, nWidth, nHeight;
         std::string strText;
-        int nFontSize, nStyle;
+        int nFontSize, nValue;  // nValue: the value after the size, whose meaning is the host's
         uint32_t uColor;
         int nAlign;
     };
@@ -39,19 +39,19 @@ public:
     struct FileDraw
     {
         std::string strPath;
-        int nX, nY, nFrame;
+        int nX, nY, nValueA;  // nValueA, nValueB: the values around the colour, whose meaning is the host's
         uint32_t uColor;
-        int nFlags;
+        int nValueB;
         float fRotation, fCenterX, fCenterY;
     };
 
     explicit SimDisplay(Recorder& recorder) : TSimModule<IDisplay>("Display"), m_recorder(recorder) {}
-    void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nStyle, uint32_t uColor, int nAlign) override
+    void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nFontSize, int nValue, uint32_t uColor, int nAlign) override
     {
         if (m_recorder.Keeps())
-            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nStyle, uColor, nAlign});
+            texts.push_back({nX, nY, nWidth, nHeight, szText ? szText : "", nFontSize, nValue, uColor, nAlign});
         m_recorder.ShowDraw([&] { return DrawCall("DrawText").Text(szText ? szText : "").At(nX, nY).Number(nWidth).Number(nHeight)
-                                    .Number(nFontSize).Number(nStyle).Colour(uColor).Number(nAlign); });
+                                    .Number(nFontSize).Number(nValue).Colour(uColor).Number(nAlign); });
     }
     void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) override
     {
@@ -84,12 +84,12 @@ public:
         fCenterY = fY;
     }
     void SetRotation(float fDegrees) override { fRotation = fDegrees; }
-    void DrawImageFile(const char* szPath, int nX, int nY, int nFrame, uint32_t uColor, int nFlags) override
+    void DrawImageFile(const char* szPath, int nX, int nY, int nValueA, uint32_t uColor, int nValueB) override
     {
         if (m_recorder.Keeps())
-            fileDraws.push_back({szPath ? szPath : "", nX, nY, nFrame, uColor, nFlags, fRotation, fCenterX, fCenterY});
-        m_recorder.ShowDraw([&] { return DrawCall("DrawImageFile").Path(szPath ? szPath : "").At(nX, nY).Number(nFrame)
-                                    .Colour(uColor).Number(nFlags).Point("centre", fCenterX, fCenterY)
+            fileDraws.push_back({szPath ? szPath : "", nX, nY, nValueA, uColor, nValueB, fRotation, fCenterX, fCenterY});
+        m_recorder.ShowDraw([&] { return DrawCall("DrawImageFile").Path(szPath ? szPath : "").At(nX, nY).Number(nValueA)
+                                    .Colour(uColor).Number(nValueB).Point("centre", fCenterX, fCenterY)
                                     .Setting("rotation", fRotation, 0.0f); });
     }
     // Kept and shown as the call it is: no draw after it takes anything from it.
@@ -98,7 +98,7 @@ public:
         m_recorder.Record([&] { operation71.push_back(nValue); });
         m_recorder.ShowDraw([&] { return DrawCall("DisplayOp").Number(71).Number(nValue); });
     }
-    bool IsFullSizeImage(const char* szPath) override { return szPath != nullptr && fullSizeImages.count(szPath) != 0; }
+    bool Operation91(const char* szPath) override { return szPath != nullptr && operation91Paths.count(szPath) != 0; }
 
     uint16_t GetScreenWidth() override { return uScreenWidth; }
     uint16_t GetScreenHeight() override { return uScreenHeight; }
@@ -111,7 +111,7 @@ public:
     // Every mask box begun, in order, and how many are still open.
     std::vector<Mask> masks;
     int nOpenMasks = 0;
-    std::set<std::string> fullSizeImages;  // files the display keeps at their own size
+    std::set<std::string> operation91Paths;  // the paths operation 91 answers true for
     float fRotation = 0.0f;
     float fCenterX = 0.0f;
     float fCenterY = 0.0f;

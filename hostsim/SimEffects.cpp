@@ -76,10 +76,10 @@ int SimEffectMgr::IndexOf(const IEffect* pEffect) const
     return -1;
 }
 
-int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int c)
+int SimEffectMgr::PlayEffect(IEffect* pEffect, int nX, int nY, int nFlag)
 {
     m_recorder.ShowDraw(
-        [&] { return DrawCall("PlayEffect").Path(pEffect ? FileOf(pEffect) : "null").At(nX, nY).Number(c); });
+        [&] { return DrawCall("PlayEffect").Path(pEffect ? FileOf(pEffect) : "null").At(nX, nY).Number(nFlag); });
     const int nIndex = IndexOf(pEffect);
     if (nIndex < 0) {
         m_recorder.Record([&] { ++nPlaysOfNothing; });

@@ -28,14 +28,14 @@ void SimFigure::SetPosition(int nX, int nY)
     m_recorder.ShowDraw([&] { return DrawCall("SetPosition").Object("figure", nId).At(nX, nY); });
 }
 
-void SimFigure::DrawFrame(int a, int b, int c, int d, float fAngle)
+void SimFigure::DrawFrame(int a, int b, int c, int d, float e)
 {
     m_recorder.Record([&] {
-        frames.push_back({a, b, c, d, fAngle});
-        calls.push_back(Format("DrawFrame(%d, %d, %d, %d, %g)", a, b, c, d, static_cast<double>(fAngle)));
+        frames.push_back({a, b, c, d, e});
+        calls.push_back(Format("DrawFrame(%d, %d, %d, %d, %g)", a, b, c, d, static_cast<double>(e)));
     });
     m_recorder.ShowDraw(
-        [&] { return DrawCall("DrawFrame").Object("figure", nId).Number(a).Number(b).Number(c).Number(d).Number(fAngle); });
+        [&] { return DrawCall("DrawFrame").Object("figure", nId).Number(a).Number(b).Number(c).Number(d).Number(e); });
 }
 
 template <class... Values>

@@ -41,7 +41,7 @@ public:
     int GetId() override { return nId; }
     void SetModel(int nModelId) override;
     void SetPosition(int nX, int nY) override;
-    void DrawFrame(int a, int b, int c, int d, float fAngle) override;
+    void DrawFrame(int a, int b, int c, int d, float e) override;
     void ResetLook() override;
     void SetState(int nState) override;
     void SetLook(int nLook1, int nLook2) override;

@@ -107,10 +107,11 @@ public:
         strPicturePath.copy(reinterpret_cast<char*>(&pictureRecord[kPathOffset]), kRecordSize - kPathOffset - 1);
         return pictureRecord.data();
     }
-    void SetDrawScale(float fScale) override
+    // Kept and shown as the call it is.
+    void Operation12(float fValue) override
     {
-        RecordOnHost([&] { drawScales.push_back(fScale); });
-        ShowDraw([&] { return DrawCall("SetDrawScale").Object("item", nItemId).Number(fScale); });
+        RecordOnHost([&] { operation12.push_back(fValue); });
+        ShowDraw([&] { return DrawCall("ItemPictureOp").Number(12).Object("item", nItemId).Number(fValue); });
     }
     // The item's own record: the data handed over (or a test set); null when empty.
     const void* GetRawData(int* pnSize) override
@@ -166,7 +167,7 @@ public:
     int nPictureHeight = 32;
     std::string strPicturePath;
     std::vector<uint8_t> pictureRecord;
-    std::vector<float> drawScales;  // every SetDrawScale, in order
+    std::vector<float> operation12;  // the value of each call of operation 12, in order
 
 private:
     template <class MakeCall>

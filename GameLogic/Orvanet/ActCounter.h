@@ -2,6 +2,8 @@
 
 // The progress of a wave activity, addressed by type code so that message
 // handlers and script functions name fields by number.
+// Messages: none; CPHorseRace and CPChallengeDemons fill it, through
+//   CWaveProgress, from message 43 (wave_reply, WaveProgress.h).
 class CActCounter
 {
 public:

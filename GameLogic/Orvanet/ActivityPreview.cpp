@@ -27,12 +27,13 @@ constexpr uint8_t kMiscPreffleEnter = 52;
 constexpr int kEventEnablePreffle = 580;
 constexpr int kStatusActivity = 3244;
 
-// Message 15, sub-command 51 reply: the states of activity types.
+// Message 15, sub-command 51 reply: the states of activity types, from body byte 0 (the sub-command
+// and the result are misc_msg's).
 namespace state_reply {
-constexpr size_t kCount = 3;  // u8: pairs, kPairSize bytes each from kPairs
+constexpr size_t kCount = 3;  // u8: pairs, kPairSize bytes each from kPairs; kSlots or more drops the reply
 constexpr size_t kPairs = 4;
 constexpr size_t kPairSize = 2;
-constexpr size_t kType = 0;    // in a pair, u8: the activity type
+constexpr size_t kType = 0;    // in a pair, u8: the activity type; kSlots or more skips the pair
 constexpr size_t kState = 1;  // in a pair, u8: its state
 }  // namespace state_reply
 

@@ -19,6 +19,8 @@ struct stEvent;
 // and the board's enter button. A member of the core that finds its own host
 // modules; its script functions reach it through the singleton.
 // Registrations: kLuaFunctions (ActivityPreview.cpp).
+// Messages: 15 sub-command 51: misc_msg (GameLogic/Shared/MiscMessage.h), then state_reply
+//   (ActivityPreview.cpp); 3 (the role data) only wakes it, its body unread.
 class CActivityPreview : public CSingleton<CActivityPreview>
 {
 public:

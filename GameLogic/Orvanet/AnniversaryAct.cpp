@@ -38,17 +38,19 @@ constexpr size_t kRewardRecordSize = 4 * static_cast<size_t>(kMaxRewardCount + 3
 constexpr size_t kRequirementRecordSize = 2 + 4 * 10;
 constexpr int kVariants = 3;
 
-// Message 112, category 4, activity 124 reply: the awards. Its operation
-// (activity_msg::kData) is 1 claim, 2 query.
+// Message 112, category 4, activity 124 reply: the awards; offsets in the body.
+// Its operation (activity_msg::kData) is 1 claim (nothing read: the query goes
+// out again) or 2 query.
 namespace award_reply {
 constexpr size_t kClaimedMask = 6;  // u32, operation 2: bit n set when button n was claimed
 }  // namespace award_reply
 
-// Message 112, category 24 reply: the skill-mind game.
+// Message 112, category 24 reply: the skill-mind game; offsets in the body, its
+// result at activity_msg::kResult.
 namespace game_reply {
-constexpr size_t kSubType = 3;  // u8: 1, 2 or 4 as below; 3 starts the gather
-constexpr size_t kFlag = 4;     // i32, sub-type 1: non-zero deals kCount cells the target colour
-constexpr size_t kCount = 8;    // i32, sub-type 1: the count n
+constexpr size_t kSubType = 3;  // u8: 1 the round's values, 2 and 4 the targets dealt, 3 starts the gather
+constexpr size_t kFlag = 4;     // i32, sub-type 1: non-zero deals kCount target cells; 0: the locked cells count, all turn to backs
+constexpr size_t kCount = 8;    // i32, sub-type 1 with kFlag non-zero: the count n of target cells
 constexpr size_t kValueA = 12;  // i32, sub-type 1: passed to the script
 constexpr size_t kValueB = 16;  // i32, sub-type 1: kept and passed to the script
 constexpr size_t kValueC = 20;  // i32, sub-type 1: kept; a sub-type 4 reply takes one off

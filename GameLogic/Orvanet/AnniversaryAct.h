@@ -16,6 +16,8 @@ struct stCellDrawCtx;
 // last animation gathers the locked cells at a point. A member of the core;
 // the core registers its script functions.
 // Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 124: activity_msg (MessageRoute.h), its operation byte at kData,
+//   then award_reply (AnniversaryAct.cpp); 112 category 24: activity_msg, then game_reply (AnniversaryAct.cpp).
 class CAnniversaryAct : public CSingleton<CAnniversaryAct>
 {
 public:

@@ -9,6 +9,7 @@ struct stSlotTipCtx;
 // Award items shown as icons in consecutive cells of a dialog: made from
 // their type ids while the dialog is open and given back when it closes.
 // The owner checks the widget id; the row answers by cell index.
+// Messages: none; its owners (CColorBall, CSchoolActivity) read theirs.
 class CAwardItemRow
 {
 public:

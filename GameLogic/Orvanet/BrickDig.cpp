@@ -41,16 +41,19 @@ constexpr int kAwardTable = 92;
 constexpr uint16_t kAwardIdsKey = 42;
 constexpr uint16_t kAwardCountsKey = 41;
 
-// Message 112 category 26: which activities are open.
+// Message 112 category 26: which activities are open; offsets in the body, its
+// result not looked at.
 namespace open_states {
 constexpr size_t kCount = 3;         // i8: entries that follow, kEntrySize bytes each
 constexpr size_t kEntries = 4;       // the first entry
-constexpr size_t kEntryActivity = 0; // u16, in an entry: the activity's id
-constexpr size_t kEntryState = 2;    // u8, in an entry: 1 open
+constexpr size_t kEntryActivity = 0; // u16, in an entry: the activity's id; only kActivityId's entry is read
+constexpr size_t kEntryState = 2;    // u8, in an entry: 1 open, else closed
 constexpr size_t kEntrySize = 3;
 }  // namespace open_states
 
-// Message 112 activity 136 replies by the operation at activity_msg::kData.
+// Message 112 activity 136 replies by the operation at activity_msg::kData;
+// offsets in the body. Operations 3 (hammers) and 4 (exchange) carry nothing
+// read: the info is asked again.
 // Operation 1: the info.
 namespace dig_info {
 constexpr size_t kCellMask = 6;       // u64: bit n set, brick n dug
@@ -60,15 +63,16 @@ constexpr size_t kHammerEntries = 2;
 constexpr size_t kHammerSize = 6;
 constexpr size_t kHammerKind = 0;     // i8, in an entry: 1 silver, 2 gold, others skipped
 constexpr size_t kHammerCount = 1;    // i32, in an entry: hammers of that kind
-constexpr size_t kHammerExtra = 5;    // i8, in an entry: the gold extra value
+constexpr size_t kHammerExtra = 5;    // i8, in an entry: the gold extra value, read for kind 2 only
 constexpr size_t kExchangeMask = 30;  // i32: bit n set, award n exchanged
 constexpr size_t kFlags = 34;         // u8: bit 0 free-hammer state 1, bit 1 state 2 (bit 1 wins)
 }  // namespace dig_info
 
-// Operation 2: the dig result.
+// Operation 2: the dig result. One for another hammer than the chosen one is
+// read no further: the info is asked again.
 namespace dig_result {
 constexpr size_t kHammerKind = 6;   // i8: the hammer the dig was for
-constexpr size_t kHammerCount = 7;  // i32: the new count of that hammer
+constexpr size_t kHammerCount = 7;  // i32: the new count of that hammer; 0 stops the auto dig
 constexpr size_t kCellMask = 11;    // u64: bit n set, brick n dug; 0 the wall was cleared
 constexpr size_t kOwnScore = 19;    // i32: own score
 }  // namespace dig_result
@@ -76,8 +80,9 @@ constexpr size_t kOwnScore = 19;    // i32: own score
 // Operation 5: a rank list.
 namespace rank_list {
 constexpr size_t kListType = 6;        // u8: kServerList the server list, else the local list
-constexpr size_t kRowCount = 7;        // u8: rows that follow
-constexpr size_t kRows = 8;            // server rows of kServerRowSize bytes, or the local rows as kept
+constexpr size_t kRowCount = 7;        // u8: rows that follow; kept as sent, though at most kRankRows rows are taken
+constexpr size_t kRows = 8;            // by kListType: server rows of kServerRowSize bytes, or kRankRows local rows
+                                       // (dig_local_row, BrickDig.h) taken whole whatever kRowCount says
 constexpr size_t kServerRowSize = 105;
 constexpr size_t kRowValue = 0;        // i32, in a server row: the score
 constexpr size_t kRowGid = 16;         // i64, in a server row: the player's GID
@@ -87,9 +92,10 @@ constexpr size_t kRowName = 41;        // char[kRowNameWidth], in a server row: 
 constexpr size_t kRowNameWidth = 64;
 }  // namespace rank_list
 
-// Message 15 sub-command 31: the prestige.
+// Message 15 sub-command 31: the prestige; offsets in the body, read only when
+// MiscResult is 0.
 namespace prestige_reply {
-constexpr size_t kKind = 1;       // u8: 1 the prestige
+constexpr size_t kKind = 1;       // u8: 1 the prestige; other kinds are not read
 constexpr size_t kPrestige = 160; // u16: the player's prestige
 }  // namespace prestige_reply
 

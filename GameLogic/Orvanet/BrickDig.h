@@ -20,7 +20,7 @@ struct stEvent;
 struct stNumberInputCtx;
 struct stSlotTipCtx;
 
-// A row of the local rank list, kept as the rank-list reply carried it.
+// A row of the local rank list, kept as the rank-list reply carried it; offsets in a row.
 namespace dig_local_row {
 constexpr size_t kGid = 0;         // i64: the player's GID, low half first
 constexpr size_t kName = 8;        // char[kNameWidth]: the player's name (GBK)
@@ -35,6 +35,10 @@ constexpr size_t kSize = 44;
 // rank lists. A member of the core; its script functions reach it through
 // the singleton.
 // Registrations: kLuaFunctions (BrickDig.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 136: activity_msg (MessageRoute.h), then by its operation byte
+//   dig_info, dig_result, rank_list (BrickDig.cpp; local rows dig_local_row, above); 112 category 26:
+//   open_states (BrickDig.cpp); 15 sub-command 31: misc_msg (GameLogic/Shared/MiscMessage.h), then
+//   prestige_reply (BrickDig.cpp).
 class CBrickDig : public CSingleton<CBrickDig>
 {
 public:

@@ -48,10 +48,10 @@ const char* const kDieImagePaths[6] = {
 const char kLandingEffectPath[] = "res/uires/Activities/ThreeYear/siceEff.gsa";
 
 // Message 112 reply: category 4 for activity 123 (stPKData), its chOp at
-// activity_msg::kData, or category 17, the recharge ranking (its block at
-// activity_msg::kCategoryData).
+// activity_msg::kData, or category 17, the recharge ranking (rank_reply,
+// CarnivalShop.cpp). A result other than 0 stops either before its data.
 namespace pk_reply {
-constexpr size_t kPayload = 6;  // category 4: the op's payload (CarnivalDuel.cpp)
+constexpr size_t kPayload = 6;  // category 4, body byte: the op's payload, laid out by op in CarnivalDuel.cpp
 }  // namespace pk_reply
 
 // Kept for the life of the library, as the scripts expect across core objects.

@@ -37,6 +37,12 @@ class NamedMutex;
 // member of the core; the script functions the core registers reach it
 // through the singleton.
 // Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 123: activity_msg (MessageRoute.h), then pk_reply (Carnival.cpp)
+//   and by its operation byte dice_record, points_payload, state_payload (CarnivalDuel.cpp) and
+//   the head kPKGid..kPKType (here); 112 category 17: activity_msg, then rank_reply
+//   (CarnivalShop.cpp); 32 kind 27, every tip: system_tip (OrvanetMessages.cpp) hands over the
+//   record, system_tip_record (MessageRoute.h); the words of tip kTipWin's text are read by AddWin
+//   (CarnivalWins.cpp).
 class CCarnival : public CSingleton<CCarnival>
 {
 public:
@@ -114,11 +120,12 @@ private:
     };
     static constexpr size_t kDiceSize = 49;        // the server's record of one throw
     static constexpr size_t kThrowTailSize = 47;   // that record from its GID on
-    // The opponent's head: the payload of replies 8 and 10, kept in m_PKHead.
-    static constexpr size_t kPKGid = 0;    // i64: the opponent's (after 8, the inviter's) GID
-    static constexpr size_t kPKName = 8;   // char[kPKNameWidth]: the opponent's name
+    // The opponent's head: the payload of replies 8 and 10 (from body byte
+    // pk_reply::kPayload), kept in m_PKHead whole from 10, only its GID from 8.
+    static constexpr size_t kPKGid = 0;    // i64: op 10 the opponent's GID, op 8 the inviter's
+    static constexpr size_t kPKName = 8;   // char[kPKNameWidth]: op 10 the opponent's name, op 8 the inviter's
     static constexpr size_t kPKNameWidth = 32;
-    static constexpr size_t kPKType = 40;  // i8: the PK type, 1 to 4
+    static constexpr size_t kPKType = 40;  // i8: the PK type, 1 to 4; any other has stake 0
     static constexpr size_t kPKHeadSize = 41;
     static constexpr size_t kRankBlockSize = 19006;
     static constexpr size_t kMaxWins = 30;

@@ -43,21 +43,25 @@ enum DieState
 // The payloads of the duel's replies (message 112, category 4, activity 123)
 // start at body byte 6 (pk_reply::kPayload), after the op.
 // The server's record of one throw (stDice, kDiceSize bytes), the payload of
-// op 3; op 4 sends it from kDiceGid on. Bytes 17 to 48 are not read.
-constexpr size_t kDiceRound = 0;    // i8: chRound, the round 1 to 3
-constexpr size_t kDiceWon = 1;      // i8: 1 when this client's player won the round
-constexpr size_t kDiceGid = 2;      // i64: the player who threw
-constexpr size_t kDiceFaces = 10;   // i8 each, six of them: the faces 1 to 6
-constexpr size_t kDiceCheats = 16;  // i8: cheats used in the round
+// op 3; op 4 sends it from kGid on, so there each offset is less kGid.
+// Offsets in the record; bytes 17 to 48 are not read.
+namespace dice_record {
+constexpr size_t kRound = 0;    // i8: chRound, the round 1 to 3; a record of another round is dropped
+constexpr size_t kWon = 1;      // i8: 1 when this client's player won the round, anything else not
+constexpr size_t kGid = 2;      // i64: who threw: the player's own GID marks the own throw, any other the opponent's
+constexpr size_t kFaces = 10;   // i8 each, six of them: the faces 1 to 6
+constexpr size_t kCheats = 16;  // i8: cheats used in the round
+}  // namespace dice_record
 
-// Payloads of the other ops, from their first byte.
+// Payloads of the other ops, from the payload's first byte; ops 1, 2, 9 and 11
+// carry nothing read, ops 8 and 10 the head (kPKGid.., Carnival.h).
 namespace points_payload {  // ops 5, 6 and 14
 constexpr size_t kPoints = 0;       // i32: the player's points
 constexpr size_t kCoupons = 4;      // i32: the player's coupons
-constexpr size_t kSpiritPower = 8;  // i32, op 14: spirit power gained
+constexpr size_t kSpiritPower = 8;  // i32, op 14 only: spirit power gained
 }  // namespace points_payload
-namespace state_payload {  // op 13
-constexpr size_t kOpen = 9;  // u8: 0 when the duels are closed
+namespace state_payload {  // op 13; bytes 0 to 8 are not read
+constexpr size_t kOpen = 9;  // u8: 0 when the duels are closed (a tip), anything else nothing
 }  // namespace state_payload
 
 // The six faces folded into one decimal number, for the traces.
@@ -165,15 +169,15 @@ void CCarnival::OnDiceData(const uint8_t (&dice)[kDiceSize], bool bHoldAllowed)
 {
     if (m_pGameUI == nullptr || m_pInfoSystem == nullptr)
         return;
-    const int nRound = static_cast<int8_t>(dice[kDiceRound]);
+    const int nRound = static_cast<int8_t>(dice[dice_record::kRound]);
     if (nRound < 1 || nRound > 3)
         return;
     if (m_nHoldMs != 0)
         Trace("/16收到我的第%d局的骰子数据,但是hold倒计时还没完stDice.chRound = %d,m_stCurPKInfo.nCurRound = %d",
               m_nCurRound, nRound, m_nCurRound);
     m_nCurRound = nRound;
-    m_Won[nRound - 1] = static_cast<int8_t>(dice[kDiceWon]) == 1 ? 1 : 0;
-    if (BodyReader(dice, kDiceSize).I64(kDiceGid) != GetOwnGid()) {
+    m_Won[nRound - 1] = static_cast<int8_t>(dice[dice_record::kWon]) == 1 ? 1 : 0;
+    if (BodyReader(dice, kDiceSize).I64(dice_record::kGid) != GetOwnGid()) {
         ShowOpponentThrow(dice);
         return;
     }
@@ -192,30 +196,31 @@ void CCarnival::ProcessOwnThrow(const uint8_t (&dice)[kDiceSize])
         Trace("收到我的第%d局的骰子数据,直接处理，数字如下：", m_nCurRound);
     FireUIEvent(m_pGameUI, kEventPKTimes, "%d", m_nCurRound - 1);
     std::memcpy(m_Rounds[m_nCurRound - 1], dice, kDiceSize);
-    std::memcpy(m_LatestThrow, dice + kDiceGid, kThrowTailSize);
+    std::memcpy(m_LatestThrow, dice + dice_record::kGid, kThrowTailSize);
     for (int i = 0; i < 6; ++i) {
         SetDice(i, 1, 1, kDieTumbling, false);
         SetDice(i, 0, 1, kDieTumbling, false);
     }
     m_nRevealMs = kRevealMs;
     m_nDiceRequestMs = kDiceRequestMs;
-    Trace("各个骰子数为 /C16%d /C30总数：/C16%d", DigitsValue(dice + kDiceFaces), DigitSum(dice + kDiceFaces));
+    Trace("各个骰子数为 /C16%d /C30总数：/C16%d", DigitsValue(dice + dice_record::kFaces),
+          DigitSum(dice + dice_record::kFaces));
     FireUIEvent(m_pGameUI, kEventDiceTotal, "%d, %d", 1, -1);
 }
 
 // The opponent's throw lands row 0 at once and reports the round.
 void CCarnival::ShowOpponentThrow(const uint8_t (&dice)[kDiceSize])
 {
-    const int nRound = static_cast<int8_t>(dice[kDiceRound]);
+    const int nRound = static_cast<int8_t>(dice[dice_record::kRound]);
     Trace("收到对方第%d局骰子数据,如下：", nRound);
     for (int i = 0; i < 6; ++i)
-        SetDice(i, 0, static_cast<int8_t>(dice[kDiceFaces + i]), kDieLanding, true);
-    const int nTotal = DigitSum(dice + kDiceFaces);
-    Trace("各个骰子数为 /C16%d /C30总数：/C16%d", DigitsValue(dice + kDiceFaces), nTotal);
+        SetDice(i, 0, static_cast<int8_t>(dice[dice_record::kFaces + i]), kDieLanding, true);
+    const int nTotal = DigitSum(dice + dice_record::kFaces);
+    Trace("各个骰子数为 /C16%d /C30总数：/C16%d", DigitsValue(dice + dice_record::kFaces), nTotal);
     char szName[33];
     OpponentName(szName);
     FireUIEvent(m_pGameUI, kEventPKResult, "%d, '%s', %d, %d, %d", nRound - 1, szName, nTotal,
-                DigitSum(m_Rounds[nRound - 1] + kDiceFaces), StakeOf(OpponentType()) / 5);
+                DigitSum(m_Rounds[nRound - 1] + dice_record::kFaces), StakeOf(OpponentType()) / 5);
     FireUIEvent(m_pGameUI, kEventDiceTotal, "%d, %d", 0, nTotal);
     FireUIEvent(m_pGameUI, kEventCheatTimes, "%d", -2);
 }
@@ -227,10 +232,10 @@ void CCarnival::OnCheatData(const uint8_t (&tail)[kThrowTailSize])
 {
     if (m_pGameUI == nullptr || m_pInfoSystem == nullptr || m_nCurRound < 1 || m_nCurRound > 3)
         return;
-    constexpr size_t kFaces = kDiceFaces - kDiceGid;
-    constexpr size_t kCheats = kDiceCheats - kDiceGid;
+    constexpr size_t kFaces = dice_record::kFaces - dice_record::kGid;
+    constexpr size_t kCheats = dice_record::kCheats - dice_record::kGid;
     m_LatestThrow[kCheats] = tail[kCheats];
-    std::memcpy(m_Rounds[m_nCurRound - 1] + kDiceGid, tail, kThrowTailSize);
+    std::memcpy(m_Rounds[m_nCurRound - 1] + dice_record::kGid, tail, kThrowTailSize);
     const int nTotal = DigitSum(tail + kFaces);
     Trace("收到我的第%d局作弊数据,为：/C16%d /C30总数：/C16%d", m_nCurRound, DigitsValue(tail + kFaces), nTotal);
     Trace("收到我的第%d局原来的数据,为：/C16%d /C30总数：/C16%d", m_nCurRound, DigitsValue(m_LatestThrow + kFaces),
@@ -255,7 +260,7 @@ void CCarnival::OnCheatData(const uint8_t (&tail)[kThrowTailSize])
 // The player's row lands on the faces of the round's throw.
 void CCarnival::RevealOwnDice()
 {
-    const uint8_t* pFaces = m_Rounds[m_nCurRound - 1] + kDiceFaces;
+    const uint8_t* pFaces = m_Rounds[m_nCurRound - 1] + dice_record::kFaces;
     for (int i = 0; i < 6; ++i)
         SetDice(i, 1, static_cast<int8_t>(pFaces[i]), kDieLanding, false);
     FireUIEvent(m_pGameUI, kEventCheatTimes, "%d", -1);

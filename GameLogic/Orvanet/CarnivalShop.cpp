@@ -32,20 +32,21 @@ constexpr int kMostPerPurchase = 99;
 constexpr int kMaxCount = 255;  // the count leaves as one byte
 constexpr int kHeadPictureKind = 7;
 // Message 112, category 17 reply: the recharge ranking (stRechargeRank),
-// whose block from kRankBlock is kept as it came.
-constexpr size_t kRankBlock = 3;  // kRankBlockSize bytes: the block below
-// In the block:
-constexpr size_t kRankRowCount = 0;     // u8: rows shown
-constexpr size_t kRankSecondValue = 1;  // u8: passed to the script
-constexpr size_t kRankThirdValue = 2;   // i32: passed to the script
-constexpr size_t kRankRowsOffset = 6;   // kRankRowSize bytes each, 500 of them
-constexpr size_t kRankRowSize = 38;
-// In a row (stRechargeRankRow):
-constexpr size_t kRowName = 0;     // char[kRowNameWidth]
+// whose block from body byte kBlock is kept as it came (m_RankBlock). The
+// other offsets count from the block's first byte, or in a row from the row's.
+namespace rank_reply {
+constexpr size_t kBlock = 3;         // kRankBlockSize bytes: the block below
+constexpr size_t kRowCount = 0;      // u8, in the block: rows shown; cells from it on draw nothing
+constexpr size_t kSecondValue = 1;   // u8, in the block: passed to the script
+constexpr size_t kThirdValue = 2;    // i32, in the block: passed to the script
+constexpr size_t kRows = 6;          // in the block: kRowSize bytes each, 500 of them
+constexpr size_t kRowSize = 38;
+constexpr size_t kRowName = 0;       // char[kRowNameWidth], in a row (stRechargeRankRow)
 constexpr size_t kRowNameWidth = 32;
-constexpr size_t kRowValue = 32;   // i32: shown as a number
-constexpr size_t kRowNumber = 36;  // u8: shown as a number
-constexpr size_t kRowCode = 37;    // i8: shown as the network module's text for it
+constexpr size_t kRowValue = 32;     // i32, in a row: shown as a number
+constexpr size_t kRowNumber = 36;    // u8, in a row: shown as a number
+constexpr size_t kRowCode = 37;      // i8, in a row: shown as the network module's text for that code
+}  // namespace rank_reply
 constexpr int kRankRowHeight = 22;
 constexpr uint32_t kRankTextColor = 0xFFFFFFFF;
 
@@ -205,31 +206,31 @@ bool CCarnival::BuyShopItem(int nIndex, int nCount)
 
 void CCarnival::OnRankingMsg(const BodyReader& body)
 {
-    body.Copy(kRankBlock, m_RankBlock, sizeof(m_RankBlock));
+    body.Copy(rank_reply::kBlock, m_RankBlock, sizeof(m_RankBlock));
     const BodyReader block(m_RankBlock, sizeof(m_RankBlock));
     FireUIEvent(m_pGameUI, kEventOpenRanking, "%d", 1);
-    FireUIEvent(m_pGameUI, kEventRankingCount, "%d,%d,%d", block.U8(kRankRowCount), block.U8(kRankSecondValue),
-                block.I32(kRankThirdValue));
+    FireUIEvent(m_pGameUI, kEventRankingCount, "%d,%d,%d", block.U8(rank_reply::kRowCount),
+                block.U8(rank_reply::kSecondValue), block.I32(rank_reply::kThirdValue));
 }
 
 void CCarnival::DrawRankRow(const stCellDrawCtx& cell)
 {
     const BodyReader block(m_RankBlock, sizeof(m_RankBlock));
-    if (m_pLoginMgr == nullptr || cell.nCellIndex < 0 || cell.nCellIndex >= block.U8(kRankRowCount))
+    if (m_pLoginMgr == nullptr || cell.nCellIndex < 0 || cell.nCellIndex >= block.U8(rank_reply::kRowCount))
         return;
-    const BodyReader row = block.From(kRankRowsOffset + kRankRowSize * static_cast<size_t>(cell.nCellIndex));
-    char szName[kRowNameWidth + 1];
-    row.CopyText(kRowName, kRowNameWidth, szName, sizeof(szName));
-    const char* szCode = m_pLoginMgr->GetKindName(row.I8(kRowCode));
+    const BodyReader row = block.From(rank_reply::kRows + rank_reply::kRowSize * static_cast<size_t>(cell.nCellIndex));
+    char szName[rank_reply::kRowNameWidth + 1];
+    row.CopyText(rank_reply::kRowName, rank_reply::kRowNameWidth, szName, sizeof(szName));
+    const char* szCode = m_pLoginMgr->GetKindName(row.I8(rank_reply::kRowCode));
     char szText[100];
     const int nX = cell.rect.x;
     const int nY = cell.rect.y;
     std::snprintf(szText, sizeof(szText), "%d", cell.nCellIndex + 1);
     m_pDisplay->DrawText(nX, nY, 50, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
     m_pDisplay->DrawText(nX + 47, nY, 90, kRankRowHeight, szName, 12, 0, kRankTextColor, 5);
-    std::snprintf(szText, sizeof(szText), "%d", row.I32(kRowValue));
+    std::snprintf(szText, sizeof(szText), "%d", row.I32(rank_reply::kRowValue));
     m_pDisplay->DrawText(nX + 134, nY, 90, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
-    std::snprintf(szText, sizeof(szText), "%d", row.U8(kRowNumber));
+    std::snprintf(szText, sizeof(szText), "%d", row.U8(rank_reply::kRowNumber));
     m_pDisplay->DrawText(nX + 210, nY, 60, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);
     CopyGbkText(szText, sizeof(szText), szCode ? szCode : "");
     m_pDisplay->DrawText(nX + 272, nY, 60, kRankRowHeight, szText, 12, 0, kRankTextColor, 5);

@@ -34,46 +34,50 @@ constexpr size_t kMaxPositions = 50;
 constexpr size_t kMaxLiveRows = 20;
 constexpr size_t kMaxResultRows = 50;
 
-// Message 62 replies with result 0: the type, then its payload from byte 3.
+// Message 62 replies whose result (chaos_battle_msg, tested by the core) is 0. kType and kPayload
+// count from body byte 0, the types' fields from the payload.
 namespace battle_reply {
-constexpr size_t kType = 2;          // u8: 1, 3, 4, 5, 6, 7, 9 and 10 are read
+constexpr size_t kType = 2;          // u8: 1, 3 team dialog; 4, 5 countdown; 6 scores; 7 info; 9 result; 10 spirits
 constexpr size_t kPayload = 3;
 constexpr size_t kMapId = 0;         // type 3: u64, the battle's map id
-constexpr size_t kStartTime = 0;     // type 4: i32, the battle's start, server seconds (ISync clock)
-constexpr size_t kSpiritTime = 2;    // type 5: i32, server seconds (ISync clock) the countdown counts from
+constexpr size_t kStartTime = 0;     // type 4: i32, the battle's start, server seconds (ISync clock); 5400 s from it
+// type 5: i32, server seconds the countdown counts from: 1800 s while a red name is known, else 5400 s
+constexpr size_t kSpiritTime = 2;
 constexpr size_t kOwnScore = 0;      // type 6: u16, the personal score
 constexpr size_t kOwnTeamScore = 2;  // type 6: u16, the own team's score
 }  // namespace battle_reply
 
-// A position or spirit entry: a name and where it stands on the map.
+// A position or spirit entry: a name and where it stands on the map. Offsets in an entry.
 namespace map_entry {
 constexpr size_t kName = 0;           // char[kNameChars]
 constexpr size_t kX = 32;             // i32: map x
 constexpr size_t kY = 36;             // i32: map y
-constexpr size_t kState = 40;         // a spirit's i8: 0 free, 1 red leader, 2 red spirit, 3 blue leader, 4 blue spirit
+// A spirit's i8. Type 7: 0 free (its name unused), 1 red leader, 2 red spirit, 3 blue leader, 4 blue spirit.
+// Type 10: 0 a free spirit, 1 and 3 move the marker of that name and make it the red or blue leader; others skipped.
+constexpr size_t kState = 40;
 constexpr size_t kPositionSize = 40;  // a position ends before the state
 constexpr size_t kSpiritSize = 41;
 }  // namespace map_entry
 
-// A score row of the battle information and the result.
+// A score row of the battle information and the result, after its count byte. Offsets in a row.
 namespace score_row {
 constexpr size_t kName = 0;    // char[kNameChars]
 constexpr size_t kScore = 32;  // u16: the score
 constexpr size_t kSize = 34;
 }  // namespace score_row
 
-// Type 7: the battle information, from the payload.
+// Type 7: the battle information, from the payload. The blocks have fixed places whatever their counts.
 namespace battle_info {
-constexpr size_t kPositionCount = 0;     // u8: own-team positions that follow, at most kMaxPositions
+constexpr size_t kPositionCount = 0;     // u8: own-team positions (map_entry, kPositionSize), at most kMaxPositions
 constexpr size_t kPositions = 1;
 constexpr size_t kOwnTeamScore = 2001;   // u16: the own team's score
 constexpr size_t kOwnRows = 2003;        // u8: own-team score rows that follow, at most kMaxLiveRows
 constexpr size_t kEnemyTeamScore = 2684; // u16: the other team's score
 constexpr size_t kEnemyRows = 2686;      // u8: other-team score rows that follow, at most kMaxLiveRows
-constexpr size_t kSpirits = 3367;        // u8: spirit entries that follow
+constexpr size_t kSpirits = 3367;        // u8: spirit entries that follow (map_entry, kSpiritSize each)
 }  // namespace battle_info
 
-// Type 9: the battle result, a red and a blue block, from the payload.
+// Type 9: the battle result, a red and a blue block of 1704 bytes, from the payload.
 namespace battle_result {
 constexpr size_t kRed = 0;
 constexpr size_t kBlue = 1704;

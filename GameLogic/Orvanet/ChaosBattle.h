@@ -24,6 +24,10 @@ struct stSlotTipCtx;
 // player is on the battlefield, and draws the map and the lists. A member of
 // the core; its script functions reach it through the singleton.
 // Registrations: kLuaFunctions (ChaosBattle.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 62 with a zero result: chaos_battle_msg (OrvanetMessages.cpp), then battle_reply by its
+//   type byte; types 7, 9 and 10 battle_info, battle_result, spirit_update, with their entries
+//   map_entry and score_row (ChaosBattle.cpp); 16, while the core has its activity object: the core
+//   reads the actor id (kCellActorId, OrvanetEvents.cpp) and hands over only that.
 class CChaosBattle : public CSingleton<CChaosBattle>
 {
 public:

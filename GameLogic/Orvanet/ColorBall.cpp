@@ -28,11 +28,12 @@ enum Op
     kOpWelfare = 5,
 };
 
-// Message 112, category 4, activity 122 reply, by the Op at activity_msg::kData.
+// Message 112, category 4, activity 122 reply, by the Op at activity_msg::kData;
+// operations 3 and 4 carry nothing read. Offsets count from body byte 0.
 namespace ball_reply {
-constexpr size_t kLitCount = 6;   // i8, operations 1 and 2: balls lit so far
-constexpr size_t kLitToday = 7;   // u8, operations 1 and 2: 0 while today's ball is still to light
-constexpr size_t kWelfare = 6;    // u8, operation 5: 1 when the welfare state is to be shown
+constexpr size_t kLitCount = 6;   // i8, operations 1 and 2: balls lit so far, so the next ball's number
+constexpr size_t kLitToday = 7;   // u8, operations 1 and 2: 0 while today's ball is still to light, else lit
+constexpr size_t kWelfare = 6;    // u8, operation 5: 1 passes the welfare state on, other values nothing
 }  // namespace ball_reply
 }  // namespace
 

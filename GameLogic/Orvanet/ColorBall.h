@@ -15,6 +15,8 @@ struct stSlotTipCtx;
 // 1930, and the welfare state passed on to the activity preview. A member of
 // the core; the core registers its script functions.
 // Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 122: activity_msg (MessageRoute.h), then by its operation
+//   byte ball_reply (ColorBall.cpp).
 class CColorBall : public CSingleton<CColorBall>
 {
 public:

@@ -41,7 +41,7 @@ constexpr size_t kCompletionState = 0;   // i8: 1 completed; only a completed ru
 constexpr size_t kBossPicId = 1;         // i32: boss picture id; 0 keeps the last one
 constexpr size_t kClearTime = 5;         // i32: clear time in seconds (criterion 1)
 constexpr size_t kLevel = 9;             // i8: level of the run, 1-based, shown as stars
-constexpr size_t kOptionBits = 10;       // u8: option bits of the run
+constexpr size_t kOptionBits = 10;       // u8: option bits of the run, as HasOption reads them
 constexpr size_t kGradeValue = 11;       // i32: value shown by grade text 9
 constexpr size_t kCriterion4First = 15;  // i16: first number of criterion 4 and grade text 8
 constexpr size_t kCriterion4Second = 17; // i16: second number of criterion 4 and grade text 8
@@ -50,7 +50,7 @@ constexpr size_t kCriterion2Second = 21; // i16: second number of criterion 2
 constexpr size_t kCriterion3First = 23;  // i32: first number of criterion 3, also grade text 7
 constexpr size_t kCriterion3Second = 27; // i16: second number of criterion 3
 constexpr size_t kCoreValue = 29;        // i32: kept by the core for its script function
-constexpr size_t kEvalMode = 33;         // i8: evaluation mode; 1 has no free-roll limit
+constexpr size_t kEvalMode = 33;         // i8: evaluation mode; 1: no free-roll limit, the dialog's other layout
 constexpr size_t kFirstCount = 34;       // i8: first count shown as a text
 constexpr size_t kSecondCount = 35;      // i8: second count shown as a text
 constexpr size_t kDate = 36;             // i32: a date, seconds since 1970, shown in local time
@@ -70,6 +70,14 @@ constexpr int kNameCount = 5;
 // updates it first every frame and deletes it at release; script functions
 // reach it through the singleton.
 // Registrations: kLuaFunctions, kCallbacks (EstimationLua.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 43, all but the activity object's types, after the core's own work (OrvanetPWorld.cpp):
+//   pworld_msg (MessageRoute.h); with a zero result by kType (OnPWorldMessage) 1 evaluation_record
+//   (this header), 5 setting_chosen, 6 entry_reached, 7 all_instance_records with instance_record,
+//   8 instance_record, 32 member_rolled, 33 chest_winner, 34 chest_result (EstimationMessages.cpp);
+//   43 types 10, 11, 13 with a zero result, by the core's kReplyRoutes (OrvanetPWorld.cpp) to
+//   OnChestMessage: chest_items and won_item (EstimationLottery.cpp), chest_items' records
+//   chest_item_record (RewardChest.cpp), lottery_state (EstimationMessages.cpp); 43 type 1's level
+//   and option bits, which the core reads (evaluation_record) and hands to SetPWorldSetting.
 class CEstimation : public CSingleton<CEstimation>
 {
 public:

@@ -14,6 +14,8 @@ class IUIWindow;
 // Everything it draws belongs to the evaluation screen, which creates it at
 // the core's init, feeds its clock every frame and deletes it at release.
 // Registrations: none; CEstimation's callbacks have it draw.
+// Messages: none; it draws what CEstimation keeps of message 43 (the evaluation, the instance
+//   records, the chests), whose layouts CEstimation's header names.
 class CEstimationDialog : public CSingleton<CEstimationDialog>
 {
 public:

@@ -34,16 +34,16 @@ constexpr int kShakeMs = 800;
 constexpr int kSpinMs = 3000;
 constexpr int kStopAfterMs = 1800;
 
-// Message 43 type 10: a chest's eight items.
+// Message 43 type 10: a chest's eight items; offsets in the body.
 namespace chest_items {
 constexpr size_t kChestKey = 3;  // u8: 0 the free row's chest, else the paid row's
-constexpr size_t kItems = 4;     // eight item records of 257 bytes (stRewardChest)
+constexpr size_t kItems = 4;     // eight item records of 257 bytes (chest_item_record, RewardChest.cpp)
 }  // namespace chest_items
 
-// Message 43 type 11: the item a roll won.
+// Message 43 type 11: the item a roll won, for the chest of the last roll; offsets in the body.
 namespace won_item {
 constexpr size_t kTemplateId = 3;  // i32: item template id
-constexpr size_t kItemId = 7;      // i64: item id, low half first
+constexpr size_t kItemId = 7;      // i64: item id, low half first; -1 draws any item of the template
 }  // namespace won_item
 // UI event 400 carries no arguments: its text is empty.
 const char* const kNoArguments = "";

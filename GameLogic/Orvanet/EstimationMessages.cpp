@@ -43,7 +43,8 @@ constexpr int kTipSetting = 21367;
 constexpr int kTipTypeText = 12;
 constexpr size_t kTextSize = 260;
 
-// Message 43 replies by type, offsets in the body; the envelope is pworld_msg.
+// Message 43 replies by type, read with a zero result; offsets in the body,
+// the envelope is pworld_msg.
 // Type 5: the setting chosen, told to the whole team.
 namespace setting_chosen {
 constexpr size_t kLevel = 7;       // i8: level, 1-based
@@ -57,7 +58,7 @@ constexpr size_t kEntryId = 5;  // i32: the table-15 entry's id
 
 // Type 7: all instance records. Bytes 3 to 30 are not read.
 namespace all_instance_records {
-constexpr size_t kCount = 31;    // u16: records that follow, instance_record::kSize bytes each
+constexpr size_t kCount = 31;    // u16: records that follow, instance_record::kSize bytes each, read to the body's end
 constexpr size_t kRecords = 33;  // the first record
 }  // namespace all_instance_records
 
@@ -75,7 +76,7 @@ constexpr size_t kSize = 12;
 // Type 13: the lottery state. Bytes 3 and 6 are not read.
 namespace lottery_state {
 constexpr size_t kLevel = 4;           // u8: level, 1-based; 0 no setting
-constexpr size_t kOptionBits = 5;      // u8: option bits
+constexpr size_t kOptionBits = 5;      // u8: option bits; read only when kLevel is not 0
 constexpr size_t kFreeRollsUsed = 7;   // u8: free rolls used
 constexpr size_t kFreeRollLimit = 8;   // u8: free rolls allowed
 constexpr size_t kPaidRollPrice = 9;   // i16: money for a roll in row 2
@@ -95,7 +96,7 @@ constexpr size_t kActorId = 3;  // i64: the winner's actor id, low half first
 
 // Type 34: the clearance chest's result.
 namespace chest_result {
-constexpr size_t kCount = 3;       // u8: count of the item won
+constexpr size_t kCount = 3;       // u8: count of the item won; not read when kItemId is 0
 constexpr size_t kItemId = 4;      // i32: item template id; 0 the winner gave up
 constexpr size_t kActorId = 8;     // i64: the winner's actor id, low half first
 }  // namespace chest_result

@@ -32,6 +32,10 @@ struct stSlotTipCtx;
 // scrolls the other players' prize broadcasts, kept from one run to the next
 // in "./Config/Original/Fairy.db". A member of the core.
 // Registrations: kLuaFunctions (FairyCall.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 32 kind 27, tips kTipCallResult and kTipBroadcast: system_tip (OrvanetMessages.cpp)
+//   and system_tip_record (MessageRoute.h); the core hands over the text only, whose words
+//   OnCallResult (FairyCallRefine.cpp) and OnBroadcastTip (FairyCallBroadcast.cpp) read;
+//   8: code_msg (FairyCallRefine.cpp).
 class CFairyCall : public CSingleton<CFairyCall>
 {
 public:

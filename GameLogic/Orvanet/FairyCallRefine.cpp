@@ -25,6 +25,11 @@ const char* const kShortTips[2] = {"神之魄不足，无法炼化", "仙之魂�
 const char* const kShortForBatchTips[2] = {"神之魄不足10个，无法炼化", "仙之魂不足10个，无法炼化"};
 const char* const kRunOutTips[2] = {"神之魄不足，无法继续批量炼化", "仙之魂不足，无法继续批量炼化"};
 
+// Message 8, as far as the refines read it.
+namespace code_msg {
+constexpr size_t kCode = 0;  // i16: the message's code; kCodeRunEnded ends a run, others are not ours
+}  // namespace code_msg
+
 bool IsKind(int nKind)
 {
     return nKind == 0 || nKind == 1;
@@ -194,8 +199,8 @@ void CFairyCall::UpdateRefine(int nElapsedMs)
     }
 }
 
-// The text ends in one character that is not part of the numbers; an empty
-// text has none to drop.
+// "<item id> <count>": the text ends in one character that is not part of the
+// numbers; an empty text has none to drop.
 void CFairyCall::OnCallResult(const BodyReader& text)
 {
     if (m_pGameUI == nullptr)
@@ -218,8 +223,7 @@ void CFairyCall::OnCallResult(const BodyReader& text)
 
 void CFairyCall::OnCodeMsg(const BodyReader& body)
 {
-    constexpr size_t kCode = 0;  // i16: the message's code
-    if (body.I16(kCode) != kCodeRunEnded)
+    if (body.I16(code_msg::kCode) != kCodeRunEnded)
         return;
     m_anRefineLeft[0] = 0;
     m_anRefineLeft[1] = 0;

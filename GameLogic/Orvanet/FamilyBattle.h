@@ -20,6 +20,14 @@ struct stCellDrawCtx;
 // settlement with its victory effect, the point award and the battle notices.
 // A member of the core, reached through it by the script functions.
 // Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 50 with a zero result on channel 28: family_battle_msg (OrvanetMessages.cpp), then by its
+//   type byte (kFamilyBattleRoutes there; the core shows types 1 and 13 itself): 3 the list head
+//   kRowCountOffset and kRowListOffset (here), then role_row (FamilyBattleRoles.cpp); 4 invitation
+//   (FamilyBattle.cpp); 8 the list head, then rank_row; 11 history_info, 12 history_list and
+//   14 other_history, each holding battle_record (FamilyBattleHistory.cpp); 9 settlement,
+//   settlement_side, settlement_fighter; 15 battle_notice (FamilyBattleSettlement.cpp);
+//   41 carrying query id 4004: point_award_msg (OrvanetMessages.cpp), then point_award
+//   (FamilyBattleSettlement.cpp).
 class CFamilyBattle
 {
 public:
@@ -140,7 +148,8 @@ private:
     // The battle map: by map id (group 4003), or by map group (28; 0 is the player's own).
     static bool IsBattleMap(int nValue, bool bMapId);
     static IItemContainer* AwardContainer();
-    // A list payload (replies 3 and 8): an i16 row count, then its rows; the rows wholly received.
+    // A list payload (replies 3 and 8), from its byte 0: an i16 row count (none when not above 0),
+    // then its rows; the rows wholly received.
     static constexpr size_t kRowCountOffset = 0;
     static constexpr size_t kRowListOffset = 2;
     static size_t ReceivedRows(const BodyReader& payload, size_t nRowSize);

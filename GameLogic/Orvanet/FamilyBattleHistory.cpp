@@ -14,7 +14,8 @@ namespace {
 constexpr size_t kHistoryRecords = 50;
 constexpr size_t kFamilyRecordValue = 50696;
 
-// A past battle: in the history list, in reply 11 and in reply 14.
+// A past battle: in the history list, in reply 11 and in reply 14. Offsets in a record; bytes 0 to 3
+// are not read.
 namespace battle_record {
 constexpr size_t kFirstNumber = 4;    // i32
 constexpr size_t kSecondNumber = 8;   // i32
@@ -24,16 +25,18 @@ constexpr size_t kFirstText = 16;     // char[40]
 constexpr size_t kFirstTextWidth = 40;
 constexpr size_t kSecondText = 56;    // char[32]
 constexpr size_t kSecondTextWidth = 32;
-constexpr size_t kFlag = 88;          // i8: the history list shows 1 when it is 1, the others its value
+// i8: the history list (event 281) shows 1 when it is 1, else 0; events 279 and 284 show its value
+constexpr size_t kFlag = 88;
 // i8 each: the four small values, in the order the events show them
 constexpr size_t kSmallValues[4] = {89, 91, 90, 92};
 constexpr size_t kSize = 93;
 }  // namespace battle_record
 
-// Reply 12: the history list, kept whole in m_History.
+// Reply 12: the history list, from the payload, kept whole in m_History.
 namespace history_list {
 constexpr size_t kVersion = 0;  // u8: the list's version; 0 no list
-constexpr size_t kCount = 1;    // i8: records that follow, battle_record::kSize bytes each, at most kHistoryRecords read
+// i8: records that follow, battle_record::kSize bytes each; told as it is, at most kHistoryRecords read
+constexpr size_t kCount = 1;
 constexpr size_t kRecords = 2;
 }  // namespace history_list
 
@@ -54,7 +57,7 @@ namespace other_history {
 constexpr size_t kRecord = 8;  // the record (battle_record); bytes 0 to 7 are not read
 }  // namespace other_history
 
-// A row of the rank list (reply 8).
+// A row of the rank list (reply 8). Offsets in a row; the rows start at payload byte kRowListOffset.
 namespace rank_row {
 constexpr size_t kFamilyId = 0;  // i64
 constexpr size_t kName = 8;      // char[kFamilyNameSize]: the family's name

@@ -16,7 +16,7 @@
 namespace {
 constexpr size_t kLinkSize = 260;
 
-// A row of the role list (reply 3).
+// A row of the role list (reply 3). Offsets in a row; the rows start at payload byte kRowListOffset.
 namespace role_row {
 constexpr size_t kRoleId = 0;    // i64: the member's role id
 constexpr size_t kState = 9;     // u8: the row is listed only when 1

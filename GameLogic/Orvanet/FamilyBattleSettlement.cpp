@@ -29,20 +29,21 @@ constexpr size_t kSideA = 4;       // side A (settlement_side)
 constexpr size_t kSideB = kSideA + kSideSize;
 }  // namespace settlement
 
-// One team of a settlement.
+// One team of a settlement. Offsets in a side.
 namespace settlement_side {
 constexpr size_t kFamilyId = 0;       // i64
 constexpr size_t kFamilyName = 8;     // char[kFamilyNameSize]
 constexpr size_t kFirstValue = 40;    // i8
 constexpr size_t kSecondValue = 41;   // i8
-constexpr size_t kWon = 42;           // i8: 1 when this side won
+constexpr size_t kWon = 42;           // i8: 1 when this side won; the own family's win plays the effect
 constexpr size_t kThirdValue = 43;    // i32
 constexpr size_t kKingName = 47;      // char[kFamilyNameSize]: the fighter shown with the king icon
-constexpr size_t kFighterCount = 79;  // i8: fighters that follow, settlement_fighter::kSize bytes each, at most kMaxFighters
+// i8: fighters that follow, settlement_fighter::kSize bytes each, at most kMaxFighters read; event 272 tells it as it is
+constexpr size_t kFighterCount = 79;
 constexpr size_t kFighters = 80;
 }  // namespace settlement_side
 
-// A fighter of a settlement side.
+// A fighter of a settlement side. Offsets in a fighter row; the rows start at side byte kFighters.
 namespace settlement_fighter {
 constexpr size_t kName = 0;     // char[kFamilyNameSize]
 constexpr size_t kFirst = 32;   // i16: the first value
@@ -52,7 +53,8 @@ constexpr size_t kFourth = 40;  // i32: the fourth value
 constexpr size_t kSize = 44;
 }  // namespace settlement_fighter
 
-// Message 41: the point award, kept whole in m_Award (the core checks the query id at byte 3).
+// Message 41: the point award, from body byte 0, kept whole in m_Award (the core checks the query id
+// at byte 3).
 namespace point_award {
 constexpr size_t kItemCount = 32904;  // i8: item rows that follow, kItemSize bytes each
 constexpr size_t kItems = 32905;

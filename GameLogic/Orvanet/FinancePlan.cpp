@@ -55,15 +55,19 @@ constexpr stRateRamp kRateRamp[] = {
 constexpr int kRampFirstDay = 15;
 constexpr int kRampLastDay = 20;
 
-// Message 112, category 19 reply with sub-kind 2, from its byte 3: the counters.
+// Message 112, category 19 reply of counter kind 2: the counters; offsets from
+// its byte 3 (activity_msg::kCounterKind). Another kind or activity reads no entry,
+// but the page event still goes out.
 namespace counter_reply {
-constexpr size_t kKind = 0;        // u8: 2
-constexpr size_t kActivityId = 1;  // u16: 109
-constexpr size_t kCount = 3;       // u8: entries, kEntrySize bytes each from kEntries
+constexpr size_t kKind = 0;        // u8: kCounterReplyKind
+constexpr size_t kActivityId = 1;  // u16: the activity, 109 for ours
+constexpr size_t kCount = 3;       // u8: entries, kEntrySize bytes each from kEntries; one the body cuts short is not read
 constexpr size_t kEntries = 4;
 constexpr size_t kEntrySize = 5;
-constexpr size_t kCounterId = 0;   // in an entry, u8: 0 prestige, 1..5 plan bought, 6..10 rebates of plans 1..5
-constexpr size_t kValue = 1;       // in an entry, i32: the counter's value
+constexpr size_t kCounterId = 0;   // in an entry, u8: 0 prestige, 1..5 plan bought, 6..10 rebates of plans 1..5; others skipped
+// in an entry, i32, by kCounterId: 0 the prestige; 1..5 non-zero when that plan was bought (0 changes
+// nothing); 6..10 bit j set when plan (id - 5)'s rebate of period j + 1 was claimed
+constexpr size_t kValue = 1;
 }  // namespace counter_reply
 
 // The marker is looked up at every test, so it can be dropped in while the client runs.

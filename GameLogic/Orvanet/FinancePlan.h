@@ -28,6 +28,9 @@ struct stCustomBufferItem;
 // client to the next. A member of the core; its script functions reach it
 // through the singleton.
 // Registrations: kLuaFunctions (FinancePlan.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 19, counter kind 2: activity_msg (MessageRoute.h), from its kCounterKind
+//   counter_reply (FinancePlan.cpp); 32 kind 27, tips kTipPurchase and kTipPurchaseOther: system_tip
+//   (OrvanetMessages.cpp), from its kRecord system_tip_record (MessageRoute.h).
 class CFinancePlan : public CSingleton<CFinancePlan>
 {
 public:

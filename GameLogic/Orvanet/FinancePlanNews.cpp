@@ -28,6 +28,8 @@ size_t FieldEnd(const std::string& strText, size_t nFrom)
 
 // ---- News ----
 
+// The tip record (system_tip_record): only kTipPurchase adds a line; its text
+// is "buyer count ticket-item-id", parted by spaces.
 void CFinancePlan::OnSystemTip(const BodyReader& tip)
 {
     if (tip.Empty() || m_pItemLogic == nullptr || tip.I32(system_tip_record::kTipId) != kTipPurchase)

@@ -32,8 +32,12 @@ constexpr size_t kOpenRecordSize = 11;
 constexpr uint32_t kTopSpeed = 200;
 constexpr uint32_t kCellWidth = 34;
 constexpr size_t kMaxTextChars = 1023;
-// Message 117, sub-type 5 (byte 2; the core routes only these here): the prize.
-constexpr size_t kPrizeTypeId = 3;  // i32: the prize's item type id
+
+// Message 117, type 5 (lucky_draw_msg::kType, byte 2; the core routes only these
+// here): the prize; offsets in the body.
+namespace prize_reply {
+constexpr size_t kPrizeTypeId = 3;  // i32: the prize's item type id; one not in the prize list stops on the first cell
+}  // namespace prize_reply
 
 int lua_LuckyDraw(lua_State*)
 {
@@ -186,7 +190,7 @@ void CFirstDayLucky::SetStripState(int nState)
 // A prize the list does not hold stops the strip on its first cell.
 void CFirstDayLucky::OnPrizeResult(const BodyReader& body)
 {
-    m_nPrizeId = body.I32(kPrizeTypeId);
+    m_nPrizeId = body.I32(prize_reply::kPrizeTypeId);
     m_nPrizeIndex = 0;
     for (size_t i = 0; i < m_PrizeIds.size(); ++i) {
         if (m_PrizeIds[i] == m_nPrizeId) {

@@ -19,6 +19,7 @@ struct stSlotTipCtx;
 // prize icons scrolls ever faster until the server names the prize, and the
 // strip stops on it. A member of the core.
 // Registrations: kLuaFunctions (FirstDayLucky.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 117 type 5: lucky_draw_msg (OrvanetEvents.cpp), then prize_reply (FirstDayLucky.cpp).
 class CFirstDayLucky : public CSingleton<CFirstDayLucky>
 {
 public:

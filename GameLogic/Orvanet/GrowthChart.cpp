@@ -26,7 +26,9 @@ constexpr uint32_t kTextColor = 0xff64c8fa;
 constexpr size_t kItemTipChars = 1280;
 constexpr size_t kChartTextSize = 260;
 
-// Message 112 reply 21: the battle-power history.
+// Message 112, category 21 with result 0: the battle-power history, offsets
+// from body byte 0. The character's texts and number count only when kGid is
+// not 0 and kFirstText is not empty.
 namespace battle_power {
 constexpr size_t kDays = 3;            // kChartDays x u16: the last ten days' battle power, oldest first
 constexpr size_t kGid = 23;            // i64: a named character; 0 none
@@ -37,14 +39,15 @@ constexpr size_t kTextWidth = 32;
 constexpr size_t kNumber = 95;         // u16: a number shown with them
 }  // namespace battle_power
 
-// Message 112 reply 22: the activity progress.
+// Message 112, category 22 with result 0: the activity progress, offsets
+// from body byte 0.
 namespace activity_progress {
 constexpr size_t kCount = 3;       // u8: entries
 constexpr size_t kEntries = 4;     // kEntrySize bytes each
 constexpr size_t kEntrySize = 6;
-// In an entry:
-constexpr size_t kActivityId = 0;  // i16
-constexpr size_t kTimesDone = 2;   // u8: "get"
+// In an entry, from its first byte:
+constexpr size_t kActivityId = 0;  // i16: a later entry of the same id wins
+constexpr size_t kTimesDone = 2;   // u8: times done ("get")
 constexpr size_t kValue = 4;       // i16: shown divided by 100 ("bible")
 }  // namespace activity_progress
 

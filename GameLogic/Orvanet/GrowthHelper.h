@@ -27,6 +27,8 @@ struct lua_State;
 // The growth guide: the battle-power chart, the activity list, the
 // fight-enhancement list, the ways to obtain an item and the assist texts of
 // game systems, read from the server and the host's record files.
+// Messages: 112 by activity_msg::kCategory (MessageRoute.h), only with result 0
+//   (activity_msg::kResult): category 21 battle_power, 22 activity_progress (GrowthChart.cpp).
 class CGrowthHelper : public TModuleHelper<IGrowthHelper>, public CSingleton<CGrowthHelper>
 {
     DECLARE_EVENT_MAP(CGrowthHelper)

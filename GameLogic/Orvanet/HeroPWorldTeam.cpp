@@ -38,15 +38,15 @@ constexpr uint32_t kSlowestStepMs = 500;
 constexpr uint32_t kEnterWaitMs = 10000;
 constexpr uint32_t kStopDelayMs = kEnterWaitMs - 4000;
 
-// Message 27: a team change.
+// Message 27: a team change, from body byte 0.
 namespace team_msg {
 constexpr size_t kResult = 0;     // i16: 0, else ignored
 constexpr size_t kType = 3;       // u8: 4, 9, 11, 12 the members changed; 8 a new leader
 constexpr size_t kLeaderGid = 4;  // type 8: i64, the new leader's GID
 }  // namespace team_msg
 
-// Message 43 replies with result 0, as the core passes them on; types 28 to 31
-// (pworld_msg::kType) are the form's.
+// Message 43 replies with result 0, as the core passes them on, from body byte 0; types 28 to 31
+// (pworld_msg::kType) are the form's, and type 31 carries nothing read.
 namespace pworld_reply {
 constexpr size_t kLockMask = 3;     // type 28: u32, bit i clear sets lock flag i to 1, set to 0
 constexpr size_t kPick = 3;         // type 29: i8, the picture the wheel stops on, modulo 5

@@ -17,6 +17,9 @@ struct stEvent;
 // instance (message 43, request 15). A member of the core; its script
 // functions reach it through the core or the singleton.
 // Registrations: kLuaFunctions (HeroPWorldTeam.cpp).
+// Messages: 27 with a zero result: team_msg (HeroPWorldTeam.cpp), by its type byte; 43 types 28 to 31
+//   with a zero result, routed by the core's reply table (OrvanetPWorld.cpp): pworld_msg
+//   (MessageRoute.h), then pworld_reply (HeroPWorldTeam.cpp).
 class CHeroPWorldTeam : public CSingleton<CHeroPWorldTeam>
 {
 public:

@@ -7,6 +7,7 @@ struct lua_State;
 // The guardian altar on map group 26: the experience and time of the stay,
 // an info value from the host, and the report dialog once the host allows it.
 // Leaving the group does not end the stay; the next entry starts a new one.
+// Messages: none; its (2700, 43) row's handler reads no byte of the body.
 class CHuShenTai : public TMapGroupGain<IHuShenTai, CHuShenTai>
 {
     DECLARE_EVENT_MAP(CHuShenTai)

@@ -23,7 +23,9 @@
 namespace {
 constexpr int kCategoryReply = 4;
 // Message 112, category 4, activity 40 reply: a koi the player received.
-// Its result (activity_msg::kResult) is not read.
+// Its result (activity_msg::kResult) is not read, and it has no operation
+// byte: the first number starts at activity_msg::kData. Offsets count from
+// body byte 0.
 namespace koi_received {
 constexpr size_t kFirstNumber = 5;   // i32: first number shown with the text
 constexpr size_t kSecondNumber = 9;  // i32: second number shown with the text

@@ -18,6 +18,8 @@ struct stItemClickCtx;
 // the two activity maps, while the player carries status 3320, the evening
 // image lies over the screen. A member of the core, updated twice a frame.
 // Registrations: kLuaFunctions, kUICallbacks (KoiShare.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 40: activity_msg (MessageRoute.h), then koi_received
+//   (KoiShare.cpp), which has no operation byte.
 class CKoiShare : public CSingleton<CKoiShare>
 {
 public:

@@ -27,6 +27,8 @@ const char* GainReportGateName();
 //   OnStayLeft()       its work on leaving (fires its leave events),
 // and handles events (2, 1), (2, 4), (2200, 14), (2200, 12) and (2600, 1144)
 // through the handlers here.
+// Messages: none; each module reads its own (CSiZiLianZhu 43 and 155,
+//   CShiTuTongLe 43, CHuShenTai none), as its header says.
 template <class I, class C>
 class TMapGroupGain : public TModuleHelper<I>, public CSingleton<C>
 {

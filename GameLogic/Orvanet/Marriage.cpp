@@ -41,7 +41,8 @@ constexpr int kWeddingCarCode = 198;
 constexpr int kNpcMarriage = 9;
 constexpr int kNpcVows = 30;
 
-// The marriage record's further fields (kRecMarried: Marriage.h).
+// The marriage record's further fields (kRecMarried: Marriage.h), offsets in
+// the record, which replies 5 and 6 of message 124 carry whole.
 constexpr size_t kRecPartnerGid = 1;      // i64: the partner's GID; 0 no partner
 constexpr size_t kRecPartnerName = 9;     // char[kNameWidth]: the partner's name
 constexpr size_t kRecDivorceTime = 41;    // i32: DivorceTime, passed to the script as it comes
@@ -54,37 +55,41 @@ constexpr size_t kNameWidth = 32;
 constexpr size_t kLoveMsgWidth = 101;
 
 // Message 124 reply; the payload goes to the handler of its type (kReplyRoutes).
+// Offsets count from body byte 0.
 namespace marriage_reply {
 constexpr size_t kResult = 0;   // i16: 0 read on, else a tip id
-constexpr size_t kType = 2;     // u8: the reply type
+constexpr size_t kType = 2;     // u8: the reply type; 4, 9 and unknown types are not read
 constexpr size_t kPayload = 3;  // the type's payload, below
 }  // namespace marriage_reply
 
-// Payloads of message 124 replies, from the payload's first byte.
+// Payloads of message 124 replies, from the payload's first byte: type 1's is
+// place_data (MarriagePlaces.cpp), type 12's exchange_payload (MarriageVows.cpp),
+// the rest below; types 2 and 3 carry nothing read.
 namespace record_payload {  // type 5
 constexpr size_t kRecord = 0;  // kRecordSize bytes: the marriage record
 }  // namespace record_payload
 namespace engage_payload {  // type 6
-constexpr size_t kStage = 0;   // u8: the engagement stage, 2..4 shown
+constexpr size_t kStage = 0;   // u8: the engagement stage: 2, 3 (keeps the partner) and 4 shown; others not
 constexpr size_t kRecord = 1;  // kRecordSize bytes: the marriage record
 }  // namespace engage_payload
-namespace observer_payload {  // types 7 and 8
+namespace observer_payload {  // types 7 and 8 alike
 constexpr size_t kMode = 0;  // u8: 0 the player watches the ceremony, else takes part
 }  // namespace observer_payload
 namespace promise_payload {  // type 10
-constexpr size_t kAsked = 0;  // u8: 1 asks for the player's promise
+constexpr size_t kAsked = 0;  // u8: 1 asks for the player's promise, anything else nothing
 }  // namespace promise_payload
 namespace wedding_payload {  // type 11
-constexpr size_t kState = 0;        // u8: 1 the ceremony with the couple's names, 0 without
-constexpr size_t kFirstName = 1;    // char[kNameWidth]: one of the couple
-constexpr size_t kSecondName = 33;  // char[kNameWidth]: the other
+constexpr size_t kState = 0;        // u8: 1 the ceremony with the couple's names, 0 without; others nothing
+constexpr size_t kFirstName = 1;    // char[kNameWidth], state 1: one of the couple
+constexpr size_t kSecondName = 33;  // char[kNameWidth], state 1: the other
 }  // namespace wedding_payload
 
-// Message 160 reply (types 3 and 4 are ours).
+// Message 160 reply, as the core leaves it (customized_reply,
+// OrvanetMessages.cpp): types 3 and 4 are ours. Offsets count from body byte 0.
 namespace notify_reply {
-constexpr size_t kResult = 0;  // i16: 0 read on, else a tip id
-constexpr size_t kType = 2;    // u8: the reply type
-constexpr size_t kText = 3;    // text up to a zero byte or the body's end
+constexpr size_t kResult = 0;  // i16, types 3 and 4: 0 read on, else a tip id
+constexpr size_t kType = 2;    // u8: the reply type; other than 3 and 4 the reply is not read
+constexpr size_t kText = 3;    // type 4: text up to a zero byte or the body's end
 }  // namespace notify_reply
 
 // Marriage request bodies (stCSMarryC) by type; byte 0 is the type.

@@ -40,6 +40,12 @@ struct stEvent;
 // change, the lovers' vote ranking and the marriage widgets. A member of the
 // core; its script functions and item callbacks reach it through the singleton.
 // Registrations: kLuaFunctions, kItemCallbacks (Marriage.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 124: marriage_reply, then by its type byte record_payload, engage_payload,
+//   observer_payload, promise_payload, wedding_payload (Marriage.cpp), place_data
+//   (MarriagePlaces.cpp), exchange_payload (MarriageVows.cpp), the record they carry being
+//   kRecMarried (here) and the kRec* offsets (Marriage.cpp); 160 types 3 and 4, of the replies the
+//   core leaves to it: notify_reply (Marriage.cpp); 112 category 13: activity_msg
+//   (MessageRoute.h), then vote_reply (MarriageHeads.cpp).
 class CMarriage : public CSingleton<CMarriage>
 {
 public:

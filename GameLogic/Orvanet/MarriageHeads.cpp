@@ -58,16 +58,19 @@ constexpr size_t kWornEntrySize = 257;
 constexpr size_t kWornItemId = 11;
 
 // Message 112, category 13 reply: the lovers' vote ranking, whose block from
-// kVoteBlock is kept as it came.
-constexpr size_t kVoteBlock = 3;  // kVoteBlockSize bytes: the block below
-// In the block:
-constexpr size_t kVoteRowCount = 0;   // u8: rows, at most kVoteRows kept
-constexpr size_t kVoteValueB = 1;     // i16: the script's third value
-constexpr size_t kVoteValueA = 3;     // i32: the script's second value
-constexpr size_t kVoteRowsStart = 7;  // kVoteRowSize bytes each: the rows
-constexpr size_t kVoteRowSize = 36;
-// In a row: the name at 0, char[kVoteNameWidth], then its i32 value.
-constexpr size_t kVoteNameWidth = 32;
+// body byte kBlock is kept as it came (m_VoteBlock). The other offsets count
+// from the block's first byte, or in a row from the row's.
+namespace vote_reply {
+constexpr size_t kBlock = 3;         // kVoteBlockSize bytes: the block below
+constexpr size_t kRowCount = 0;      // u8, in the block: rows, passed on as it comes; at most kVoteRows drawn
+constexpr size_t kValueB = 1;        // i16, in the block: the script's third value
+constexpr size_t kValueA = 3;        // i32, in the block: the script's second value
+constexpr size_t kRows = 7;          // in the block: kRowSize bytes each, kVoteRows of them
+constexpr size_t kRowSize = 36;
+constexpr size_t kRowName = 0;       // char[kRowNameWidth], in a row
+constexpr size_t kRowNameWidth = 32;
+constexpr size_t kRowValue = 32;     // i32, in a row: shown as a number
+}  // namespace vote_reply
 
 enum Tip
 {
@@ -310,10 +313,10 @@ void CMarriage::OnActivityMsg(const BodyReader& body)
 {
     if (body.U8(activity_msg::kCategory) != kCategoryVoteRank || m_pGameUI == nullptr)
         return;
-    body.Copy(kVoteBlock, m_VoteBlock, sizeof(m_VoteBlock));
+    body.Copy(vote_reply::kBlock, m_VoteBlock, sizeof(m_VoteBlock));
     const BodyReader block(m_VoteBlock, sizeof(m_VoteBlock));
-    FireUIEvent(m_pGameUI, kEventVoteRank, DECODED("%d,%d,%d,%d"), 1, block.U8(kVoteRowCount), block.I32(kVoteValueA),
-                block.I16(kVoteValueB));
+    FireUIEvent(m_pGameUI, kEventVoteRank, DECODED("%d,%d,%d,%d"), 1, block.U8(vote_reply::kRowCount),
+                block.I32(vote_reply::kValueA), block.I16(vote_reply::kValueB));
 }
 
 // ---- Drawing ----
@@ -351,19 +354,19 @@ void CMarriage::DrawCeremonyEffect(const stCellDrawCtx& cell)
 void CMarriage::DrawVoteRow(const stCellDrawCtx& cell)
 {
     const BodyReader block(m_VoteBlock, sizeof(m_VoteBlock));
-    const int nRows = block.U8(kVoteRowCount) < kVoteRows ? block.U8(kVoteRowCount) : kVoteRows;
+    const int nRows = block.U8(vote_reply::kRowCount) < kVoteRows ? block.U8(vote_reply::kRowCount) : kVoteRows;
     const int nRow = cell.nCellIndex;
     if (m_pDisplay == nullptr || nRow < 0 || nRow >= nRows)
         return;
-    const size_t nRowStart = kVoteRowsStart + kVoteRowSize * static_cast<size_t>(nRow);
-    char szName[kVoteNameWidth + 1];
-    block.CopyText(nRowStart, kVoteNameWidth, szName, sizeof(szName));
+    const size_t nRowStart = vote_reply::kRows + vote_reply::kRowSize * static_cast<size_t>(nRow);
+    char szName[vote_reply::kRowNameWidth + 1];
+    block.CopyText(nRowStart + vote_reply::kRowName, vote_reply::kRowNameWidth, szName, sizeof(szName));
     char szText[100];
     std::snprintf(szText, sizeof(szText), "%d", nRow + 1);
     m_pDisplay->DrawText(cell.rect.x, cell.rect.y, 50, 22, szText, 12, 0, 0xFFFFFFFF, 5);
     std::snprintf(szText, sizeof(szText), "%s", szName);
     m_pDisplay->DrawText(cell.rect.x + 80, cell.rect.y, 90, 22, szText, 12, 0, 0xFFFFFFFF, 5);
-    std::snprintf(szText, sizeof(szText), "%d", block.I32(nRowStart + kVoteNameWidth));
+    std::snprintf(szText, sizeof(szText), "%d", block.I32(nRowStart + vote_reply::kRowValue));
     m_pDisplay->DrawText(cell.rect.x + 192, cell.rect.y, 90, 22, szText, 12, 0, 0xFFFFFFFF, 5);
 }
 

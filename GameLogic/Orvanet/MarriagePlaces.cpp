@@ -34,28 +34,32 @@ constexpr int kBag = 1;
 constexpr const char* kAuctionDialog = "UI.gameui.dlgMarragePlaceAuction";
 constexpr const char* kGetinDialog = "UI.gameui.dlgMarragePlaceGetin";
 
-// The place data, payload of a message 124 reply of type 1: a day count,
-// then five days of three slots.
+// The place data, payload of a message 124 reply of type 1 (from body byte
+// marriage_reply::kPayload): a day count, then five days of three slots. It
+// is read two ways: in the auction (NPC option 95) a slot is a bid, for
+// today's weddings (option 97) a booked slot is a wedding.
 constexpr int kMaxDays = 5;
 constexpr int kMaxSlots = 3;
-constexpr size_t kDayCount = 0;   // u8: days, at most kMaxDays read
-constexpr size_t kDaysStart = 1;  // kDaySize bytes each: the days
+constexpr size_t kNameWidth = 32;
+namespace place_data {
+constexpr size_t kDayCount = 0;   // u8, in the payload: days, at most kMaxDays read
+constexpr size_t kDays = 1;       // in the payload: kDaySize bytes each, the days
 constexpr size_t kDaySize = 399;
-// In a day (MarriagePlaceDay):
+// In a day (MarriagePlaceDay), from the day's first byte:
 constexpr size_t kDayNumber = 0;     // i32: day D, the local date of (D + 1) * 86400 seconds since 1970; 0 no data
 constexpr size_t kDaySlotCount = 5;  // u8: slots, at most kMaxSlots read
 constexpr size_t kDaySlots = 6;      // kSlotSize bytes each: the slots
 constexpr size_t kSlotSize = 131;
-// In a slot (MarriagePlaceSlot):
-constexpr size_t kSlotFirstName = 0;    // char[kNameWidth]
-constexpr size_t kSlotSecondName = 32;  // char[kNameWidth]
-constexpr size_t kSlotFirstGid = 64;    // i64: the bidder in the auction
-constexpr size_t kSlotSecondGid = 72;   // i64
-constexpr size_t kSlotMoney = 80;       // i32: the bid
-constexpr size_t kSlotPlaceId = 89;     // i32
-constexpr size_t kSlotBooking = 93;     // i64: non-zero when the slot holds a wedding
-constexpr size_t kSlotStartTime = 106;  // i32: seconds since 1970; a wedding lasts kWeddingSeconds
-constexpr size_t kNameWidth = 32;
+// In a slot (MarriagePlaceSlot), from the slot's first byte:
+constexpr size_t kSlotFirstName = 0;    // char[kNameWidth]: in the auction the bidder, in a wedding one of the couple
+constexpr size_t kSlotSecondName = 32;  // char[kNameWidth]: in a wedding the other of the couple; unread in the auction
+constexpr size_t kSlotFirstGid = 64;    // i64: in the auction the bidder, in a wedding one of the couple
+constexpr size_t kSlotSecondGid = 72;   // i64: in a wedding the other of the couple; unread in the auction
+constexpr size_t kSlotMoney = 80;       // i32, in the auction: the bid
+constexpr size_t kSlotPlaceId = 89;     // i32, in a wedding: the place, the id of a row of kPlaceTable
+constexpr size_t kSlotBooking = 93;     // i64: non-zero when the slot holds a wedding; only today's weddings read it
+constexpr size_t kSlotStartTime = 106;  // i32, in a wedding: its start, seconds since 1970; it lasts kWeddingSeconds
+}  // namespace place_data
 
 // Marriage request bodies (stCSMarryC) of the places; byte 0 is the type.
 namespace place_request {
@@ -79,22 +83,22 @@ const CMarriage::stMarriagePlace kPlaceTable[CMarriage::kPlaceCount] = {
 
 BodyReader DayOf(const BodyReader& payload, int nDay)
 {
-    return payload.From(kDaysStart + kDaySize * static_cast<size_t>(nDay));
+    return payload.From(place_data::kDays + place_data::kDaySize * static_cast<size_t>(nDay));
 }
 
 BodyReader SlotOf(const BodyReader& day, int nSlot)
 {
-    return day.From(kDaySlots + kSlotSize * static_cast<size_t>(nSlot));
+    return day.From(place_data::kDaySlots + place_data::kSlotSize * static_cast<size_t>(nSlot));
 }
 
 int DayCountOf(const BodyReader& payload)
 {
-    return payload.U8(kDayCount) < kMaxDays ? payload.U8(kDayCount) : kMaxDays;
+    return payload.U8(place_data::kDayCount) < kMaxDays ? payload.U8(place_data::kDayCount) : kMaxDays;
 }
 
 int SlotCountOf(const BodyReader& day)
 {
-    return day.U8(kDaySlotCount) < kMaxSlots ? day.U8(kDaySlotCount) : kMaxSlots;
+    return day.U8(place_data::kDaySlotCount) < kMaxSlots ? day.U8(place_data::kDaySlotCount) : kMaxSlots;
 }
 
 // The local time of day of a count of seconds as hh * 100 + mm; 0 when it cannot be converted.
@@ -256,7 +260,7 @@ void CMarriage::BuildEngageData(const BodyReader& payload)
     const int nDays = DayCountOf(payload);
     for (int j = 0; j < nDays; ++j) {
         const BodyReader day = DayOf(payload, j);
-        const int32_t nDayNumber = day.I32(kDayNumber);
+        const int32_t nDayNumber = day.I32(place_data::kDayNumber);
         if (nDayNumber == 0)
             continue;
         stDateTime time;
@@ -271,11 +275,12 @@ void CMarriage::BuildEngageData(const BodyReader& payload)
             pOffered->bids.clear();
             for (int m = 0; m < nSlots; ++m) {
                 const BodyReader slot = SlotOf(day, m);
-                pOffered->bids.push_back({slot.Text(kSlotFirstName, kNameWidth), slot.I32(kSlotMoney)});
+                pOffered->bids.push_back(
+                    {slot.Text(place_data::kSlotFirstName, kNameWidth), slot.I32(place_data::kSlotMoney)});
             }
         }
         for (int m = 0; m < nSlots && pActor != nullptr; ++m) {
-            if (SlotOf(day, m).I64(kSlotFirstGid) != pActor->GetGid())
+            if (SlotOf(day, m).I64(place_data::kSlotFirstGid) != pActor->GetGid())
                 continue;
             if (pOffered != nullptr)
                 m_nSucceedStatus = 1;
@@ -294,30 +299,30 @@ void CMarriage::BuildCurDayData(const BodyReader& payload)
     const int nDays = DayCountOf(payload);
     for (int j = 0; j < nDays; ++j) {
         const BodyReader day = DayOf(payload, j);
-        if (day.I32(kDayNumber) == 0)
+        if (day.I32(place_data::kDayNumber) == 0)
             continue;
         stDateTime time;
-        time.FromTime64((int64_t{day.I32(kDayNumber)} + 1) * kDaySeconds);
+        time.FromTime64((int64_t{day.I32(place_data::kDayNumber)} + 1) * kDaySeconds);
         if (!(stDate{time.nYear, time.nMon, time.nDay} == today))
             continue;
         IActor* pActor = GetMainActor();
         const int nSlots = SlotCountOf(day);
         for (int m = 0; m < nSlots; ++m) {
             const BodyReader slot = SlotOf(day, m);
-            if (slot.I64(kSlotBooking) == 0)
+            if (slot.I64(place_data::kSlotBooking) == 0)
                 continue;
             stCurDayData wedding;
             wedding.nYear = today.nYear;
             wedding.nMonth = today.nMonth;
             wedding.nDay = today.nDay;
-            const int64_t nStart = slot.I32(kSlotStartTime);
+            const int64_t nStart = slot.I32(place_data::kSlotStartTime);
             wedding.nStart = HourMinuteOf(nStart);
             wedding.nEnd = HourMinuteOf(nStart + kWeddingSeconds);
-            wedding.nFirstGid = slot.I64(kSlotFirstGid);
-            wedding.strFirstName = slot.Text(kSlotFirstName, kNameWidth);
-            wedding.nSecondGid = slot.I64(kSlotSecondGid);
-            wedding.strSecondName = slot.Text(kSlotSecondName, kNameWidth);
-            if (const stMarriagePlace* pPlace = PlaceWithId(slot.I32(kSlotPlaceId))) {
+            wedding.nFirstGid = slot.I64(place_data::kSlotFirstGid);
+            wedding.strFirstName = slot.Text(place_data::kSlotFirstName, kNameWidth);
+            wedding.nSecondGid = slot.I64(place_data::kSlotSecondGid);
+            wedding.strSecondName = slot.Text(place_data::kSlotSecondName, kNameWidth);
+            if (const stMarriagePlace* pPlace = PlaceWithId(slot.I32(place_data::kSlotPlaceId))) {
                 wedding.nPlaceId = pPlace->nPlaceId;
                 wedding.strPlaceName = pPlace->szName;
             }

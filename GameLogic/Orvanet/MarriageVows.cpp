@@ -19,13 +19,14 @@ constexpr int16_t kTokenMark = 96;
 constexpr size_t kTemplateTokenMark = 37;
 constexpr size_t kNameWidth = 32;
 
-// Payload of a message 124 reply of type 12, the vow exchange.
+// Payload of a message 124 reply of type 12, the vow exchange, from body byte
+// marriage_reply::kPayload (Marriage.cpp).
 namespace exchange_payload {
-constexpr size_t kStep = 0;         // u8: 1 the exchange opens, 2 a token was placed, 0 it is done
+constexpr size_t kStep = 0;         // u8: 1 the exchange opens, 2 a token was placed, 0 it is done; others nothing
 constexpr size_t kGender = 1;       // u8, step 2: the gender of who placed the token
 constexpr size_t kTokenType = 2;    // i32, step 2: the token's item type
-constexpr size_t kFirstName = 6;    // char[kNameWidth], step 0: one of the couple
-constexpr size_t kSecondName = 38;  // char[kNameWidth], step 0: the other
+constexpr size_t kFirstName = 6;    // char[kNameWidth], step 0, read only while watching: one of the couple
+constexpr size_t kSecondName = 38;  // char[kNameWidth], step 0, read only while watching: the other
 }  // namespace exchange_payload
 
 // The host's item-callback record of kinds 15 and 16.

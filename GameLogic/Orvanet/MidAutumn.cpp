@@ -22,8 +22,9 @@ constexpr int kResultNoScore = -1;
 
 // Message 112, category 19 reply whose counter kind is 1 (the core routes no
 // other here): the mid-autumn score. A result of 0 or -1 carries the score.
+// Offsets count from body byte 0.
 namespace score_reply {
-constexpr size_t kItem = 4;   // i16: 39, the score item
+constexpr size_t kItem = 4;   // i16: 39, the score item; a reply for another item is dropped
 constexpr size_t kScore = 8;  // i32: the player's score
 }  // namespace score_reply
 

@@ -7,6 +7,8 @@ class IGameUI;
 // The mid-autumn score: the script asks for the player's score, the server's
 // answer goes back to it as UI event 619. A member of the core.
 // Registrations: kLuaFunctions (MidAutumn.cpp).
+// Messages: 112 category 19, counter kind 1: activity_msg (MessageRoute.h), then
+//   score_reply (MidAutumn.cpp).
 class CMidAutumn : public CSingleton<CMidAutumn>
 {
 public:

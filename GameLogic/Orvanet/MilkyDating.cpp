@@ -39,10 +39,10 @@ constexpr int kBands = 10;
 constexpr int kGroups = 3;
 constexpr int kBeansPerGroup = 7;
 
-// Message 112, category 4, activity 32 reply (operations 1 query and 2 pick
-// alike).
+// Message 112, category 4, activity 32 reply; offsets in the body. Operations
+// (activity_msg::kData) 1 query and 2 pick carry the same groups; others are not read.
 namespace beans_reply {
-constexpr size_t kFirstGroup = 6;  // three groups of kGroupSize bytes
+constexpr size_t kFirstGroup = 6;  // kGroups groups of kGroupSize bytes
 constexpr size_t kGroupSize = 11;
 // In a group:
 constexpr size_t kCount = 0;  // i32: the group's count

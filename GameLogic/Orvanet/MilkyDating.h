@@ -14,6 +14,8 @@ struct stCellDrawCtx;
 // recurring star effect and twinkles a star field in widget 1860; the script
 // asks for the player's bean counts and sends picks. A member of the core.
 // Registrations: kLuaFunctions (MilkyDating.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 32: activity_msg (MessageRoute.h), its operation byte at kData,
+//   then beans_reply (MilkyDating.cpp).
 class CMilkyDating : public CSingleton<CMilkyDating>
 {
 public:

@@ -30,16 +30,21 @@ class IResourceMgr;
 class IStatusList;
 struct stDateTime;
 
-// Message 112 replies of the panel by activity_msg::kCategory: 4 sign-in and
-// make-up (the activity envelope), 14 vote and lottery, 16 exam, 19 make-up's
-// second form. Categories 14 and 16 carry the operation's fields below.
+// Message 112, activity_msg::kCategory 14 (vote and lottery) or 16 (exam):
+// after the envelope's result, offsets from body byte 0.
 namespace panel_reply {
-constexpr size_t kOperation = 3;  // u8: which reply of the category
-constexpr size_t kData = 4;       // the operation's fields start here
+constexpr size_t kOperation = 3;  // u8: category 14: 1 vote state, 2 history, 3 draw result; 16: 1 an exam value, 3 the ranking
+constexpr size_t kData = 4;       // the operation's fields, each layout counting from here
 }  // namespace panel_reply
 
 // The activity panel ("AllGetSomethingDlg"): daily sign-in, NPC vote and
 // lottery, timed exam, and its weekly activity alarms.
+// Messages: 112 by activity_msg::kCategory (MessageRoute.h): category 4, activity 90 or 118:
+//   activity_msg, then sign_state (Mon4ActSign.cpp); category 19: make_up_state (Mon4ActSign.cpp);
+//   category 14, by panel_reply (above) operation: 1 vote_state with ticket_rows (Mon4ActVote.cpp),
+//   2 lottery_history, 3 draw_result (Mon4ActLottery.cpp); category 16, by panel_reply operation:
+//   1 exam_value (Mon4ActExam.cpp), 3 the ranking block kRank* (Mon4ActExam.h);
+//   52 tagged 95 or 96: exam_reply (Mon4ActExam.cpp); 3 and 19: bodies not read.
 class CMon4Act : public TModuleHelper<IMon4Act>, public CSingleton<CMon4Act>
 {
     DECLARE_EVENT_MAP(CMon4Act)

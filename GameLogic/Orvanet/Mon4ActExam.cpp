@@ -23,18 +23,21 @@ constexpr int kMaxSubmissions = 10;
 constexpr int kExamItemCode = 247;
 constexpr int kStatus53 = 53;
 
-// Message 52, the exam's replies.
+// Message 52, the exam's replies, offsets from body byte 0.
 namespace exam_reply {
-constexpr size_t kOperation = 0;   // u8: 5 started, 6 answered
+constexpr size_t kOperation = 0;   // u8: with result 0, 5 started, 6 answered
 constexpr size_t kResult = 1;      // i32: 0 ok, 22305 retry, 22304 nothing, else a tip id
-constexpr size_t kQuestionId = 5;  // i32: the new question (operation 5)
+constexpr size_t kQuestionId = 5;  // i32: operation 5 only, the new question
 constexpr size_t kTag = 9;         // u16: kExamTag or kExamTagMode, else not ours
 }  // namespace exam_reply
 
-// Message 112, category 16, operation 1, from panel_reply::kData on: an exam value.
+// Message 112, category 16, operation 1: an exam value, offsets from
+// panel_reply::kData (body byte 4); read only when the result is 0.
 namespace exam_value {
-constexpr size_t kValueNo = 0;  // u8: 1 start time, 2 progress, 3 item submissions, 4 value 4
-constexpr size_t kValue = 1;    // i32: start time in seconds since 1970; progress 0 to 100; else a count
+constexpr size_t kValueNo = 0;  // u8: 1 start time, 2 progress, 3 item submissions, 4 finished time
+// i32, by kValueNo: 1 seconds since 1970; 2 0 to 100, 100 finished; 3 a count;
+// 4 the seconds the exam took, shown instead of our own count while m_nExamMode is set
+constexpr size_t kValue = 1;
 }  // namespace exam_value
 
 enum ExamEventType

@@ -20,24 +20,26 @@ constexpr int kTicketPrice = 10000;
 constexpr int kMaxTickets = 127;
 constexpr int kBuyTicketsKind = 6;
 
-// Message 112, category 14, operation 3, from panel_reply::kData on: the draw result.
+// Message 112, category 14, operation 3: the draw result, offsets from
+// panel_reply::kData (body byte 4); read only when the result is 0.
 namespace draw_result {
 constexpr size_t kPeriodId = 0;      // u8: period of table 97
-constexpr size_t kWinCount = 1;      // i8: winning NPCs
-constexpr size_t kTicketRows = 2;    // the player's tickets, as ticket_rows
+constexpr size_t kWinCount = 1;      // i8: winning NPCs, taken from the first set bits of kWinningMask (five at most)
+constexpr size_t kTicketRows = 2;    // the player's tickets, as ticket_rows; five masks' room whatever the count
 constexpr size_t kWinningMask = 23;  // u32: bits 1 to 20 choose NPCs 1 to 20
 constexpr size_t kPrizes = 27;       // 4 x i32: prize values of levels 1 to 4
-constexpr size_t kExtras = 43;       // 4 x i32: four further values
+constexpr size_t kExtras = 43;       // 4 x i32: four further values, passed on to the script
 }  // namespace draw_result
 
-// Message 112, category 14, operation 2, from panel_reply::kData on: the history.
+// Message 112, category 14, operation 2: the history, offsets from
+// panel_reply::kData (body byte 4); read only when the result is 0.
 namespace lottery_history {
-constexpr size_t kCount = 0;      // u8: entries, for periods 1 on; at most kHistoryEntries are kept
+constexpr size_t kCount = 0;      // u8: entries, entry i for period i + 1; at most kHistoryEntries are kept
 constexpr size_t kEntries = 1;    // kEntrySize bytes each
 constexpr size_t kEntrySize = 41;
-// In an entry:
-constexpr size_t kTicketRows = 0;    // the player's tickets, as ticket_rows
-constexpr size_t kWinningMask = 21;  // u32: bits 1 to 20 choose NPCs 1 to 20
+// In an entry, from its first byte:
+constexpr size_t kTicketRows = 0;    // the player's tickets, as ticket_rows; five masks' room whatever the count
+constexpr size_t kWinningMask = 21;  // u32: bits 1 to 20 choose NPCs 1 to 20; the first five set bits are the winners
 constexpr size_t kPrizes = 25;       // 4 x i32: prize values of levels 1 to 4
 }  // namespace lottery_history
 const char* const kPrizeWidget = DECODED("UI.gameui.AllGetSomethingDlg.wgtLotteryPrize");

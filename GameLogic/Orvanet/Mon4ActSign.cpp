@@ -17,13 +17,17 @@ constexpr int kRewardDays = 16;
 const char kSignEffect[] = "UI.gameui.AllGetSomethingDlg.btnSignEnter.eff";
 
 // Message 112, category 4 (the activity envelope): the sign-in and make-up
-// states of kSignActivity or kMakeUpActivity, operation 1 signed in, 2 queried.
+// states of kSignActivity or kMakeUpActivity, offsets from body byte 0. The
+// operation byte (activity_msg::kData) is 1 after a sign-in, which shows a
+// tip, and 2 after a query. Read only when the result is 0.
 namespace sign_state {
-constexpr size_t kMaskLow = 6;    // u32: sign-in days 0 to 31; make-up: the reward mask, two bits a day
-constexpr size_t kMaskHigh = 10;  // u32: sign-in days 32 and on
+constexpr size_t kMaskLow = 6;    // u32, by activity_msg::kActivityId: 90 signed days 0 to 31; 118 the reward mask, two bits a day
+constexpr size_t kMaskHigh = 10;  // u32: activity 90 only, signed days 32 and on
 }  // namespace sign_state
 
-// Message 112, category 19: the make-up state's second form.
+// Message 112, category 19: the make-up state's second form, offsets from
+// body byte 0; no result is read. Taken only when the first four fields hold
+// the values given, else ignored.
 namespace make_up_state {
 constexpr size_t kOperation = 3;   // u8: 2
 constexpr size_t kActivity = 4;    // u16: kMakeUpActivity

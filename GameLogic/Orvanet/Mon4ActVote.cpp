@@ -20,15 +20,18 @@ constexpr int kVoteItemCode = 245;
 constexpr size_t kPeriodTimesOffset = 4;
 constexpr size_t kPeriodNpcsOffset = 28;
 
-// Message 112, category 14, operation 1, from panel_reply::kData on: the vote state.
+// Message 112, category 14, operation 1: the vote state, offsets from
+// panel_reply::kData (body byte 4). Read only when the result
+// (activity_msg::kResult) is 0; 24635 there means the lottery is closed.
 namespace vote_state {
 constexpr size_t kNotice = 0;      // u8: 1 shows tip 55308
 constexpr size_t kPeriodId = 1;    // u8: period of table 97
-constexpr size_t kValue = 2;       // i32: nValue
+constexpr size_t kValue = 2;       // i32: the state's value, handed to the vote table as nValue
 constexpr size_t kTicketRows = 6;  // the votes made, as ticket_rows
 }  // namespace vote_state
 
-// Ticket rows inside a vote state, draw result or history entry.
+// Ticket rows inside a vote state, draw result or history entry; offsets from
+// the rows' first byte (the row count).
 namespace ticket_rows {
 constexpr size_t kCount = 0;     // u8: rows; at most kTicketRows are kept
 constexpr size_t kMasks = 1;     // u32 each: bit 0 the row flag, bits 1 to 20 choose NPCs 1 to 20

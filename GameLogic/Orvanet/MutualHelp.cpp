@@ -40,8 +40,10 @@ constexpr int kFactorRecord = 3242;
 constexpr int kLevelAttr = 103;
 
 // Message 112, category 23 reply: the task states (sub-types 1, 2 and 3 alike).
+// Offsets count from body byte 0; only the states of the rows built from table
+// 92 are read.
 namespace task_states {
-constexpr size_t kSubType = 3;   // u8: 1 issue, 2 take, 3 refresh
+constexpr size_t kSubType = 3;   // u8: 1 issue, 2 take, 3 refresh, read alike; other values are not read
 constexpr size_t kStates = 4;    // i32 each, kStateSize bytes apart: ten task states in row order
 constexpr size_t kStateSize = 4;
 constexpr size_t kValueA = 44;   // i32: passed to the script last

@@ -21,6 +21,7 @@ struct stSlotTipCtx;
 // states with category-23 replies. A member of the core; the core
 // registers its script functions.
 // Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 23: activity_msg (MessageRoute.h), then task_states (MutualHelp.cpp).
 class CMutualHelp : public CSingleton<CMutualHelp>
 {
 public:

@@ -52,25 +52,27 @@ constexpr int kQuizTexts = 4;
 constexpr size_t kQuizTextsOffset = 16;
 // The host's records hold 8-byte text pointers here.
 constexpr size_t kQuizRecordSize = kQuizTextsOffset + 8 * kQuizTexts;
-// Message 19: a stage notice.
-constexpr size_t kStageValue = 2;  // u16: the stage; 40..59 climbing, else none
+// Message 19: a stage notice; offsets in the body.
+namespace stage_msg {
+constexpr size_t kStage = 2;  // u16: the stage; 40..59 climbing, else none
+}  // namespace stage_msg
 
-// Message 112, category 4, activity 81 reply, from its byte 5 (its result is
-// not looked at).
+// Message 112, category 4, activity 81 reply, from activity_msg::kData (byte 5;
+// no operation byte, and its result is not looked at).
 namespace climb_info {
 constexpr size_t kValue = 0;  // i32: the climb value; between replies shown counting up a second at a time
 constexpr size_t kCount = 4;  // u16: the climb count
 }  // namespace climb_info
 
-// Message 52 reply: the quiz.
+// Message 52 reply: the quiz; offsets in the body.
 namespace quiz_msg {
-constexpr size_t kType = 0;        // u8: 5 a question, 6 an answer and its outcome
-constexpr size_t kResult = 1;      // i32, reply: 0 ok, 22305 a wrong answer
-constexpr size_t kQuestionId = 5;  // i32, reply type 5: the question's row in table 72
-constexpr size_t kKind = 9;        // i16, reply: 52, else the reply is not ours
+constexpr size_t kType = 0;        // u8: 5 a question, 6 the outcome of our answer
+constexpr size_t kResult = 1;      // i32: 0 ok (then by kType); 22305 a wrong answer, whatever kType; others ignored
+constexpr size_t kQuestionId = 5;  // i32, type 5 with result 0: the question's row in table 72
+constexpr size_t kKind = 9;        // i16: 52, else the reply is not ours
 }  // namespace quiz_msg
 
-// Message 117, sub-type 6 (byte 2), from its byte 3: a die roll.
+// Message 117, type 6 (lucky_draw_msg::kType, byte 2), from lucky_draw_msg::kData (byte 3): a die roll.
 namespace roll_result {
 constexpr size_t kDieValue = 0;  // u8: 1..6
 constexpr size_t kNpcId = 1;     // i32: the NPC of the landing square's link
@@ -183,7 +185,7 @@ void CNewYearClimb::FireClimbInfo(int nShownValue)
 
 void CNewYearClimb::OnStageMsg(const BodyReader& body)
 {
-    SetStage(body.U16(kStageValue));
+    SetStage(body.U16(stage_msg::kStage));
 }
 
 void CNewYearClimb::SetStage(int nStage)

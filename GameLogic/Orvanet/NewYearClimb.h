@@ -16,6 +16,9 @@ struct stCustomBufferItem;
 // climbing stage, lets the die the server rolled fall and bounce to its
 // landing square, and runs the climb's quiz. A member of the core.
 // Registrations: kLuaFunctions (NewYearClimb.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 19, every one: stage_msg (NewYearClimb.cpp); 52, every one: quiz_msg (NewYearClimb.cpp);
+//   112 category 4, activity 81: activity_msg (MessageRoute.h), from its kData climb_info (NewYearClimb.cpp);
+//   117 type 6: lucky_draw_msg (OrvanetEvents.cpp), from its kData roll_result (NewYearClimb.cpp).
 class CNewYearClimb : public CSingleton<CNewYearClimb>
 {
 public:

@@ -50,10 +50,10 @@ constexpr size_t kTemplateSize = 596;
 constexpr int kNumberedItemCode = 233;
 constexpr size_t kTipChars = 1280;
 
-// Message 15, sub-command 48 reply.
+// Message 15, sub-command 48 reply; offsets in the body (the sub-command at 0).
 namespace pray_reply {
-constexpr size_t kResult = 1;   // i16: 0 ok, else a tip id, taken after misc_msg::kResult
-constexpr size_t kType = 3;     // u8: 1 and 2 item info (1 also opens), 3 the prize
+constexpr size_t kResult = 1;   // i16: 0 ok, else a tip id; a non-zero misc_msg::kResult is shown instead
+constexpr size_t kType = 3;     // u8: 1 and 2 item info (1 also opens), 3 the prize; others ignored
 constexpr size_t kValue1 = 4;   // i32: types 1, 2 the script's first value; type 3 the prize's item type id
 constexpr size_t kValue2 = 8;   // i32: types 1, 2 the script's second value
 constexpr size_t kValue3 = 12;  // i32: types 1, 2 the script's third value
@@ -61,11 +61,11 @@ constexpr size_t kFlag = 16;    // u8: types 1, 2 passed to the script as 1 when
 }  // namespace pray_reply
 
 // Message 112, category 12 reply: the prayer ranking, whose block from
-// kRankBlock is kept as it came.
+// kRankBlock is kept as it came; its result is not looked at.
 namespace rank_reply {
-constexpr size_t kRankBlock = 3;  // kRankBlockSize bytes: the block below
+constexpr size_t kRankBlock = 3;  // in the body, kRankBlockSize bytes: the block below
 // In the block:
-constexpr size_t kRowCount = 0;  // u8: rows, at most kMaxRankRows kept
+constexpr size_t kRowCount = 0;  // u8: rows; the block holds kMaxRankRows, rows past them are not drawn
 constexpr size_t kRows = 1;      // kRankRowSize bytes each
 // In a row (bytes 0..7 not read):
 constexpr size_t kName = 8;         // char[kNameWidth]

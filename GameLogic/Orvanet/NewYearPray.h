@@ -29,6 +29,8 @@ struct stSlotTipCtx;
 // lays the cells out, times the steps and shows the prayer ranking. A member
 // of the core.
 // Registrations: kLuaFunctions (NewYearPray.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 15 sub-command 48: misc_msg (GameLogic/Shared/MiscMessage.h), then pray_reply
+//   (NewYearPray.cpp); 112 category 12: activity_msg (MessageRoute.h), then rank_reply (NewYearPray.cpp).
 class CNewYearPray : public CSingleton<CNewYearPray>
 {
 public:

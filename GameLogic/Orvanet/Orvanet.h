@@ -33,14 +33,15 @@
 #include "ModuleHelper.h"
 #include "kernel.h"
 
-// Message 118: the countdown of a running personal world, kept whole.
+// Message 118: the countdown of a running personal world, kept whole; offsets
+// in the body and in the kept copy (bytes 0 and 1 are not read).
 namespace pworld_timer {
-constexpr size_t kShown = 2;        // u8: 0 hides the countdown
-constexpr size_t kRestart = 3;      // u8: 1 the countdown starts now
-constexpr size_t kStartValue = 4;   // i32: start value in seconds; the end and the title follow
+constexpr size_t kShown = 2;        // u8: 0 hides the countdown and clears the copy
+constexpr size_t kRestart = 3;      // u8: 1 the countdown starts now; else the running start, end and title are kept
+constexpr size_t kStartValue = 4;   // i32: start value in seconds; below kEndValue it counts up, else down
 constexpr size_t kEndValue = 8;     // i32: end value in seconds
 constexpr size_t kTitle = 12;       // char[kTextWidth]: title (GBK)
-constexpr size_t kExtraLine = 44;   // u8: not 0 shows the extra line
+constexpr size_t kExtraLine = 44;   // u8: not 0 shows the extra line, when kExtraLabel is not empty
 constexpr size_t kExtraValue = 45;  // i32: extra-line value
 constexpr size_t kExtraLabel = 49;  // char[kTextWidth]: extra-line label (GBK)
 constexpr size_t kTextWidth = 32;
@@ -111,6 +112,36 @@ struct LuaFunctionRow;
 // - Include/IOrvanet.h: the core's interface, for what others ask the core
 //   of the member (the chaos battle's score entries, the pulse training's
 //   state), and its override here.
+// Messages: every server message of the event map (category 2700), read by the core or routed by
+//   the field named to members whose own headers name the layouts of what they are handed:
+//   3: no body read; CActivityPreview and CSpringAct hear that the role data is ready.
+//   8: the body to CFairyCall.
+//   15: misc_msg (GameLogic/Shared/MiscMessage.h), by kSubCommand through kPreffleRoutes (OrvanetMessages.cpp).
+//   16: kCellActorId (OrvanetEvents.cpp); the actor id to CPWorldActivity and CChaosBattle.
+//   19: the body to CNewYearClimb; CPWorldActivity hears of it and reads nothing.
+//   27: the event to CHeroPWorldTeam.
+//   32: system_tip (OrvanetMessages.cpp), kind 27 only, with its record system_tip_record (MessageRoute.h):
+//     by the tip id through kSystemTipRoutes (OrvanetMessages.cpp) to CFinancePlan and CFairyCall, then CCarnival.
+//   41: point_award_msg (OrvanetMessages.cpp); the family battle's award query to CFamilyBattle.
+//   43: pworld_msg (MessageRoute.h); in OrvanetPWorld.cpp, types 14, 16, 21, 24, 25, 26 go whole to
+//     CPWorldActivity (IsActivityObjectType); of the others the core shows a failure (31309 and 31553 also
+//     tell CPWorldActivity), or routes by kType through kReplyRoutes: 1 evaluation_record (Estimation.h),
+//     12 entries_left, 17 report_data and 20 pworld_notice read by the core; 10, 11, 13 to CEstimation,
+//     28 to 31 to CHeroPWorldTeam; CEstimation then sees each of them.
+//   49: the event to CPVPMatch.
+//   50: family_battle_msg (OrvanetMessages.cpp); types 1 and 13 are the core's tips, the others go by kType
+//     through kFamilyBattleRoutes (OrvanetMessages.cpp) to CFamilyBattle.
+//   52: the body to CNewYearClimb.
+//   62: chaos_battle_msg (OrvanetMessages.cpp); a zero result to CChaosBattle.
+//   112: activity_msg (MessageRoute.h); category 4 by kActivityId through kActivityIdRoutes (an activity
+//     not there is dropped), 19 by kCounterKind through kCounterRoutes, the owned categories through
+//     kActivityCategoryRoutes (OrvanetMessages.cpp); every other category to CPWorldActivity.
+//   117: lucky_draw_msg (OrvanetEvents.cpp); type 5 to CFirstDayLucky, 6 to CNewYearClimb.
+//   118: pworld_timer (this header), read and kept by the core.
+//   124: the body to CMarriage.
+//   160: customized_reply (OrvanetMessages.cpp); types 1 and 2 with a zero result are the core's (type 2's
+//     sender, value and id to CPWorldActivity), everything else goes to CMarriage.
+//   2709: no body read; the kovirra window is told.
 class COrvanet : public TModuleHelper<IOrvanet>, public CSingleton<COrvanet>
 {
     DECLARE_EVENT_MAP(COrvanet)

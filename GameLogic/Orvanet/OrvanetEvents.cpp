@@ -81,12 +81,12 @@ constexpr size_t kTemplateEffectFlag = 156;
 constexpr int kProgressEvent = 31593;
 
 // Message 16: an actor came into view.
-constexpr size_t kCellActorId = 0;  // i32: the actor's id
+constexpr size_t kCellActorId = 0;  // i32, body byte 0: the actor's id
 
-// Message 117: lucky-draw replies.
+// Message 117: lucky-draw replies, offsets in the body.
 namespace lucky_draw_msg {
-constexpr size_t kType = 2;  // u8: 5 a first-day prize, 6 a climb roll
-constexpr size_t kData = 3;  // the type's data
+constexpr size_t kType = 2;  // u8: 5 a first-day prize, 6 a climb roll; others are not read
+constexpr size_t kData = 3;  // the type's data: type 6 is handed on from here, type 5 whole
 }  // namespace lucky_draw_msg
 
 bool IsHostStateForEstimation(const stEvent* pEvent)

@@ -44,30 +44,31 @@ constexpr int kActivityBrickDig = 136;
 constexpr int kActivityColorBall = 122;
 constexpr int kActivitySchool = 132;
 
-// Message 160 reply: our customized message was sent, or one arrived.
+// Message 160 reply: our customized message was sent, or one arrived; offsets in the body.
 namespace customized_reply {
 constexpr size_t kResult = 0;      // i16: 0 ok; anything else is the marriage's
 constexpr size_t kType = 2;        // u8: 1 sent, 2 arrived; others are the marriage's
-constexpr size_t kSender = 11;     // the sender's name (GBK) up to a zero byte, at most kSenderChars of it taken
-constexpr size_t kValue = 45;      // i32: the message's value, shown one higher
-constexpr size_t kMessageId = 49;  // i32: which festival message it is
+constexpr size_t kSender = 11;     // type 2: the sender's name (GBK) up to a zero byte, at most kSenderChars taken
+constexpr size_t kValue = 45;      // i32, type 2: the message's value, handed on one higher
+constexpr size_t kMessageId = 49;  // i32, type 2: which festival message it is
 }  // namespace customized_reply
 
-// Message 50 reply: the family battle's channel.
+// Message 50 reply: the family battle's channel; offsets in the body, but
+// kRefusalReason counts from kData.
 namespace family_battle_msg {
 constexpr size_t kResult = 0;   // i16: 0 ok; other replies are dropped
-constexpr size_t kChannel = 2;  // u8: kFamilyBattleChannel
-constexpr size_t kType = 3;     // u8: reply type
-constexpr size_t kData = 4;     // the type's data
+constexpr size_t kChannel = 2;  // u8: kFamilyBattleChannel; other channels are dropped
+constexpr size_t kType = 3;     // u8: reply type: 1 the battle started, 13 a refusal; others by kFamilyBattleRoutes
+constexpr size_t kData = 4;     // the type's data, what the family battle's handlers are given
 constexpr size_t kRefusalReason = 0;  // u8, in the data of type 13: 1..3 have a tip
 }  // namespace family_battle_msg
 
-// Message 62 reply: the chaos battlefield's.
+// Message 62 reply: the chaos battlefield's; offsets in the body.
 namespace chaos_battle_msg {
 constexpr size_t kResult = 0;  // u16: 0 ok; a failed reply carries nothing
 }
 
-// Message 41 reply: a point award.
+// Message 41 reply: a point award; offsets in the body.
 namespace point_award_msg {
 constexpr size_t kQueryId = 3;  // i32: the query it answers; kAwardQueryId is the family battle's
 }
@@ -137,8 +138,8 @@ const MessageRoute<FamilyBattleHandler> kFamilyBattleRoutes[] = {
 // from its offset; the carnival then sees every one of them.
 constexpr int kSystemTipKind = 27;
 namespace system_tip {
-constexpr size_t kKind = 0;     // u16: kSystemTipKind for a routed tip
-constexpr size_t kRecord = 47;  // the tip record (system_tip_record); the fairy call's tips get its text
+constexpr size_t kKind = 0;     // u16, body byte 0: kSystemTipKind for a routed tip; other kinds are dropped
+constexpr size_t kRecord = 47;  // kind 27: the tip record (system_tip_record); the fairy call's tips get its text
 }  // namespace system_tip
 struct SystemTipRoute
 {

@@ -29,19 +29,22 @@ constexpr int kUIEventPWorldTimer = 424;
 constexpr int kTipTypeText = 12;
 constexpr size_t kCountdownTextSize = 260;
 
-// Message 43 replies by type; offsets in the body, the envelope is pworld_msg
-// (result 21380 names the player who cannot enter at kFailedName).
+// Message 43 replies by type, with a zero result; offsets in the body, the
+// envelope is pworld_msg (result 21380 of types 9 and 27 names the player who
+// cannot enter at kFailedName).
 // Type 12: the instance entries left today.
-constexpr size_t kEntriesLeft = 3;   // i16
+namespace entries_left {
+constexpr size_t kCount = 3;  // i16: entries left
+}  // namespace entries_left
 // Type 17: the tower report's data.
 namespace report_data {
-constexpr size_t kValue = 3;  // i32: the report's experience, widened with its sign; 0 the map group's
+constexpr size_t kValue = 3;  // i32: the report's experience, widened with its sign; 0 takes the map group's
 constexpr size_t kData = 7;   // i32: the report's value
 }  // namespace report_data
-// Type 20: a notice for the personal-world notice module.
+// Type 20: a notice for the personal-world notice module. Bytes 3 to 6 are not read.
 namespace pworld_notice {
-constexpr size_t kValue = 7;  // i32
-constexpr size_t kFlag = 11;  // u8: not 0 sets it
+constexpr size_t kValue = 7;  // i32: the notice's value
+constexpr size_t kFlag = 11;  // u8: the notice's flag, true when not 0
 }  // namespace pworld_notice
 
 // Replies of these types are the activity object's alone.
@@ -134,7 +137,7 @@ void COrvanet::OnPWorldReply(const BodyReader& body)
         {12, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pRemindSystem != nullptr)
                  core.m_pRemindSystem->ShowTipText(kTipTypeText, 21392, DECODED("今日还可进入副本%d次"),
-                                                   body.I16(kEntriesLeft));
+                                                   body.I16(entries_left::kCount));
          }},
         {17, [](COrvanet& core, const BodyReader& body) {
              if (core.m_pPWorldActivity != nullptr)

@@ -56,12 +56,13 @@ struct stExpSum
 // A message-155 notice, its 31 bytes as received (zeros past the body).
 struct stScriptNotice
 {
-    // Message 155, as received.
+    // Message 155, as received; offsets from body byte 0. Every type but 4 is
+    // also kept whole for the script report.
     static constexpr size_t kType = 0;     // u8: 3 script report, 4 group-25 tally, other types only stored
     static constexpr size_t kCount1 = 1;   // u8: slots of list 1 that count, 0 to 5
-    static constexpr size_t kList1 = 2;    // 5 x i32
+    static constexpr size_t kList1 = 2;    // 5 x i32, by kType: 4 slot 0 the tally's target; 3 slots 0 to 3 report values
     static constexpr size_t kCount2 = 22;  // u8: slots of list 2 that count, 0 to 2
-    static constexpr size_t kList2 = 23;   // 2 x i32
+    static constexpr size_t kList2 = 23;   // 2 x i32, by kType: 4 slot 0 experience added to the tally; 3 slot 0 a report value
     static constexpr size_t kSize = 31;
     uint8_t aby[kSize] = {};
 
@@ -98,6 +99,11 @@ using vctBufIndexPair = std::vector<std::pair<int, int>>;
 // The small map activities of one panel ("OnUpdateBufActivities"): the
 // experience tallies of groups 25 and 37, the group-38 countdown, the tree
 // statuses, the harvest and script reports and the world-cup guessing panel.
+// Messages: 29: role_statuses (PBufTrees.cpp); 43 by pworld_msg::kType (MessageRoute.h), types 22
+//   and 23: report_rows, then harvest_report or change_report (PBufReports.cpp); 112 category 4,
+//   activity 23: activity_msg (MessageRoute.h), then from its operation byte world_cup_reply
+//   (WorldCupData.cpp); 155: stScriptNotice (above), by its type; 15 sub-command 45: misc_msg
+//   (GameLogic/Shared/MiscMessage.h), then tree_reply (PBufTrees.cpp); 2708: body not read.
 class CPBufActivities : public TModuleHelper<IPBufActivities>, public CSingleton<CPBufActivities>
 {
     DECLARE_EVENT_MAP(CPBufActivities)

@@ -29,7 +29,7 @@ namespace report_rows {
 constexpr size_t kCount = 0;     // u8: rows; at most kShownRows are shown
 constexpr size_t kRows = 1;      // kRowSize bytes each
 constexpr size_t kRowSize = 9;
-// In a row:
+// In a row, from its first byte:
 constexpr size_t kItemId = 0;    // i32: item type id, key of table 2
 constexpr size_t kPieces = 4;    // u8: pieces
 constexpr size_t kPerPiece = 5;  // i32: value of a piece, may be negative
@@ -42,14 +42,14 @@ constexpr size_t kRewards = 83;      // kRewardSize bytes each
 constexpr size_t kRewardSize = 5;
 constexpr size_t kRewardItemId = 0;  // in a reward: i32 item type id
 constexpr size_t kRewardPieces = 4;  // in a reward: u8 pieces
-constexpr size_t kValueA = 113;      // i16
-constexpr size_t kValueB = 115;      // i32
+constexpr size_t kValueA = 113;      // i16: handed to the script as nValueA
+constexpr size_t kValueB = 115;      // i32: handed to the script as nValueB
 }  // namespace harvest_report
 
 // The change report (kChangeReport), after its rows.
 namespace change_report {
-constexpr size_t kValueA = 82;  // i32
-constexpr size_t kValueB = 86;  // i32
+constexpr size_t kValueA = 82;  // i32: handed to the script as nValueA
+constexpr size_t kValueB = 86;  // i32: handed to the script as nValueB
 }  // namespace change_report
 // The item's name in a table-2 record runs to the record's end.
 constexpr size_t kItemNameOffset = 9;

@@ -17,26 +17,27 @@ const stTreeStatus g_aTreeStatus[kTreeKinds] = {
 namespace {
 constexpr int kMaxStatusEntries = 32;
 
-// Message 29: the player's statuses.
+// Message 29: the player's statuses, offsets from body byte 0.
 namespace role_statuses {
 constexpr size_t kActorId = 0;     // i32: 0, or an actor other than the player, is not ours
 constexpr size_t kBlockKind = 4;   // u8: 1 or 2, else not read on
 constexpr size_t kCount = 11;      // u8: status entries; at most kMaxStatusEntries are read
 constexpr size_t kEntries = 12;    // kEntrySize bytes each
 constexpr size_t kEntrySize = 19;
-// In an entry:
+// In an entry, from its first byte:
 constexpr size_t kStatusId = 0;    // i16
-constexpr size_t kLevel = 2;       // i16: 0 the status ended
+constexpr size_t kLevel = 2;       // i16: 0 the status ended, else matched against the levels of g_aTreeStatus
 }  // namespace role_statuses
 
-// Message 15, sub-command 45: the tree replies.
+// Message 15, sub-command 45 (misc_msg::kSubCommand): the tree replies,
+// offsets from body byte 0; the fields after kKind depend on it.
 namespace tree_reply {
-constexpr size_t kKind = 1;        // i8: 0 a code, 1 a reward, 2 watered
-constexpr size_t kRewardKind = 2;  // i8: kind 1, 3 or 4
-constexpr size_t kRewardValue = 3; // i32: kind 1
+constexpr size_t kKind = 1;        // i8: 0 a code, 1 a reward, 2 watered; others ignored
+constexpr size_t kRewardKind = 2;  // i8: kind 1, 3 also shows the reward tip, 4 not
+constexpr size_t kRewardValue = 3; // i32: kind 1, the reward's value
 constexpr size_t kGidLow = 2;      // i32: kind 2, the GID of the character who watered, low word
 constexpr size_t kGidHigh = 6;     // i32: kind 2, its high word
-constexpr size_t kCode = 2;        // i8: kind 0
+constexpr size_t kCode = 2;        // i8: kind 0, the code; the tip's value is it << 8 | kCodeValue
 constexpr size_t kCodeValue = 3;   // u32: kind 0
 }  // namespace tree_reply
 constexpr int kTreeStatus = 3304;

@@ -31,10 +31,13 @@ constexpr int kChangeMapEvent = 406;  // "OnChallengeDemonsChangeMap"
 constexpr int kUpdateEvent = 407;     // "OnChallengeDemonsUIUpdate"
 constexpr int kMemberRecordKind = 1;
 
-// Message 43, activity byte 19: the challenge's fields after wave_reply::kWave.
+// Message 43, activity byte 19: the challenge's fields after wave_reply::kWave,
+// whose value kEndWave ends the challenge; offsets from body byte 0.
 namespace demons_reply {
-constexpr size_t kNextWaveExp = 4;  // i32: experience of the next wave
-constexpr size_t kValue = 8;        // i32: wave 0 the number of waves; kEndWave the died times; else the CPC gained
+constexpr size_t kNextWaveExp = 4;  // i32: experience of wave kWave + 1, stored at every wave, 0 or less too
+// i32, by kWave: at 0 the number of waves; at kEndWave the died times; at the
+// number of waves + 1 unused; at any other wave the CPC gained, added to the total.
+constexpr size_t kValue = 8;
 }  // namespace demons_reply
 
 constexpr int kClassMember = 1;

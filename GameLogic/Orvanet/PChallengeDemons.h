@@ -45,6 +45,10 @@ struct stShadowRecord
 // team member's shadow demon is a monster named after its owner. The module
 // keeps the wave progress of message 43 for the scripts and the records of
 // up to five team members.
+// Messages: by its own event row, 43 with activity byte 19 (pworld_msg::kType):
+//   pworld_msg (MessageRoute.h), wave_reply (WaveProgress.h), then demons_reply
+//   (PChallengeDemons.cpp). The host's actor record of (2600, 1807) is
+//   stShadowRecord (above).
 class CPChallengeDemons : public TModuleHelper<IPChallengeDemons>, public CSingleton<CPChallengeDemons>
 {
     DECLARE_EVENT_MAP(CPChallengeDemons)

@@ -33,10 +33,11 @@ constexpr size_t kValue1 = 0;  // u16: below kStageValueLimit
 constexpr size_t kValue2 = 2;  // u16: below kStageValueLimit
 }  // namespace stage_msg
 
-// Message 43, activity 18: the race's fields after wave_reply::kWave.
+// Message 43, activity byte 18: the race's fields after wave_reply::kWave,
+// offsets from body byte 0.
 namespace race_reply {
-constexpr size_t kWaveInfo = 4;     // u8: wave 0 the number of waves; later waves the time to the next wave
-constexpr size_t kNextWaveExp = 5;  // i32: experience of the next wave; 0 or less is ignored
+constexpr size_t kWaveInfo = 4;     // u8, by kWave: 0 the number of waves (the time to the next wave is then 0); else that time
+constexpr size_t kNextWaveExp = 5;  // i32: experience of wave kWave + 1, which also clears kWave + 2; 0 or less is ignored
 }  // namespace race_reply
 // (5200, 26): which pet races; 1 entering, 2 leaving.
 constexpr int kPetEventCategory = 5200;

@@ -19,6 +19,9 @@ class IShortcutMgr;
 // with a pet through waves; the module shows the race shortcut, switches the
 // item activity state, tells the host which pet races and keeps the wave
 // progress of message 43 for the scripts.
+// Messages: by its own event rows: 43 with activity byte 18 (pworld_msg::kType):
+//   pworld_msg (MessageRoute.h), wave_reply (WaveProgress.h), then race_reply
+//   (PHorseRace.cpp); 19: stage_msg (PHorseRace.cpp); 2708: the body is not read.
 class CPHorseRace : public TModuleHelper<IPHorseRace>, public CSingleton<CPHorseRace>
 {
     DECLARE_EVENT_MAP(CPHorseRace)

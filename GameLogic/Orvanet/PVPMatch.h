@@ -20,7 +20,8 @@ class ITeamLogic;
 struct stCellDrawCtx;
 struct stEvent;
 
-// The rank list as message 49 reply 13 sends it (from byte 3) and m_RankBlock keeps it.
+// The rank list as message 49 reply 13 sends it (from body byte 3) and m_RankBlock keeps it; offsets
+// from the list's byte 0, those of an entry in the entry.
 namespace pvp_rank {
 constexpr size_t kListValue = 0;   // i8: handed to the script with the rank event
 constexpr size_t kOwnRank = 1;     // u8: the player's rank
@@ -44,6 +45,8 @@ constexpr size_t kZone = 44;       // in an entry: i8, the zone code
 // its script functions reach it through the pointer its constructor leaves
 // and stay registered (under module id 0) after the core is gone.
 // Registrations: kLuaFunctions (PVPMatch.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 49, whose event the core hands over whole: pvp_reply (PVPMatchReplies.cpp), by its result
+//   and subtype; subtype 12 then fight_result (PVPMatchReplies.cpp), subtype 13 pvp_rank (here).
 class CPVPMatch
 {
 public:

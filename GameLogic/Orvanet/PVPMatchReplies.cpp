@@ -14,9 +14,12 @@ namespace {
 constexpr int kEventMatchResponse = 560;
 constexpr int kTipEnterCountdownBase = 54916;
 
-// Message 49 replies: the head, then each subtype's data from byte 3.
+// Message 49 replies: the head, then each subtype's data from byte 3. Offsets from body byte 0; the
+// number before a field's type is the subtype it belongs to.
 namespace pvp_reply {
-constexpr size_t kResult = 0;         // i16: 0, else an error reply
+// i16: 0, else an error: subtype 7 takes -1 as matching stopped and any other value as a tip string id;
+// subtypes 6 and 8 to 13 show their own text whatever the value; others show nothing
+constexpr size_t kResult = 0;
 constexpr size_t kSubtype = 2;        // i8: the subtype, as the request's
 constexpr size_t kInvitation = 3;     // 8: u64, handed to the script as text
 constexpr size_t kEnterSeconds = 3;   // 9: i32, seconds to the map entry, held to 30..340
@@ -32,7 +35,7 @@ constexpr size_t kRound = 3;          // 16: i8, the round the tip shows
 constexpr size_t kTimerOutcome = 3;   // 17: i8, 1 and -1 each play their effect
 }  // namespace pvp_reply
 
-// The fight result of reply 12, as m_FightResult keeps it.
+// The fight result of reply 12 (from body byte 3), as m_FightResult keeps it; offsets from its byte 0.
 namespace fight_result {
 constexpr size_t kResult = 0;   // i8: the result
 constexpr size_t kValue1 = 1;   // i16

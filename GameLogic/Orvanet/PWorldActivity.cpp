@@ -39,8 +39,10 @@ bool IsRoleFailure(int nResult)
     return nResult == 24556 || nResult == 24563 || nResult == 24562 || nResult == 24560;
 }
 
-// Message 112 category 20, and its failures: a role's text.
+// Message 112 category 20, and its failures: a role's text; offsets in the body.
+namespace role_text {
 constexpr size_t kRoleGid = activity_msg::kCategoryData;  // i64: the role's GID, low half first
+}  // namespace role_text
 
 bool RestartsRun(int nGroup)
 {
@@ -114,7 +116,7 @@ void CPWorldActivity::ShowReplyResult(int nResult, const BodyReader& body)
     if (m_pRemindSystem != nullptr)
         m_pRemindSystem->ShowTip(nResult, 0);
     if (body.U8(activity_msg::kCategory) == kCategoryRoleText && IsRoleFailure(nResult) && m_pInfoSystem != nullptr)
-        m_pInfoSystem->NotifyRole(body.I64(kRoleGid), 0, 1);
+        m_pInfoSystem->NotifyRole(body.I64(role_text::kRoleGid), 0, 1);
 }
 
 void CPWorldActivity::OnDefeatTip(const BodyReader&)
@@ -127,7 +129,7 @@ void CPWorldActivity::OnRoleTextReply(const BodyReader& body)
 {
     if (m_pInfoSystem == nullptr || m_pRemindSystem == nullptr)
         return;
-    const char* szText = m_pInfoSystem->GetRoleText(body.I64(kRoleGid));
+    const char* szText = m_pInfoSystem->GetRoleText(body.I64(role_text::kRoleGid));
     m_pRemindSystem->ShowTipText(0, kTipRoleText, "%s", szText ? szText : "");
 }
 

@@ -27,7 +27,8 @@ struct stCellDrawCtx;
 struct stCustomBufferItem;
 struct stEvent;
 
-// Message 43 type 21: the WuZi battle starts. Offsets in the body.
+// Message 43 type 21: the WuZi battle starts. Offsets in the body; bytes 303
+// and 304 are not read.
 namespace wuzi_start {
 constexpr size_t kTiles = 3;          // the board's 36 tiles, kTileSize bytes each
 constexpr size_t kTileSize = 8;
@@ -41,7 +42,7 @@ constexpr size_t kSecondsLeft = 309;  // i32: seconds of the battle left when th
 constexpr size_t kSentAt = 313;       // i32: server seconds (ISync clock) when it was sent
 constexpr size_t kP = 317;            // i8: p, shown by UI event 228
 constexpr size_t kQ = 318;            // i8: q, shown by UI event 228; 2 a fourth side exists
-constexpr size_t kFourthCamp = 319;   // i32: the fourth side's camp
+constexpr size_t kFourthCamp = 319;   // i32: the fourth side's camp, read only when kQ is 2
 }  // namespace wuzi_start
 
 // The personal-world activities that have no member component of their own:
@@ -52,6 +53,20 @@ constexpr size_t kFourthCamp = 319;   // i32: the fourth side's camp
 // hands it every activity reply no member claims; script functions reach it
 // through the singleton or through the core.
 // Registrations: rows of kLuaFunctions (OrvanetLua.cpp) and of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 of every category no member owns (the core's router, OrvanetMessages.cpp):
+//   activity_msg (MessageRoute.h), a failure shown as its tip (a category-20 failure also reads
+//   role_text), else by the category through kReplyRoutes (PWorldActivity.cpp): 6 nothing more;
+//   7 old_friends, 8 shenlong_board, 10 vega_board, 27 dragon_msg (PWorldActivityBoards.cpp);
+//   11 by kSubType 1 sky_enter, 2 and 4 sky_team_report, 3 sky_round_first, 5 sky_rank,
+//   6 sky_round_last, 7 nothing more; 25 by kSubType 1 sofa_rooms, 2 sofa_current_room
+//   (PWorldActivitySky.cpp); 20 role_text (PWorldActivity.cpp).
+//   43 types 14, 16, 21, 24, 25, 26 (the core's IsActivityObjectType, OrvanetPWorld.cpp): pworld_msg
+//   (MessageRoute.h), a failure named at kFailedName, else by kType 14 nothing more, 21 wuzi_start
+//   (this header), 16 wuzi_state (PWorldActivityWuZi.cpp), 24 diyan_base, 25 diyan_data,
+//   26 shenlong_gain (PWorldActivityMessages.cpp).
+//   Read by the core, which hands on values: 43 results 31309 and 31553 and type 17 (report_data,
+//   OrvanetPWorld.cpp); 16 (kCellActorId, OrvanetEvents.cpp); 160 type 2 (customized_reply,
+//   OrvanetMessages.cpp). 19 reaches it and nothing is read.
 class CPWorldActivity : public CSingleton<CPWorldActivity>
 {
 public:

@@ -41,7 +41,7 @@ constexpr int kAlignCentre = 5;
 // in the copy. Category 7: the old friends' ranking, three lists.
 namespace old_friends {
 constexpr size_t kLists[] = {5, 578, 1151};  // each a u8 row count, then kRows rows
-constexpr size_t kListRows = 1;              // the first row of a list
+constexpr size_t kListRows = 1;              // in a list: its first row
 constexpr int kRows = 11;
 constexpr size_t kRowSize = 52;
 constexpr size_t kRowName = 8;     // char[kNameWidth], in a row: name (GBK)
@@ -52,8 +52,8 @@ constexpr size_t kRowValueB = 48;  // i32, in a row: value B
 // Category 8: the Shenlong hall ranking, three lists.
 namespace shenlong_board {
 constexpr size_t kLists[] = {1, 964, 1927};  // each a byte not read, the count, then kRows rows
-constexpr size_t kListCount = 1;             // i16: rows of the list
-constexpr size_t kListRows = 3;              // the first row of a list
+constexpr size_t kListCount = 1;             // i16, in a list: its rows; at most kRows are drawn
+constexpr size_t kListRows = 3;              // in a list: its first row
 constexpr int kRows = 20;
 constexpr size_t kRowSize = 48;
 constexpr size_t kListSize = kListRows + kRows * kRowSize;
@@ -65,8 +65,8 @@ constexpr size_t kRowSeconds = 44; // i32, in a row: a time in seconds, shown as
 
 // Category 10: the Vega garden ranking.
 namespace vega_board {
-constexpr size_t kListTime = 1;    // i32: server seconds (ISync clock) when the list was made
-constexpr size_t kCount = 5;       // u8: rows
+constexpr size_t kListTime = 1;    // i32: server seconds (ISync clock) when the list was made; stale after 5 days
+constexpr size_t kCount = 5;       // u8: rows; an empty or stale list shows a tip instead
 constexpr size_t kRows = 6;        // at most kMaxRows rows of kRowSize bytes
 constexpr int kMaxRows = 10;
 constexpr size_t kRowSize = 45;

@@ -18,7 +18,8 @@
 namespace {
 constexpr int kQueueDrainMs = 1000;
 
-// Message 43 replies by type, offsets in the body; the envelope is pworld_msg.
+// Message 43 replies by type, with a zero result; offsets in the body, the
+// envelope is pworld_msg.
 
 // Type 24: the Diyan base data.
 namespace diyan_base {

@@ -39,9 +39,10 @@ constexpr int kLevelAttr = 103;
 constexpr int kTipLevelTooLow = 24632;
 
 // Message 112 category 11, the sky battlefield, and category 25, the sofa
-// rooms: the sub-type at activity_msg::kCategoryData says what follows.
-// Offsets in the body unless said otherwise.
-constexpr size_t kSubType = activity_msg::kCategoryData;  // u8
+// rooms: the sub-type at activity_msg::kCategoryData says what follows (sky
+// sub-type 7, the second confirmation, carries nothing). Offsets in the body
+// unless said otherwise.
+constexpr size_t kSubType = activity_msg::kCategoryData;  // u8: sky 1 to 7, sofa 1 and 2
 
 // Sky sub-type 1: entering the battle.
 namespace sky_enter {
@@ -62,14 +63,14 @@ constexpr size_t kA = 4;  // i16: a
 constexpr size_t kB = 6;  // i16: b
 }  // namespace sky_round_last
 
-// Sky sub-types 2 and 4: the team report.
+// Sky sub-types 2 and 4: the team report, alike (UI event 517 tells them apart).
 namespace sky_team_report {
-constexpr size_t kRedCount = 4;      // u8: red members, kMemberSize bytes each from kRedMembers
-constexpr size_t kRedMembers = 13;
+constexpr size_t kRedCount = 4;      // u8: red members from kRedMembers; at most kMaxMembers read
+constexpr size_t kRedMembers = 13;   // kMemberSize bytes each
 constexpr size_t kRedScore = 757;    // u16: red score
 constexpr size_t kRedWins = 761;     // u8: red wins
-constexpr size_t kBlueCount = 767;   // u8: blue members, kMemberSize bytes each from kBlueMembers
-constexpr size_t kBlueMembers = 776;
+constexpr size_t kBlueCount = 767;   // u8: blue members from kBlueMembers; at most kMaxMembers read
+constexpr size_t kBlueMembers = 776;  // kMemberSize bytes each
 constexpr size_t kBlueScore = 1520;  // u16: blue score
 constexpr size_t kBlueWins = 1524;   // u8: blue wins
 constexpr int kMaxMembers = 14;      // what fits of a side before its score
@@ -80,8 +81,8 @@ constexpr size_t kMemberKills = 32;  // u16, in a member: kills
 
 // Sky sub-type 5: the ranking, kept whole from kBlock; offsets in the copy.
 namespace sky_rank {
-constexpr size_t kBlock = 4;
-constexpr size_t kCount = 0;        // u16: rows; at most kMaxRows are kept
+constexpr size_t kBlock = 4;        // in the body
+constexpr size_t kCount = 0;        // u16: rows; at most kMaxRows are read
 constexpr size_t kRows = 2;         // rows of kRowSize bytes
 constexpr int kMaxRows = 100;
 constexpr size_t kRowSize = 80;
@@ -96,13 +97,13 @@ constexpr size_t kTotalKills = 77;  // u16, in a row: total kills
 
 // Sofa sub-type 1: the room list, kept whole from kBlock; offsets in the copy.
 namespace sofa_rooms {
-constexpr size_t kBlock = 4;
+constexpr size_t kBlock = 4;            // in the body
 constexpr int kRooms = 50;              // room records of kRoomSize bytes from 0
 constexpr size_t kRoomSize = 40;
 constexpr size_t kRoomsSize = kRooms * kRoomSize;
 constexpr size_t kRoomNum = 4;          // i32, in a room: num
 constexpr size_t kRoomText = 8;         // char[kNameWidth], in a room: its text (GBK)
-constexpr size_t kJackpots = 2000;      // u8 each: three stages of kJackpotNumbers numbers
+constexpr size_t kJackpots = 2000;      // u8 each: three stages of kJackpotNumbers numbers; 0 no number
 constexpr int kJackpotNumbers = 5;
 constexpr size_t kRanking = 2020;       // kRankRows rows of kRankRowSize bytes
 constexpr int kRankRows = 10;
@@ -116,7 +117,7 @@ constexpr size_t kRankServer = 58;      // u8, in a row: server code
 
 // Sofa sub-type 2: the current room, kept whole from kBlock; offsets in the copy.
 namespace sofa_current_room {
-constexpr size_t kBlock = 4;
+constexpr size_t kBlock = 4;   // in the body
 constexpr size_t kA = 0;       // i32: a
 constexpr size_t kB = 4;       // i32: b
 constexpr size_t kOwner = 8;   // char[kNameWidth]: the owner's name (GBK)

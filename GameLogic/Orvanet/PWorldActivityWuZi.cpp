@@ -31,16 +31,17 @@ constexpr int kActorKindPlayer = 5;
 constexpr int kStatusAttacked = 24;
 constexpr int kStatusAttackerParam = 6;
 
-// Message 43 type 16: the WuZi battle's state. Offsets in the body.
+// Message 43 type 16: the WuZi battle's state. Offsets in the body; byte 9 is
+// not read.
 namespace wuzi_state {
-constexpr size_t kSerialA = 3;     // i16: serial count A
+constexpr size_t kSerialA = 3;     // i16: serial count A; 2 or more pops up, less clears it
 constexpr size_t kScore = 5;       // i32: score
 constexpr size_t kValueD = 10;     // i32: value D
 constexpr size_t kValueC = 14;     // i32: value C
-constexpr size_t kKind = 18;       // i8: 2 serial B follows, 3 the gauges follow
-constexpr size_t kSerialB = 19;    // i16 (kind 2): serial count B
+constexpr size_t kKind = 18;       // i8: 2 serial B follows, 3 the gauges follow; other kinds nothing
+constexpr size_t kSerialB = 19;    // i16 (kind 2): serial count B, shown as A is
 constexpr size_t kValueE = 21;     // i32 (kind 2): value E
-constexpr size_t kGaugeKind = 19;  // u8 (kind 3): 1 gauge A, 2 gauge B
+constexpr size_t kGaugeKind = 19;  // u8 (kind 3): with both targets 0, 1 starts gauge A's run, 2 gauge B's
 constexpr size_t kTargetA = 20;    // i32 (kind 3): target of gauge A
 constexpr size_t kTargetB = 24;    // i32 (kind 3): target of gauge B
 }  // namespace wuzi_state

@@ -37,34 +37,37 @@ enum PulseOp
     kOpHoleInfo = 5,
 };
 
-// Message 15 reply of sub-command 58 pulse training or 56 the batch commit.
+// Message 15 reply of sub-command 58 pulse training or 56 the batch commit,
+// whose result (misc_msg::kResult) is all that 56 carries. Offsets count from
+// body byte 0.
 namespace misc_reply {
 constexpr size_t kOp = 1;       // u8, sub-command 58: the PulseOp answered
 constexpr size_t kPayload = 2;  // sub-command 58: the op's payload, below
 }  // namespace misc_reply
 
-// Payloads of the pulse ops, from their first byte: ops 2, 3 and 4 carry one
-// page record; op 1 and op 5 as below.
+// Payloads of the pulse ops, from the payload's first byte: ops 2, 3 and 4
+// carry one page record; op 1 and op 5 as below; other ops nothing read.
 namespace query_payload {  // op 1
 constexpr size_t kRecordCount = 0;  // i8: page records, kPageRecordSize bytes each from kRecords
 constexpr size_t kRecords = 1;
 }  // namespace query_payload
 namespace hole_payload {  // op 5
-constexpr size_t kPageId = 0;     // i8
+constexpr size_t kPageId = 0;     // i8: the page the value is for
 constexpr size_t kHoleValue = 1;  // u16: the page's hole value
 }  // namespace hole_payload
 
-// A page record (stPulsePage, kPageRecordSize bytes).
+// A page record (stPulsePage, kPageRecordSize bytes); offsets in the record,
+// or in an entry where said.
 namespace page_record {
 constexpr size_t kPageId = 0;      // i8: 1..10
 constexpr size_t kLeftPoints = 1;  // u8: training points not yet spent
-constexpr size_t kPulseCount = 2;  // i8: pulse entries, 0..kMaxPulses
-constexpr size_t kEntries = 3;     // kEntrySize bytes each (stPulseStars)
+constexpr size_t kPulseCount = 2;  // i8: pulse entries, held to 0..kMaxPulses
+constexpr size_t kEntries = 3;     // kEntrySize bytes each (stPulseStars), eight; those below kPulseCount read
 constexpr size_t kEntrySize = 4;
 constexpr size_t kPulseId = 0;     // in an entry, i8
 constexpr size_t kStarCounts = 1;  // in an entry, i8 each, one byte apart: stars of grades 0, 1, 2
 constexpr size_t kHoleFlag = 35;   // i8: non-zero when the page's hole is open
-constexpr size_t kHoleValue = 36;  // u16: the hole's value while it is open
+constexpr size_t kHoleValue = 36;  // u16: the hole's value, read only while kHoleFlag is non-zero
 }  // namespace page_record
 
 const char* const kOpNames[] = {

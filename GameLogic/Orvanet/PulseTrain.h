@@ -30,6 +30,9 @@ struct lua_State;
 // and tells the UI scripts. A member of the core; its script functions reach
 // it through the singleton.
 // Registrations: kLuaFunctions (PulseTrainLua.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 15 sub-command 58: misc_msg (GameLogic/Shared/MiscMessage.h), then misc_reply and by
+//   its op byte query_payload, hole_payload, page_record (PulseTrain.cpp); 15 sub-command 56:
+//   misc_msg, of which only the result is read.
 class CPulseTrain : public CSingleton<CPulseTrain>
 {
 public:

@@ -30,16 +30,16 @@ constexpr int kVarCount = 32;
 constexpr int kMaxCountProperty = 5;
 constexpr int kCellWheel = 1000;
 
-// Message 15, sub-command 47 reply.
+// Message 15, sub-command 47 reply; offsets in the body (the sub-command at 0).
 namespace draw_reply {
-constexpr size_t kResult = 1;   // i16: 0 ok, else a tip id
-constexpr size_t kType = 3;     // u8: 1 history, 2 draw result
+constexpr size_t kResult = 1;   // i16: 0 ok, else a tip id; a non-zero misc_msg::kResult is shown instead
+constexpr size_t kType = 3;     // u8: 1 history, 2 draw result; others ignored
 constexpr size_t kPayload = 4;  // the type's payload, below
 }  // namespace draw_reply
 
-// The history payload (type 1).
+// The history payload (type 1); offsets from draw_reply::kPayload.
 namespace history_payload {
-constexpr size_t kCount = 0;     // u8: entries, 0..5, kEntrySize bytes each from kEntries
+constexpr size_t kCount = 0;     // u8: entries, kEntrySize bytes each from kEntries; five fill the room before kGoldNum
 constexpr size_t kEntries = 1;
 constexpr size_t kEntrySize = 9;
 constexpr size_t kTime = 0;      // in an entry, i32: seconds since 1970, shown as local time
@@ -49,11 +49,12 @@ constexpr size_t kGoldNum = 46;  // i32: the script's value of event 543 (1, val
 constexpr size_t kClosed = 50;   // u8: non-zero when the draw is closed for the player
 }  // namespace history_payload
 
-// The draw result payload (type 2), passed to the script as it comes.
+// The draw result payload (type 2); offsets from draw_reply::kPayload. Each
+// value goes to the script as it comes, as event 543 (n, value).
 namespace result_payload {
-constexpr size_t kFirst = 0;   // i32: sent with 1
-constexpr size_t kSecond = 4;  // i32: sent with 2
-constexpr size_t kThird = 8;   // i8: sent with 3
+constexpr size_t kFirst = 0;   // i32: n = 1
+constexpr size_t kSecond = 4;  // i32: n = 2
+constexpr size_t kThird = 8;   // i8: n = 3
 }  // namespace result_payload
 constexpr uint32_t kTextColor = 0xFFFFFFFF;
 

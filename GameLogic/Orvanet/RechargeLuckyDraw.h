@@ -16,6 +16,8 @@ struct stCellDrawCtx;
 // The server sends the draw history and the spin results; the dialog lists
 // the history and loops two effects over the wheel. A member of the core.
 // Registrations: kLuaFunctions (RechargeLuckyDraw.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 15 sub-command 47: misc_msg (GameLogic/Shared/MiscMessage.h), then draw_reply and, by its
+//   type byte, history_payload or result_payload (RechargeLuckyDraw.cpp).
 class CRechargeLuckyDraw : public CSingleton<CRechargeLuckyDraw>
 {
 public:

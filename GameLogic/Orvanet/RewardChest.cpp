@@ -13,11 +13,15 @@
 #include "StringDecoder.h"
 
 namespace {
-// An item record as the server sent it (kRecordSize bytes); the rest is the host item's own data.
-constexpr size_t kRecordGid = 0;         // i64: the item id
-constexpr size_t kRecordSlot = 8;        // u8: slot 0 to 7, written here
-constexpr size_t kRecordTemplateId = 10; // i32: the item template
-constexpr size_t kRecordCount = 14;      // u8: the stack count
+// One of the eight item records of message 43 type 10 (chest_items::kItems,
+// EstimationLottery.cpp), kRecordSize bytes as the server sent it; offsets in
+// the record. The rest is the host item's own data.
+namespace chest_item_record {
+constexpr size_t kGid = 0;          // i64: the item id, low half first
+constexpr size_t kSlot = 8;         // u8: slot 0 to 7, written here
+constexpr size_t kTemplateId = 10;  // i32: the item template
+constexpr size_t kCount = 14;       // u8: the stack count; more than 1 is drawn on the icon
+}  // namespace chest_item_record
 constexpr int64_t kAnyGid = -1;
 constexpr int kIconCell = 32;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -32,12 +36,12 @@ void stRewardChest::ReadRecords(const BodyReader& body, size_t nOffset)
 
 int stRewardChest::RecordTemplateId(int nPosition) const
 {
-    return BodyReader(m_Records[nPosition], kRecordSize).I32(kRecordTemplateId);
+    return BodyReader(m_Records[nPosition], kRecordSize).I32(chest_item_record::kTemplateId);
 }
 
 int64_t stRewardChest::RecordGid(int nPosition) const
 {
-    return BodyReader(m_Records[nPosition], kRecordSize).I64(kRecordGid);
+    return BodyReader(m_Records[nPosition], kRecordSize).I64(chest_item_record::kGid);
 }
 
 // A record whose object cannot be made keeps an empty slot.
@@ -51,7 +55,7 @@ void stRewardChest::BuildItems()
         }
         m_Items[nSlot] = pItem;
         m_ItemRecord[nSlot] = nSlot;
-        m_Records[nSlot][kRecordSlot] = static_cast<uint8_t>(nSlot);
+        m_Records[nSlot][chest_item_record::kSlot] = static_cast<uint8_t>(nSlot);
     }
 }
 
@@ -71,7 +75,7 @@ void stRewardChest::FindWonItem()
         ++j;
     if (j == kItemCount)
         return;
-    m_nWonIndex = m_Records[j][kRecordSlot];
+    m_nWonIndex = m_Records[j][chest_item_record::kSlot];
     std::rotate(std::begin(m_Items), std::begin(m_Items) + j, std::end(m_Items));
     std::rotate(std::begin(m_ItemRecord), std::begin(m_ItemRecord) + j, std::end(m_ItemRecord));
 }
@@ -141,7 +145,7 @@ void stRewardChest::DrawChestPrize(IDisplay* pDisplay, int nPrize, int nX, int n
     int nOffsetX = 0;
     int nOffsetY = 0;
     DrawPrizeIcon(*pDisplay, *pItem, nX, nY, fCenterW, fCenterH, fRotation, uColor, nOffsetX, nOffsetY);
-    const int nCount = m_Records[m_ItemRecord[nPosition]][kRecordCount];
+    const int nCount = m_Records[m_ItemRecord[nPosition]][chest_item_record::kCount];
     if (nCount > 1) {
         const int64_t x = int64_t{nX} + nOffsetX;
         const int64_t y = int64_t{nY} + nOffsetY;
@@ -156,8 +160,8 @@ void stRewardChest::DrawChestPrize(IDisplay* pDisplay, int nPrize, int nX, int n
 }
 
 // The icon's template is the object's own or, failing that, its class's. An
-// icon the display keeps at its own size fills the cell; a smaller one is
-// centred in it.
+// icon whose path the display's operation 91 answers for is drawn at the
+// cell's corner; any other is centred in the cell.
 void stRewardChest::DrawPrizeIcon(IDisplay& display, IItemObject& item, int nX, int nY, float fCenterW, float fCenterH,
                                   float fRotation, uint32_t uColor, int& nOffsetX, int& nOffsetY)
 {
@@ -173,8 +177,8 @@ void stRewardChest::DrawPrizeIcon(IDisplay& display, IItemObject& item, int nX, 
     const BodyReader record(pRecord, IItemPicture::kRecordSize);
     char szPath[IItemPicture::kRecordSize - IItemPicture::kPathOffset];
     record.CopyText(IItemPicture::kPathOffset, sizeof(szPath), szPath, sizeof(szPath));
-    if (display.IsFullSizeImage(szPath)) {
-        pPicture->SetDrawScale(-1.0f);
+    if (display.Operation91(szPath)) {
+        pPicture->Operation12(-1.0f);
     } else {
         nOffsetX = static_cast<int>((int64_t{kIconCell} - record.I32(8)) / 2);
         nOffsetY = static_cast<int>((int64_t{kIconCell} - record.I32(12)) / 2);

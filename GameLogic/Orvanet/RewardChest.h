@@ -10,6 +10,9 @@ class IItemObject;
 
 // The chest of one lottery row: the eight item records the server sent, the
 // host's item objects made from them, and the item a roll won.
+// Messages: none; its owner CEstimation hands it the eight item records of 43 type 10 (chest_items,
+//   EstimationLottery.cpp; each record chest_item_record, RewardChest.cpp) and the won item of 43
+//   type 11 (won_item, EstimationLottery.cpp).
 class stRewardChest
 {
 public:

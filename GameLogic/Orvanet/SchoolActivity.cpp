@@ -93,12 +93,14 @@ const UICallbackRow kUICallbacks[] = {
     {13, &CSchoolActivity::OnAwardClick, 0},
 };
 
-// Message 112, category 4, activity 132 reply (operations 1 query and 2 claim
-// alike).
+// Message 112, category 4, activity 132 reply: operations 1 query and 2 claim
+// (the Op at activity_msg::kData) alike; other operations are not read.
+// Offsets count from body byte 0. An award's state is 0 not yet claimable or
+// 1 claimable; other values only go to the script.
 namespace board_reply {
 constexpr size_t kTotalVibrancy = 6;  // i32: the total vibrancy
 constexpr size_t kOnlineTime = 10;    // i32: the online time, passed to the script as it comes
-constexpr size_t kTimesDone = 14;     // i8 each, one byte apart: times done of rows 0..16
+constexpr size_t kTimesDone = 14;     // i8 each, one byte apart: times done of rows 0..16 of kRows
 constexpr size_t kAwardStates = 34;   // i8 each, one byte apart: states of awards 0..5
 }  // namespace board_reply
 }  // namespace

@@ -16,6 +16,8 @@ struct stSlotTipCtx;
 // activities with their vibrancy, the player's total and online time, and six
 // awards in dialog 1943 claimed by clicking them. A member of the core.
 // Registrations: kLuaFunctions, kUICallbacks (SchoolActivity.cpp); rows of kUICallbacks (OrvanetCallbacks.cpp).
+// Messages: 112 category 4, activity 132: activity_msg (MessageRoute.h), then for operations 1
+//   and 2 board_reply (SchoolActivity.cpp).
 class CSchoolActivity : public CSingleton<CSchoolActivity>
 {
 public:

@@ -2,6 +2,10 @@
 
 class IEffectMgr;
 
+// Effects played over the screen by the activities (the brick dig's board
+// clear, the coloured balls' lighting).
+// Messages: none.
+
 // Plays an effect file on the screen, started from its first frame; its play
 // handle, -1 when the file gave no effect.
 int PlayScreenEffect(IEffectMgr& effects, const char* szFile, int nLoop, int nScale);

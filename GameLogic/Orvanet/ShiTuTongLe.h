@@ -5,6 +5,8 @@
 struct lua_State;
 
 // The experience gain on map group 29.
+// Messages: by its own event row, 43 of any type: only pworld_msg::kResult
+//   (MessageRoute.h), whose kEndCode ends the stay.
 class CShiTuTongLe : public TMapGroupGain<IShiTuTongLe, CShiTuTongLe>
 {
     DECLARE_EVENT_MAP(CShiTuTongLe)

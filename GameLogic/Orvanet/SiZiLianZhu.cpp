@@ -11,7 +11,8 @@ constexpr int kReportEvent = 235;    // "OnSiZiLianZhuReport"
 constexpr int kReportCode = 31309;   // message 43's result: the stay is over
 constexpr int kStaySeconds = 600;
 
-// Message 155: the points notice.
+// Message 155: the points notice; with any other kind, sub-kind or activity
+// it is not ours.
 namespace points_notice {
 constexpr size_t kKind = 0;      // u8: 5
 constexpr size_t kSubKind = 1;   // u8: 2

@@ -6,6 +6,9 @@ struct lua_State;
 
 // The gain on map group 997: experience, the activity points the server
 // announces and the stay time they buy.
+// Messages: by its own event rows: 43 of any type: only pworld_msg::kResult
+//   (MessageRoute.h), whose kReportCode ends the stay; 155: points_notice
+//   (SiZiLianZhu.cpp).
 class CSiZiLianZhu : public TMapGroupGain<ISiZiLianZhu, CSiZiLianZhu>
 {
     DECLARE_EVENT_MAP(CSiZiLianZhu)

@@ -24,6 +24,12 @@ constexpr size_t kTableIntsOffset = 8;
 constexpr size_t kValueRecordSize = kTableIntsOffset + 4 * 150;
 constexpr int kLevelAttr = 103;
 
+// Message 112, category 4, activity 117 reply, from activity_msg::kData (byte 5;
+// no operation byte). Its result is not looked at.
+namespace spring_reply {
+constexpr size_t kState = 0;  // i8: the state; not 0 is shown (above 0 also on later gains); 1..150 pick the base value
+}  // namespace spring_reply
+
 // The 150 ints of a table-73 record from its byte 8; false without the record.
 bool ReadTableInts(IDataTable* pTable, int32_t nKey, int (&values)[150])
 {
@@ -70,8 +76,7 @@ void CSpringAct::OnRoleDataReady()
 // The reply's result is not looked at; only its state counts.
 void CSpringAct::OnActivityMsg(const BodyReader& payload)
 {
-    constexpr size_t kState = 0;  // i8: the activity state; 0 leaves all as it was
-    m_nState = payload.I8(kState);
+    m_nState = payload.I8(spring_reply::kState);
     if (m_nState == 0)
         return;
     RefreshValue();

@@ -16,6 +16,8 @@ class ISync;
 // level. A short absence does not lose the total: it is kept per character
 // in a file with a time stamp and taken up again on the way back in.
 // Registrations: none.
+// Messages: 112 category 4, activity 117: activity_msg (MessageRoute.h), from its kData
+//   spring_reply (SpringAct.cpp).
 class CSpringAct : public CSingleton<CSpringAct>
 {
 public:

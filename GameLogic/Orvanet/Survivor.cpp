@@ -31,7 +31,8 @@ constexpr int kLeaveTip = 31312;
 constexpr size_t kGameStateLength = 6;
 
 // Message 112 on the survival map, by activity_msg::kCategory: 1 statistics,
-// 2 counts, 3 countdown, each with its fields from byte 3.
+// 2 counts, 3 countdown. Offsets from body byte 0; each type's fields start at
+// byte 3, and bytes 1-2 (activity_msg::kResult) are not read.
 // Type 1: the statistics.
 namespace survivor_stats {
 constexpr size_t kPoints1 = 3;        // u16: points; with kPoints2 the stage progress
@@ -55,10 +56,11 @@ constexpr size_t kStartTime = 3;    // i32: when the period began, server second
 constexpr size_t kKeyTimeFlag = 7;  // u8: 1 key time, else not
 }  // namespace survivor_countdown
 
-// Message 15, sub-command 8: a death notice.
+// Message 15, sub-command 8 (misc_msg): a death notice, taken only with
+// MiscResult 0.
 namespace death_notice {
 constexpr size_t kActorId = 1;  // i32: the actor that died
-constexpr size_t kKind = 5;     // u8: 2 for the notice we take
+constexpr size_t kKind = 5;     // u8: 2 for the notice we take; others ignored
 }  // namespace death_notice
 
 // Message 29: an actor to refresh.

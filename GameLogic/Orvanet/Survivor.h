@@ -42,6 +42,11 @@ struct stSurvivorStats
 
 // The timed survival map: the player's stage and its shortcut bar, the
 // server's statistics, the period's countdown and the revive dialog.
+// Messages: by its own event rows, acted on only while on the map: 112 by
+//   activity_msg::kCategory (MessageRoute.h), 1 survivor_stats, 2 survivor_counts,
+//   3 survivor_countdown (Survivor.cpp); 15 sub-command 8: misc_msg
+//   (GameLogic/Shared/MiscMessage.h), then death_notice (Survivor.cpp); 29:
+//   role_refresh (Survivor.cpp); 2708: the body is not read.
 class CSurvivor : public TModuleHelper<ISurvivor>, public CSingleton<CSurvivor>
 {
     DECLARE_EVENT_MAP(CSurvivor)

@@ -26,7 +26,7 @@ constexpr int kNoticeWindowVar = 209;
 
 // Message 155: an activity notice.
 namespace activity_notice {
-constexpr size_t kKind = 0;      // u8: 1 the relation window opens, 2 the report
+constexpr size_t kKind = 0;      // u8: 1 the relation window opens, 2 the report; others ignored
 constexpr size_t kFlag = 1;      // u8: 0 is not a notice
 constexpr size_t kActivity = 2;  // i32: kNoticeActivity, else not ours
 }  // namespace activity_notice

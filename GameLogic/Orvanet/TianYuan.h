@@ -30,6 +30,9 @@ struct stMizongData
 
 // The two-stage partner activity: experience and score gained on map group 39,
 // the quiz of map group 43 with its shuffled answers.
+// Messages: by its own event rows: 112 category 4, activity 30: activity_msg
+//   (MessageRoute.h), then mizong_data (TianYuanQuiz.cpp) into stMizongData;
+//   155: activity_notice (TianYuan.cpp); 43: the body is not read.
 class CTianYuan : public TModuleHelper<ITianYuan>, public CSingleton<CTianYuan>
 {
     DECLARE_EVENT_MAP(CTianYuan)

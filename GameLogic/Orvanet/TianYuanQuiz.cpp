@@ -22,7 +22,7 @@ constexpr int kAnsweredRight = 5000;
 constexpr int kAnsweredWrong = 5001;
 
 // Message 112, category 4, activity 30: the quiz replies. The 17 bytes of
-// stMizongData, from activity_msg::kData on.
+// stMizongData; offsets count from activity_msg::kData (body byte 5).
 namespace mizong_data {
 constexpr size_t kType = 0;    // u8: 1 about the player, 2 about the partner, 3 a result, 4 stage values
 constexpr size_t kGid = 1;     // i64: the partner (type 2)

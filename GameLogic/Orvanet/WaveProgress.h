@@ -10,11 +10,13 @@ class ILoginMgr;
 class IRemindSystem;
 class IScript;
 
-// Message 43 replies of a wave activity: pworld_msg::kType is the activity
-// byte, else not this activity's. The wave opens the type's data; what follows
-// the wave is the activity's own.
+// Message 43 replies of a wave activity, offsets from body byte 0, inside the
+// pworld_msg envelope (MessageRoute.h): its kType is the activity byte, else
+// the reply is not this activity's. The wave opens the type's data; the fields
+// after it, and what they mean at each wave, are laid out by the owner:
+// race_reply (PHorseRace.cpp), demons_reply (PChallengeDemons.cpp).
 namespace wave_reply {
-constexpr size_t kWave = 3;  // u8: the wave
+constexpr size_t kWave = 3;  // u8: the wave; one below the current wave is dropped
 }  // namespace wave_reply
 
 // One number field of an info table.
@@ -27,6 +29,9 @@ struct stWaveField
 // The wave progress of an activity that the server reports in message 43:
 // the counter, the checks every reply passes, the request and the info
 // tables the scripts read.
+// Messages: none routed to it; AcceptReply reads, for CPHorseRace and
+//   CPChallengeDemons, the 43 bodies they hand it: pworld_msg (MessageRoute.h)
+//   result and activity byte, then wave_reply (above).
 class CWaveProgress
 {
 public:

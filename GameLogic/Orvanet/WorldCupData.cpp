@@ -9,19 +9,20 @@ namespace {
 constexpr int kTeamCount = 32;
 constexpr int kMaxResults = 64;
 
-// Message 112, activity 23 reply, from its operation byte (body byte 5) on.
+// Message 112, activity 23 reply with result 0: offsets from its operation
+// byte (body byte 5, activity_msg::kData); what follows it depends on it.
 namespace world_cup_reply {
-constexpr size_t kOperation = 0;  // u8: kOpPicks, kOpCounters, kOpResults or kOpSupport
-// Operation 2: the supported teams, one u8 each.
+constexpr size_t kOperation = 0;  // u8: kOpPicks, kOpCounters, kOpResults or kOpSupport; others read nothing more
+// Operation 2: the supported teams, one u8 each, 0 none.
 constexpr size_t kPickGroupStage = 1;
 constexpr size_t kPickLast16 = 2;
 constexpr size_t kPickQuarterFinal = 3;
 constexpr size_t kPickSemiFinal = 4;
-// Operation 4: four i32 counters.
-constexpr size_t kCounterA = 1;
-constexpr size_t kCounterB = 5;
-constexpr size_t kCounterC = 9;
-constexpr size_t kCounterD = 13;
+// Operation 4: four i32 counters, only stored and shown.
+constexpr size_t kCounterA = 1;   // kept as counter 1, below 0 as 0
+constexpr size_t kCounterB = 5;   // kept as counter 0
+constexpr size_t kCounterC = 9;   // kept as counter 3
+constexpr size_t kCounterD = 13;  // kept as counter 2
 // Operation 5: the results.
 constexpr size_t kResultCount = 1;  // u8: results; at most kMaxResults are read
 constexpr size_t kResults = 2;      // kResultSize bytes each
@@ -29,8 +30,8 @@ constexpr size_t kResultSize = 5;
 constexpr size_t kMatchId = 0;      // in a result: u8, 1 to 64, key of table 57
 constexpr size_t kTeamA = 1;        // in a result: u8 team id
 constexpr size_t kTeamB = 2;        // in a result: u8 team id
-constexpr size_t kScoreA = 3;       // in a result: u8
-constexpr size_t kScoreB = 4;       // in a result: u8
+constexpr size_t kScoreA = 3;       // in a result: u8, team A's goals
+constexpr size_t kScoreB = 4;       // in a result: u8, team B's goals
 // Operation 6: kTeamCount i32 support values, teams 1 to 32 in id order.
 constexpr size_t kSupport = 1;
 }  // namespace world_cup_reply

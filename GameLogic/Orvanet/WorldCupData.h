@@ -88,6 +88,9 @@ struct ResultID
 
 // The client's copy of the world-cup tournament: 32 teams in 8 groups,
 // their matches, support values and the player's picks.
+// Messages: none routed to it; its owner CPBufActivities hands OnReply the
+//   112 category 4, activity 23 replies of result 0, from their operation
+//   byte: world_cup_reply (WorldCupData.cpp).
 struct stWorldCupData
 {
     int m_aPick[kMatchSlots] = {};  // supported team per match slot; 0 or below: none
@@ -98,7 +101,6 @@ struct stWorldCupData
     // Teams 1..32 in eight groups of four.
     stWorldCupData();
 
-    // A reply of the world-cup activity; the reader starts at its operation byte.
     // Message 112, activity 23: the reply from its operation byte on.
     void OnReply(const BodyReader& reply, IDataTable* pMatchDates);
 

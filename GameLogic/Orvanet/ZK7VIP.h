@@ -59,19 +59,25 @@ struct stActStunt
     void Reset();
 };
 
-// Message 162 replies: an envelope, then the payload of its type.
+// Message 162 replies: an envelope, then the payload of its type; offsets
+// from body byte 0, then from the payload's first byte.
 namespace vip_reply {
 constexpr size_t kResult = 0;   // i16: 0 ok, else a tip id, shown before the type's handler runs
-constexpr size_t kType = 2;     // i8: 1 proxy and auto-fight, 2 welfare, 3 shop and wish, 4 VIP purchase
+constexpr size_t kType = 2;     // i8: 1 proxy and auto-fight, 2 welfare, 3 shop and wish, 4 VIP purchase; others ignored
 constexpr size_t kPayload = 3;  // the handlers read from here on
 // In the payload:
-constexpr size_t kSubType = 0;  // u8: the type's reply (type 4: 1 or 2, each its own tip)
+constexpr size_t kSubType = 0;  // u8: the type's reply; type 4 with result 0: 1 or 2, each its own tip
 }  // namespace vip_reply
 
 // The client side of the player's VIP membership and of the services it
 // unlocks: the level from vitality and end date, VIP days, the welfares, the
 // privilege shop and wish gift, the activity proxy, auto-fight and fishing
 // with the experience-fish submission (message 162, and 15 for fishing).
+// Messages: 162 by vip_reply::kType (above), then by vip_reply::kSubType: type 1: 1 to 3
+//   proxy_reply, 4 proxy_list (ZK7VIPProxy.cpp), 5 to 7 auto_fight_reply (ZK7VIPAutoFight.cpp);
+//   type 2: 1 welfare_claim, 2 welfare_states (ZK7VIPWelfare.cpp); type 3: 1 and 3 shop_reply,
+//   2 and 4 shop_list through shop_reply (ZK7VIPShop.cpp); type 4: the sub-type alone (above);
+//   3: body not read. Message 15 is only sent.
 class CZK7VIP : public TModuleHelper<IZK7VIP>, public CSingleton<CZK7VIP>
 {
     DECLARE_EVENT_MAP(CZK7VIP)

@@ -14,7 +14,8 @@ constexpr int kWelfareAutoFight = 5;
 constexpr int kBlockingStatus = 3189;
 constexpr int kRequiredState = 27;
 
-// Message 162, type 1, sub-types 5 to 7: offsets within the payload.
+// Message 162, type 1, sub-types 5 to 7: offsets from the payload's first
+// byte (body byte 3); read only when the result is 0.
 namespace auto_fight_reply {
 constexpr size_t kStartTime = 1;    // i32: sub-type 5, when auto-fight started, server seconds (ISync clock)
 constexpr size_t kStopTime = 1;     // i32: sub-type 6, when it stopped, server seconds (ISync clock)

@@ -39,18 +39,20 @@ constexpr const uint8_t kProxyOps[] = {2, 3, 8};  // stop, speed up, poll
 
 constexpr size_t kListMax = 3;
 
-// Message 162, type 1, sub-types 1 to 3: offsets within the payload.
+// Message 162, type 1, sub-types 1 to 3: offsets from the payload's first
+// byte (body byte 3); read only when the result is 0.
 namespace proxy_reply {
 constexpr size_t kActivityId = 1;  // i16: the proxy's activity of table 98
 constexpr size_t kDoubleXP = 3;    // u8: sub-type 1, 1 double experience
 }  // namespace proxy_reply
 
-// Message 162, type 1, sub-type 4: the running proxies, offsets within the payload.
+// Message 162, type 1, sub-type 4: the running proxies, offsets from the
+// payload's first byte (body byte 3); read only when the result is 0.
 namespace proxy_list {
-constexpr size_t kCount = 1;      // u8: entries; at most kListMax are taken
+constexpr size_t kCount = 1;      // u8: entries; at most kListMax, and only those received whole, are taken
 constexpr size_t kEntries = 2;    // kEntrySize bytes each
 constexpr size_t kEntrySize = 7;
-// In an entry:
+// In an entry, from its first byte:
 constexpr size_t kActivityId = 0;  // i16: activity of table 98
 constexpr size_t kEndTime = 2;     // i32: when the proxy ends, server seconds (ISync clock)
 constexpr size_t kDoubleXP = 6;    // u8: 1 double experience

@@ -17,26 +17,28 @@ constexpr uint32_t kRefreshSilver = 20000;
 constexpr int kResetBox = 55323;
 constexpr int kResetRefused = 55324;
 
-// Message 162, type 3, sub-types 1 and 3: offsets within the payload.
+// A shop list, as shop_reply::kList carries it; offsets from the list's first byte.
+namespace shop_list {
+constexpr size_t kBlessValue = 0;  // i32
+constexpr size_t kWishTime = 4;    // i32: the last wish gift, server seconds (ISync clock)
+constexpr size_t kCount = 8;       // u8: items; at most kShopEntries are kept
+constexpr size_t kEntries = 9;     // kEntrySize bytes each; kShopEntries places whatever the count
+constexpr size_t kEntrySize = 5;
+constexpr size_t kSize = kEntries + kShopEntries * kEntrySize;
+// In an entry, from its first byte:
+constexpr size_t kItemType = 0;  // i32: item type id
+constexpr size_t kBought = 4;    // u8: times bought
+}  // namespace shop_list
+
+// Message 162, type 3 (vip_reply::kType), by vip_reply::kSubType: offsets
+// from the payload's first byte (body byte 3); read only when the result is 0.
 namespace shop_reply {
 constexpr size_t kCoins = 1;       // i32: sub-type 1, the coins left
-constexpr size_t kShopIndex = 5;   // i32: sub-type 1, the entry bought; -1 none
+constexpr size_t kShopIndex = 5;   // i32: sub-type 1, the entry bought; -1, or any index outside the shop, none
 constexpr size_t kBlessValue = 1;  // i32: sub-type 3
-constexpr size_t kList = 1;        // sub-types 2 and 4: a shop list
+constexpr size_t kList = 1;        // sub-types 2 and 4: a shop_list
+constexpr size_t kFreeRefreshUsed = kList + shop_list::kSize;  // u8: sub-type 4 only, today's free refresh is used
 }  // namespace shop_reply
-
-// A shop list: bless value, wish time, item count, then four entries of 5 bytes.
-constexpr size_t kListBlessValue = 0;  // i32
-constexpr size_t kListWishTime = 4;    // i32: the last wish gift, server seconds (ISync clock)
-constexpr size_t kListCountOffset = 8;  // u8: items; at most kShopEntries are kept
-constexpr size_t kListEntriesOffset = 9;
-constexpr size_t kListEntrySize = 5;
-constexpr size_t kListSize = kListEntriesOffset + kShopEntries * kListEntrySize;
-// In an entry:
-constexpr size_t kListItemType = 0;  // i32: item type id
-constexpr size_t kListBought = 4;    // u8: times bought
-// Sub-type 4 follows the list with its flag.
-constexpr size_t kFreeRefreshUsed = shop_reply::kList + kListSize;  // u8: today's free refresh is used
 
 constexpr int kRareTable = 78;
 constexpr int kRareKey = 701246;
@@ -187,31 +189,31 @@ void CZK7VIP::OnBlessValue(const BodyReader& payload, int)
 
 void CZK7VIP::OnShopListWithFlag(const BodyReader& payload, int)
 {
-    m_bFreeRefreshUsed = payload.U8(kFreeRefreshUsed);
+    m_bFreeRefreshUsed = payload.U8(shop_reply::kFreeRefreshUsed);
     ApplyShopList(payload.From(shop_reply::kList));
 }
 
 void CZK7VIP::ApplyShopList(const BodyReader& list)
 {
-    SetBlessValue(list.I32(kListBlessValue));
-    m_nWishTime = list.I32(kListWishTime);
+    SetBlessValue(list.I32(shop_list::kBlessValue));
+    m_nWishTime = list.I32(shop_list::kWishTime);
     RefreshWishCooldown();
     if (m_pItemLogic == nullptr)
         return;
     // The server may name more items than the shop shows; it always has four places.
     m_ShopItems.assign(kShopEntries, stShopItem());
     std::string names[kShopEntries];
-    const int nCount = list.U8(kListCountOffset);
+    const int nCount = list.U8(shop_list::kCount);
     const int nNameFirst = 0;
     const int nNameSecond = 259;
     for (size_t k = 0; k < kShopEntries && int(k) < nCount; ++k) {
-        const BodyReader entry = list.From(kListEntriesOffset + kListEntrySize * k);
-        IItemObject* pItem = m_pItemLogic->CreateItemObject(entry.I32(kListItemType));
+        const BodyReader entry = list.From(shop_list::kEntries + shop_list::kEntrySize * k);
+        IItemObject* pItem = m_pItemLogic->CreateItemObject(entry.I32(shop_list::kItemType));
         if (pItem == nullptr)
             continue;
         if (const char* szName = m_pItemLogic->GetItemName(pItem->GetTypeId(), &nNameFirst, &nNameSecond))
             names[k] = szName;
-        m_ShopItems[k] = {pItem, entry.U8(kListBought)};
+        m_ShopItems[k] = {pItem, entry.U8(shop_list::kBought)};
     }
     if (m_pGameUI == nullptr)
         return;

@@ -30,20 +30,24 @@ constexpr int kNoticeMs = 30000;
 constexpr int kWelfareAutoFight = 5;
 constexpr int kWelfareCoins = 6;
 
-// Message 162, type 2, sub-type 1: one claim, offsets within the payload.
+// Message 162, type 2, sub-type 1: one claim, offsets from the payload's first
+// byte (body byte 3); kValue is read only when the result is 0.
 namespace welfare_claim {
 constexpr size_t kWelfareId = 1;  // i8: welfare of table 99
-constexpr size_t kValue = 2;      // u16: welfare 6 the coins, welfare 5 today's auto-fight time
+constexpr size_t kValue = 2;      // u16, by kWelfareId: 6 the coins, 5 today's auto-fight seconds; others not read
 }  // namespace welfare_claim
 
-// Message 162, type 2, sub-type 2: the welfare states, offsets within the payload.
+// Message 162, type 2, sub-type 2: the welfare states, offsets from the
+// payload's first byte (body byte 3); read only when the result is 0.
 namespace welfare_states {
-constexpr size_t kCount = 1;      // i8: entries
+constexpr size_t kCount = 1;      // i8: entries; a negative count is none
 constexpr size_t kEntries = 2;    // kEntrySize bytes each
 constexpr size_t kEntrySize = 5;
-// In an entry:
+// In an entry, from its first byte:
 constexpr size_t kWelfareId = 0;  // i8: welfare of table 99
-constexpr size_t kValue = 1;      // i32: a timed welfare's claim time in server seconds (ISync clock); a daily one's not 0 when claimed today
+// i32, by the daily flag of kWelfareId's table-99 record: a daily welfare's is not
+// 0 when claimed today; a timed one's is its claim time in server seconds (ISync clock)
+constexpr size_t kValue = 1;
 }  // namespace welfare_states
 
 // The text of CountDownText; the next call overwrites it.

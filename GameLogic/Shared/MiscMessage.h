@@ -4,9 +4,9 @@
 #include <optional>
 #include "GameLogic/Shared/BodyReader.h"
 
-// Message 15, the misc channel: the envelope of every reply.
+// Message 15, the misc channel: the envelope of every reply, offsets in the body.
 namespace misc_msg {
-constexpr size_t kSubCommand = 0;  // u8: whose reply it is; its data follow
+constexpr size_t kSubCommand = 0;  // u8: whose reply it is; its data follow, laid out by that owner
 constexpr size_t kResult = 10251;  // i16: 0 ok, else a tip string id
 }  // namespace misc_msg
 

@@ -11,7 +11,7 @@
 #include "StringDecoder.h"
 
 namespace {
-// Message 61: the achievement points block, kept byte for byte (21 i32 values).
+// Message 61: the achievement points block from body byte 0, kept byte for byte (21 i32 values).
 namespace honor_block {
 constexpr size_t kCounterA = 0;              // i32: counter A, its growth shown as tip 55216
 constexpr size_t kValueA2 = 4;               // i32: value A2

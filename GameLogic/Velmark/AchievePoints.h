@@ -10,6 +10,7 @@ class IScript;
 
 // The player's achievement points block as the server last sent it in
 // message 61: 21 little-endian int32 values.
+// Messages: 61, handed over by CVelmark: honor_block (AchievePoints.cpp), the body kept whole.
 class CAchievePoints : public CSingleton<CAchievePoints>
 {
 public:

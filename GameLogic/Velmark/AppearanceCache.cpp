@@ -19,17 +19,18 @@ constexpr int kRepliedRecordsMax = 20;
 // Message 163 reply: the appearance records asked for.
 namespace appearance_reply {
 constexpr size_t kResult = 0;   // i16: 0, else a tip id (the records are still read)
-constexpr size_t kKind = 2;     // i32: 1 when records follow
+constexpr size_t kKind = 2;     // i32: 1 when records follow; any other kind, nothing more is read
 constexpr size_t kCount = 6;    // u8: records that follow, at most kRepliedRecordsMax read
-constexpr size_t kRecords = 7;  // the records, kAppearanceRecordSize bytes each
+constexpr size_t kRecords = 7;  // the records (appearance_record), kAppearanceRecordSize bytes each
 }  // namespace appearance_reply
 
-// One appearance record, in the reply and as the cache keeps it.
+// One appearance record, in the reply and as the cache keeps it; offsets from the
+// record's start, "in an item" from the item's.
 namespace appearance_record {
-constexpr size_t kGid = 0;          // i64: the character; before arrival the request state
+constexpr size_t kGid = 0;          // i64: the character; in the cache, until the record arrives, the request state
 constexpr size_t kLook1 = 8;        // i8: first look value
 constexpr size_t kLook2 = 9;        // i8: second look value
-constexpr size_t kEquipCount = 10;  // i8: equipment items that follow, at most kEquipSlots read
+constexpr size_t kEquipCount = 10;  // i8: equipment items that follow, at most kEquipSlots read; negative none
 constexpr size_t kEquips = 11;      // the items, kEquipSize bytes each
 constexpr int kEquipSlots = 19;
 constexpr size_t kEquipSize = 5;

@@ -25,6 +25,8 @@ struct stAppearanceEntry
 
 // The appearance records of ranked characters, the host figures dressed from
 // them, and the drawing of the selected figure into custom buffer 109.
+// Messages: 163, handed over by CVelmark through CRankingLogic: appearance_reply, then its
+//   records appearance_record (AppearanceCache.cpp).
 class CAppearanceCache
 {
 public:

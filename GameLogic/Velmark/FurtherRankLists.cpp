@@ -29,48 +29,55 @@ constexpr int kFamilyListType = 32;
 constexpr int kFamilyTimeListsMax = 4;
 constexpr int kFamilyCountKind = 3;
 
-// Message 49, zone ranks, from byte 3 of the body.
+// Message 49, zone ranks, from body byte 3 (zone_rank_head::kPayload); "in a row"
+// counts from the row's start, which holds rank_row's GID and name.
 namespace zone_ranks {
-constexpr size_t kKind = 0;        // u8: 2 list 71, 1 list 72, else no list
-constexpr size_t kOwnRank = 1;     // u8: the player's rank; 0 none
+constexpr size_t kKind = 0;        // u8: 2 list 71, 1 list 72, else no list (only the appearance batch goes out)
+constexpr size_t kOwnRank = 1;     // u8: the player's rank in that list; 0 none
 constexpr size_t kRows = 2;        // u8: rows that follow, kRowSize bytes each, at most kZoneRowsMax read
 constexpr size_t kFirstRow = 19;
 constexpr size_t kRowSize = 51;
 constexpr size_t kValue = 40;      // in a row: i32, the ranked value
-constexpr size_t kZoneId = 44;     // in a row: i8, the zone (server) id
+constexpr size_t kZoneId = 44;     // in a row: i8, the zone (server) id, shown by its server name
 }  // namespace zone_ranks
 
 // Message 50, the family channel.
 namespace family_reply {
-constexpr size_t kResult = 0;   // i16: 0 ok, else the reply is ignored
+constexpr size_t kResult = 0;   // i16: 0 ok, else the reply is ignored, no tip
 constexpr size_t kGroup = 2;    // u8: the group
 constexpr size_t kType = 3;     // u8: the type within the group
-constexpr size_t kPayload = 4;  // group and type's own fields
+constexpr size_t kPayload = 4;  // by kGroup/kType: 26/7 family_time_lists, 28/8 family_battle_ranks, 33/29 family_list
 }  // namespace family_reply
 
-// Message 50, group 26 type 7: the family time lists, from the payload.
+// Message 50, group 26 type 7: the family time lists, from body byte 4
+// (family_reply::kPayload); "in a sub-list" and "in a row" count from their starts,
+// a row holding rank_row's GID and name (the family's).
 namespace family_time_lists {
 constexpr size_t kLists = 0;        // u8: sub-lists that follow, kListSize bytes each, at most kFamilyTimeListsMax read
 constexpr size_t kFirstList = 1;
 constexpr size_t kListSize = 1042;
-constexpr size_t kKind = 0;         // in a sub-list: u8, 1 list 33, 3 list 34, 2 list 35, 4 list 36
-constexpr size_t kRows = 1;         // in a sub-list: u8, rows that follow, kRowSize bytes each
+constexpr size_t kKind = 0;         // in a sub-list: u8, 1 list 33, 3 list 34, 2 list 35, 4 list 36; other kinds list -1
+constexpr size_t kRows = 1;         // in a sub-list: u8, rows that follow, kRowSize bytes each, at most kSubListRowsMax read
 constexpr size_t kFirstRow = 2;     // in a sub-list
 constexpr size_t kRowSize = 52;
-constexpr size_t kValue = 40;       // in a row: i32, seconds, or times for kind 3
+constexpr size_t kValue = 40;       // in a row: i32, a count of times when kKind is 3, else seconds; shown as text
 constexpr size_t kExtra = 48;       // in a row: i32, kept as the extra value
 }  // namespace family_time_lists
 
-// Message 50, group 28 type 8: the family battle ranks, from the payload.
+// Message 50, group 28 type 8: the family battle ranks, from body byte 4
+// (family_reply::kPayload); "in a row" from the row's start, which holds
+// rank_row's GID and name (the family's).
 namespace family_battle_ranks {
 constexpr size_t kRows = 0;       // i16: rows that follow, kRowSize bytes each, at most kFamilyBattleRowsMax read
 constexpr size_t kFirstRow = 2;
 constexpr size_t kRowSize = 48;
 constexpr size_t kScore = 40;     // in a row: i32, the family's score
-constexpr size_t kJoinState = 44; // in a row: i32, kept as the extra value
+constexpr size_t kJoinState = 44; // in a row: i32, the join state, kept as the extra value
 }  // namespace family_battle_ranks
 
-// Message 50, group 33 type 29: the family list, from the payload.
+// Message 50, group 33 type 29: the family list, from body byte 4
+// (family_reply::kPayload); "in a row" from the row's start, which holds
+// rank_row's GID and name (the family's).
 namespace family_list {
 constexpr size_t kRows = 0;       // u8: rows that follow, kRowSize bytes each, at most kSubListRowsMax read
 constexpr size_t kFirstRow = 1;
@@ -80,21 +87,24 @@ constexpr size_t kValue2 = 41;    // in a row: i32, the second value
 constexpr size_t kExtra = 45;     // in a row: i32, kept as the extra value
 }  // namespace family_list
 
-// Message 112, the activity channel, as far as the ranking lists read it.
+// Message 112, the activity channel, as far as the ranking lists read it; bytes 1-2,
+// the channel's result, are not read here.
 namespace activity_reply {
-constexpr size_t kCategory = 0;         // i8: 8 time lists, 11 score list, 27 dragon hall
-constexpr size_t kPayload = 3;          // categories 8 and 11: their own fields
-constexpr size_t kDragonHallList = 3;   // category 27: u8, 1 when the dragon-hall list follows
-constexpr size_t kDragonHallRows = 4;   // category 27: the dragon-hall list
+constexpr size_t kCategory = 0;         // i8: 8 time lists, 11 score list, 27 dragon hall; others are not ours
+constexpr size_t kPayload = 3;          // category 8: activity_time_lists; 11: activity_scores
+constexpr size_t kDragonHallList = 3;   // category 27: u8, 1 when the dragon-hall list follows, else nothing is read
+constexpr size_t kDragonHallRows = 4;   // category 27 with kDragonHallList 1: the dragon-hall list (dragon_hall)
 }  // namespace activity_reply
 
-// Message 112, category 8: the activity time lists, from the payload.
+// Message 112, category 8: the activity time lists, from body byte 3
+// (activity_reply::kPayload); "in a sub-list" and "in a row" count from their
+// starts, a row holding rank_row's GID and name.
 namespace activity_time_lists {
 constexpr size_t kLists = 0;       // u8: sub-lists that follow, kListSize bytes each, at most kActivityTimeListsMax read
 constexpr size_t kFirstList = 1;
 constexpr size_t kListSize = 963;
 constexpr size_t kKind = 0;        // in a sub-list: u8, k for list 51 + k
-constexpr size_t kRows = 1;        // in a sub-list: i16, rows that follow, kRowSize bytes each
+constexpr size_t kRows = 1;        // in a sub-list: i16, rows that follow, kRowSize bytes each, at most kSubListRowsMax read
 constexpr size_t kFirstRow = 3;    // in a sub-list
 constexpr size_t kRowSize = 48;
 constexpr size_t kValue1 = 40;     // in a row: u16, the first value
@@ -102,7 +112,9 @@ constexpr size_t kValue2 = 42;     // in a row: i16, the second value
 constexpr size_t kSeconds = 44;    // in a row: i32, a time in seconds, shown as h:m:s
 }  // namespace activity_time_lists
 
-// Message 112, category 11: the activity score list, from the payload.
+// Message 112, category 11: the activity score list, from body byte 3
+// (activity_reply::kPayload); "in a row" from the row's start, which holds
+// rank_row's GID and name.
 namespace activity_scores {
 constexpr size_t kList = 0;        // u8: 5 for this list, else the reply is not ours
 constexpr size_t kRows = 1;        // i16: rows that follow, kRowSize bytes each, at most kActivityScoreRowsMax read
@@ -114,7 +126,9 @@ constexpr size_t kValue1 = 75;     // in a row: u16, the first value
 constexpr size_t kValue2 = 77;     // in a row: u16, the second value, announced for row 0
 }  // namespace activity_scores
 
-// Message 112, category 27: the dragon-hall list, from byte 4.
+// Message 112, category 27: the dragon-hall list, from body byte 4
+// (activity_reply::kDragonHallRows); "in a row" from the row's start, which holds
+// rank_row's GID and name.
 namespace dragon_hall {
 constexpr size_t kRows = 0;        // i16: rows that follow, kRowSize bytes each, at most kDragonHallRowsMax read
 constexpr size_t kFirstRow = 2;
@@ -122,7 +136,7 @@ constexpr size_t kRowSize = 81;
 constexpr size_t kText = 40;       // in a row: char[kTextWidth], the row's text
 constexpr size_t kValue1 = 72;     // in a row: u16, the first value
 constexpr size_t kKind = 74;       // in a row: u8, the row's kind
-constexpr size_t kZoneId = 76;     // in a row: i8, the zone (server) id
+constexpr size_t kZoneId = 76;     // in a row: i8, the zone (server) id, kept as the second extra value
 constexpr size_t kValue2 = 77;     // in a row: u16, the second value
 constexpr size_t kExtra = 79;      // in a row: u16, kept as the extra value
 }  // namespace dragon_hall

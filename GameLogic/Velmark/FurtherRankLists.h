@@ -11,6 +11,12 @@ class ILoginMgr;
 // The ranking lists of the shared channels 49, 50 and 112 and the family
 // requests. Replies are picked by their selector bytes; the other users of
 // these channels get the rest untouched.
+// Messages, each handed over by CVelmark: 49 once its result is 0 and its subtype 13
+//   (zone_rank_head, Velmark.cpp): zone_ranks; 50: family_reply, then by group and type
+//   family_time_lists (26, 7), family_battle_ranks (28, 8) or family_list (33, 29); 112:
+//   activity_reply, then by its category byte activity_time_lists (8), activity_scores (11)
+//   or dragon_hall (27); all in FurtherRankLists.cpp, every row beginning with rank_row's
+//   GID and name (RankingLogic.h).
 class CFurtherRankLists
 {
 public:

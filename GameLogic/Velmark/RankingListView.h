@@ -14,6 +14,7 @@ struct stRankEntry;
 // The rows of the two ranking list controls: widget 1501 shows the list of the
 // current type in the columns of its type, widget 1500 the near list. Each
 // drawn cell carries its row's GID as property 502 and its name as 500.
+// Messages: none; it draws the lists CRankingLogic and CFurtherRankLists read.
 class CRankingListView
 {
 public:

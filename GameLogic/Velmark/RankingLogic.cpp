@@ -31,22 +31,23 @@ constexpr int kRankTextsPerBlock = 20;
 
 // Message 157 reply.
 namespace rank_reply {
-constexpr size_t kResult = 0;   // i16: 0, else a tip id and nothing else is read
-constexpr size_t kSubtype = 2;  // i32: 1 the list block, 2 the rank texts
-constexpr size_t kPayload = 6;  // the list block or the rank texts
+constexpr size_t kResult = 0;   // i16: 0 ok, else a tip id: shown and the reply dropped (read on without a tip service)
+constexpr size_t kSubtype = 2;  // i32: 1 the list block, 2 the rank texts; others are ignored
+constexpr size_t kPayload = 6;  // subtype 1: the list block (rank_block); 2: the rank texts (rank_texts)
 }  // namespace rank_reply
 
-// Message 157, subtype 1: the list block, kept whole in m_RankBlock.
+// Message 157, subtype 1: the list block from body byte 6 (rank_reply::kPayload), kept
+// whole in m_RankBlock; offsets from the block's start, "in a list" from the list record's.
 namespace rank_block {
 constexpr size_t kListCount = 0;       // u8: list records, at most kMainLists read
 constexpr size_t kLists = 1;           // the list records, kListSize bytes each
 constexpr size_t kListSize = 1223;
-constexpr size_t kType = 0;            // in a list: u8, the list type, 1 to kMainLists kept
+constexpr size_t kType = 0;            // in a list: u8, the list type, 1 to kMainLists kept; type 2 also announces its top 3
 constexpr size_t kRowCount = 1;        // in a list: u16, rows present, at most kRowsPerList read
 constexpr size_t kRows = 3;            // in a list: the top rows, rank_row::kSize bytes each
 constexpr size_t kOwnRank = 1163;      // in a list: i16, the player's rank; -1 not ranked
-constexpr size_t kOwnRow = 1165;       // in a list: the player's row, when kOwnRank is above kRowsPerList
-constexpr size_t kZoneCount = 13456;   // u16: zone rows, at most kZoneRowsShown
+constexpr size_t kOwnRow = 1165;       // in a list: the player's rank_row, read when kOwnRank is above kRowsPerList
+constexpr size_t kZoneCount = 13456;   // u16: zone rows; all kZoneRowsShown are announced, those past the count without a GID
 constexpr size_t kZoneRows = 13458;    // the zone rows, kZoneRowSize bytes each
 constexpr size_t kZoneRowSize = 59;
 constexpr size_t kZoneId = 58;         // in a zone row: u8, the zone (server) id after the rank row
@@ -55,22 +56,24 @@ constexpr size_t kNearCount = 14050;   // i8: near rows, at most kNearRowsKept; 
 constexpr size_t kNearRows = 14051;    // the near rows in rank order, rank_row::kSize bytes each
 }  // namespace rank_block
 
-// Message 157, subtype 2: the rank texts, kRankTextBlocks blocks.
+// Message 157, subtype 2: the rank texts from body byte 6 (rank_reply::kPayload),
+// kRankTextBlocks blocks kBlockSize bytes apart; "in a block" from the block's start,
+// "in an entry" from the entry's.
 namespace rank_texts {
 constexpr size_t kBlockSize = 801;
 constexpr size_t kCount = 0;       // in a block: u8, entries, at most kRankTextsPerBlock read
 constexpr size_t kEntries = 1;     // in a block: the entries, kEntrySize bytes each
 constexpr size_t kEntrySize = 40;
-constexpr size_t kKey = 0;         // in an entry: i64, the key
+constexpr size_t kKey = 0;         // in an entry: i64, the key rank_row::kExtra names
 constexpr size_t kText = 8;        // in an entry: char[32], the text
 constexpr size_t kTextWidth = 32;
 }  // namespace rank_texts
 
 // Message 32: a text command.
 namespace text_command {
-constexpr size_t kChannel = 0;     // u16: 27 for the commands read here
-constexpr size_t kCommand = 47;    // i32: the command code
-constexpr size_t kText = 53;       // text to the end of the body: the command's words
+constexpr size_t kChannel = 0;     // u16: the kind; 27 for the commands read here, others are ignored
+constexpr size_t kCommand = 47;    // i32: the command code, 24301 a new first place, 24302 a first place lost
+constexpr size_t kText = 53;       // text to the body's end: 24301 "<name> <list> <value> <gid>", 24302 "<list> <name>"
 }  // namespace text_command
 
 constexpr int kNamedLists = 10;

@@ -22,15 +22,17 @@ struct lua_State;
 
 constexpr size_t kRankNameWidth = 32;
 
-// A rank row of message 157; the rows of messages 49, 50 and 112 begin alike.
+// A rank row of message 157, offsets from the row's start; the rows of messages
+// 49, 50 and 112 begin alike with kGid and kName. Family lists are the list
+// types of category 3 (GetListCategory): 6 and 11 among the main lists.
 namespace rank_row {
-constexpr size_t kGid = 0;      // i64: the character (the family, in family lists)
+constexpr size_t kGid = 0;      // i64: the character; in family lists the family
 constexpr size_t kName = 8;     // char[kRankNameWidth]: its name
 constexpr size_t kKind = 40;    // u8: a kind code, drawn as its kind name
 constexpr size_t kFlag = 41;    // u8: 1 draws the first of two images
 constexpr size_t kValue1 = 42;  // i32: the first ranked value
-constexpr size_t kValue2 = 46;  // i32: the second value
-constexpr size_t kExtra = 50;   // i64: a key of the rank texts, or the join state in family lists
+constexpr size_t kValue2 = 46;  // i32: the second value; list type 1 shows it as a duration in seconds
+constexpr size_t kExtra = 50;   // i64: a key of the rank texts (rank_texts); in family lists the join state
 constexpr size_t kSize = 58;
 }  // namespace rank_row
 
@@ -58,6 +60,10 @@ struct stRankList
 
 // The ranking view: the lists the server sends under their types, the
 // player's own row first, the first-place holders and the rank texts.
+// Messages: 157, handed over by CVelmark: rank_reply, then by its subtype rank_block (1)
+//   or rank_texts (2) (RankingLogic.cpp), with rows rank_row (this header); 32 kind 27,
+//   handed over by CVelmark: text_command (RankingLogic.cpp). Its parts read the rest:
+//   163 CAppearanceCache, and 49, 50 and 112 CFurtherRankLists.
 class CRankingLogic : public CSingleton<CRankingLogic>
 {
 public:

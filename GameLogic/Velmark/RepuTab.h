@@ -46,6 +46,8 @@ struct stRepuRow
 
 // The reputation page of the achievement dialog: one row per reputation,
 // grouped by category tab, with reward pictures drawn into the list cells.
+// Messages: none; CVelmark calls OnRepuMessage for message 15 sub-command 20 and for
+//   message 3, and the tab reads the values from the character-data module.
 class CRepuTab
 {
 public:

@@ -21,44 +21,44 @@ constexpr int kMaxOwnerRecords = 100;  // 9 + 100 × 87 is the largest body
 constexpr int kMaxProgressEntries = 200;
 constexpr int kOwnerCountOneMore = -1;
 
-// An entry of the full list and of the progress counters.
+// An entry of the full list and of the progress counters; offsets in an entry.
 namespace id_entry {
 constexpr size_t kTitleId = 0;  // u16: the title id
-constexpr size_t kValue = 2;    // i32: the gain time (server seconds) or the progress numerator
+constexpr size_t kValue = 2;    // i32: subtype 1 the gain time (server seconds), subtype 8 the progress numerator
 constexpr size_t kSize = 6;
 }  // namespace id_entry
 
-// Subtype 1: the full title list.
+// Subtype 1: the full title list, from body byte 0.
 namespace full_list {
 constexpr size_t kCurTitleId = 6;  // u16: the worn title, 0 none
 constexpr size_t kCount = 12;      // i32: owned titles, id_entry::kSize bytes each, at most kMaxListEntries read
-constexpr size_t kEntries = 16;    // the entries: title id and gain time
+constexpr size_t kEntries = 16;    // the entries (id_entry): title id and gain time
 constexpr size_t kLevel = 3050;    // u8: the achievement level
 }  // namespace full_list
 
-// Subtypes 2, 3 and 4: the worn title set, a title gained, a title lost.
+// Subtypes 2, 3 and 4: the worn title set, a title gained, a title lost; from body byte 0.
 namespace title_change {
-constexpr size_t kTitleId = 6;    // i32: the title id
-constexpr size_t kGainTime = 10;  // i32: server seconds at which it was gained (subtype 3)
-constexpr size_t kLevel = 14;     // u8: the achievement level after the change (subtypes 3 and 4)
+constexpr size_t kTitleId = 6;    // i32: subtype 2 the title now worn, 3 the title gained, 4 the title lost
+constexpr size_t kGainTime = 10;  // i32: subtype 3 only: server seconds at which it was gained
+constexpr size_t kLevel = 14;     // u8: subtypes 3 and 4 only: the achievement level after the change
 }  // namespace title_change
 
-// Subtype 6: owner records.
+// Subtype 6: owner records, from body byte 0; "in a record" counts from the record's start.
 namespace owner_records {
 constexpr size_t kCount = 7;         // u16: records, kRecordSize bytes each, at most kMaxOwnerRecords read
-constexpr size_t kRecords = 9;
+constexpr size_t kRecords = 9;       // the first record
 constexpr size_t kRecordSize = 87;
 constexpr size_t kTitleId = 0;       // in a record: u16, the title id
-constexpr size_t kOwners = 2;        // in a record: i32, players owning it; kOwnerCountOneMore one more
-constexpr size_t kNameFlag = 6;      // in a record: u8, not 0 when the name is filled
-constexpr size_t kName = 15;         // in a record: char[kNameWidth], the one owner's name
+constexpr size_t kOwners = 2;        // in a record: i32, players owning it; kOwnerCountOneMore one more than known
+constexpr size_t kNameFlag = 6;      // in a record: u8, not 0 when kName is filled
+constexpr size_t kName = 15;         // in a record: char[kNameWidth], read when kOwners is 1 and kNameFlag set: the owner's name
 constexpr size_t kNameWidth = 32;
 }  // namespace owner_records
 
-// Subtype 8: progress counters.
+// Subtype 8: progress counters, from body byte 0.
 namespace progress {
 constexpr size_t kCount = 6;     // i32: entries, id_entry::kSize bytes each, at most kMaxProgressEntries read
-constexpr size_t kEntries = 10;  // the entries: title id and progress numerator
+constexpr size_t kEntries = 10;  // the entries (id_entry): title id and progress numerator
 }  // namespace progress
 
 // Requests of message 108.

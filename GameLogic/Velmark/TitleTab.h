@@ -56,10 +56,13 @@ constexpr size_t kAttrEntries = 6;
 constexpr size_t kRecordSize = 30;
 }  // namespace title_level
 
-// Message 108 from the server: the head of every subtype.
+// Message 108 from the server: the head of every subtype. The subtype picks the
+// layout of the rest (TitleMessages.cpp, offsets from body byte 0): 1 full_list; 2 the
+// worn title set, 3 a title gained, 4 a title lost, each title_change; 5 no worn
+// title, no field; 6 owner_records; 7 nothing; 8 progress. Others are ignored.
 namespace title_message {
 constexpr size_t kResult = 0;   // u16: 0, else the message is ignored
-constexpr size_t kSubtype = 2;  // i32: 1 to 8; 3 a new title, which may be held back
+constexpr size_t kSubtype = 2;  // i32: 1 to 8 as above; 3 a new title, which may be held back
 }  // namespace title_message
 
 // Whether a title-table record is valid at the server clock's local time.
@@ -73,6 +76,10 @@ int32_t ParseDateTime(const char* szText);
 
 // The title tab: which titles exist, which the player owns, which one is
 // worn, the bonuses they give, the list view, the popups and the effects.
+// Messages: 108, handed over by CVelmark (subtype 3 once the script's popup allowance lets
+//   it pass, and held here again while the host's popup hold says so): title_message (this
+//   header), then by its subtype full_list (1), title_change (2 to 4), owner_records (6) and
+//   progress (8), with entries id_entry (TitleMessages.cpp).
 class CTitle : public CSingleton<CTitle>
 {
 public:

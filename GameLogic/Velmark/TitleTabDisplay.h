@@ -18,6 +18,7 @@ struct stTitleRecord;
 
 // The display of the title tab: the UI events with the tab's numbers, the
 // script's item data, the new-title popup and the digit strips.
+// Messages: none; CTitle reads message 108 and hands it title-table records and its lists.
 class CTitleTabDisplay
 {
 public:

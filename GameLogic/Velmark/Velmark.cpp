@@ -29,9 +29,9 @@ constexpr uint8_t kMiscRepuChange = 20;  // message 15 sub-command: a reputation
 
 // Message 49: the head the zone ranks share with the channel's other replies.
 namespace zone_rank_head {
-constexpr size_t kResult = 0;       // i16: 0 ok
-constexpr size_t kSubtype = 2;      // u8: 13 the zone ranks
-constexpr size_t kPayload = 3;      // the zone ranks' own fields
+constexpr size_t kResult = 0;       // i16: 0 ok; any other result is dropped here
+constexpr size_t kSubtype = 2;      // u8: 13 the zone ranks; other subtypes are not ours
+constexpr size_t kPayload = 3;      // subtype 13: the zone ranks (zone_ranks, FurtherRankLists.cpp)
 }  // namespace zone_rank_head
 
 int lua_Title_AllowNewTitlePopup(lua_State*)

@@ -33,6 +33,19 @@ class IUIWindow;
 // points and the ranking lists, new-title
 // popups held until the UI script allows the next one, and IVelmark for the
 // other modules.
+// Messages: by its own event rows, each handed to the part named: 15 sub-command 20 with
+//   result 0: misc_msg (GameLogic/Shared/MiscMessage.h), then CRepuTab reloads from the
+//   character-data module; 3: no body read, CRepuTab reloads; 108: title_message (TitleTab.h),
+//   whose subtype 3 waits for the popup allowance, then CTitle by its subtype full_list,
+//   title_change, owner_records, progress (TitleMessages.cpp); 61: CAchievePoints, honor_block
+//   (AchievePoints.cpp); 157: CRankingLogic, rank_reply, then by its subtype rank_block or
+//   rank_texts (RankingLogic.cpp) with rows rank_row (RankingLogic.h); 32 kind 27: CRankingLogic,
+//   text_command (RankingLogic.cpp); 163: CAppearanceCache, appearance_reply, appearance_record
+//   (AppearanceCache.cpp); 49 result 0, subtype 13: zone_rank_head (Velmark.cpp), then
+//   CFurtherRankLists, zone_ranks; 50: CFurtherRankLists, family_reply, then by group and type
+//   family_time_lists, family_battle_ranks, family_list; 112 categories 8, 11 and 27:
+//   CFurtherRankLists, activity_reply, then activity_time_lists, activity_scores, dragon_hall
+//   (all three in FurtherRankLists.cpp).
 class CVelmark : public TModuleHelper<IVelmark>, public CSingleton<CVelmark>
 {
     DECLARE_EVENT_MAP(CVelmark)

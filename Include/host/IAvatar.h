@@ -24,10 +24,10 @@ public:
     virtual void SetModel(int nModelId) = 0;
     // Place the figure at a screen position.
     virtual void SetPosition(int nX, int nY) = 0;
-    // Draw one frame. A picture passes a source box (0, 0, -1, -1 is the
-    // whole model) and a rotation; a character passes 0, -1, its action, the
-    // frame index and its facing in degrees.
-    virtual void DrawFrame(int a, int b, int c, int d, float fAngle) = 0;
+    // Draw one frame, with five values whose meaning is the host's but where
+    // named: a picture passes 0, 0, -1, -1 and 0.0; a character 0, -1, its
+    // action, the action's frame index and 90.0.
+    virtual void DrawFrame(int a, int b, int c, int d, float e) = 0;
     virtual void ResetLook() = 0;
     virtual void SetState(int nState) = 0;
     virtual void SetLook(int nLook1, int nLook2) = 0;

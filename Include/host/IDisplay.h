@@ -6,8 +6,10 @@
 class IDisplay : public IModule
 {
 public:
-    // Draw a text into a box with a font size, a style, a colour (0xAARRGGBB) and an alignment.
-    virtual void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nSize, int nStyle, uint32_t uColor, int nAlign) = 0;
+    // Draw a text into a box with a font size, a value whose meaning is the host's
+    // (the modules pass 0), a colour (0xAARRGGBB) and an alignment (the modules
+    // pass 0, 1, 4 or 5; what each does is the host's).
+    virtual void DrawText(int nX, int nY, int nWidth, int nHeight, const char* szText, int nSize, int nValue, uint32_t uColor, int nAlign) = 0;
     // Fill the box (x, y, w, h) with a colour 0xAARRGGBB.
     virtual void FillRect(int nX, int nY, int nWidth, int nHeight, uint32_t uColor) = 0;
     // The screen's width in pixels.
@@ -24,10 +26,12 @@ public:
     virtual void SetRotationCenter(float fX, float fY) = 0;
     // Turn the following image-file draws by the angle in degrees (0: upright).
     virtual void SetRotation(float fDegrees) = 0;
-    // Draw frame nFrame of the image file at the path with its top-left corner at (x, y), tinted with a colour 0xAARRGGBB.
-    virtual void DrawImageFile(const char* szPath, int nX, int nY, int nFrame, uint32_t uColor, int nFlags) = 0;
+    // Draw the image file at the path at (x, y) with a colour 0xAARRGGBB; the
+    // two values around the colour are the host's (the modules pass 0 and 0).
+    virtual void DrawImageFile(const char* szPath, int nX, int nY, int nValueA, uint32_t uColor, int nValueB) = 0;
     // An operation whose meaning is the host's; the lottery countdown calls it with 1 before its text.
     virtual void Operation71(int nValue) = 0;
-    // True when the display keeps the image file at its own size: an icon that fills its cell.
-    virtual bool IsFullSizeImage(const char* szPath) = 0;
+    // An operation whose meaning is the host's; the evaluation's prize icon asks
+    // it of its path, and is centred in its cell only when it answers false.
+    virtual bool Operation91(const char* szPath) = 0;
 };

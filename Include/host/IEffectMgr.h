@@ -34,8 +34,9 @@ class IEffectMgr
 public:
     // An effect from an effect file, or null.
     virtual IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) = 0;
-    // Play the effect on the screen; its play handle, -1 when none.
-    virtual int PlayEffect(IEffect* pEffect, int a, int b, int c) = 0;
+    // Play the effect on the screen at (x, y) with a flag whose meaning is the
+    // host's (the modules pass 0 or 1); its play handle, -1 when none.
+    virtual int PlayEffect(IEffect* pEffect, int nX, int nY, int nFlag) = 0;
     // Move a playing effect to a screen point.
     virtual void MoveEffect(int nHandle, int nX, int nY) = 0;
     // Stop and drop a playing effect.

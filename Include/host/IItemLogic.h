@@ -35,8 +35,9 @@ public:
     static constexpr size_t kPathOffset = 20;
     // The picture record (kRecordSize bytes): int width at byte 8, int height at byte 12, the image path from byte 20; null when none.
     virtual const void* GetRecord(int nZero, int nZero2) = 0;
-    // The scale the picture is drawn at; -1.0 leaves it to the display.
-    virtual void SetDrawScale(float fScale) = 0;
+    // An operation whose meaning is the host's; the evaluation's prize icon
+    // calls it with -1.0 when the display's operation 91 answers true for its path.
+    virtual void Operation12(float fValue) = 0;
 };
 
 // An item template object.

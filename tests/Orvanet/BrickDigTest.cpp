@@ -622,7 +622,7 @@ TEST_F(BrickDigRankTest, ServerRowsCarryTheirNamesBoundedByTheFieldAndTheirServe
     RowText(0);
     ASSERT_EQ(host.display.texts.size(), 1u);
     const SimDisplay::Text& drawn = host.display.texts[0];
-    EXPECT_EQ((std::vector<int>{drawn.nX, drawn.nY, drawn.nWidth, drawn.nHeight, drawn.nFontSize, drawn.nStyle, drawn.nAlign}),
+    EXPECT_EQ((std::vector<int>{drawn.nX, drawn.nY, drawn.nWidth, drawn.nHeight, drawn.nFontSize, drawn.nValue, drawn.nAlign}),
               (std::vector<int>{10, 22, 170, 20, 12, 0, 4}));
     EXPECT_EQ(drawn.uColor, 0xFFFFFFFFu);
 }

@@ -190,7 +190,7 @@ TEST_F(EstimationDialogLotteryTest, ThePrizesOfAWaitingWheelShowTheirIconsAndSta
     SendChest(1);
     Eval().SetSlotState(1, 1, 3);
     ObjectOf(101).nPictureWidth = 24;  // centred in its 32 x 32 cell
-    host.display.fullSizeImages.insert("icon/102.gsa");
+    host.display.operation91Paths.insert("icon/102.gsa");
     PaintWheels();
     ASSERT_EQ(host.display.fileDraws.size(), 8u);
     const SimDisplay::FileDraw& first = host.display.fileDraws[0];
@@ -199,7 +199,7 @@ TEST_F(EstimationDialogLotteryTest, ThePrizesOfAWaitingWheelShowTheirIconsAndSta
     EXPECT_EQ(std::make_tuple(first.fCenterX, first.fCenterY, first.fRotation), std::make_tuple(20.0f, 20.0f, 0.0f));
     EXPECT_EQ(first.uColor, 0xFFFFFFFFu);
     EXPECT_EQ(std::make_pair(host.display.fileDraws[1].nX, host.display.fileDraws[1].nY), std::make_pair(94 + 4 + 4, 123));
-    EXPECT_EQ(ObjectOf(102).drawScales, std::vector<float>{-1.0f});
+    EXPECT_EQ(ObjectOf(102).operation12, std::vector<float>{-1.0f});
     EXPECT_EQ(host.display.fRotation, 0.0f);
 
     // Item 0 is a single item: no count; item 1 a stack of 2.

@@ -76,7 +76,7 @@ TEST_F(GrowthChartTest, TheScaleTopsTheHighestDayByATenthOfTheAverage)
     ASSERT_EQ(host.display.texts.size(), 20u);
     const SimDisplay::Text& label = host.display.texts[0];
     EXPECT_EQ(label.strText, "2-25");  // nine days before, over the leap day
-    EXPECT_EQ(std::vector<int>({label.nX, label.nY, label.nWidth, label.nHeight, label.nFontSize, label.nStyle}),
+    EXPECT_EQ(std::vector<int>({label.nX, label.nY, label.nWidth, label.nHeight, label.nFontSize, label.nValue}),
               std::vector<int>({-10, 110, 10, 12, 12, 0}));
     EXPECT_EQ(label.uColor, kBlue);
     EXPECT_EQ(host.display.texts[1].strText, "100");

@@ -114,7 +114,7 @@ TEST_F(RankingListViewTest, TextsAreDrawnInOneStyleTwoPixelsBelowTheCellsTop)
         EXPECT_EQ(text.nY, kTop + 2);
         EXPECT_EQ(text.nHeight, 20);
         EXPECT_EQ(text.nFontSize, 12);
-        EXPECT_EQ(text.nStyle, 0);
+        EXPECT_EQ(text.nValue, 0);
         EXPECT_EQ(text.uColor, 0xFFE1E1E1u);
         EXPECT_EQ(text.nAlign, 5);
     }

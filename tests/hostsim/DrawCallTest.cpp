@@ -100,7 +100,7 @@ TEST_F(DrawCallTest, HostObjectsDrawsGiveALineWithTheObjectAndTheCallsArguments)
     } kCases[] = {
         {[&] { pIcon->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); }, "draw DrawIcon item 7005 10,20 36 40 0 5 1583 1 0 0 -2"},
         {[&] { pIcon->DrawIcon(nullptr, 0, 0, 0, 0, 0, 0, 0); }, "draw DrawIcon item 7005 null 0 0 0 0 0 0 0"},
-        {[&] { pPicture->SetDrawScale(-1.0f); }, "draw SetDrawScale item 7005 -1"},
+        {[&] { pPicture->Operation12(-1.0f); }, "draw ItemPictureOp 12 item 7005 -1"},
         {[&] { pFigure->SetModel(0xCA0007); }, "draw SetModel figure 1 13238279"},
         {[&] { pFigure->SetPosition(200, -320); }, "draw SetPosition figure 1 200,-320"},
         {[&] { pFigure->DrawFrame(0, -1, 3, 2, 90.5f); }, "draw DrawFrame figure 1 0 -1 3 2 90.5"},

@@ -185,8 +185,9 @@ TEST(HostsimFlagsTest, ListShowsTheRegistrationsAsTheScenarioLeftThem)
         EXPECT_TRUE(HasLine(quiz, szItem)) << szItem << with.strOut;
 }
 
-// Each of the core's functions and callbacks names, in one column, the member
-// whose registration table holds it; the PVP matching's under module id 0 too.
+// Each of the core's functions and callbacks names, in one column, the class
+// whose function serves it, the core only for its own work; the PVP
+// matching's under module id 0 too.
 TEST(HostsimFlagsTest, ListNamesTheMemberOfEachOfTheCoresFunctionsAndCallbacksInOneColumn)
 {
     ScopedWorkDir dir;
@@ -212,10 +213,22 @@ TEST(HostsimFlagsTest, ListNamesTheMemberOfEachOfTheCoresFunctionsAndCallbacksIn
     EXPECT_EQ(columns.size(), 1u);
     const struct { const char* szItem; const char* szMember; } kRows[] = {
         {"lua lua_GetCurMapFlags", "COrvanet"},
+        {"lua lua_SendActivityQuery8", "COrvanet"},
+        {"lua lua_PWorld_ReSetPWorldTimer", "COrvanet"},
+        {"lua lua_Estimation_GetLevelValue", "CEstimation"},
+        {"lua lua_GetActivityGainA", "CPWorldActivity"},
+        {"lua lua_GetActivityGainB", "CPWorldActivity"},
+        {"lua lua_GetMessageNum", "CPWorldActivity"},
+        {"lua lua_EndReceiveMessage", "CPWorldActivity"},
+        {"lua SC_GetDiyanReport", "CPWorldActivity"},
+        {"lua lua_AskForFeiKongZhanChang_RankList", "CPWorldActivity"},
+        {"lua lua_GetCurCamp", "CPWorldActivity"},
+        {"lua lua_GetCurMapTimeStamp", "CPWorldActivity"},
         {"lua lua_Light", "CColorBall"},
         {"lua lua_UpdateHappy7WelfareStat", "CColorBall"},
         {"lua lua_GetLingLi", "CCarnival"},
         {"lua lua_ResetVer", "CFamilyBattle"},
+        {"lua lua_SetFamilyBattleListChose", "CFamilyBattle"},
         {"lua lua_DoDig", "CBrickDig"},
         {"lua lua_Estimation_SendTextCommand", "CEstimation"},
         {"callback 17 (draw) for 1944", "CBrickDig"},
@@ -224,6 +237,9 @@ TEST(HostsimFlagsTest, ListNamesTheMemberOfEachOfTheCoresFunctionsAndCallbacksIn
         {"callback 15 (slot-click) for 68", "CKoiShare"},
         {"callback 13 (cell-click) for any", "CSchoolActivity"},
         {"callback 31 (tip-text) for any", "COrvanet"},
+        {"callback 17 (draw) for 1586", "COrvanet"},
+        {"callback 22 (paint) for 116", "COrvanet"},
+        {"callback 22 (paint) for 71", "CPWorldActivity"},
     };
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.szItem);
@@ -307,7 +323,7 @@ TEST(HostsimFlagsTest, TheShippedScenariosPrintEveryFormOfDrawLine)
         {"growthhelper.lua", "draw DrawLine ", ""},
         {"evaluation.lua", "draw DrawTinted res/uires/PWorld/Estimation/", " blend"},
         {"evaluation.lua", "draw DrawImageFile icon/103.gsa ", " centre=20,20"},
-        {"evaluation.lua", "draw SetDrawScale item 103 -1", ""},
+        {"evaluation.lua", "draw ItemPictureOp 12 item 103 -1", ""},
         {"evaluation.lua", "draw BeginMask ", ""},
         {"evaluation.lua", "draw EndMask", ""},
         {"evaluation.lua", "draw DisplayOp 71 1", ""},

@@ -91,7 +91,7 @@ TEST_F(QuietHostTest, AQuietHostKeepsNothingOfACallThatALoudOneKeeps)
         // item views and objects
         {"DrawIcon", [&] { pItem->GetIcon()->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); },
          [&] { return Count(Item().nIconDraws) + Item().drawnAtX.size() + Count(Item().lastDrawArgs[1]); }},
-        {"SetDrawScale", [&] { pItem->GetTemplate(0)->GetPicture()->SetDrawScale(0.5f); }, [&] { return Item().drawScales.size(); }},
+        {"Operation12", [&] { pItem->GetTemplate(0)->GetPicture()->Operation12(0.5f); }, [&] { return Item().operation12.size(); }},
         {"GetTipText", [&] { pItem->GetIcon()->GetTipText(&tip, 0, 0); }, [&] { return Item().tipContexts.size(); }},
         {"Bind", [&] { pItem->GetIcon()->Bind(1, 3); }, [&] { return Item().binds.size(); }},
         {"GetRecord", [&] { pItem->GetRecord(szText, 4); }, [&] { return Count(Item().nRecordReads); }},
@@ -292,7 +292,7 @@ TEST_F(QuietHostTest, AQuietHostsRepeatedDrawsAllocateNothing)
         {"figure Tick", [&] { pFigure->Tick(16); }},
         {"title DrawCell", [&] { pTitle->DrawCell(&cell, 1, 0, -1); }},
         {"item DrawIcon", [&] { pItem->GetIcon()->DrawIcon(&cell, 0, 5, 1583, 1, 0, 0, -2); }},
-        {"item SetDrawScale", [&] { pItem->GetTemplate(0)->GetPicture()->SetDrawScale(0.5f); }},
+        {"item Operation12", [&] { pItem->GetTemplate(0)->GetPicture()->Operation12(0.5f); }},
         {"effect MoveEffect", [&] { host.effectMgr.MoveEffect(nShownEffect, 17, -3); }},
         {"effect SetLayerPos", [&] { pEffect->SetLayerPos(0, 4, 5); }},
         {"image Draw", [&] { pImage->Draw(65, -50, 2); }},

@@ -675,8 +675,8 @@ TEST_F(ScenarioApiTest, WhatAddingOrRemovingAStatusAnswersIsSettable)
 TEST_F(ScenarioApiTest, TheDiskSpaceAndTheImagesTheDisplayKeepsAtTheirOwnSizeAreSettable)
 {
     ASSERT_TRUE(host.RunLua("host.set('disk_space', 4) host.full_size_image('map.gsa')"));
-    EXPECT_TRUE(host.display.IsFullSizeImage("map.gsa"));
-    EXPECT_FALSE(host.display.IsFullSizeImage("icon.gsa"));
+    EXPECT_TRUE(host.display.Operation91("map.gsa"));
+    EXPECT_FALSE(host.display.Operation91("icon.gsa"));
     IFileStream* pStream = host.fileSystem.Open("disk_space_probe.bin", 2);
     ASSERT_NE(pStream, nullptr);
     EXPECT_EQ(pStream->Write("abcdef", 6), 4);  // the disk takes 4 bytes more
