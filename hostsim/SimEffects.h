@@ -96,7 +96,7 @@ public:
     };
 
     explicit SimEffectMgr(Recorder& recorder) : TSimSecondFace<IEffectMgr>("EffectMgr"), m_recorder(recorder) {}
-    IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) override;
+    IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float c, int d) override;
     int PlayEffect(IEffect* pEffect, int nX, int nY, int nFlag) override;
     void MoveEffect(int nHandle, int nX, int nY) override;
     void RemoveEffect(int nHandle) override;

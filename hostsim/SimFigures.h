@@ -28,10 +28,11 @@ public:
 class SimFigure final : public IAvatar
 {
 public:
+    // The five values of a DrawFrame, whose meaning is the host's.
     struct Frame
     {
-        int nLeft, nTop, nRight, nBottom;
-        float fAngle;
+        int a, b, c, d;
+        float e;
     };
 
     SimFigure(int nId, std::string strClass, Recorder& recorder)

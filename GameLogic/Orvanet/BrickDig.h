@@ -157,7 +157,7 @@ private:
 
     // The board-clear animation.
     void StartBoardClear();
-    void PlayStage(int& nHandle, const char* szFile, int nScale);
+    void PlayStage(int& nHandle, const char* szFile, int nLast);
     void RemoveStageEffect(int& nHandle);
     void MoveStageEffect(int nLeft, int nTop);
     void DrawHammerCursor(int nLeft, int nTop);

@@ -117,13 +117,13 @@ void CBrickDig::Step(int nElapsedMs)
 }
 
 // The stage's new effect replaces whatever the handle still showed.
-void CBrickDig::PlayStage(int& nHandle, const char* szFile, int nScale)
+void CBrickDig::PlayStage(int& nHandle, const char* szFile, int nLast)
 {
     IEffectMgr* pEffects = COrvanet::GetSingletonPtr()->GetEffectMgr();
     if (pEffects == nullptr)
         return;
     RemoveStageEffect(nHandle);
-    nHandle = PlayScreenEffect(*pEffects, szFile, -1, nScale);
+    nHandle = PlayScreenEffect(*pEffects, szFile, -1, nLast);
 }
 
 void CBrickDig::RemoveStageEffect(int& nHandle)

@@ -2,9 +2,9 @@
 
 #include "IEffectMgr.h"
 
-int PlayScreenEffect(IEffectMgr& effects, const char* szFile, int nLoop, int nScale)
+int PlayScreenEffect(IEffectMgr& effects, const char* szFile, int nLoop, int nLast)
 {
-    IEffect* pEffect = effects.CreateEffect(szFile, 0, nLoop, 0, 0.0f, nScale);
+    IEffect* pEffect = effects.CreateEffect(szFile, 0, nLoop, 0, 0.0f, nLast);
     if (pEffect == nullptr)
         return -1;
     if (IEffectFunc* pFunc = effects.GetEffectFunc(pEffect))

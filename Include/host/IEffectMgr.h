@@ -32,8 +32,9 @@ public:
 class IEffectMgr
 {
 public:
-    // An effect from an effect file, or null.
-    virtual IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float fDelay, int nScale) = 0;
+    // An effect from an effect file, or null; the values but the loop value
+    // are the host's (the modules pass 0, 0, 0.0 and 80 or 100).
+    virtual IEffect* CreateEffect(const char* szFile, int a, int nLoop, int b, float c, int d) = 0;
     // Play the effect on the screen at (x, y) with a flag whose meaning is the
     // host's (the modules pass 0 or 1); its play handle, -1 when none.
     virtual int PlayEffect(IEffect* pEffect, int nX, int nY, int nFlag) = 0;

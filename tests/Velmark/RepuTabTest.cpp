@@ -243,8 +243,8 @@ TEST_F(RepuPictureTest, PicturesAreMadeWithTheirModelAndDrawnAtTheCellsOffsets)
     ASSERT_EQ(pPicture0->positions, (std::vector<std::pair<int, int>>{{118, 231}}));
     ASSERT_EQ(pPicture0->frames.size(), 1u);
     const SimFigure::Frame& frame = pPicture0->frames[0];
-    EXPECT_EQ(std::vector<int>({frame.nLeft, frame.nTop, frame.nRight, frame.nBottom}), std::vector<int>({0, 0, -1, -1}));
-    EXPECT_EQ(frame.fAngle, 0.0f);
+    EXPECT_EQ(std::vector<int>({frame.a, frame.b, frame.c, frame.d}), std::vector<int>({0, 0, -1, -1}));
+    EXPECT_EQ(frame.e, 0.0f);
 
     host.Draw(77, 3);   // picture 1 at y + 5
     host.Draw(77, 4);   // picture 2 at y - 1
